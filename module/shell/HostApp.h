@@ -1,0 +1,32 @@
+// The host application object as the module reads it. The host fills these
+// fields from its project before it calls InitTULODLL; the module writes
+// only m_pTpaTemplate.
+#pragma once
+
+#include "afx/doc.h"
+
+constexpr int kMaxPaths = 50;
+constexpr int kMaxResponses = 50;
+constexpr int kGraphColorCount = 9;
+
+// The message the view sends to the main frame once a document is loaded
+// (wParam 2, lParam 0).
+constexpr UINT WM_TPA_DOCUMENT_LOADED = WM_USER + 55;
+
+class CHostApp : public CWinApp {
+public:
+    int m_bEnglish = 0;
+    CString m_strDataPath; // no trailing separator
+    CString m_strTestName;
+    CString m_strTestNo;
+    int m_nPathCount = 0;
+    int m_nResponseCount = 0;
+    CString m_strExcitation[kMaxPaths];       // path p = 0 .. m_nPathCount-1
+    CString m_strMeasPoint[kMaxResponses + 1]; // response r = 1 .. m_nResponseCount
+    int m_bFrfFlag[kMaxPaths][kMaxResponses] = {}; // [path][response number - 1]
+    COLORREF m_crGraph[kGraphColorCount] = {};
+    CDocTemplate* m_pTpaTemplate = nullptr;
+};
+
+// The host application object; the module's single way to reach the host.
+inline CHostApp* GetHostApp() { return static_cast<CHostApp*>(AfxGetApp()); }
