@@ -137,7 +137,3 @@ CRect AfxDialogUnitsToPixels(const CRect& dlu, CSize baseUnits);
 // Base units from the template font's average width of the 52 Latin letters
 // and its cell height, as Windows computes them.
 CSize AfxBaseUnitsFromMetrics(int widthOf52Letters, int cellHeight);
-// A static control's text as Windows draws it: "\r\n" breaks the line and
-// "\t" moves to the next tab stop of tabWidth characters (returned as text
-// with '\n' and the tabs expanded to spaces for a fixed tab width in chars).
-std::vector<std::string> AfxSplitStaticLines(const std::string& text);

@@ -1,6 +1,7 @@
 // Documents, document templates and the application object.
 #pragma once
 
+#include "afx/resource.h"
 #include "afx/wnd.h"
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class QObject;
 class QWidget;
 class CDC;
 class CDocument;
@@ -29,7 +30,8 @@ public:
     virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
                         CWnd* pParent, UINT nID, CCreateContext* pContext = nullptr);
     virtual BOOL DestroyWindow();
-    // Called after the window is gone; frames and views delete themselves here.
+    // Called after the window is gone; frames and views delete themselves
+    // here, so they must live on the heap.
     virtual void PostNcDestroy() {}
 
     // ---- identity and tree ----
@@ -110,7 +112,9 @@ private:
     friend class CWndWidgetBridge;
     struct CurrentMessage { UINT message; WPARAM wParam; LPARAM lParam; };
     const CurrentMessage* m_pCurrentMsg = nullptr;
-    bool m_bAttached = false; // wrapper of a widget somebody else owns
+    bool m_bAttached = false;          // wrapper of a widget somebody else owns
+    QObject* m_pGuard = nullptr;       // ends Qt connections when this object goes
+    std::shared_ptr<bool> m_pAlive;    // lets a dispatch notice that a handler deleted us
 };
 
 struct CREATESTRUCT {
@@ -165,7 +169,6 @@ protected:
 
     UINT m_nIDResource = 0;
     CView* m_pActiveView = nullptr;
-    bool m_bDeleteOnDestroy = false; // heap frames made by a template
     DECLARE_MESSAGE_MAP()
 };
 
@@ -271,6 +274,7 @@ private:
     std::vector<int> m_idealWidth;
     std::vector<int> m_minWidth;
     bool m_bLaidOut = false;
+    DECLARE_MESSAGE_MAP()
 };
 
 // ---- views ------------------------------------------------------------------
@@ -303,9 +307,11 @@ public:
     void PostNcDestroy() override;
     BOOL DestroyWindow() override;
 
-protected:
+    // Creates the view and joins it to the context's document.
     BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
                 CWnd* pParent, UINT nID, CCreateContext* pContext) override;
+
+protected:
     QWidget* CreateWidget(QWidget* parentWidget, const CREATESTRUCT& cs) override;
 
     CDocument* m_pDocument = nullptr;

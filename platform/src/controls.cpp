@@ -1,0 +1,293 @@
+#include "afx/dialog.h"
+#include "controls.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTextOption>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
+
+namespace {
+template <class W>
+W* as(QWidget* w)
+{
+    return qobject_cast<W*>(w);
+}
+
+QString qs(const char* text) { return QString::fromUtf8(text ? text : ""); }
+CString cs(const QString& text) { return CString(text.toUtf8().toStdString()); }
+} // namespace
+
+// ---- static text ------------------------------------------------------------
+
+StaticTextWidget::StaticTextWidget(const QString& text, bool centered, QWidget* parent)
+    : QFrame(parent), m_centered(centered)
+{
+    setProperty("afxtext", text);
+}
+
+QString StaticTextWidget::text() const { return property("afxtext").toString(); }
+
+QString StaticTextWidget::displayText(const QString& text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+bool StaticTextWidget::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange)
+        update();
+    return QFrame::event(e);
+}
+
+void StaticTextWidget::paintEvent(QPaintEvent* e)
+{
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    QTextOption option(m_centered ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(QRectF(contentsRect()), displayText(text()), option);
+}
+
+// ---- buttons ----------------------------------------------------------------
+
+int CButton::GetCheck() const
+{
+    auto* b = as<QAbstractButton>(m_pWidget);
+    return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CButton::SetCheck(int nCheck)
+{
+    if (auto* b = as<QAbstractButton>(m_pWidget))
+        b->setChecked(nCheck == BST_CHECKED);
+}
+
+void CButton::Click()
+{
+    if (auto* b = as<QAbstractButton>(m_pWidget))
+        b->click();
+}
+
+BOOL CEdit::GetReadOnly() const
+{
+    auto* e = as<QLineEdit>(m_pWidget);
+    return e && e->isReadOnly();
+}
+
+// ---- combo box --------------------------------------------------------------
+
+int CComboBox::AddString(const char* text)
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    if (!c)
+        return CB_ERR;
+    c->addItem(qs(text));
+    return c->count() - 1;
+}
+
+void CComboBox::ResetContent()
+{
+    if (auto* c = as<QComboBox>(m_pWidget))
+        c->clear();
+}
+
+int CComboBox::GetCount() const
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    return c ? c->count() : 0;
+}
+
+int CComboBox::GetCurSel() const
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    if (!c)
+        return CB_ERR;
+    if (index < 0 || index >= c->count()) {
+        c->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    c->setCurrentIndex(index);
+    return index;
+}
+
+void CComboBox::GetLBText(int index, CString& text) const { text = GetLBText(index); }
+
+CString CComboBox::GetLBText(int index) const
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    if (!c || index < 0 || index >= c->count())
+        return {};
+    return cs(c->itemText(index));
+}
+
+void CComboBox::SelectByUser(int index)
+{
+    auto* c = as<QComboBox>(m_pWidget);
+    if (!c || index < 0 || index >= c->count())
+        return;
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+// ---- progress bar -----------------------------------------------------------
+
+void CProgressCtrl::SetRange(short nLower, short nUpper)
+{
+    if (auto* p = as<QProgressBar>(m_pWidget))
+        p->setRange(nLower, std::max(nLower, nUpper));
+}
+
+void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
+{
+    auto* p = as<QProgressBar>(m_pWidget);
+    nLower = p ? p->minimum() : 0;
+    nUpper = p ? p->maximum() : 0;
+}
+
+// Windows clamps the position into the range; so does this.
+int CProgressCtrl::SetPos(int nPos)
+{
+    auto* p = as<QProgressBar>(m_pWidget);
+    if (!p)
+        return 0;
+    const int previous = p->property("afxpos").isValid() ? p->property("afxpos").toInt() : p->minimum();
+    const int pos = std::clamp(nPos, p->minimum(), p->maximum());
+    p->setProperty("afxpos", pos);
+    p->setValue(pos);
+    return previous;
+}
+
+int CProgressCtrl::GetPos() const
+{
+    auto* p = as<QProgressBar>(m_pWidget);
+    if (!p)
+        return 0;
+    return p->property("afxpos").isValid() ? p->property("afxpos").toInt() : p->minimum();
+}
+
+// ---- list view --------------------------------------------------------------
+
+int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* col)
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t || !col)
+        return -1;
+    QTreeWidgetItem* header = t->headerItem();
+    const int count = GetColumnCount();
+    const int at = std::clamp(nCol, 0, count);
+    QStringList titles;
+    for (int i = 0; i < count; ++i)
+        titles << header->text(i);
+    titles.insert(at, (col->mask & LVCF_TEXT) ? qs(col->pszText) : QString());
+    t->setColumnCount(count + 1);
+    t->setHeaderLabels(titles);
+    t->setProperty("afxcolumns", count + 1);
+    const int align = col->fmt == LVCFMT_RIGHT ? Qt::AlignRight : col->fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    header->setTextAlignment(at, align | Qt::AlignVCenter);
+    t->setProperty(("afxalign" + std::to_string(at)).c_str(), align);
+    if (col->mask & LVCF_WIDTH)
+        t->setColumnWidth(at, std::max(0, col->cx));
+    return at;
+}
+
+int CListCtrl::InsertColumn(int nCol, const char* heading, int nFormat, int nWidth, int nSubItem)
+{
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT | LVCF_FMT | (nWidth >= 0 ? LVCF_WIDTH : 0u) | (nSubItem >= 0 ? LVCF_SUBITEM : 0u);
+    col.pszText = heading;
+    col.fmt = nFormat;
+    col.cx = nWidth;
+    col.iSubItem = nSubItem;
+    return InsertColumn(nCol, &col);
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    // A fresh tree reports one unnamed column; a report list starts with none.
+    return t ? t->property("afxcolumns").toInt() : 0;
+}
+
+CString CListCtrl::GetColumnText(int nCol) const
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    return t && nCol >= 0 && nCol < GetColumnCount() ? cs(t->headerItem()->text(nCol)) : CString();
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    return t && nCol >= 0 && nCol < GetColumnCount() ? t->columnWidth(nCol) : 0;
+}
+
+int CListCtrl::InsertItem(int nItem, const char* text)
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t)
+        return -1;
+    const int at = std::clamp(nItem, 0, t->topLevelItemCount());
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, qs(text));
+    t->insertTopLevelItem(at, item);
+    return at;
+}
+
+BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* text)
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount() || nSubItem < 0 || nSubItem >= std::max(1, GetColumnCount()))
+        return FALSE;
+    QTreeWidgetItem* item = t->topLevelItem(nItem);
+    item->setText(nSubItem, qs(text));
+    const QVariant align = t->property(("afxalign" + std::to_string(nSubItem)).c_str());
+    if (align.isValid())
+        item->setTextAlignment(nSubItem, align.toInt() | Qt::AlignVCenter);
+    return TRUE;
+}
+
+CString CListCtrl::GetItemText(int nItem, int nSubItem) const
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount() || nSubItem < 0)
+        return {};
+    return cs(t->topLevelItem(nItem)->text(nSubItem));
+}
+
+int CListCtrl::GetItemCount() const
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    return t ? t->topLevelItemCount() : 0;
+}
+
+BOOL CListCtrl::DeleteAllItems()
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t)
+        return FALSE;
+    t->clear();
+    return TRUE;
+}

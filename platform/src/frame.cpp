@@ -1,0 +1,429 @@
+#include "afx/doc.h"
+#include "afx/resource.h"
+#include "afx/wnd.h"
+#include "wndwidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
+
+namespace {
+
+// Turns a close request of a frame's widget into WM_CLOSE, which decides.
+class CloseToMessage : public QObject {
+public:
+    CloseToMessage(CWnd* owner, QObject* parent) : QObject(parent), m_owner(owner) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Close)
+            return false;
+        e->ignore();
+        m_owner->SendMessage(WM_CLOSE);
+        return true;
+    }
+
+private:
+    CWnd* m_owner;
+};
+
+// Menu text "Print(&P)...\tCtrl+P": Qt's mnemonic and the shortcut after the tab.
+void splitMenuText(const char* text, QString& label, QKeySequence& shortcut)
+{
+    QString t = QString::fromUtf8(text);
+    const int tab = t.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        shortcut = QKeySequence(t.mid(tab + 1).trimmed(), QKeySequence::PortableText);
+        t = t.left(tab).trimmed();
+    }
+    label = t;
+}
+
+void addMenuItems(QMenu* menu, const std::vector<ResMenuItem>& items, CWnd* target)
+{
+    for (const ResMenuItem& item : items) {
+        if (item.flags & MF_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        QString label;
+        QKeySequence shortcut;
+        splitMenuText(item.text, label, shortcut);
+        if (item.flags & MF_POPUP) {
+            addMenuItems(menu->addMenu(label), item.items, target);
+            continue;
+        }
+        QAction* action = menu->addAction(label);
+        action->setShortcut(shortcut);
+        action->setData(item.id);
+        const UINT id = item.id;
+        QObject::connect(action, &QAction::triggered, menu, [target, id] { target->SendMessage(WM_COMMAND, id, 0); });
+    }
+}
+
+} // namespace
+
+// ---- CFrameWnd --------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() = default;
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* pParent, CCreateContext* pContext)
+{
+    m_nIDResource = nIDResource;
+    if (!Create(nullptr, "", style, CRect(), pParent, 0, pContext))
+        return FALSE;
+    CREATESTRUCT cs;
+    cs.style = style;
+    cs.pParent = pParent;
+    cs.pContext = pContext;
+    if (!OnCreateClient(&cs, pContext)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CFrameWnd::OnCreateClient(CREATESTRUCT*, CCreateContext* pContext)
+{
+    if (pContext && pContext->m_pNewViewClass)
+        return CreateView(pContext) != nullptr;
+    return TRUE;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    auto* view = dynamic_cast<CView*>(pContext->m_pNewViewClass->CreateObject());
+    if (!view)
+        return nullptr;
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(), this, nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+// The first pane fills the frame's client area.
+void CFrameWnd::AddChildWidget(CWnd* child)
+{
+    QWidget* client = GetClientWidget();
+    if (child->GetDlgCtrlID() != AFX_IDW_PANE_FIRST || !client)
+        return;
+    if (!client->layout()) {
+        auto* layout = new QVBoxLayout(client);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    client->layout()->addWidget(child->GetQWidget());
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_pWidget)
+        ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL)
+{
+    if (CDocument* doc = GetActiveDocument())
+        SetWindowText(doc->GetTitle());
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    SendMessageToDescendants(WM_INITIALUPDATE);
+    ActivateFrame(bMakeVisible ? -1 : SW_HIDE);
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::SetActiveView(CView* pView, BOOL)
+{
+    m_pActiveView = pView;
+    if (pView && CWnd::GetFocus() != pView)
+        pView->SetFocus();
+}
+
+void CFrameWnd::OnViewDestroyed(CView* pView)
+{
+    if (m_pActiveView == pView)
+        m_pActiveView = nullptr;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    if (m_pActiveView)
+        return m_pActiveView->GetDocument();
+    // Before any view was active: the document of the first view found.
+    std::vector<const CWnd*> stack{this};
+    while (!stack.empty()) {
+        const CWnd* w = stack.back();
+        stack.pop_back();
+        if (auto* v = dynamic_cast<const CView*>(w))
+            return v->GetDocument();
+        for (auto it = w->GetChildren().rbegin(); it != w->GetChildren().rend(); ++it)
+            if (!dynamic_cast<const CFrameWnd*>(*it)) // another frame's views are not ours
+                stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+// Commands: the active view (and through it the document), the frame, the app.
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode)
+{
+    if (m_pActiveView && m_pActiveView->OnCmdMsg(nID, nCode))
+        return TRUE;
+    if (DispatchOwnCommand(nID, nCode))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode);
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->CloseAllDocuments();
+        DestroyWindow();
+        return;
+    }
+    CDocument* doc = GetActiveDocument();
+    if (doc && !doc->CanCloseFrame(this))
+        return;
+    if (doc) {
+        // The last frame of a document closes the document, which takes its frames.
+        int framesOfDoc = 0;
+        for (CView* v : doc->GetViews())
+            if (v->GetParentFrame() != this)
+                ++framesOfDoc;
+        if (framesOfDoc == 0) {
+            doc->OnCloseDocument();
+            return;
+        }
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+
+// ---- CMDIFrameWnd -----------------------------------------------------------
+
+struct CMDIFrameWnd::Impl {
+    QMainWindow* window = nullptr;
+    QMdiArea* area = nullptr;
+    QToolBar* toolBar = nullptr;
+};
+
+CMDIFrameWnd::CMDIFrameWnd() : m_impl(std::make_unique<Impl>()) {}
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        QCoreApplication::quit(); // the main window is gone: so is the program
+    }
+}
+
+QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
+{
+    auto* window = new QMainWindow;
+    auto* area = new QMdiArea(window);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    window->setCentralWidget(area);
+    m_impl->window = window;
+    m_impl->area = area;
+    m_impl->toolBar = window->addToolBar(QStringLiteral("toolbar"));
+    m_impl->toolBar->setMovable(false);
+    window->statusBar();
+    window->installEventFilter(new CloseToMessage(this, window));
+    QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
+        OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
+    });
+    m_pMDIClient = std::make_unique<CWnd>();
+    m_pMDIClient->Attach(area->viewport(), this, 0);
+    return window;
+}
+
+QWidget* CMDIFrameWnd::GetClientWidget() const { return m_impl->area; }
+
+BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* pParent, CCreateContext* pContext)
+{
+    m_nIDResource = nIDResource;
+    if (!Create(nullptr, "", style, CRect(), pParent, 0, pContext))
+        return FALSE;
+    ShowMenu(nIDResource);
+    return TRUE;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    QMdiSubWindow* sub = m_impl->area ? m_impl->area->activeSubWindow() : nullptr;
+    return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr;
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetMDIChildren() const
+{
+    std::vector<CMDIChildWnd*> result;
+    for (CWnd* c : m_children)
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(c))
+            result.push_back(child);
+    return result;
+}
+
+void CMDIFrameWnd::MDICascade() { m_impl->area->cascadeSubWindows(); }
+void CMDIFrameWnd::MDITile() { m_impl->area->tileSubWindows(); }
+
+void CMDIFrameWnd::MDIIconArrange()
+{
+    // Minimised children line up along the bottom of the client area.
+    int x = 0;
+    const int y = m_impl->area->viewport()->height();
+    for (QMdiSubWindow* sub : m_impl->area->subWindowList())
+        if (sub->isMinimized()) {
+            sub->move(x, y - sub->height());
+            x += sub->width();
+        }
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+void CMDIFrameWnd::ShowMenu(UINT nIDResource)
+{
+    QMenuBar* bar = m_impl->window->menuBar();
+    bar->clear();
+    m_nShownMenu = nIDResource;
+    const ResMenu* menu = AfxFindMenu(nIDResource);
+    if (!menu)
+        return;
+    for (const ResMenuItem& popup : menu->popups) {
+        QString label;
+        QKeySequence unused;
+        splitMenuText(popup.text, label, unused);
+        QMenu* m = bar->addMenu(label);
+        addMenuItems(m, popup.items, this);
+    }
+}
+
+void CMDIFrameWnd::RefreshMenu() { ShowMenu(m_nShownMenu); }
+
+void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child)
+{
+    ShowMenu(child ? child->GetMenuId() : m_nIDResource);
+    if (!child)
+        return;
+    // The client of the child (its splitter or view) hears of the activation.
+    if (CWnd* pane = child->GetDlgItem(AFX_IDW_PANE_FIRST))
+        pane->SendMessage(WM_CHILDACTIVATE);
+}
+
+void CMDIFrameWnd::SetStatusText(const char* text)
+{
+    m_impl->window->statusBar()->showMessage(QString::fromUtf8(text));
+}
+
+void CMDIFrameWnd::ShowToolBar(bool show) { m_impl->toolBar->setVisible(show); }
+void CMDIFrameWnd::ShowStatusBar(bool show) { m_impl->window->statusBar()->setVisible(show); }
+bool CMDIFrameWnd::IsToolBarVisible() const { return !m_impl->toolBar->isHidden(); }
+bool CMDIFrameWnd::IsStatusBarVisible() const { return !m_impl->window->statusBar()->isHidden(); }
+
+void CMDIFrameWnd::AddToolBarButton(UINT nID, const char* text, UINT)
+{
+    QAction* action = m_impl->toolBar->addAction(QString::fromUtf8(text));
+    QObject::connect(action, &QAction::triggered, m_impl->toolBar, [this, nID] { SendMessage(WM_COMMAND, nID, 0); });
+}
+
+// The active child first (its view, document, itself), then the main frame.
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode)
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        if (child->OnCmdMsg(nID, nCode))
+            return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode);
+}
+
+// ---- CMDIChildWnd -----------------------------------------------------------
+
+CMDIChildWnd::CMDIChildWnd() = default;
+CMDIChildWnd::~CMDIChildWnd() = default;
+
+QWidget* CMDIChildWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
+{
+    auto* area = qobject_cast<QMdiArea*>(parentWidget);
+    if (!area)
+        return nullptr;
+    auto* sub = new QMdiSubWindow;
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_pClient = new QWidget;
+    sub->setWidget(m_pClient);
+    area->addSubWindow(sub);
+    sub->installEventFilter(new CloseToMessage(this, sub));
+    return sub;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* pParent, CCreateContext* pContext)
+{
+    CWnd* parent = pParent ? pParent : AfxGetMainWnd();
+    if (!dynamic_cast<CMDIFrameWnd*>(parent))
+        return FALSE;
+    return CFrameWnd::LoadFrame(nIDResource, style, parent, pContext);
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const { return dynamic_cast<CMDIFrameWnd*>(m_pParent); }
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_pWidget);
+    if (!sub)
+        return;
+    if (nCmdShow == SW_HIDE) {
+        sub->hide();
+        return;
+    }
+    sub->show();
+    MDIActivate();
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(m_pWidget);
+    if (!sub || !sub->mdiArea())
+        return;
+    QMdiArea* area = sub->mdiArea();
+    if (area->activeSubWindow() == sub) {
+        if (CMDIFrameWnd* main = GetMDIFrame())
+            main->OnChildActivated(this);
+    } else {
+        area->setActiveSubWindow(sub);
+    }
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    CMDIFrameWnd* main = GetMDIFrame();
+    m_pClient = nullptr;
+    const BOOL result = CFrameWnd::DestroyWindow();
+    // The next child (if any) becomes active and its menu shows.
+    if (main)
+        main->OnChildActivated(main->MDIGetActive());
+    return result;
+}
