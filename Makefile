@@ -1,0 +1,32 @@
+# The two everyday commands: `make demo` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+DEMO ?= demo
+
+.PHONY: demo test deps build build-debug clean
+
+deps:
+	@scripts/setup-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds, makes the demo project when it is not there yet, and starts the
+# host on it. Without a display the batch runner draws the window into a
+# screenshot instead.
+demo: build
+	@[ -f $(DEMO)/project.json ] || $(BUILD)/bin/kovu-synth --demo --out $(DEMO)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD)/bin/kovu --project $(DEMO)/project.json; \
+	else \
+	  $(BUILD)/bin/kovu --batch --project $(DEMO)/project.json --size 1280x800 \
+	    --screenshot $(DEMO)/screenshot.png && \
+	  echo "No display: the window was drawn into $(DEMO)/screenshot.png"; \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)
