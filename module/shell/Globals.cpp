@@ -1,0 +1,5 @@
+#include "shell/Globals.h"
+
+CHostApp* g_pApp = nullptr;
+CTULOView* g_pView = nullptr;
+CTULOFORM* g_pForm = nullptr;

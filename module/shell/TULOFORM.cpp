@@ -1,0 +1,250 @@
+#include "shell/TULOFORM.h"
+
+#include "display/TULOView.h"
+#include "resources/resource.h"
+#include "shell/Globals.h"
+#include "shell/HostApp.h"
+#include "shell/TULOFRM.h"
+#include "shell/TimeRange.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+IMPLEMENT_DYNCREATE(CTULOFORM, CFormView)
+
+BEGIN_MESSAGE_MAP(CTULOFORM, CFormView)
+    ON_BN_CLICKED(IDC_COMPUTE, &CTULOFORM::OnCompute)
+    ON_CBN_SELCHANGE(IDC_RESPONSE_COMBO, &CTULOFORM::OnSelchangeResponse)
+    ON_BN_CLICKED(IDC_STYLE_BITMAP, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_STYLE_SPECTRUM, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_STYLE_VECTOR, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_STYLE_SOURCE_FORCE, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_STYLE_DECOMPOSITION, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_MAIN_COMPONENT, &CTULOFORM::OnDisplayOption)
+    ON_EN_KILLFOCUS(IDC_TIME_START, &CTULOFORM::OnKillfocusStartTime)
+    ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
+    ON_COMMAND(IDM_COPY_BITMAP, &CTULOFORM::OnCopyBitmap)
+    ON_COMMAND(IDM_SAVE_BITMAP, &CTULOFORM::OnSaveBitmap)
+END_MESSAGE_MAP()
+
+namespace {
+
+// Texts that replace the dialog's in English mode. The identification
+// labels are English in the template already, and the principal-component
+// check box keeps its Chinese text.
+struct EnglishText {
+    UINT id;
+    const char* text;
+};
+constexpr EnglishText kEnglishTexts[] = {
+    {IDC_STYLE_BITMAP, "Bitmap"},
+    {IDC_STYLE_SPECTRUM, "Spectrum"},
+    {IDC_STYLE_VECTOR, "Vector Graph"},
+    {IDC_STYLE_SOURCE_FORCE, "Source Force"},
+    {IDC_STYLE_DECOMPOSITION, "Source Decomposition"},
+    {IDC_COMPUTE, "Compute"},
+    {IDC_STYLE_GROUP, "Display Style"},
+    {IDC_RESPONSE_LABEL, "Response"},
+    {IDC_TIME_GROUP, "Time District"},
+    {IDC_TIME_TO, "to"},
+};
+
+constexpr int kPathListColumns = 4;
+constexpr const char* kColumnTitles[2][kPathListColumns] = {
+    {"路径", "大小(dB)", "相位", "激励(dB)"},
+    {"Path", "Value(dB)", "Phase", "Force(dB)"},
+};
+
+// Only looks: the file is neither opened for writing nor created.
+bool FileExists(const CString& path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The host promises counts within its tables; clamp them so that a wrong
+// count cannot read past a table.
+int ClampedCount(int count, int limit) { return std::clamp(count, 0, limit); }
+
+} // namespace
+
+CTULOFORM::CTULOFORM() : CFormView(IDD_TULO_FORM) {}
+
+CTULOFORM::~CTULOFORM() = default;
+
+void CTULOFORM::DoDataExchange(CDataExchange* pDX)
+{
+    CFormView::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_RESPONSE_COMBO, m_comboResponse);
+    DDX_Control(pDX, IDC_PROGRESS, m_progress);
+    DDX_Control(pDX, IDC_PATH_LIST, m_listPath);
+    DDX_Radio(pDX, IDC_STYLE_BITMAP, m_nDisplayStyle);
+    DDX_Check(pDX, IDC_MAIN_COMPONENT, m_bMainComponent);
+}
+
+// Runs before the view's initial update, which loads the responses listed here.
+void CTULOFORM::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    g_pApp = GetHostApp();
+    g_pView = GetOwnView();
+    m_nDisplayStyle = 0;
+    if (!g_pApp)
+        return;
+    ShowTestIdentification();
+    if (g_pApp->m_bEnglish)
+        ApplyEnglishTexts();
+    FillResponseList();
+    SetUpPathList();
+    UpdateData(FALSE);
+}
+
+CTULOView* CTULOFORM::GetOwnView() const
+{
+    const CTULOFRM* frame = CTULOFRM::FromPane(this);
+    return frame ? frame->GetView() : nullptr;
+}
+
+void CTULOFORM::ShowTestIdentification()
+{
+    SetDlgItemText(IDC_DATA_PATH, g_pApp->m_strDataPath);
+    SetDlgItemText(IDC_TEST_NAME, g_pApp->m_strTestName);
+    SetDlgItemText(IDC_TEST_NO, g_pApp->m_strTestNo);
+}
+
+void CTULOFORM::ApplyEnglishTexts()
+{
+    for (const EnglishText& entry : kEnglishTexts)
+        SetDlgItemText(entry.id, entry.text);
+}
+
+// Lists the responses 1, 2, ... whose sample file exists, up to the first
+// one missing: the responses are recorded in order, so a gap ends the test.
+void CTULOFORM::FillResponseList()
+{
+    const CHostApp& app = *g_pApp;
+    m_comboResponse.ResetContent();
+    const int responseCount = ClampedCount(app.m_nResponseCount, kMaxResponses);
+    for (int i = 1; i <= responseCount; ++i) {
+        CString fileName;
+        fileName.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                        app.m_strTestNo.GetString(), i);
+        if (!FileExists(fileName))
+            break;
+        CString entry;
+        entry.Format("%d (%s)", i, app.m_strMeasPoint[i].GetString());
+        m_comboResponse.AddString(entry);
+    }
+    m_comboResponse.SetCurSel(0);
+    if (CTULOView* view = GetOwnView())
+        view->m_nResponseItems = m_comboResponse.GetCount();
+}
+
+void CTULOFORM::SetUpPathList()
+{
+    const CHostApp& app = *g_pApp;
+    CRect outer;
+    m_listPath.GetWindowRect(&outer);
+    const int columnWidth = outer.Width() / kPathListColumns - 1;
+    const auto& titles = kColumnTitles[app.m_bEnglish ? 1 : 0];
+    for (int i = 0; i < kPathListColumns; ++i) {
+        LVCOLUMN column;
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | LVCF_ORDER;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = columnWidth;
+        column.pszText = titles[i];
+        column.iSubItem = i;
+        column.iOrder = i;
+        m_listPath.InsertColumn(i, &column);
+    }
+    const int pathCount = ClampedCount(app.m_nPathCount, kMaxPaths);
+    for (int i = 0; i < pathCount; ++i)
+        m_listPath.InsertItem(i, " ");
+    for (int i = 0; i < pathCount; ++i) {
+        CString name;
+        if (!m_bMainComponent)
+            name = app.m_strExcitation[i];
+        else if (app.m_bEnglish)
+            name.Format("Main component: %d", i + 1);
+        else
+            name.Format("分量 %d", i + 1);
+        m_listPath.SetItemText(i, 0, name);
+    }
+}
+
+CTULOView* CTULOFORM::TakeOwnView()
+{
+    g_pView = GetOwnView();
+    return g_pView;
+}
+
+void CTULOFORM::ActivateView()
+{
+    if (CTULOFRM* frame = CTULOFRM::FromPane(this))
+        frame->GetSplitter().SetActivePane(0, 1);
+}
+
+void CTULOFORM::OnCompute()
+{
+    if (CTULOView* view = TakeOwnView()) {
+        view->ComputeTpa();
+        ActivateView();
+    }
+}
+
+void CTULOFORM::OnSelchangeResponse()
+{
+    if (CTULOView* view = TakeOwnView()) {
+        view->Invalidate(FALSE);
+        ActivateView();
+    }
+}
+
+// Display style radio buttons and the principal-component check box.
+void CTULOFORM::OnDisplayOption()
+{
+    CTULOView* view = TakeOwnView();
+    UpdateData(TRUE);
+    if (view) {
+        view->Invalidate(FALSE);
+        ActivateView();
+    }
+}
+
+// The start rule needs no view: it compares the two edits only.
+void CTULOFORM::OnKillfocusStartTime()
+{
+    CString start, end;
+    GetDlgItemText(IDC_TIME_START, start);
+    GetDlgItemText(IDC_TIME_END, end);
+    if (const auto corrected = CorrectStartTime(start.str(), end.str()))
+        SetDlgItemText(IDC_TIME_START, corrected->c_str());
+}
+
+// Before a wave is loaded there is no record length; see CorrectEndTime.
+void CTULOFORM::OnKillfocusEndTime()
+{
+    const CTULOView* view = TakeOwnView();
+    const auto recordLength = view ? RecordLength(view->m_nSamples, view->m_dSampleFreq) : std::nullopt;
+    CString start, end;
+    GetDlgItemText(IDC_TIME_START, start);
+    GetDlgItemText(IDC_TIME_END, end);
+    if (const auto corrected = CorrectEndTime(start.str(), end.str(), recordLength))
+        SetDlgItemText(IDC_TIME_END, corrected->c_str());
+}
+
+void CTULOFORM::OnCopyBitmap()
+{
+    if (CTULOView* view = TakeOwnView()) {
+        view->OnCopyBitmap();
+        ActivateView();
+    }
+}
+
+void CTULOFORM::OnSaveBitmap()
+{
+    if (CTULOView* view = TakeOwnView()) {
+        view->OnSaveBitmap();
+        ActivateView();
+    }
+}

@@ -1,0 +1,53 @@
+// The control panel, left pane of every analysis frame: test identification,
+// response point selector, Compute, status line and progress, the analysis
+// time range, the display style, the principal-component switch, the path
+// list and the cursor readout. Its handlers act on the analysis view of its
+// own frame and then give that view the keyboard focus.
+#pragma once
+
+#include "afx/dialog.h"
+
+class CTULOView;
+class CSplitterWnd;
+
+class CTULOFORM : public CFormView {
+    DECLARE_DYNCREATE(CTULOFORM)
+protected:
+    CTULOFORM();
+
+public:
+    ~CTULOFORM() override;
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnInitialUpdate() override;
+
+    // The analysis view of this panel's own frame; null outside a frame.
+    CTULOView* GetOwnView() const;
+
+    CComboBox m_comboResponse; // entry i is response number i + 1
+    CProgressCtrl m_progress;
+    int m_nDisplayStyle = 0;   // 0 Bitmap .. 4 Source Decomposition
+    int m_bMainComponent = 0;  // the list and displays show principal components
+    CListCtrl m_listPath;      // one row per path (or component)
+
+protected:
+    void OnCompute();
+    void OnSelchangeResponse();
+    void OnDisplayOption();
+    void OnKillfocusStartTime();
+    void OnKillfocusEndTime();
+    void OnCopyBitmap();
+    void OnSaveBitmap();
+
+private:
+    void ShowTestIdentification();
+    void ApplyEnglishTexts();
+    void FillResponseList();
+    void SetUpPathList();
+    // Sets g_pView to this frame's view and returns it.
+    CTULOView* TakeOwnView();
+    // Gives the keyboard to the view pane.
+    void ActivateView();
+
+    DECLARE_MESSAGE_MAP()
+};
