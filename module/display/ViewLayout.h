@@ -1,0 +1,42 @@
+// Page set-up and cursor arithmetic of the analysis view, as plain
+// functions of numbers so they are tested without windows.
+#pragma once
+
+#include "afx/types.h"
+
+// The fixed page that the bitmap file is drawn on.
+constexpr CRect kFixedPage(0, 0, 1280, 800);
+
+// What a display style sets up before it draws.
+struct PageSetup {
+    bool printing = false;
+    CRect page;              // logical units
+    int fontHeight = 0;      // font height argument (negative: character height)
+    double pageRatio = 0.0;  // page height / page width
+    CSize windowExt;         // printing only: the anisotropic mapping
+    CSize viewportExt;
+};
+
+// Printer capabilities the printed page depends on.
+struct PrinterCaps {
+    int horzSizeMm = 0;
+    int vertSizeMm = 0;
+    int logPixelsX = 0;
+    int logPixelsY = 0;
+};
+
+// client: the view's client rectangle; fixedSize: draw on kFixedPage;
+// screenLogPixelsY: dots per inch of the screen (screen font size).
+PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, const PrinterCaps& printer,
+                           int screenLogPixelsY);
+
+// Left margin of the plot area of a display style, in pixels (0 for a style
+// that has none).
+int PlotLeftMargin(int displayStyle);
+constexpr int kPlotRightMargin = 120;
+
+// The cursor line for a click at client x; the current line when the click
+// has no meaningful line (no plot width, fewer than two lines).
+int CursorFromClick(int x, const CRect& client, int displayStyle, int lines, int current);
+// The cursor line after an arrow key; other keys, and no lines, leave it.
+int CursorFromKey(UINT key, int lines, int current);
