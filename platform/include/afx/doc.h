@@ -90,6 +90,10 @@ public:
     // Closes every open document (their frames and views go with them).
     void CloseAllDocuments();
 
+    // The print setup dialog on the application's printer (the one the
+    // views print to).
+    void OnFilePrintSetup();
+
     CWnd* m_pMainWnd = nullptr;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 

@@ -123,3 +123,20 @@ constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 constexpr WORD LOWORD(WPARAM v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(WPARAM v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return (lo & 0xFFFF) | ((hi & 0xFFFF) << 16); }
+
+// Standard command ids of the framework.
+enum : UINT {
+    ID_FILE_NEW = 0xE100,           // 57600
+    ID_FILE_PRINT_SETUP = 0xE106,   // 57606
+    ID_FILE_PRINT = 0xE107,         // 57607
+    ID_FILE_PRINT_DIRECT = 0xE108,  // 57608
+    ID_FILE_PRINT_PREVIEW = 0xE109, // 57609
+    ID_WINDOW_ARRANGE = 0xE131,     // 57649
+    ID_WINDOW_CASCADE = 0xE132,     // 57650
+    ID_WINDOW_TILE_HORZ = 0xE133,   // 57651
+    ID_APP_ABOUT = 0xE140,          // 57664
+    ID_APP_EXIT = 0xE141,           // 57665
+    ID_HELP_FINDER = 0xE143,        // 57667
+    ID_VIEW_TOOLBAR = 0xE800,       // 59392
+    ID_VIEW_STATUS_BAR = 0xE801,    // 59393
+};

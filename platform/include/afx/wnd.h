@@ -297,8 +297,10 @@ public:
     // printer); false when the user cancels.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
-    // The framework's standard print commands.
+    // The framework's standard print commands: with the print dialog,
+    // straight to the printer, and the preview.
     void OnFilePrint();
+    void OnFilePrintDirect();
     void OnFilePrintPreview();
 
     BOOL OnCmdMsg(UINT nID, int nCode) override;
@@ -313,6 +315,7 @@ public:
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget, const CREATESTRUCT& cs) override;
+    void PrintOnePage(BOOL bDirect);
 
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
