@@ -1,0 +1,18 @@
+// The generator's own transform: an unscaled radix-2 complex FFT, used to turn
+// the synthesised spectra of a frame into time samples.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+// In-place DFT of data (size a power of two, at least 1):
+//   X[k] = sum over t of data[t] * exp(sign * j * 2 pi k t / n), no scaling.
+// sign is -1 for the forward and +1 for the inverse direction.
+void SynthFftInPlace(std::vector<std::complex<double>>& data, int sign);
+
+// Real frame of n = 2 (L - 1) samples whose normalised forward transform
+//   (1 / n) * sum over t of x[t] * exp(-j 2 pi l t / n)
+// is lines[l] for l = 0 .. L-1 (and the conjugate mirror above n / 2).
+// Only the real parts of lines[0] and lines[L-1] count: a real frame has real
+// DC and Nyquist lines.
+std::vector<double> SynthFrameFromLines(const std::vector<std::complex<double>>& lines);
