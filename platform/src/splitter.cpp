@@ -1,7 +1,10 @@
 #include "afx/wnd.h"
 #include "wndwidget.h"
 
+#include <QSignalBlocker>
 #include <QSplitter>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CSplitterWnd, CWnd)
 
@@ -26,6 +29,8 @@ QWidget* CSplitterWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
     splitter->setChildrenCollapsible(true);
     splitter->setOpaqueResize(true);
     CWndWidgetBridge::InstallSizeForwarding(this, splitter);
+    // Once the user has dragged the bar, the columns keep what they chose.
+    QObject::connect(splitter, &QSplitter::splitterMoved, splitter, [this](int, int) { m_bLaidOut = true; });
     return splitter;
 }
 
@@ -49,15 +54,20 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* pViewClass,
 void CSplitterWnd::AddChildWidget(CWnd* child)
 {
     auto* splitter = static_cast<QSplitter*>(m_pWidget);
+    QWidget* widget = child->GetQWidget();
     const int col = static_cast<int>(child->GetDlgCtrlID() - AFX_IDW_PANE_FIRST) % 16;
     int index = 0;
-    while (index < splitter->count()) {
-        CWnd* other = CWnd::FromWidget(splitter->widget(index));
-        if (other && static_cast<int>(other->GetDlgCtrlID() - AFX_IDW_PANE_FIRST) % 16 > col)
+    for (int i = 0; i < splitter->count(); ++i) {
+        QWidget* w = splitter->widget(i);
+        CWnd* other = CWnd::FromWidget(w);
+        if (w == widget || !other)
+            continue;
+        if (static_cast<int>(other->GetDlgCtrlID() - AFX_IDW_PANE_FIRST) % 16 > col)
             break;
         ++index;
     }
-    splitter->insertWidget(index, child->GetQWidget());
+    splitter->insertWidget(index, widget);
+    index = splitter->indexOf(widget);
     splitter->setStretchFactor(index, col == m_nCols - 1 ? 1 : 0);
     splitter->setCollapsible(index, true);
     child->GetQWidget()->setMinimumWidth(m_minWidth.empty() ? 0 : m_minWidth[col]);
@@ -78,7 +88,6 @@ void CSplitterWnd::SetColumnInfo(int col, int cxIdeal, int cxMin)
     m_minWidth[col] = cxMin;
     if (CWnd* pane = GetPane(0, col))
         pane->GetQWidget()->setMinimumWidth(cxMin);
-    m_bLaidOut = false;
     RecalcLayout();
 }
 
@@ -92,22 +101,23 @@ void CSplitterWnd::GetColumnInfo(int col, int& cxCur, int& cxMin) const
     cxMin = m_minWidth[col];
 }
 
-// The first layout gives every column but the last its ideal width; later
-// the user's bar position stays.
+// Until the user drags the bar, every column but the last has its ideal
+// width (as far as the splitter is wide enough) and the last takes the rest.
 void CSplitterWnd::RecalcLayout()
 {
     auto* splitter = static_cast<QSplitter*>(m_pWidget);
     if (!splitter || m_bLaidOut || splitter->width() <= 0 || splitter->count() < m_nCols)
         return;
     QList<int> sizes;
-    int used = 0;
+    int left = splitter->width();
     for (int c = 0; c + 1 < m_nCols; ++c) {
-        sizes << m_idealWidth[c];
-        used += m_idealWidth[c] + splitter->handleWidth();
+        const int w = std::clamp(m_idealWidth[c], 0, std::max(0, left));
+        sizes << w;
+        left -= w + splitter->handleWidth();
     }
-    sizes << std::max(0, splitter->width() - used);
+    sizes << std::max(0, left);
+    const QSignalBlocker quiet(splitter);
     splitter->setSizes(sizes);
-    m_bLaidOut = true;
 }
 
 void CSplitterWnd::OnSize(UINT, int, int) { RecalcLayout(); }
