@@ -156,8 +156,9 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 void CFrameWnd::SetActiveView(CView* pView, BOOL)
 {
     m_pActiveView = pView;
-    if (pView && CWnd::GetFocus() != pView)
-        pView->SetFocus();
+    QWidget* w = pView ? pView->GetQWidget() : nullptr;
+    if (w && !w->hasFocus())
+        w->setFocus(Qt::OtherFocusReason);
 }
 
 void CFrameWnd::OnViewDestroyed(CView* pView)

@@ -401,6 +401,11 @@ CWnd* CWnd::SetFocus()
             m_pWidget->setFocusPolicy(Qt::StrongFocus);
         m_pWidget->setFocus(Qt::OtherFocusReason);
     }
+    // A view that takes the focus is its frame's active view, also where the
+    // window system delivers no focus (an inactive or offscreen window).
+    if (auto* view = dynamic_cast<CView*>(this))
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->SetActiveView(view, FALSE);
     return previous;
 }
 

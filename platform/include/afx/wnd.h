@@ -90,6 +90,10 @@ public:
     void OnMove(int x, int y);
     void OnClose();
 
+    // A value of the window's state by name, for scripts (the batch
+    // runner, tests) that cannot see the window's class; empty when unknown.
+    virtual CString GetScriptValue(const char* name) const { return {}; }
+
     // Attaches a wrapper to an existing child widget (control subclassing).
     void Attach(QWidget* widget, CWnd* parent, UINT nID);
 
