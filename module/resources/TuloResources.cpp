@@ -24,13 +24,9 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         Separator(),
         Item(IDM_PARAMETERS, "参数设置(&P)"),
         Separator(),
-    };
-    if (withBitmapCommands) {
-        file.push_back(Item(IDM_SAVE_BITMAP, "位图存盘(&B) \tCtrl+B"));
-        file.push_back(Item(IDM_COPY_BITMAP, "位图复制(&C)\tCtrl+C"));
-        file.push_back(Separator());
-    }
-    file.insert(file.end(), {
+        Item(IDM_SAVE_BITMAP, "位图存盘(&B) \tCtrl+B"),
+        Item(IDM_COPY_BITMAP, "位图复制(&C)\tCtrl+C"),
+        Separator(),
         Item(IDM_FILE_PRINT, "打印(&P)...\tCtrl+P"),
         Item(IDM_FILE_PRINT_PREVIEW, "打印预览(&V)"),
         Item(IDM_FILE_PRINT_SETUP, "打印设置(&R)..."),
@@ -43,7 +39,13 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"),
         Separator(),
         Item(IDM_APP_EXIT, "退出(&X)"),
-    });
+    };
+    // Erased rather than inserted: inserting a braced list here brings in a
+    // GNU unique symbol, which would keep the library from ever unloading.
+    if (!withBitmapCommands) {
+        constexpr int kSaveBitmapIndex = 4; // save, copy and their separator
+        file.erase(file.begin() + kSaveBitmapIndex, file.begin() + kSaveBitmapIndex + 3);
+    }
     return {id,
             {
                 Popup("文件(&F)", std::move(file)),
