@@ -1,0 +1,326 @@
+// The control panel: what it shows after the initial update, and how its
+// handlers act on the view of their own frame.
+#include "ModuleFixture.h"
+
+#include "resources/resource.h"
+#include "shell/Globals.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+std::vector<std::string> ComboEntries(const CComboBox& combo)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < combo.GetCount(); ++i)
+        entries.push_back(combo.GetLBText(i).str());
+    return entries;
+}
+
+std::set<std::string> DirectoryEntries(const std::filesystem::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// ---- response list ------------------------------------------------------------
+
+struct ProbeCase {
+    const char* name;
+    std::vector<int> files;
+    int responseCount;
+    std::vector<std::string> entries;
+};
+
+const ProbeCase kProbeCases[] = {
+    {"StopsAtTheFirstGap", {1, 2, 4}, 4, {"1 (Seat 1)", "2 (Seat 2)"}},
+    {"NoFirstResponse", {2, 3}, 3, {}},
+    {"NoFiles", {}, 3, {}},
+    {"AllPresent", {1, 2, 3}, 3, {"1 (Seat 1)", "2 (Seat 2)", "3 (Seat 3)"}},
+    {"CountLimitsTheProbe", {1, 2, 3}, 2, {"1 (Seat 1)", "2 (Seat 2)"}},
+    {"NoResponsePoints", {1}, 0, {}},
+    {"AbsurdCountIsClamped", {1}, 1000, {"1 (Seat 1)"}},
+};
+
+class ResponseProbeTest : public ModuleTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ResponseProbeTest, ListsTheResponsesUpToTheFirstMissingFile)
+{
+    const ProbeCase& c = GetParam();
+    CreateResponseFiles(c.files);
+    m_pApp->m_nResponseCount = c.responseCount;
+    const std::set<std::string> filesBefore = DirectoryEntries(m_dataDir);
+
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form && opened.view);
+    EXPECT_EQ(ComboEntries(opened.form->m_comboResponse), c.entries);
+    EXPECT_EQ(opened.view->m_nResponseItems, static_cast<int>(c.entries.size()));
+    EXPECT_EQ(opened.form->m_comboResponse.GetCurSel(), c.entries.empty() ? CB_ERR : 0);
+    EXPECT_EQ(DirectoryEntries(m_dataDir), filesBefore) << "the probe only looks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ResponseProbeTest, ::testing::ValuesIn(kProbeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleTest, ResponseProbeWantsTheSampleFileItself)
+{
+    std::filesystem::create_directory(m_dataDir / "Road07#R1.sts"); // a directory of that name
+    std::ofstream(m_dataDir / "Road07#R2.tsp");                    // a header alone
+    m_pApp->m_nResponseCount = 2;
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    EXPECT_EQ(opened.form->m_comboResponse.GetCount(), 0);
+}
+
+// ---- identification, texts and path list ------------------------------------
+
+TEST_F(ModuleTest, PanelShowsTheTestIdentification)
+{
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    EXPECT_EQ(ControlText(opened.form, IDC_DATA_PATH), m_dataDir.string().c_str());
+    EXPECT_EQ(ControlText(opened.form, IDC_TEST_NAME), "Road");
+    EXPECT_EQ(ControlText(opened.form, IDC_TEST_NO), "07");
+}
+
+struct ControlTexts {
+    UINT id;
+    const char* chinese;
+    const char* english;
+};
+
+const ControlTexts kControlTexts[] = {
+    {IDC_STYLE_BITMAP, "位图显示", "Bitmap"},
+    {IDC_STYLE_SPECTRUM, "谱图显示", "Spectrum"},
+    {IDC_STYLE_VECTOR, "矢量图显示", "Vector Graph"},
+    {IDC_STYLE_SOURCE_FORCE, "激励谱显示", "Source Force"},
+    {IDC_STYLE_DECOMPOSITION, "激励源分解", "Source Decomposition"},
+    {IDC_COMPUTE, "计算", "Compute"},
+    {IDC_STYLE_GROUP, "显示方式", "Display Style"},
+    {IDC_RESPONSE_LABEL, "响应点", "Response"},
+    {IDC_TIME_GROUP, "分析时间区间", "Time District"},
+    {IDC_TIME_TO, "到", "to"},
+    {IDC_MAIN_COMPONENT, "主分量分析", "主分量分析"}, // never translated
+};
+
+class LanguageTest : public ModuleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LanguageTest, ControlTextsFollowTheLanguage)
+{
+    m_pApp->m_bEnglish = GetParam();
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    for (const ControlTexts& texts : kControlTexts)
+        EXPECT_EQ(ControlText(opened.form, texts.id), GetParam() ? texts.english : texts.chinese) << texts.id;
+
+    // The identification labels have no ids: the first three static texts.
+    std::vector<std::string> labels;
+    for (const CFormView::Item& item : opened.form->GetItems())
+        if (item.res->kind == ResControlKind::Static && item.res->id == IDC_STATIC)
+            labels.push_back(item.wnd->GetWindowText().str());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Data Path", "Name", "Test No."}));
+}
+
+TEST_P(LanguageTest, PathListHasFourEqualColumnsAndARowPerPath)
+{
+    m_pApp->m_bEnglish = GetParam();
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    const CListCtrl& list = opened.form->m_listPath;
+    const std::vector<std::string> titles = GetParam()
+        ? std::vector<std::string>{"Path", "Value(dB)", "Phase", "Force(dB)"}
+        : std::vector<std::string>{"路径", "大小(dB)", "相位", "激励(dB)"};
+    CRect outer;
+    list.GetWindowRect(&outer);
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list.GetColumnText(i).str(), titles[i]);
+        EXPECT_EQ(list.GetColumnWidth(i), outer.Width() / 4 - 1) << "outer width " << outer.Width();
+    }
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(list.GetItemText(i, 0), m_pApp->m_strExcitation[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });
+
+TEST_F(ModuleTest, NoPathsLeaveTheColumnsWithoutRows)
+{
+    m_pApp->m_nPathCount = 0;
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    EXPECT_EQ(opened.form->m_listPath.GetColumnCount(), 4);
+    EXPECT_EQ(opened.form->m_listPath.GetItemCount(), 0);
+}
+
+// ---- handlers -----------------------------------------------------------------
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+CButton& Button(CTULOFORM* form, UINT id) { return *static_cast<CButton*>(form->GetDlgItem(id)); }
+
+struct OptionCase {
+    UINT id;
+    int displayStyle;
+    int mainComponent;
+};
+
+const OptionCase kOptionCases[] = {
+    {IDC_STYLE_SPECTRUM, 1, 0},
+    {IDC_STYLE_VECTOR, 2, 0},
+    {IDC_STYLE_SOURCE_FORCE, 3, 0},
+    {IDC_STYLE_DECOMPOSITION, 4, 0},
+    {IDC_MAIN_COMPONENT, 0, 1},
+};
+
+class DisplayOptionTest : public ModuleTest, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(DisplayOptionTest, ClickRepaintsTheViewAndLeavesItTheKeyboard)
+{
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form && opened.view);
+    PaintCounter paints(opened.view->GetQWidget());
+    Button(opened.form, IDC_COMPUTE).SetFocus(); // the keyboard elsewhere first
+    ProcessEvents();
+    paints.count = 0;
+
+    Button(opened.form, GetParam().id).Click();
+    EXPECT_EQ(opened.form->m_nDisplayStyle, GetParam().displayStyle);
+    EXPECT_EQ(opened.form->m_bMainComponent, GetParam().mainComponent);
+    EXPECT_EQ(g_pView, opened.view);
+    EXPECT_EQ(CWnd::GetFocus(), opened.view);
+    ProcessEvents();
+    EXPECT_GT(paints.count, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, DisplayOptionTest, ::testing::ValuesIn(kOptionCases));
+
+TEST_F(ModuleTest, MainComponentCheckTogglesBack)
+{
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    Button(opened.form, IDC_MAIN_COMPONENT).Click();
+    Button(opened.form, IDC_MAIN_COMPONENT).Click();
+    EXPECT_EQ(opened.form->m_bMainComponent, 0);
+}
+
+// ---- time range ---------------------------------------------------------------
+
+void SetTimeRange(CTULOFORM* form, const char* start, const char* end)
+{
+    form->SetDlgItemText(IDC_TIME_START, start);
+    form->SetDlgItemText(IDC_TIME_END, end);
+}
+
+TEST_F(ModuleTest, LeavingTheEndMendsItFromTheViewsRecordLength)
+{
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form && opened.view);
+    opened.view->m_nSamples = 40960;
+    opened.view->m_dSampleFreq = 4000.0;
+
+    SetTimeRange(opened.form, "1", "abc");
+    Notify(opened.form, IDC_TIME_END, EN_KILLFOCUS);
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "10.24");
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_START), "1");
+    EXPECT_EQ(g_pView, opened.view);
+}
+
+TEST_F(ModuleTest, LeavingTheStartAfterTheEndResetsOnlyTheStart)
+{
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    SetTimeRange(opened.form, "5", "3");
+    Notify(opened.form, IDC_TIME_START, EN_KILLFOCUS);
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_START), "0");
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "3");
+}
+
+TEST_F(ModuleTest, LeavingTheEndBeforeAnyWaveOnlyUndoesAReversedRange)
+{
+    const OpenedDocument opened = OpenDocument(); // no response files: nothing loaded
+    ASSERT_TRUE(opened.form);
+    SetTimeRange(opened.form, "1", "99");
+    Notify(opened.form, IDC_TIME_END, EN_KILLFOCUS);
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "99");
+    SetTimeRange(opened.form, "2", "1");
+    Notify(opened.form, IDC_TIME_END, EN_KILLFOCUS);
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "2");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// ---- several documents --------------------------------------------------------
+
+struct PanelAction {
+    const char* name;
+    void (*act)(CTULOFORM* form);
+};
+
+const PanelAction kPanelActions[] = {
+    {"Compute", [](CTULOFORM* f) { Button(f, IDC_COMPUTE).Click(); }},
+    {"ResponseChange", [](CTULOFORM* f) { f->m_comboResponse.SelectByUser(1); }},
+    {"DisplayStyle", [](CTULOFORM* f) { Button(f, IDC_STYLE_VECTOR).Click(); }},
+    {"CopyBitmap", [](CTULOFORM* f) { f->SendMessage(WM_COMMAND, IDM_COPY_BITMAP, 0); }},
+    {"SaveBitmap", [](CTULOFORM* f) { f->SendMessage(WM_COMMAND, IDM_SAVE_BITMAP, 0); }},
+};
+
+class TwoDocumentsTest : public ModuleTest, public ::testing::WithParamInterface<PanelAction> {};
+
+// The panel of the document opened first acts on its own view, although the
+// other document was opened (and its view initialised) last.
+TEST_P(TwoDocumentsTest, PanelActsOnTheViewOfItsOwnFrame)
+{
+    CreateResponseFiles({1, 2});
+    const OpenedDocument first = OpenDocument();
+    const OpenedDocument second = OpenDocument();
+    ASSERT_TRUE(first.form && second.form);
+    ASSERT_NE(first.view, second.view);
+    EXPECT_EQ(g_pForm, second.form);
+
+    GetParam().act(first.form);
+    EXPECT_EQ(g_pView, first.view);
+    EXPECT_EQ(CWnd::GetFocus(), first.view);
+    EXPECT_EQ(second.form->m_nDisplayStyle, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, TwoDocumentsTest, ::testing::ValuesIn(kPanelActions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleTest, EachPanelMendsTheEndFromItsOwnRecord)
+{
+    const OpenedDocument first = OpenDocument();
+    const OpenedDocument second = OpenDocument();
+    ASSERT_TRUE(first.view && second.view);
+    first.view->m_nSamples = 40960;
+    first.view->m_dSampleFreq = 4000.0;
+    second.view->m_nSamples = 8000;
+    second.view->m_dSampleFreq = 1000.0;
+
+    for (const OpenedDocument* opened : {&first, &second}) {
+        SetTimeRange(opened->form, "0", "100");
+        Notify(opened->form, IDC_TIME_END, EN_KILLFOCUS);
+    }
+    EXPECT_EQ(ControlText(first.form, IDC_TIME_END), "10.24");
+    EXPECT_EQ(ControlText(second.form, IDC_TIME_END), "8.00");
+}
+
+} // namespace
