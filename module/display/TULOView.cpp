@@ -2,11 +2,15 @@
 
 #include "resources/resource.h"
 #include "shell/Globals.h"
+#include "shell/HostApp.h"
 #include "shell/TULOFRM.h"
 
 IMPLEMENT_DYNCREATE(CTULOView, CView)
 
 BEGIN_MESSAGE_MAP(CTULOView, CView)
+    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
 END_MESSAGE_MAP()

@@ -3,11 +3,9 @@
 // carries the state that the control panel reads and writes.
 #pragma once
 
-#include "afx/resource.h" // before shell/HostApp.h (afx/doc.h uses ResourceTable)
-#include "shell/HostApp.h"
-
 #include "afx/wnd.h"
 
+class CHostApp;
 class CTULOFORM;
 
 class CTULOView : public CView {

@@ -20,16 +20,16 @@ ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags =
 ResMenu TypeMenu(UINT id, bool withBitmapCommands)
 {
     std::vector<ResMenuItem> file = {
-        Item(IDM_FILE_NEW, "新建(&N)\tCtrl+N"),
+        Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"),
         Separator(),
         Item(IDM_PARAMETERS, "参数设置(&P)"),
         Separator(),
         Item(IDM_SAVE_BITMAP, "位图存盘(&B) \tCtrl+B"),
         Item(IDM_COPY_BITMAP, "位图复制(&C)\tCtrl+C"),
         Separator(),
-        Item(IDM_FILE_PRINT, "打印(&P)...\tCtrl+P"),
-        Item(IDM_FILE_PRINT_PREVIEW, "打印预览(&V)"),
-        Item(IDM_FILE_PRINT_SETUP, "打印设置(&R)..."),
+        Item(ID_FILE_PRINT, "打印(&P)...\tCtrl+P"),
+        Item(ID_FILE_PRINT_PREVIEW, "打印预览(&V)"),
+        Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."),
         Separator(),
         Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
         Item(IDM_EXPORT_UFF, "输出UFF文件"),
@@ -38,7 +38,7 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         Item(IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L"),
         Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"),
         Separator(),
-        Item(IDM_APP_EXIT, "退出(&X)"),
+        Item(ID_APP_EXIT, "退出(&X)"),
     };
     // Erased rather than inserted: inserting a braced list here brings in a
     // GNU unique symbol, which would keep the library from ever unloading.
@@ -57,15 +57,15 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
                 Popup("传递路径分析(&T)", {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"),
                                            Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
                                            Item(IDM_TPA_TIME, "时域法传递路径分析(&T)")}),
-                Popup("查看(&V)", {Item(IDM_VIEW_TOOLBAR, "工具栏(&T)"),
-                                   Item(IDM_VIEW_STATUS_BAR, "状态栏(&S)"),
+                Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"),
+                                   Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
                                    Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),
-                Popup("窗口(&W)", {Item(IDM_WINDOW_CASCADE, "层叠(&C)"),
-                                   Item(IDM_WINDOW_TILE, "平铺(&T)"),
-                                   Item(IDM_WINDOW_ARRANGE, "排列图标(&A)")}),
+                Popup("窗口(&W)", {Item(ID_WINDOW_CASCADE, "层叠(&C)"),
+                                   Item(ID_WINDOW_TILE_HORZ, "平铺(&T)"),
+                                   Item(ID_WINDOW_ARRANGE, "排列图标(&A)")}),
                 Popup("帮助(&H)",
-                      {Item(IDM_HELP_TOPICS, "帮助主题(&H)"), Separator(),
-                       Item(IDM_APP_ABOUT, "关于传递路径分析(&A)...")},
+                      {Item(ID_HELP_FINDER, "帮助主题(&H)"), Separator(),
+                       Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
                       MF_HELP),
             }};
 }

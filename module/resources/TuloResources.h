@@ -2,8 +2,6 @@
 // the document-type icons, found by the framework through the module handle.
 #pragma once
 
-// afx/doc.h uses ResourceTable without declaring it: resource.h first.
-#include "afx/resource.h"
 #include "afx/doc.h"
 
 // Exported so that the framework finds the table of a loaded module.

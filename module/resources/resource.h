@@ -35,23 +35,17 @@ constexpr UINT IDC_PATH_LIST = 15002;
 constexpr UINT IDC_READOUT = 15006;
 
 // ---- menu commands ------------------------------------------------------------
-// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP and the two print
-// commands; the host handles the rest. The framework's standard commands
-// carry the framework's values.
-constexpr UINT IDM_FILE_NEW = 57600;
+// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP and the framework's
+// print commands; the host handles the rest. The framework's standard
+// commands (ID_FILE_NEW, ID_FILE_PRINT...) come with afx/types.h.
 constexpr UINT IDM_PARAMETERS = 32771;
 constexpr UINT IDM_SAVE_BITMAP = 32774;
 constexpr UINT IDM_COPY_BITMAP = 32777;
-constexpr UINT IDM_FILE_PRINT = 57607;
-constexpr UINT IDM_FILE_PRINT_DIRECT = 57608;
-constexpr UINT IDM_FILE_PRINT_PREVIEW = 57609;
-constexpr UINT IDM_FILE_PRINT_SETUP = 57606;
 constexpr UINT IDM_OUTPUT_REPORT = 32801;
 constexpr UINT IDM_EXPORT_UFF = 32772;
 constexpr UINT IDM_IMPORT_UFF = 33997;
 constexpr UINT IDM_LOAD_MAIN_MENU = 32784;
 constexpr UINT IDM_RETURN_MAIN_MENU = 32782;
-constexpr UINT IDM_APP_EXIT = 57665;
 constexpr UINT IDM_RANDOM_SAMPLING = 32980;
 constexpr UINT IDM_VARIABLE_TIMEBASE_SAMPLING = 32981;
 constexpr UINT IDM_FRF_COMPUTE = 32979;
@@ -60,14 +54,7 @@ constexpr UINT IDM_FRF_SHOW = 32984;
 constexpr UINT IDM_OPERATING_SAMPLING = 32982;
 constexpr UINT IDM_TPA_FREQUENCY = 32775;
 constexpr UINT IDM_TPA_TIME = 32776;
-constexpr UINT IDM_VIEW_TOOLBAR = 59392;
-constexpr UINT IDM_VIEW_STATUS_BAR = 59393;
 constexpr UINT IDM_GRAPH_COLORS = 32786;
-constexpr UINT IDM_WINDOW_CASCADE = 57650;
-constexpr UINT IDM_WINDOW_TILE = 57651;
-constexpr UINT IDM_WINDOW_ARRANGE = 57649;
-constexpr UINT IDM_HELP_TOPICS = 57667;
-constexpr UINT IDM_APP_ABOUT = 57664;
 constexpr UINT IDM_TOOL_AMPLIFY = 32779;
 constexpr UINT IDM_TOOL_REDUCE = 32780;
 constexpr UINT IDM_TOOL_RECOVER = 32781;

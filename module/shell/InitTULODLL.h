@@ -1,7 +1,6 @@
 // The module's own entry, called by the host once after loading the library.
 #pragma once
 
-#include "afx/resource.h" // before afx/doc.h, which uses ResourceTable
 #include "afx/doc.h"
 
 // Registers the transfer path analysis document type with the host: a new

@@ -3,7 +3,6 @@
 // document modified, so closing never asks to save.
 #pragma once
 
-#include "afx/resource.h" // before afx/doc.h, which uses ResourceTable
 #include "afx/doc.h"
 
 class CTPADoc : public CDocument {

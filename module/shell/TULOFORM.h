@@ -8,7 +8,6 @@
 #include "afx/dialog.h"
 
 class CTULOView;
-class CSplitterWnd;
 
 class CTULOFORM : public CFormView {
     DECLARE_DYNCREATE(CTULOFORM)

@@ -2,7 +2,6 @@
 // module, so that its runtime classes and resources are found through the
 // host's search chain. (The extension-module pre-initialisation that Windows
 // needs before static constructors has no counterpart here.)
-#include "afx/resource.h" // before afx/doc.h, which uses ResourceTable
 #include "afx/doc.h"
 
 static AFX_EXTENSION_MODULE extensionModule;

@@ -1,7 +1,6 @@
 // The module as shipped: loaded by path like the host does, it joins the
 // resource chain, exports its entry and makes its classes by name, and
 // leaves again when unloaded.
-#include "afx/resource.h" // before afx/doc.h, which uses ResourceTable
 #include "afx/doc.h"
 #include "resources/resource.h"
 #include "shell/HostApp.h"

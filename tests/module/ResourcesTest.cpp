@@ -66,7 +66,7 @@ TEST(ModuleResources, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp)
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->popups.size(), 6u);
         const std::vector<UINT> ids = CommandIds(menu->popups);
-        EXPECT_TRUE(Contains(ids, IDM_FILE_PRINT) && Contains(ids, IDM_FILE_PRINT_PREVIEW)) << id;
+        EXPECT_TRUE(Contains(ids, ID_FILE_PRINT) && Contains(ids, ID_FILE_PRINT_PREVIEW)) << id;
         for (size_t i = 0; i < menu->popups.size(); ++i) {
             const bool isHelp = i + 1 == menu->popups.size();
             EXPECT_EQ((menu->popups[i].flags & MF_HELP) != 0, isHelp) << menu->popups[i].text;
