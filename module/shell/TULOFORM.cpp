@@ -119,7 +119,7 @@ void CTULOFORM::ApplyEnglishTexts()
 }
 
 // Lists the responses 1, 2, ... whose sample file exists, up to the first
-// one missing: the responses are recorded in order, so a gap ends the test.
+// one missing; files after a gap are not looked at.
 void CTULOFORM::FillResponseList()
 {
     const CHostApp& app = *g_pApp;
