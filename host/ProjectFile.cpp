@@ -1,0 +1,369 @@
+#include "ProjectFile.h"
+
+#include "HostText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+// A project file is a few kilobytes; anything this large is not one.
+constexpr qint64 kMaxProjectFileBytes = 1 << 20;
+
+// One pass over the template, so that a "%2" inside a file name stays as it is.
+QString Substitute(const QString& text, const QStringList& args)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (text[i] == QLatin1Char('%') && n >= 1 && n <= args.size()) {
+            out += args[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* const kKnownKeys[] = {"data_path", "test_name", "test_no", "language",
+                                  "paths",     "responses", "frf_available", "colors"};
+
+// Collects the first problem found; every check after it is skipped.
+class ProjectReader {
+public:
+    ProjectReader(const QString& file, bool english) : m_file(file), m_english(english) {}
+
+    bool failed() const { return !m_error.isEmpty(); }
+    std::string error() const { return m_error.toStdString(); }
+
+    // "%1" is the file name, "%2" on the arguments in order.
+    void fail(const char* englishText, const char* chineseText, const QStringList& args = {})
+    {
+        if (!failed())
+            m_error = Substitute(TrQ(m_english, englishText, chineseText), QStringList{m_file} + args);
+    }
+
+    QJsonObject readObject();
+    void checkKeys(const QJsonObject& root);
+    std::string requiredText(const QJsonObject& root, const char* key, bool partOfFileName);
+    std::vector<std::string> nameList(const QJsonObject& root, const char* key, int maxCount);
+    std::optional<bool> language(const QJsonObject& root);
+    std::string dataFolder(const QString& dataPath);
+    std::vector<std::vector<bool>> frfFlags(const QJsonObject& root, const ProjectSettings& project);
+    GraphColors colors(const QJsonObject& root);
+
+private:
+    void checkText(const char* key, const QString& text, bool partOfFileName);
+    QString m_file;
+    bool m_english;
+    QString m_error;
+};
+
+QJsonObject ProjectReader::readObject()
+{
+    const QFileInfo info(m_file);
+    if (!info.exists())
+        fail("%1: the project file does not exist", "%1: 项目文件不存在");
+    else if (!info.isFile())
+        fail("%1: not a file", "%1: 不是文件");
+    else if (info.size() > kMaxProjectFileBytes)
+        fail("%1: too large for a project file (%2 bytes)", "%1: 文件过大, 不是项目文件 (%2 字节)",
+             {QString::number(info.size())});
+    if (failed())
+        return {};
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail("%1: cannot be read (%2)", "%1: 无法读取 (%2)", {file.errorString()});
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.trimmed().isEmpty()) {
+        fail("%1: the file is empty", "%1: 文件是空的");
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        fail("%1: not valid JSON (%2 at byte %3)", "%1: 不是有效的 JSON (%2, 位于第 %3 字节)",
+             {parseError.errorString(), QString::number(parseError.offset)});
+        return {};
+    }
+    if (!doc.isObject())
+        fail("%1: the project must be a JSON object { ... }", "%1: 项目必须是 JSON 对象 { ... }");
+    return doc.object();
+}
+
+// Unknown keys are refused so that a misspelt optional key ("colours")
+// is not silently replaced by its default.
+void ProjectReader::checkKeys(const QJsonObject& root)
+{
+    for (const QString& key : root.keys()) {
+        const bool known = std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys),
+                                       [&](const char* k) { return key == QLatin1String(k); });
+        if (!known)
+            fail("%1: unknown key \"%2\"", "%1: 未知的键 \"%2\"", {key});
+    }
+}
+
+void ProjectReader::checkText(const char* key, const QString& text, bool partOfFileName)
+{
+    const bool control = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
+    if (control)
+        fail("%1: \"%2\" contains a control character", "%1: \"%2\" 含有控制字符", {QString::fromUtf8(key)});
+    else if (partOfFileName && text.contains(QLatin1Char('/')))
+        fail("%1: \"%2\" is part of the data file names and must not contain \"/\"",
+             "%1: \"%2\" 是数据文件名的一部分, 不能含有 \"/\"", {QString::fromUtf8(key)});
+}
+
+std::string ProjectReader::requiredText(const QJsonObject& root, const char* key, bool partOfFileName)
+{
+    const QString k = QString::fromUtf8(key);
+    if (!root.contains(k)) {
+        fail("%1: missing required key \"%2\"", "%1: 缺少必需的键 \"%2\"", {k});
+        return {};
+    }
+    if (!root.value(k).isString()) {
+        fail("%1: \"%2\" must be a text", "%1: \"%2\" 必须是文本", {k});
+        return {};
+    }
+    const QString text = root.value(k).toString();
+    if (text.isEmpty())
+        fail("%1: \"%2\" must not be empty", "%1: \"%2\" 不能为空", {k});
+    checkText(key, text, partOfFileName);
+    return text.toStdString();
+}
+
+std::vector<std::string> ProjectReader::nameList(const QJsonObject& root, const char* key, int maxCount)
+{
+    const QString k = QString::fromUtf8(key);
+    if (!root.contains(k)) {
+        fail("%1: missing required key \"%2\"", "%1: 缺少必需的键 \"%2\"", {k});
+        return {};
+    }
+    if (!root.value(k).isArray()) {
+        fail("%1: \"%2\" must be a list of names [\"...\", ...]", "%1: \"%2\" 必须是名称列表 [\"...\", ...]", {k});
+        return {};
+    }
+    const QJsonArray array = root.value(k).toArray();
+    if (array.size() > maxCount) {
+        fail("%1: \"%2\" has %3 entries; at most %4 are allowed", "%1: \"%2\" 有 %3 项, 最多允许 %4 项",
+             {k, QString::number(array.size()), QString::number(maxCount)});
+        return {};
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < array.size() && !failed(); ++i) {
+        if (!array.at(i).isString()) {
+            fail("%1: entry %3 of \"%2\" must be a text", "%1: \"%2\" 的第 %3 项必须是文本",
+                 {k, QString::number(i + 1)});
+            break;
+        }
+        checkText(key, array.at(i).toString(), false);
+        names.push_back(array.at(i).toString().toStdString());
+    }
+    return names;
+}
+
+std::optional<bool> ProjectReader::language(const QJsonObject& root)
+{
+    if (!root.contains(QLatin1String("language")))
+        return std::nullopt;
+    const QString text = root.value(QLatin1String("language")).toString();
+    if (text == QLatin1String("english"))
+        return true;
+    if (text == QLatin1String("chinese"))
+        return false;
+    fail("%1: \"language\" must be \"english\" or \"chinese\"", "%1: \"language\" 必须是 \"english\" 或 \"chinese\"");
+    return std::nullopt;
+}
+
+// Relative to the project file's folder; absolute and clean, without a
+// trailing separator, as the module builds its file names from it.
+std::string ProjectReader::dataFolder(const QString& dataPath)
+{
+    const QDir projectFolder = QFileInfo(m_file).absoluteDir();
+    const QString folder = QDir::cleanPath(projectFolder.absoluteFilePath(dataPath));
+    if (!QFileInfo(folder).isDir())
+        fail("%1: the data folder \"%2\" does not exist", "%1: 数据目录 \"%2\" 不存在", {folder});
+    return folder.toStdString();
+}
+
+std::vector<std::vector<bool>> ProjectReader::frfFlags(const QJsonObject& root, const ProjectSettings& project)
+{
+    const int pathCount = static_cast<int>(project.paths.size());
+    const int responseCount = static_cast<int>(project.responses.size());
+    std::vector<std::vector<bool>> flags(pathCount, std::vector<bool>(responseCount, false));
+    const QJsonValue value = root.value(QLatin1String("frf_available"));
+    // Absent means "auto": the files on disk tell.
+    if (value.isUndefined() || value == QJsonValue(QLatin1String("auto"))) {
+        for (int p = 0; p < pathCount; ++p)
+            for (int r = 1; r <= responseCount; ++r)
+                flags[p][r - 1] = QFileInfo::exists(QString::fromStdString(
+                    FrfFileName(project.dataPath, project.testName, project.testNo, p, r)));
+        return flags;
+    }
+    if (!value.isArray()) {
+        fail("%1: \"frf_available\" must be \"auto\" or a list of rows [[0, 1, ...], ...]",
+             "%1: \"frf_available\" 必须是 \"auto\" 或行列表 [[0, 1, ...], ...]");
+        return {};
+    }
+    const QJsonArray rows = value.toArray();
+    if (rows.size() != pathCount) {
+        fail("%1: \"frf_available\" has %2 rows, one per path is needed (%3 paths)",
+             "%1: \"frf_available\" 有 %2 行, 每个路径需要一行 (共 %3 个路径)",
+             {QString::number(rows.size()), QString::number(pathCount)});
+        return {};
+    }
+    for (int p = 0; p < pathCount && !failed(); ++p) {
+        const QJsonArray row = rows.at(p).toArray();
+        if (!rows.at(p).isArray() || row.size() != responseCount) {
+            fail("%1: row %2 of \"frf_available\" must hold one 0 or 1 per response (%3 responses)",
+                 "%1: \"frf_available\" 的第 %2 行必须对每个响应点给出 0 或 1 (共 %3 个响应点)",
+                 {QString::number(p + 1), QString::number(responseCount)});
+            break;
+        }
+        for (int r = 0; r < responseCount; ++r) {
+            const QJsonValue v = row.at(r);
+            if (v != QJsonValue(0) && v != QJsonValue(1)) {
+                fail("%1: entry %3 of row %2 of \"frf_available\" must be 0 or 1",
+                     "%1: \"frf_available\" 第 %2 行的第 %3 项必须是 0 或 1",
+                     {QString::number(p + 1), QString::number(r + 1)});
+                break;
+            }
+            flags[p][r] = v == QJsonValue(1);
+        }
+    }
+    return flags;
+}
+
+GraphColors ProjectReader::colors(const QJsonObject& root)
+{
+    GraphColors result = DefaultGraphColors();
+    const QJsonValue value = root.value(QLatin1String("colors"));
+    if (value.isUndefined())
+        return result;
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.size() != kGraphColorCount) {
+        fail("%1: \"colors\" must be a list of %2 colours \"#RRGGBB\"", "%1: \"colors\" 必须是 %2 个颜色 \"#RRGGBB\" 的列表",
+             {QString::number(kGraphColorCount)});
+        return result;
+    }
+    for (int i = 0; i < kGraphColorCount; ++i) {
+        const std::optional<COLORREF> color = ParseColorText(array.at(i).toString().toStdString());
+        if (!color) {
+            fail("%1: colour %2 of \"colors\" is not of the form \"#RRGGBB\"",
+                 "%1: \"colors\" 的第 %2 个颜色不是 \"#RRGGBB\" 形式", {QString::number(i + 1)});
+            break;
+        }
+        result[i] = *color;
+    }
+    return result;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
+{
+    ProjectReader reader(QString::fromStdString(path), englishMessages);
+    const QJsonObject root = reader.readObject();
+    reader.checkKeys(root);
+
+    ProjectSettings project;
+    project.projectFile = path;
+    const std::string dataPath = reader.requiredText(root, "data_path", false);
+    project.testName = reader.requiredText(root, "test_name", true);
+    project.testNo = reader.requiredText(root, "test_no", true);
+    project.english = reader.language(root);
+    project.paths = reader.nameList(root, "paths", kMaxPaths);
+    project.responses = reader.nameList(root, "responses", kMaxResponses);
+    if (!reader.failed())
+        project.dataPath = reader.dataFolder(QString::fromStdString(dataPath));
+    if (!reader.failed())
+        project.frfAvailable = reader.frfFlags(root, project);
+    project.colors = reader.colors(root);
+
+    if (reader.failed())
+        return {std::nullopt, reader.error()};
+    return {std::move(project), {}};
+}
+
+GraphColors DefaultGraphColors()
+{
+    return {
+        RGB(0xF7, 0xF7, 0xF2), // page background: warm off-white
+        RGB(0xFF, 0xFF, 0xFF), // plot fill
+        RGB(0x10, 0x10, 0x10), // target: the measured response
+        RGB(0xB4, 0xB4, 0xB4), // grid and ticks
+        RGB(0x20, 0x20, 0x28), // text
+        RGB(0xD0, 0x20, 0x20), // total sum and cursor
+        RGB(0x1F, 0x5F, 0xC0), // curves: blue,
+        RGB(0x1E, 0x8C, 0x3A), //   green,
+        RGB(0xE0, 0x7A, 0x10), //   orange
+    };
+}
+
+std::optional<COLORREF> ParseColorText(std::string_view text)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        const int hi = HexDigit(text[1 + 2 * i]);
+        const int lo = HexDigit(text[2 + 2 * i]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        rgb[i] = hi * 16 + lo;
+    }
+    return RGB(rgb[0], rgb[1], rgb[2]);
+}
+
+std::string ColorText(COLORREF color)
+{
+    return QString::asprintf("#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color)).toStdString();
+}
+
+std::string FrfFileName(const std::string& dataPath, const std::string& testName, const std::string& testNo,
+                        int pathIndex, int responseNumber)
+{
+    return dataPath + "/" + testName + testNo + "#" + std::to_string(responseNumber) + "_" +
+           std::to_string(pathIndex + 1) + ".frf";
+}
+
+bool ChooseEnglish(std::optional<bool> commandLine, std::optional<bool> project)
+{
+    return commandLine.value_or(project.value_or(true));
+}
+
+void ApplyProject(const ProjectSettings& project, CHostApp& app)
+{
+    app.m_strDataPath = project.dataPath;
+    app.m_strTestName = project.testName;
+    app.m_strTestNo = project.testNo;
+    app.m_nPathCount = static_cast<int>(project.paths.size());
+    app.m_nResponseCount = static_cast<int>(project.responses.size());
+    for (int p = 0; p < kMaxPaths; ++p)
+        app.m_strExcitation[p] = p < app.m_nPathCount ? project.paths[p] : std::string();
+    for (int r = 0; r <= kMaxResponses; ++r)
+        app.m_strMeasPoint[r] = r >= 1 && r <= app.m_nResponseCount ? project.responses[r - 1] : std::string();
+    for (int p = 0; p < kMaxPaths; ++p)
+        for (int i = 0; i < kMaxResponses; ++i)
+            app.m_bFrfFlag[p][i] = p < app.m_nPathCount && i < app.m_nResponseCount && project.frfAvailable[p][i];
+    std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
+}
