@@ -1,0 +1,40 @@
+// The command line: kovu [--project FILE] [--english|--chinese] [--batch] [ACTION ...]
+// Everything is parsed before any window exists, so a bad argument ends the
+// program before anything is shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class BatchActionKind { Size, Response, Style, Components, Time, DumpPanel, Screenshot };
+
+struct BatchAction {
+    BatchActionKind kind = BatchActionKind::DumpPanel;
+    std::string text;          // the action as written, for messages: "--response 3"
+    int width = 0, height = 0; // --size
+    int responseNumber = 0;    // --response
+    int style = 0;             // --style: index into panel::kDisplayStyles
+    bool on = false;           // --components
+    std::string start, end;    // --time: typed as given, the panel converts them
+    std::string file;          // --screenshot
+};
+
+struct CommandLine {
+    std::string projectFile;     // empty: none given
+    std::optional<bool> english; // --english / --chinese
+    bool batch = false;
+    bool help = false;
+    std::vector<BatchAction> actions; // in the order given
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> commandLine;
+    std::string error; // when commandLine is empty
+};
+
+// args: the arguments after the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+// The language of the messages about the command line itself.
+bool CommandLineWantsEnglish(const std::vector<std::string>& args);
+std::string UsageText(bool english);
