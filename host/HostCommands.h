@@ -1,0 +1,28 @@
+// Command ids of the host's menus beyond the framework's standard ones
+// (shared with the module's menus 206/207).
+#pragma once
+
+#include "afx/types.h"
+
+enum : UINT {
+    ID_VIEW_GRAPH_COLORS = 32786,
+    ID_TPA_FREQUENCY_DOMAIN = 32775,
+};
+
+// Menu items of the suite's other modules, which this host does not carry.
+inline constexpr UINT kSuiteModuleCommands[] = {
+    32771, // parameter settings
+    32801, // report
+    32772, // UFF export
+    33997, // UFF import
+    32784, // load main menu
+    32782, // return to main menu
+    32980, // random sampling
+    32981, // variable time base sampling
+    32979, // FRF computation
+    32983, // FRF real-time analysis
+    32984, // FRF display
+    32982, // operating data sampling
+    32776, // time domain transfer path analysis
+    ID_HELP_FINDER,
+};

@@ -1,0 +1,96 @@
+#include "MainFrame.h"
+
+#include "GraphColorsDialog.h"
+#include "HostApp.h"
+#include "HostCommands.h"
+#include "HostResources.h"
+#include "HostText.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+bool English() { return GetHostApp()->m_bEnglish != 0; }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_MESSAGE(WM_TPA_DOCUMENT_LOADED, &CMainFrame::OnDocumentLoaded)
+    ON_COMMAND(ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile)
+    ON_COMMAND(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange)
+    ON_COMMAND(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolBar)
+    ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+    ON_COMMAND(ID_VIEW_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::CreateMainWindow()
+{
+    if (!LoadFrame(HostMenuId(English()), 0, nullptr, nullptr))
+        return FALSE;
+    GetQWidget()->setWindowIcon(IconFromResource(kLogoIcon));
+    AddToolBarButtons();
+    ApplyLanguage();
+    return TRUE;
+}
+
+void CMainFrame::ApplyLanguage()
+{
+    const bool english = English();
+    SetWindowText(Tr(english, "KOVU - Transfer Path Analysis", "KOVU - 传递路径分析"));
+    SetStatusText(Tr(english, "Ready", "就绪"));
+    // The host's own menu, shown while no analysis frame is active.
+    m_nIDResource = HostMenuId(english);
+    if (!MDIGetActive())
+        ShowMenu(m_nIDResource);
+}
+
+// The buttons keep the language they were made in.
+void CMainFrame::AddToolBarButtons()
+{
+    const bool english = English();
+    AddToolBarButton(ID_FILE_NEW, Tr(english, "New", "新建"));
+    AddToolBarButton(ID_FILE_PRINT, Tr(english, "Print", "打印"));
+    AddToolBarButton(ID_FILE_PRINT_PREVIEW, Tr(english, "Preview", "打印预览"));
+    AddToolBarButton(ID_VIEW_GRAPH_COLORS, Tr(english, "Colours", "图形色彩"));
+    AddToolBarButton(ID_APP_ABOUT, Tr(english, "About", "关于"));
+}
+
+LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
+{
+    const CHostApp* app = GetHostApp();
+    const QString note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
+                             .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
+    SetStatusText(note.toUtf8().constData());
+    return 0;
+}
+
+void CMainFrame::OnWindowCascade() { MDICascade(); }
+void CMainFrame::OnWindowTile() { MDITile(); }
+void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
+void CMainFrame::OnViewToolBar() { ShowToolBar(!IsToolBarVisible()); }
+void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
+
+void CMainFrame::OnViewGraphColors()
+{
+    CHostApp* app = GetHostApp();
+    GraphColors colors;
+    std::copy(std::begin(app->m_crGraph), std::end(app->m_crGraph), colors.begin());
+    if (!EditGraphColors(GetQWidget(), English(), colors))
+        return;
+    std::copy(colors.begin(), colors.end(), app->m_crGraph);
+    InvalidateAllViews();
+}
+
+void InvalidateAllViews()
+{
+    for (CDocTemplate* docTemplate : AfxGetApp()->GetDocTemplates())
+        for (CDocument* doc : docTemplate->GetDocuments())
+            for (CView* view : doc->GetViews())
+                view->Invalidate(FALSE);
+}
