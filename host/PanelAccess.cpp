@@ -1,0 +1,139 @@
+#include "PanelAccess.h"
+
+#include "HostText.h"
+#include "PanelIds.h"
+
+#include "afx/doc.h"
+
+#include <QString>
+
+namespace {
+
+CSplitterWnd* FindSplitter(CWnd* frame)
+{
+    if (auto* splitter = dynamic_cast<CSplitterWnd*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)))
+        return splitter;
+    for (CWnd* child : frame->GetChildren())
+        if (auto* splitter = dynamic_cast<CSplitterWnd*>(child))
+            return splitter;
+    return nullptr;
+}
+
+// Reads the controls one by one and remembers the ids that are missing.
+class PanelReader {
+public:
+    explicit PanelReader(const PanelWindows& windows) : m_windows(windows) {}
+
+    template <class T>
+    T* control(UINT id)
+    {
+        T* c = FindControl<T>(m_windows, id);
+        if (!c)
+            m_missing += (m_missing.empty() ? "" : ", ") + std::to_string(id);
+        return c;
+    }
+    std::string text(UINT id)
+    {
+        CWnd* c = control<CWnd>(id);
+        return c ? c->GetWindowText().str() : std::string();
+    }
+    const std::string& missing() const { return m_missing; }
+
+private:
+    const PanelWindows& m_windows;
+    std::string m_missing;
+};
+
+void ReadResponses(PanelReader& reader, PanelState& state)
+{
+    if (CComboBox* combo = reader.control<CComboBox>(panel::kResponseCombo)) {
+        for (int i = 0; i < combo->GetCount(); ++i)
+            state.responses.push_back(combo->GetLBText(i).str());
+        const int selected = combo->GetCurSel();
+        if (selected >= 0 && selected < combo->GetCount())
+            state.selected = combo->GetLBText(selected).str();
+    }
+}
+
+void ReadStyleAndComponents(PanelReader& reader, PanelState& state)
+{
+    state.style = "none";
+    for (const panel::DisplayStyle& style : panel::kDisplayStyles)
+        if (CButton* radio = reader.control<CButton>(style.radioId); radio && radio->GetCheck() == BST_CHECKED)
+            state.style = style.name;
+    if (CButton* check = reader.control<CButton>(panel::kMainComponent))
+        state.components = check->GetCheck() == BST_CHECKED;
+}
+
+void ReadProgress(PanelReader& reader, PanelState& state)
+{
+    if (CProgressCtrl* progress = reader.control<CProgressCtrl>(panel::kProgress)) {
+        progress->GetRange(state.progressMin, state.progressMax);
+        state.progressPos = progress->GetPos();
+    }
+}
+
+void ReadPathList(PanelReader& reader, PanelState& state)
+{
+    CListCtrl* list = reader.control<CListCtrl>(panel::kPathList);
+    if (!list)
+        return;
+    const int columns = list->GetColumnCount();
+    for (int c = 0; c < columns; ++c)
+        state.columns.push_back(list->GetColumnText(c).str());
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(list->GetItemText(r, c).str());
+        state.rows.push_back(std::move(cells));
+    }
+}
+
+} // namespace
+
+std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::string& why)
+{
+    if (!frame) {
+        why = Tr(english, "no analysis document is open", "没有打开的分析文档");
+        return std::nullopt;
+    }
+    CSplitterWnd* splitter = FindSplitter(frame);
+    if (!splitter) {
+        why = Tr(english, "the analysis frame has no splitter", "分析窗口没有分割窗");
+        return std::nullopt;
+    }
+    PanelWindows windows{frame, dynamic_cast<CFormView*>(splitter->GetPane(0, 0)),
+                         dynamic_cast<CView*>(splitter->GetPane(0, 1))};
+    if (!windows.panel || !windows.view) {
+        why = Tr(english, "the analysis frame's splitter lacks the control panel (pane 0,0) or the view (pane 0,1)",
+                 "分析窗口的分割窗缺少控制面板 (窗格 0,0) 或视图 (窗格 0,1)");
+        return std::nullopt;
+    }
+    return windows;
+}
+
+std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why)
+{
+    PanelReader reader(windows);
+    PanelState state;
+    state.title = windows.frame->GetWindowText().str();
+    state.dataPath = reader.text(panel::kDataPath);
+    state.testName = reader.text(panel::kTestName);
+    state.testNo = reader.text(panel::kTestNo);
+    ReadResponses(reader, state);
+    state.timeStart = reader.text(panel::kTimeStart);
+    state.timeEnd = reader.text(panel::kTimeEnd);
+    ReadStyleAndComponents(reader, state);
+    state.status = reader.text(panel::kStatus);
+    ReadProgress(reader, state);
+    ReadPathList(reader, state);
+    state.readout = reader.text(panel::kReadout);
+    if (!reader.missing().empty()) {
+        why = TrQ(english, "the control panel has no control %1 of the expected kind",
+                  "控制面板缺少控件 %1 或其类型不符")
+                  .arg(QString::fromStdString(reader.missing()))
+                  .toStdString();
+        return std::nullopt;
+    }
+    return state;
+}

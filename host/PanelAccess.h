@@ -1,0 +1,43 @@
+// Finds the control panel and the analysis view of an analysis frame the
+// way a user sees them: the frame's splitter, its panes, and the panel's
+// controls by their dialog ids. The host knows the module only through
+// these ids; it includes none of the module's classes.
+#pragma once
+
+#include "PanelDump.h"
+
+#include "afx/dialog.h"
+
+#include <optional>
+#include <string>
+
+class CMDIChildWnd;
+
+// None of these is owned.
+struct PanelWindows {
+    CMDIChildWnd* frame = nullptr;
+    CFormView* panel = nullptr; // pane (0,0) of the frame's splitter
+    CView* view = nullptr;      // pane (0,1)
+};
+
+// Nothing, with the reason in `why`, when the frame is not laid out as an
+// analysis frame.
+std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::string& why);
+
+// A control of the panel as the given control class; null when the panel
+// has no such control or it is of another kind.
+template <class T>
+T* FindControl(const PanelWindows& windows, UINT id)
+{
+    CWnd* wnd = windows.panel ? windows.panel->GetDlgItem(id) : nullptr;
+    if (!wnd)
+        return nullptr;
+    if (auto* control = dynamic_cast<T*>(wnd))
+        return control;
+    // The panel's own wrapper may be a plain window; the widget knows its control.
+    return dynamic_cast<T*>(CWnd::FromWidget(wnd->GetQWidget()));
+}
+
+// Everything --dump-panel prints; nothing, with the missing controls named
+// in `why`, when the panel lacks one.
+std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why);

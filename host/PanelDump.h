@@ -1,0 +1,31 @@
+// The state of an analysis frame's control panel as the batch runner
+// prints it (--dump-panel): one "key: value" line per item.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PanelState {
+    std::string title; // the analysis frame's window text
+    std::string dataPath, testName, testNo;
+    std::vector<std::string> responses; // combo box entries
+    std::string selected;               // the selected entry, empty when none
+    std::string timeStart, timeEnd;
+    std::string style; // name of the checked display style radio, "none" when none is
+    bool components = false;
+    std::string status;
+    int progressMin = 0, progressMax = 0, progressPos = 0;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows; // list rows, cells by column
+    std::string readout;
+};
+
+// CR, LF and tab as the two characters \r, \n and \t, so that every value
+// stays on its line.
+std::string EscapeControlChars(std::string_view text);
+
+// Keys in this order: title, data_path, test_name, test_no, responses,
+// selected, time_start, time_end, style, components, status, progress,
+// columns, "row N" for N = 0, 1, ..., readout.
+std::string FormatPanelDump(const PanelState& state);
