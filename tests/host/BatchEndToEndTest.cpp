@@ -1,0 +1,216 @@
+// Runs the built program in batch mode on a small project made here, as a
+// script or a user at a terminal would.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KovuRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Three paths, four responses; waves of responses 1, 2 and 4 exist, so the
+// panel lists 1 and 2 only (it stops at the first missing file).
+class BatchEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path().toStdString();
+        fs::create_directories(m_root / "data");
+        for (int r : {1, 2, 4})
+            std::ofstream(m_root / "data" / ("Car011#R" + std::to_string(r) + ".sts"));
+        WriteProject("english");
+    }
+
+    void WriteProject(const std::string& language)
+    {
+        std::ofstream(m_root / "project.json")
+            << R"({"data_path": "data", "test_name": "Car01", "test_no": "1", "language": ")" << language
+            << R"(", "paths": ["Engine mount left", "Engine mount right", "Subframe rear"],)"
+            << R"( "responses": ["Driver ear", "Passenger ear", "Rear seat", "Steering wheel"],)"
+            << R"( "frf_available": "auto"})";
+    }
+
+    std::string Project() const { return (m_root / "project.json").string(); }
+
+    KovuRun Kovu(const std::vector<std::string>& args) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        QStringList list;
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        process.start(QStringLiteral(KOVU_BINARY), list);
+        KovuRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "kovu did not finish";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput().toStdString();
+        run.err = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    KovuRun Batch(std::vector<std::string> more) const
+    {
+        std::vector<std::string> args = {"--batch", "--project", Project()};
+        args.insert(args.end(), more.begin(), more.end());
+        return Kovu(args);
+    }
+
+    // "key: value" lines of one panel dump.
+    static std::map<std::string, std::string> Dump(const std::string& out)
+    {
+        std::map<std::string, std::string> values;
+        size_t start = 0;
+        while (start < out.size()) {
+            const size_t end = out.find('\n', start);
+            const std::string line = out.substr(start, end - start);
+            const size_t colon = line.find(": ");
+            if (colon != std::string::npos)
+                values[line.substr(0, colon)] = line.substr(colon + 2);
+            start = end == std::string::npos ? out.size() : end + 1;
+        }
+        return values;
+    }
+
+    QTemporaryDir m_tmp;
+    fs::path m_root;
+};
+
+TEST_F(BatchEndToEndTest, EnglishPanelShowsTheProject)
+{
+    const KovuRun run = Batch({"--english", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = Dump(run.out);
+    EXPECT_EQ(dump["title"], "Frequency Domain Transfer Path Analysis");
+    EXPECT_EQ(dump["data_path"], fs::canonical(m_root / "data").string());
+    EXPECT_EQ(dump["test_name"], "Car01");
+    EXPECT_EQ(dump["test_no"], "1");
+    EXPECT_EQ(dump["responses"], "1 (Driver ear) | 2 (Passenger ear)");
+    EXPECT_EQ(dump["selected"], "1 (Driver ear)");
+    EXPECT_EQ(dump["style"], "bitmap");
+    EXPECT_EQ(dump["components"], "off");
+    EXPECT_EQ(dump["columns"], "Path | Value(dB) | Phase | Force(dB)");
+    EXPECT_EQ(dump["row 0"].rfind("Engine mount left | ", 0), 0u) << dump["row 0"];
+    EXPECT_EQ(dump["row 1"].rfind("Engine mount right | ", 0), 0u) << dump["row 1"];
+    EXPECT_EQ(dump["row 2"].rfind("Subframe rear | ", 0), 0u) << dump["row 2"];
+    EXPECT_EQ(dump.count("row 3"), 0u);
+}
+
+TEST_F(BatchEndToEndTest, ChineseOverridesTheProjectLanguage)
+{
+    const KovuRun run = Batch({"--chinese", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = Dump(run.out);
+    EXPECT_EQ(dump["title"], "频域传递路径分析");
+    EXPECT_EQ(dump["columns"], "路径 | 大小(dB) | 相位 | 激励(dB)");
+}
+
+TEST_F(BatchEndToEndTest, ProjectLanguageHoldsWithoutAnOverride)
+{
+    WriteProject("chinese");
+    EXPECT_EQ(Dump(Batch({"--dump-panel"}).out)["title"], "频域传递路径分析");
+    EXPECT_EQ(Dump(Batch({"--english", "--dump-panel"}).out)["title"], "Frequency Domain Transfer Path Analysis");
+}
+
+TEST_F(BatchEndToEndTest, ActionsRunInOrderAsUserActions)
+{
+    const KovuRun run = Batch({"--dump-panel", "--response", "2", "--style", "spectrum", "--components", "on",
+                           "--dump-panel", "--components", "off", "--style", "decomposition", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const size_t second = run.out.find("title: ", 1);
+    const size_t third = run.out.find("title: ", second + 1);
+    ASSERT_NE(third, std::string::npos) << run.out;
+    auto first = Dump(run.out.substr(0, second));
+    auto middle = Dump(run.out.substr(second, third - second));
+    auto last = Dump(run.out.substr(third));
+    EXPECT_EQ(first["selected"], "1 (Driver ear)");
+    EXPECT_EQ(first["style"], "bitmap");
+    EXPECT_EQ(middle["selected"], "2 (Passenger ear)");
+    EXPECT_EQ(middle["style"], "spectrum");
+    EXPECT_EQ(middle["components"], "on");
+    EXPECT_EQ(last["style"], "decomposition");
+    EXPECT_EQ(last["components"], "off");
+}
+
+// Leaving the start edit with a start after the end resets the start to
+// "0"; leaving the end edit with an end before the start replaces the end.
+// Both need a real loss of focus.
+TEST_F(BatchEndToEndTest, TimeRangeFollowsTheFocusLostRules)
+{
+    const KovuRun run = Batch({"--time", "1e9", "-5", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = Dump(run.out);
+    EXPECT_EQ(dump["time_start"], "0");
+    EXPECT_NE(dump["time_end"], "-5");
+}
+
+TEST_F(BatchEndToEndTest, ScreenshotHasTheWindowSize)
+{
+    const std::string file = (m_root / "shot.png").string();
+    const KovuRun run = Batch({"--size", "900x600", "--screenshot", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(QString::fromStdString(file));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 900);
+    EXPECT_EQ(image.height(), 600);
+}
+
+struct ExitCase {
+    const char* name;
+    std::vector<std::string> args; // "@P": the project file; "@D...": a file in the temporary folder
+    int exitCode;
+    const char* stderrFragment;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchExitCodeTest : public BatchEndToEndTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(BatchExitCodeTest, TellsWhatWentWrong)
+{
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(a == "@P" ? Project() : a.rfind("@D", 0) == 0 ? m_root.string() + a.substr(2) : a);
+    std::ofstream(m_root / "broken.json") << "{\"data_path\": ";
+    const KovuRun run = Kovu(args);
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+    EXPECT_NE(run.err.find(GetParam().stderrFragment), std::string::npos) << run.err;
+    if (GetParam().exitCode == 2) {
+        EXPECT_EQ(run.out, "") << "nothing runs after a bad start";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchExitCodeTest,
+    ::testing::Values(
+        ExitCase{"all_ran", {"--batch", "--project", "@P", "--size", "800x600", "--response", "2"}, 0, ""},
+        ExitCase{"unknown_argument", {"--batch", "--project", "@P", "--bogus", "--dump-panel"}, 2, "--bogus"},
+        ExitCase{"bad_value", {"--batch", "--project", "@P", "--style", "pie", "--dump-panel"}, 2, "pie"},
+        ExitCase{"not_yet", {"--batch", "--project", "@P", "--dump-panel", "--compute"}, 2, "--compute"},
+        ExitCase{"no_project_file", {"--batch", "--project", "@D/absent.json", "--dump-panel"}, 2, "absent.json"},
+        ExitCase{"broken_project", {"--batch", "--project", "@D/broken.json", "--dump-panel"}, 2, "not valid JSON"},
+        ExitCase{"no_such_response", {"--batch", "--project", "@P", "--response", "3", "--dump-panel"}, 1,
+                 "--response 3"},
+        ExitCase{"unwritable_screenshot", {"--batch", "--project", "@P", "--screenshot", "/nonexistent/x.png"}, 1,
+                 "/nonexistent/x.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "HostCommands.h"
+#include "HostResources.h"
+#include "KovuApp.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Collects the message boxes instead of showing them.
+class HostAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetAppResources(&HostResources());
+        AfxSetMessageBoxHandler([this](const char* text, UINT) {
+            m_messages.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
+
+    static ProjectSettings Project(std::optional<bool> english)
+    {
+        ProjectSettings project;
+        project.dataPath = "/data";
+        project.testName = "Car01";
+        project.testNo = "1";
+        project.english = english;
+        project.paths = {"Mount"};
+        project.responses = {"Driver ear"};
+        project.frfAvailable = {{true}};
+        project.colors = DefaultGraphColors();
+        return project;
+    }
+
+    std::vector<std::string> m_messages;
+};
+
+TEST_F(HostAppTest, SuiteModulesSayTheyAreNotPartOfThisHost)
+{
+    for (bool english : {true, false}) {
+        CKovuApp app(english);
+        for (UINT id : kSuiteModuleCommands) {
+            m_messages.clear();
+            EXPECT_TRUE(app.OnCmdMsg(id, 0)) << id;
+            ASSERT_EQ(m_messages.size(), 1u) << id;
+            const std::string name = HostCommandName(english, id);
+            ASSERT_FALSE(name.empty()) << id;
+            EXPECT_NE(m_messages[0].find(name), std::string::npos) << m_messages[0];
+            EXPECT_NE(m_messages[0].find(english ? "not part of this host" : "不是本程序的一部分"), std::string::npos)
+                << m_messages[0];
+        }
+    }
+}
+
+TEST_F(HostAppTest, AboutSpeaksTheHostLanguage)
+{
+    CKovuApp app(false);
+    app.OnCmdMsg(ID_APP_ABOUT, 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("传递路径分析"), std::string::npos) << m_messages[0];
+}
+
+TEST_F(HostAppTest, CommandLineLanguageWinsOverTheProject)
+{
+    struct Case {
+        std::optional<bool> commandLine, project;
+        int english;
+    };
+    for (const Case& c : {Case{std::nullopt, false, 0}, Case{true, false, 1}, Case{false, true, 0},
+                          Case{std::nullopt, std::nullopt, 1}}) {
+        CKovuApp app(c.commandLine);
+        app.UseProject(Project(c.project));
+        EXPECT_EQ(app.m_bEnglish, c.english);
+        EXPECT_EQ(app.m_strTestName, "Car01");
+        EXPECT_TRUE(app.HasProject());
+    }
+}
+
+TEST_F(HostAppTest, WithoutTheModuleNewSaysWhy)
+{
+    CKovuApp app(true);
+    const std::string error = app.LoadModule("/nonexistent/libtulo.so");
+    EXPECT_NE(error.find("/nonexistent/libtulo.so"), std::string::npos) << error;
+    m_messages.clear();
+    EXPECT_FALSE(app.OpenTpaDocument());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], error);
+}
+
+TEST(HostCommandName, DropsMnemonicAndAccelerator)
+{
+    EXPECT_EQ(HostCommandName(false, 32980), "随机采样");
+    EXPECT_EQ(HostCommandName(true, 32980), "Random Sampling");
+    EXPECT_EQ(HostCommandName(false, 32784), "调入主菜单");
+    EXPECT_EQ(HostCommandName(true, 32782), "Return to Main Menu");
+    EXPECT_EQ(HostCommandName(true, 12345), "");
+}
+
+std::multiset<UINT> CommandIds(const std::vector<ResMenuItem>& items)
+{
+    std::multiset<UINT> ids;
+    for (const ResMenuItem& item : items) {
+        if (item.flags & MF_POPUP)
+            ids.merge(CommandIds(item.items));
+        else if (!(item.flags & MF_SEPARATOR))
+            ids.insert(item.id);
+    }
+    return ids;
+}
+
+const ResMenu* FindMenu(UINT id)
+{
+    for (const ResMenu& menu : HostResources().menus)
+        if (menu.id == id)
+            return &menu;
+    return nullptr;
+}
+
+// Both languages offer the same commands, the suite's other modules among them.
+TEST(HostResources, MenusOfBothLanguagesHoldTheSameCommands)
+{
+    const ResMenu* chinese = FindMenu(kHostMenuChinese);
+    const ResMenu* english = FindMenu(kHostMenuEnglish);
+    ASSERT_TRUE(chinese && english);
+    std::multiset<UINT> chineseIds, englishIds;
+    for (const ResMenuItem& popup : chinese->popups)
+        chineseIds.merge(CommandIds(popup.items));
+    for (const ResMenuItem& popup : english->popups)
+        englishIds.merge(CommandIds(popup.items));
+    EXPECT_EQ(chineseIds, englishIds);
+    for (UINT id : kSuiteModuleCommands)
+        EXPECT_EQ(chineseIds.count(id), 1u) << id;
+    EXPECT_EQ(chineseIds.count(ID_FILE_NEW), 1u);
+    EXPECT_EQ(chineseIds.count(ID_TPA_FREQUENCY_DOMAIN), 1u);
+}
+
+TEST(HostResources, LogoIsA16ColourIconOf32And16Pixels)
+{
+    AfxSetAppResources(&HostResources());
+    const ResIconGroup* logo = AfxFindIcon(kLogoIcon);
+    ASSERT_TRUE(logo);
+    const ResIconImage* large = AfxPickIconImage(*logo, 32);
+    const ResIconImage* small = AfxPickIconImage(*logo, 16);
+    ASSERT_TRUE(large && small);
+    for (const ResIconImage* image : {large, small}) {
+        ASSERT_EQ(static_cast<int>(image->rows.size()), image->height);
+        for (const char* row : image->rows) {
+            ASSERT_EQ(static_cast<int>(std::string(row).size()), image->width) << row;
+            EXPECT_EQ(std::string(row).find_first_not_of("0123456789ABCDEF."), std::string::npos) << row;
+        }
+    }
+    EXPECT_EQ(large->width, 32);
+    EXPECT_EQ(small->width, 16);
+}
+
+} // namespace

@@ -1,0 +1,291 @@
+#include "ProjectFile.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Two paths, three responses, data in "data" beside the project file.
+const std::map<std::string, std::string> kValidKeys = {
+    {"data_path", R"("data")"},
+    {"test_name", R"("Car01")"},
+    {"test_no", R"("1")"},
+    {"language", R"("english")"},
+    {"paths", R"(["Engine mount left", "Engine mount right"])"},
+    {"responses", R"(["Driver ear", "Passenger ear", "Rear seat"])"},
+    {"frf_available", R"("auto")"},
+};
+
+// The valid project with some keys replaced (raw JSON values) or, for an
+// empty value, removed.
+std::string ProjectJson(const std::map<std::string, std::string>& edits = {})
+{
+    std::map<std::string, std::string> keys = kValidKeys;
+    for (const auto& [key, value] : edits)
+        if (value.empty())
+            keys.erase(key);
+        else
+            keys[key] = value;
+    std::string json = "{";
+    for (const auto& [key, value] : keys)
+        json += (json.size() > 1 ? ", \"" : "\"") + key + "\": " + value;
+    return json + "}";
+}
+
+std::string Names(int count)
+{
+    std::string list = "[";
+    for (int i = 0; i < count; ++i)
+        list += (i ? ", \"n" : "\"n") + std::to_string(i) + "\"";
+    return list + "]";
+}
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path().toStdString();
+        fs::create_directories(m_root / "data");
+    }
+    // Writes project.json and reads it back.
+    ProjectLoadResult Load(const std::string& content, bool english = true)
+    {
+        WriteFile(ProjectPath(), content);
+        return LoadProjectFile(ProjectPath().string(), english);
+    }
+    fs::path ProjectPath() const { return m_root / "project.json"; }
+
+    QTemporaryDir m_tmp;
+    fs::path m_root;
+};
+
+struct BadProjectCase {
+    const char* name;
+    std::string content;
+    const char* expected; // fragment of the message after the file name
+};
+
+void PrintTo(const BadProjectCase& c, std::ostream* os) { *os << c.name; }
+
+class BadProjectFileTest : public ProjectFileTest, public ::testing::WithParamInterface<BadProjectCase> {};
+
+TEST_P(BadProjectFileTest, NamesTheFileAndTheProblem)
+{
+    const BadProjectCase& c = GetParam();
+    const ProjectLoadResult result = Load(c.content);
+    ASSERT_FALSE(result.settings) << c.name;
+    EXPECT_EQ(result.error.rfind(ProjectPath().string() + ": ", 0), 0u) << result.error;
+    EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadProjectFileTest,
+    ::testing::Values(
+        BadProjectCase{"empty", "  \n", "the file is empty"},
+        BadProjectCase{"not JSON", "{\"data_path\": ", "not valid JSON"},
+        BadProjectCase{"not UTF-8", "{\"test_name\": \"\xff\xfe\"}", "not valid JSON"},
+        BadProjectCase{"array", "[1, 2]", "must be a JSON object"},
+        BadProjectCase{"misspelt key", ProjectJson({{"colours", "[]"}}), "unknown key \"colours\""},
+        BadProjectCase{"no data path", ProjectJson({{"data_path", ""}}), "missing required key \"data_path\""},
+        BadProjectCase{"no test name", ProjectJson({{"test_name", ""}}), "missing required key \"test_name\""},
+        BadProjectCase{"no test number", ProjectJson({{"test_no", ""}}), "missing required key \"test_no\""},
+        BadProjectCase{"no paths", ProjectJson({{"paths", ""}}), "missing required key \"paths\""},
+        BadProjectCase{"no responses", ProjectJson({{"responses", ""}}), "missing required key \"responses\""},
+        BadProjectCase{"test name a number", ProjectJson({{"test_name", "12"}}), "\"test_name\" must be a text"},
+        BadProjectCase{"empty test number", ProjectJson({{"test_no", R"("")"}}), "\"test_no\" must not be empty"},
+        BadProjectCase{"slash in test name", ProjectJson({{"test_name", R"("a/b")"}}), "must not contain \"/\""},
+        BadProjectCase{"control character", ProjectJson({{"paths", R"(["a\tb"])"}}), "contains a control character"},
+        BadProjectCase{"paths not a list", ProjectJson({{"paths", R"("Engine")"}}), "\"paths\" must be a list"},
+        BadProjectCase{"path not a text", ProjectJson({{"paths", R"(["a", 2])"}}), "entry 2 of \"paths\" must be a text"},
+        BadProjectCase{"51 paths", ProjectJson({{"paths", Names(51)}, {"frf_available", ""}}),
+                       "\"paths\" has 51 entries; at most 50"},
+        BadProjectCase{"51 responses", ProjectJson({{"responses", Names(51)}, {"frf_available", ""}}),
+                       "\"responses\" has 51 entries; at most 50"},
+        BadProjectCase{"language", ProjectJson({{"language", R"("french")"}}),
+                       "\"language\" must be \"english\" or \"chinese\""},
+        BadProjectCase{"missing data folder", ProjectJson({{"data_path", R"("nowhere")"}}),
+                       "nowhere\" does not exist"},
+        BadProjectCase{"frf text", ProjectJson({{"frf_available", R"("yes")"}}), "must be \"auto\" or a list"},
+        BadProjectCase{"frf rows", ProjectJson({{"frf_available", "[[1, 1, 1]]"}}),
+                       "has 1 rows, one per path is needed (2 paths)"},
+        BadProjectCase{"frf row length", ProjectJson({{"frf_available", "[[1, 1, 1], [1, 0]]"}}),
+                       "row 2 of \"frf_available\" must hold one 0 or 1 per response (3 responses)"},
+        BadProjectCase{"frf row not a list", ProjectJson({{"frf_available", "[[1, 1, 1], 1]"}}), "row 2"},
+        BadProjectCase{"frf entry", ProjectJson({{"frf_available", "[[0, 1, 2], [1, 1, 1]]"}}),
+                       "entry 3 of row 1 of \"frf_available\" must be 0 or 1"},
+        BadProjectCase{"eight colours", ProjectJson({{"colors", R"(["#000000","#000000","#000000","#000000",
+                       "#000000","#000000","#000000","#000000"])"}}), "\"colors\" must be a list of 9 colours"},
+        BadProjectCase{"bad colour", ProjectJson({{"colors", R"(["#000000","#000000","#000000","#12345G",
+                       "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 4 of \"colors\""},
+        BadProjectCase{"colour name", ProjectJson({{"colors", R"(["red","#000000","#000000","#000000",
+                       "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 1 of \"colors\""},
+        BadProjectCase{"too large", std::string(2 << 20, ' '), "too large for a project file"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(ProjectFileTest, MissingFileIsNamed)
+{
+    const std::string path = (m_root / "absent.json").string();
+    const ProjectLoadResult result = LoadProjectFile(path, true);
+    ASSERT_FALSE(result.settings);
+    EXPECT_EQ(result.error, path + ": the project file does not exist");
+}
+
+TEST_F(ProjectFileTest, MessagesInChinese)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"test_no", ""}}), false);
+    ASSERT_FALSE(result.settings);
+    EXPECT_NE(result.error.find("缺少必需的键 \"test_no\""), std::string::npos) << result.error;
+}
+
+TEST_F(ProjectFileTest, AutoFindsTheFrfFilesThatExist)
+{
+    // Response number first, then path number: "#<R>_<P>.frf".
+    WriteFile(m_root / "data" / "Car011#1_1.frf", "");
+    WriteFile(m_root / "data" / "Car011#3_2.frf", "");
+    WriteFile(m_root / "data" / "Car011#2_7.frf", ""); // path 7 does not exist
+    WriteFile(m_root / "data" / "Car012#2_1.frf", ""); // another test number
+    const ProjectLoadResult result = Load(ProjectJson());
+    ASSERT_TRUE(result.settings) << result.error;
+    const std::vector<std::vector<bool>> expected = {{true, false, false}, {false, false, true}};
+    EXPECT_EQ(result.settings->frfAvailable, expected);
+}
+
+TEST_F(ProjectFileTest, FrfMatrixIsTakenAsGiven)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"frf_available", "[[0, 1, 1], [1, 0, 0]]"}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    const std::vector<std::vector<bool>> expected = {{false, true, true}, {true, false, false}};
+    EXPECT_EQ(result.settings->frfAvailable, expected);
+}
+
+TEST_F(ProjectFileTest, DataPathIsRelativeToTheProjectFolder)
+{
+    // The project sits in a subfolder; the working directory plays no part.
+    fs::create_directories(m_root / "projects" / "car");
+    WriteFile(m_root / "projects" / "car" / "project.json", ProjectJson({{"data_path", R"("../../data/")"}}));
+    const ProjectLoadResult result = LoadProjectFile((m_root / "projects" / "car" / "project.json").string(), true);
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(result.settings->dataPath, fs::canonical(m_root / "data").string());
+}
+
+TEST_F(ProjectFileTest, AbsoluteDataPathLosesItsTrailingSeparator)
+{
+    const std::string absolute = fs::canonical(m_root / "data").string();
+    const ProjectLoadResult result = Load(ProjectJson({{"data_path", "\"" + absolute + "//\""}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(result.settings->dataPath, absolute);
+}
+
+TEST_F(ProjectFileTest, NamesAndLanguageAreRead)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"language", R"("chinese")"}, {"paths", R"(["发动机左悬置", "b"])"}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(result.settings->english, std::optional<bool>(false));
+    EXPECT_EQ(result.settings->paths, (std::vector<std::string>{"发动机左悬置", "b"}));
+    EXPECT_EQ(result.settings->responses, (std::vector<std::string>{"Driver ear", "Passenger ear", "Rear seat"}));
+    EXPECT_EQ(result.settings->testName, "Car01");
+    EXPECT_EQ(result.settings->testNo, "1");
+}
+
+TEST_F(ProjectFileTest, OptionalKeysHaveDefaults)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"language", ""}, {"frf_available", ""}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_FALSE(result.settings->english);
+    EXPECT_EQ(result.settings->colors, DefaultGraphColors());
+    EXPECT_EQ(result.settings->frfAvailable, (std::vector<std::vector<bool>>(2, std::vector<bool>(3, false))));
+}
+
+TEST_F(ProjectFileTest, ColoursAreReadInOrder)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"colors", R"(["#FF0000","#00ff00","#0000FF","#010203",
+        "#000000","#FFFFFF","#808080","#123456","#ABCDEF"])"}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    const GraphColors expected = {RGB(255, 0, 0), RGB(0, 255, 0),   RGB(0, 0, 255),
+                                  RGB(1, 2, 3),   RGB(0, 0, 0),     RGB(255, 255, 255),
+                                  RGB(128, 128, 128), RGB(0x12, 0x34, 0x56), RGB(0xAB, 0xCD, 0xEF)};
+    EXPECT_EQ(result.settings->colors, expected);
+}
+
+TEST(ParseColorText, AcceptsOnlyHashAndSixHexDigits)
+{
+    struct Case {
+        const char* text;
+        std::optional<COLORREF> expected;
+    };
+    const Case cases[] = {
+        {"#00FF80", RGB(0, 255, 128)}, {"#a0b0c0", RGB(0xA0, 0xB0, 0xC0)}, {"#0F8", std::nullopt},
+        {"00FF80", std::nullopt},      {"#GG0000", std::nullopt},          {"#00FF800", std::nullopt},
+        {"", std::nullopt},            {"# 0FF80", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
+}
+
+TEST(ParseColorText, ColorTextRoundTrips)
+{
+    for (COLORREF c : DefaultGraphColors())
+        EXPECT_EQ(ParseColorText(ColorText(c)), c);
+}
+
+TEST(ChooseEnglish, CommandLineWinsOverProject)
+{
+    struct Case {
+        std::optional<bool> commandLine, project;
+        bool english;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true}, {std::nullopt, false, false}, {std::nullopt, true, true},
+        {true, false, true},                {false, true, false},         {false, std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseEnglish(c.commandLine, c.project), c.english);
+}
+
+TEST_F(ProjectFileTest, ApplyFillsTheHostFieldsAndClearsWhatALargerProjectLeft)
+{
+    const ProjectLoadResult large = Load(ProjectJson({{"paths", Names(5)}, {"responses", Names(4)},
+                                                      {"frf_available", "[[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1]]"}}));
+    const ProjectLoadResult small = Load(ProjectJson({{"frf_available", "[[0, 1, 0], [1, 0, 0]]"}}));
+    ASSERT_TRUE(large.settings && small.settings);
+    CHostApp app;
+    ApplyProject(*large.settings, app);
+    ApplyProject(*small.settings, app);
+
+    EXPECT_EQ(app.m_strDataPath, small.settings->dataPath.c_str());
+    EXPECT_EQ(app.m_nPathCount, 2);
+    EXPECT_EQ(app.m_nResponseCount, 3);
+    EXPECT_EQ(app.m_strExcitation[1], "Engine mount right");
+    EXPECT_EQ(app.m_strExcitation[2], "");
+    EXPECT_EQ(app.m_strMeasPoint[0], "");
+    EXPECT_EQ(app.m_strMeasPoint[1], "Driver ear");
+    EXPECT_EQ(app.m_strMeasPoint[3], "Rear seat");
+    EXPECT_EQ(app.m_strMeasPoint[4], "");
+    const int expectedFlags[5][4] = {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int p = 0; p < 5; ++p)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(app.m_bFrfFlag[p][i] != 0, expectedFlags[p][i] != 0) << p << "," << i;
+    EXPECT_EQ(app.m_crGraph[5], DefaultGraphColors()[5]);
+}
+
+} // namespace
