@@ -78,8 +78,8 @@ ResMenu ToolMenu()
 }
 
 // The style enums are of different types: start each mix from a DWORD.
-constexpr DWORD kReadOnlyEdit = DWORD{WS_BORDER} | ES_READONLY | ES_AUTOHSCROLL;
-constexpr DWORD kTimeEdit = DWORD{WS_BORDER} | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kReadOnlyEdit = WS_BORDER | ES_READONLY | ES_AUTOHSCROLL;
+constexpr DWORD kTimeEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 
 // Control panel, in tab order; positions in dialog units.
 ResDialog ControlPanelDialog()
@@ -107,10 +107,10 @@ ResDialog ControlPanelDialog()
                 {IDC_TIME_GROUP, Kind::GroupBox, 0, 7, 127, 94, 32, "分析时间区间"},
                 {IDC_TIME_START, Kind::Edit, kTimeEdit, 10, 139, 31, 15, ""},
                 {IDC_TIME_END, Kind::Edit, kTimeEdit, 66, 139, 31, 15, ""},
-                {IDC_TIME_TO, Kind::Static, DWORD{SS_CENTER} | WS_GROUP, 44, 142, 18, 12, "到"},
+                {IDC_TIME_TO, Kind::Static, SS_CENTER | WS_GROUP, 44, 142, 18, 12, "到"},
                 {IDC_MAIN_COMPONENT, Kind::CheckBox, WS_TABSTOP, 18, 253, 58, 18, "主分量分析"},
-                {IDC_PATH_LIST, Kind::ListView, DWORD{LVS_REPORT} | WS_BORDER | WS_TABSTOP, 110, 50, 156, 216, ""},
-                {IDC_READOUT, Kind::Static, DWORD{WS_BORDER} | SS_SUNKEN | WS_GROUP, 110, 7, 156, 39, " "},
+                {IDC_PATH_LIST, Kind::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 110, 50, 156, 216, ""},
+                {IDC_READOUT, Kind::Static, WS_BORDER | SS_SUNKEN | WS_GROUP, 110, 7, 156, 39, " "},
             }};
 }
 

@@ -207,7 +207,7 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* col)
     t->setHeaderLabels(titles);
     t->setProperty("afxcolumns", count + 1);
     const int align = col->fmt == LVCFMT_RIGHT ? Qt::AlignRight : col->fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
-    header->setTextAlignment(at, align | Qt::AlignVCenter);
+    header->setTextAlignment(at, Qt::Alignment(align) | Qt::AlignVCenter);
     t->setProperty(("afxalign" + std::to_string(at)).c_str(), align);
     if (col->mask & LVCF_WIDTH)
         t->setColumnWidth(at, std::max(0, col->cx));
@@ -265,7 +265,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const char* text)
     item->setText(nSubItem, qs(text));
     const QVariant align = t->property(("afxalign" + std::to_string(nSubItem)).c_str());
     if (align.isValid())
-        item->setTextAlignment(nSubItem, align.toInt() | Qt::AlignVCenter);
+        item->setTextAlignment(nSubItem, Qt::Alignment(align.toInt()) | Qt::AlignVCenter);
     return TRUE;
 }
 

@@ -252,6 +252,12 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     m_impl->toolBar = window->addToolBar(QStringLiteral("toolbar"));
     m_impl->toolBar->setMovable(false);
     window->statusBar();
+    // The menu bar keeps one height whichever language its texts are in, so
+    // the MDI client does not change size when another menu shows.
+    QMenuBar* bar = window->menuBar();
+    bar->addMenu(QStringLiteral("文件(&F) File"));
+    bar->setMinimumHeight(bar->sizeHint().height());
+    bar->clear();
     window->installEventFilter(new CloseToMessage(this, window));
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);

@@ -42,13 +42,11 @@ enum class ResControlKind {
 };
 
 // Control styles beyond the window styles of types.h.
-enum : DWORD {
-    ES_AUTOHSCROLL = 0x0080,
-    ES_READONLY = 0x0800,
-    SS_CENTER = 0x0001,
-    SS_SUNKEN = 0x1000,
-    LVS_REPORT = 0x0001,
-};
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_READONLY = 0x0800;
+constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_SUNKEN = 0x1000;
+constexpr DWORD LVS_REPORT = 0x0001;
 
 constexpr UINT IDC_STATIC = 0xFFFF; // a control without an id of its own
 

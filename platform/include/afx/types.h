@@ -109,14 +109,12 @@ enum : UINT {
 enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOWMAXIMIZED = 3, SW_SHOW = 5 };
 
 // Window styles that the dialog templates and splitters use.
-enum : DWORD {
-    WS_CHILD = 0x40000000u,
-    WS_VISIBLE = 0x10000000u,
-    WS_BORDER = 0x00800000u,
-    WS_VSCROLL = 0x00200000u,
-    WS_GROUP = 0x00020000u,
-    WS_TABSTOP = 0x00010000u,
-};
+constexpr DWORD WS_CHILD = 0x40000000u;
+constexpr DWORD WS_VISIBLE = 0x10000000u;
+constexpr DWORD WS_BORDER = 0x00800000u;
+constexpr DWORD WS_VSCROLL = 0x00200000u;
+constexpr DWORD WS_GROUP = 0x00020000u;
+constexpr DWORD WS_TABSTOP = 0x00010000u;
 
 constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
