@@ -1,6 +1,10 @@
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "KovuApp.h"
+#include "MainFrame.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,79 @@ TEST_F(HostAppTest, WithoutTheModuleNewSaysWhy)
     EXPECT_FALSE(app.OpenTpaDocument());
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], error);
+}
+
+// The main window as the program makes it; commands reach it as from its menu.
+class MainFrameTest : public HostAppTest {
+protected:
+    void Start(bool english)
+    {
+        m_app = std::make_unique<CKovuApp>(english);
+        m_frame = new CMainFrame; // deletes itself with its window
+        ASSERT_TRUE(m_frame->CreateMainWindow());
+        m_app->m_pMainWnd = m_frame;
+        m_frame->ShowWindow(SW_SHOW);
+    }
+    void Stop()
+    {
+        if (m_app && m_app->m_pMainWnd)
+            m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+        m_app.reset();
+    }
+    void TearDown() override
+    {
+        Stop();
+        HostAppTest::TearDown();
+    }
+    void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id, 0); }
+    std::string StatusText() const
+    {
+        auto* window = qobject_cast<QMainWindow*>(m_frame->GetQWidget());
+        return window ? window->statusBar()->currentMessage().toStdString() : std::string();
+    }
+
+    std::unique_ptr<CKovuApp> m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
+{
+    for (bool english : {true, false}) {
+        Start(english);
+        m_app->m_strTestName = "Car01";
+        m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
+        EXPECT_NE(StatusText().find(english ? "document loaded: Car01" : "文档已载入: Car01"), std::string::npos)
+            << StatusText();
+        Stop();
+    }
+}
+
+TEST_F(MainFrameTest, ToolBarAndStatusBarToggle)
+{
+    Start(true);
+    ASSERT_TRUE(m_frame->IsToolBarVisible());
+    ASSERT_TRUE(m_frame->IsStatusBarVisible());
+    Command(ID_VIEW_TOOLBAR);
+    Command(ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(m_frame->IsToolBarVisible());
+    EXPECT_FALSE(m_frame->IsStatusBarVisible());
+    Command(ID_VIEW_TOOLBAR);
+    EXPECT_TRUE(m_frame->IsToolBarVisible());
+}
+
+TEST_F(MainFrameTest, SuiteModuleFromTheMenuReachesTheApplication)
+{
+    Start(false);
+    Command(32980);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("随机采样"), std::string::npos) << m_messages[0];
+}
+
+TEST_F(MainFrameTest, ExitClosesTheMainWindow)
+{
+    Start(true);
+    Command(ID_APP_EXIT);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
 }
 
 TEST(HostCommandName, DropsMnemonicAndAccelerator)
