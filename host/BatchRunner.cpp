@@ -55,12 +55,7 @@ private:
     std::string dumpPanel(const PanelWindows& windows);
     std::string screenshot(const BatchAction& action);
     bool giveFocus(CWnd* wnd);
-    std::string missingControl(UINT id) const
-    {
-        return TrQ(m_english, "the control panel has no control %1 of the expected kind", "控制面板缺少控件 %1 或其类型不符")
-            .arg(id)
-            .toStdString();
-    }
+    std::string missingControl(UINT id) const { return MissingControlText(m_english, std::to_string(id)); }
     QWidget* mainWindow() const { return m_main.GetQWidget()->window(); }
 
     CMDIFrameWnd& m_main;

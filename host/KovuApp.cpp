@@ -149,14 +149,6 @@ bool CKovuApp::OpenTpaDocument()
     return m_pTpaTemplate->OpenDocumentFile(nullptr) != nullptr;
 }
 
-bool CKovuApp::HasOpenDocuments() const
-{
-    for (CDocTemplate* docTemplate : GetDocTemplates())
-        if (!docTemplate->GetDocuments().empty())
-            return true;
-    return false;
-}
-
 void CKovuApp::OnFileNew() { OpenTpaDocument(); }
 
 void CKovuApp::OnAppAbout()

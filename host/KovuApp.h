@@ -36,7 +36,6 @@ public:
     // Opens a new analysis document as File/New does; false (after telling
     // the user) when none could be opened.
     bool OpenTpaDocument();
-    bool HasOpenDocuments() const;
 
 protected:
     void OnFileNew();
@@ -57,5 +56,3 @@ private:
     std::string m_strModuleError; // why the module is not loaded
     int m_bTemplateEnglish = -1;  // language of the template in m_pTpaTemplate
 };
-
-inline CKovuApp* GetKovuApp() { return static_cast<CKovuApp*>(AfxGetApp()); }

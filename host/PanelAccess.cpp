@@ -112,6 +112,13 @@ std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::st
     return windows;
 }
 
+std::string MissingControlText(bool english, const std::string& ids)
+{
+    return TrQ(english, "the control panel has no control %1 of the expected kind", "控制面板缺少控件 %1 或其类型不符")
+        .arg(QString::fromStdString(ids))
+        .toStdString();
+}
+
 std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why)
 {
     PanelReader reader(windows);
@@ -129,10 +136,7 @@ std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, s
     ReadPathList(reader, state);
     state.readout = reader.text(panel::kReadout);
     if (!reader.missing().empty()) {
-        why = TrQ(english, "the control panel has no control %1 of the expected kind",
-                  "控制面板缺少控件 %1 或其类型不符")
-                  .arg(QString::fromStdString(reader.missing()))
-                  .toStdString();
+        why = MissingControlText(english, reader.missing());
         return std::nullopt;
     }
     return state;

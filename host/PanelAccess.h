@@ -38,6 +38,9 @@ T* FindControl(const PanelWindows& windows, UINT id)
     return dynamic_cast<T*>(CWnd::FromWidget(wnd->GetQWidget()));
 }
 
+// "the control panel has no control 16053 of the expected kind"
+std::string MissingControlText(bool english, const std::string& ids);
+
 // Everything --dump-panel prints; nothing, with the missing controls named
 // in `why`, when the panel lacks one.
 std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why);

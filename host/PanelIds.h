@@ -9,11 +9,9 @@
 
 namespace panel {
 
-constexpr UINT kStyleBitmap = 16003; // first button of the display style radio group
 constexpr UINT kDataPath = 1008;
 constexpr UINT kTestName = 1001;
 constexpr UINT kTestNo = 1003;
-constexpr UINT kCompute = 1301;
 constexpr UINT kProgress = 16001;
 constexpr UINT kResponseCombo = 16053;
 constexpr UINT kStatus = 16018;
