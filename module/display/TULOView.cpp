@@ -3,21 +3,32 @@
 #include "resources/resource.h"
 #include "shell/Globals.h"
 #include "shell/HostApp.h"
+#include "shell/TULOFORM.h"
 #include "shell/TULOFRM.h"
+
+#include <algorithm>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CTULOView, CView)
 
 BEGIN_MESSAGE_MAP(CTULOView, CView)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
     ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+    ON_WM_KEYDOWN()
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView() : m_pApp(GetHostApp()) {}
 
-CTULOView::~CTULOView() = default;
+CTULOView::~CTULOView()
+{
+    delete m_pMemDC;
+    m_pMemDC = nullptr;
+}
 
 // Runs after the control panel's initial update, which has filled the
 // response list this view loads from.
@@ -25,16 +36,142 @@ void CTULOView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     g_pForm = GetForm();
+    // The off-screen context lives as long as the view; only its bitmap is
+    // made anew for every paint.
+    m_pMemDC = new CDC;
+    CClientDC clientDC(this);
+    OnPrepareDC(&clientDC);
+    m_pMemDC->CreateCompatibleDC(&clientDC);
+
+    m_nOutputMode = 0;
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }
-
-void CTULOView::OnDraw(CDC*) {}
 
 CTULOFORM* CTULOView::GetForm() const
 {
     const CTULOFRM* frame = CTULOFRM::FromPane(this);
     return frame ? frame->GetForm() : nullptr;
+}
+
+int CTULOView::CurrentDisplayStyle() const
+{
+    const CTULOFORM* form = GetForm();
+    return form ? form->m_nDisplayStyle : 0;
+}
+
+void CTULOView::OnDraw(CDC* pDC)
+{
+    std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
+    if (m_bComputed)
+        DrawDisplayStyle(pDC, CurrentDisplayStyle());
+    else
+        DrawNotComputedPage(pDC);
+}
+
+void CTULOView::DrawDisplayStyle(CDC*, int) {}
+
+CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page)
+{
+    const bool printing = pDC->IsPrinting() != FALSE;
+    if (printing)
+        pDC->SetMapMode(MM_ISOTROPIC);
+    CRect client;
+    GetClientRect(&client);
+    PrinterCaps caps;
+    if (printing)
+        caps = {pDC->GetDeviceCaps(HORZSIZE), pDC->GetDeviceCaps(VERTSIZE), pDC->GetDeviceCaps(LOGPIXELSX),
+                pDC->GetDeviceCaps(LOGPIXELSY)};
+    const PageSetup setup =
+        ComputePageSetup(printing, client, m_bFixedSize != 0, caps, pDC->GetDeviceCaps(LOGPIXELSY));
+    m_dPageRatio = setup.pageRatio;
+    if (printing) {
+        m_nOutputMode = 1;
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(setup.windowExt);
+        pDC->SetViewportExt(setup.viewportExt);
+    } else {
+        pDC->SetMapMode(MM_TEXT);
+    }
+    page = setup.page;
+    font.CreateFont(setup.fontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
+    CFont* previous = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    if (printing)
+        pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), RGB(255, 255, 255));
+    else
+        pDC->FillSolidRect(page, m_crColor[0]);
+    return previous;
+}
+
+void CTULOView::DrawNotComputedPage(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previous = SetUpPage(pDC, font, page);
+    pDC->SetTextColor(pDC->IsPrinting() ? RGB(0, 0, 0) : m_crColor[4]);
+    if (CTULOFORM* form = GetForm())
+        form->SetDlgItemText(IDC_READOUT, m_pApp->m_bEnglish ? "Not computed yet!" : "还未计算!");
+    pDC->SelectObject(previous);
+    font.DeleteObject();
+}
+
+// Everything is drawn off screen and reaches the window in one copy, so
+// nothing flickers.
+void CTULOView::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty() || !m_pMemDC)
+        return;
+    m_pBitmap = new CBitmap;
+    m_pBitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    OnPrepareDC(&dc);
+    CBitmap* previous = m_pMemDC->SelectObject(m_pBitmap);
+    m_nOutputMode = 0;
+    OnDraw(m_pMemDC);
+    dc.BitBlt(client.left, client.top, client.Width(), client.Height(), m_pMemDC, client.left, client.top, SRCCOPY);
+    m_pMemDC->SelectObject(previous);
+    m_pBitmap->DeleteObject();
+    delete m_pBitmap;
+    m_pBitmap = nullptr;
+}
+
+BOOL CTULOView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CTULOView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CRect client;
+    GetClientRect(&client);
+    m_nCursor = CursorFromClick(point.x, client, CurrentDisplayStyle(), m_nLines, m_nCursor);
+    Invalidate(FALSE);
+    CView::OnLButtonDown(nFlags, point);
+}
+
+void CTULOView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_nCursor = CursorFromKey(nChar, m_nLines, m_nCursor);
+    Invalidate(FALSE);
+    CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+CString CTULOView::GetScriptValue(const char* name) const
+{
+    const std::string key = name ? name : "";
+    int value = 0;
+    if (key == "cursor")
+        value = m_nCursor;
+    else if (key == "output_mode")
+        value = m_nOutputMode;
+    else if (key == "lines")
+        value = m_nLines;
+    else if (key == "computed")
+        value = m_bComputed;
+    else
+        return {};
+    return CString(std::to_string(value));
 }
 
 void CTULOView::ComputeTpa() {}

@@ -1,11 +1,13 @@
-// The analysis view, right pane of every analysis frame. It will own the
-// measurement data and results of its document and draw them; for now it
-// carries the state that the control panel reads and writes.
+// The analysis view, right pane of every analysis frame. It owns the
+// measurement data and results of its document and draws them: on screen
+// through an off-screen bitmap, on paper, and into bitmaps.
 #pragma once
 
+#include "afx/gdi.h"
 #include "afx/wnd.h"
+#include "display/ViewLayout.h"
+#include "shell/HostApp.h"
 
-class CHostApp;
 class CTULOFORM;
 
 class CTULOView : public CView {
@@ -18,22 +20,52 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
 
     // The control panel of this view's own frame; null outside a frame.
     CTULOFORM* GetForm() const;
+
+    // The page set-up every display style starts with: mapping mode, page
+    // rectangle, the text font (created into `font` and selected; the
+    // previous font is returned for the caller to restore), transparent
+    // text and the background.
+    CFont* SetUpPage(CDC* pDC, CFont& font, CRect& page);
+    // The page shown before any computation: the background only, and the
+    // not-computed message in the panel's readout.
+    void DrawNotComputedPage(CDC* pDC);
 
     void ComputeTpa();
     void OnCopyBitmap();
     void OnSaveBitmap();
 
+    // cursor, output_mode, lines, computed: the state scripts may read.
+    CString GetScriptValue(const char* name) const override;
+
     CHostApp* m_pApp = nullptr; // not owned
+    CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
+    CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list
     int m_nSamples = 0;         // samples per response wave; 0 until loaded
     double m_dSampleFreq = 0.0; // Hz; 0 until loaded
     int m_nLines = 0;           // frequency lines per spectrum
     int m_nCursor = 0;          // frequency line under the cursor
     int m_nOutputMode = 0;      // 0 screen or clipboard, 1 printing, 2 bitmap file
+    int m_bFixedSize = 0;       // draw on the fixed 1280 x 800 page (bitmap file)
     int m_bComputed = 0;
+    COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
+    double m_dPageRatio = 0.0;  // page height / width of the last page set-up
+
+protected:
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+private:
+    // The drawing of a display style; a style without one draws nothing.
+    void DrawDisplayStyle(CDC* pDC, int style);
+    int CurrentDisplayStyle() const;
 
     DECLARE_MESSAGE_MAP()
 };
