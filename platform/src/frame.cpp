@@ -156,8 +156,10 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 void CFrameWnd::SetActiveView(CView* pView, BOOL)
 {
     m_pActiveView = pView;
+    // A control inside the view (an edit of a form) keeps the focus it has.
     QWidget* w = pView ? pView->GetQWidget() : nullptr;
-    if (w && !w->hasFocus())
+    QWidget* focus = QApplication::focusWidget();
+    if (w && focus != w && !w->isAncestorOf(focus))
         w->setFocus(Qt::OtherFocusReason);
 }
 

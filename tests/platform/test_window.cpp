@@ -51,7 +51,7 @@ enum : UINT {
 const ResourceTable& testResources()
 {
     static const ResourceTable table = {
-        {{kMenu, {{0, "File", MF_POPUP, {{kCmdView, "View command\tCtrl+K"}}}}}},
+        {{kMenu, {{0, "File", MF_POPUP, {{kCmdView, "View command\tCtrl+K", MF_STRING, {}}}}}}},
         {{kTestDialog, 200, 100, "Tahoma", 9,
           {
               {kRadioA, ResControlKind::RadioButton, WS_GROUP | WS_TABSTOP, 4, 4, 40, 10, "A"},
