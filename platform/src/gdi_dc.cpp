@@ -117,6 +117,7 @@ std::shared_ptr<GdiData> DcImpl::select(const std::shared_ptr<GdiData>& data)
         slot = &bitmap;
         break;
     }
+    case GdiKind::Palette: // carried along only
     case GdiKind::None: return nullptr;
     }
     std::shared_ptr<GdiData> previous = *slot;
@@ -367,6 +368,48 @@ HDC CreateCompatibleDC(HDC hdc)
 }
 
 BOOL DeleteDC(HDC hdc) { return detachedDcs().erase(hdc) ? TRUE : FALSE; }
+
+namespace {
+// A 256-colour system palette: Windows' 20 static colours, 10 at each end,
+// around a 6 x 6 x 6 colour cube and a ramp of 20 greys.
+std::vector<PALETTEENTRY> systemPalette()
+{
+    auto entry = [](int r, int g, int b) {
+        return PALETTEENTRY{BYTE(r), BYTE(g), BYTE(b), 0};
+    };
+    std::vector<PALETTEENTRY> p = {
+        entry(0, 0, 0),       entry(128, 0, 0),     entry(0, 128, 0),     entry(128, 128, 0),
+        entry(0, 0, 128),     entry(128, 0, 128),   entry(0, 128, 128),   entry(192, 192, 192),
+        entry(192, 220, 192), entry(166, 202, 240),
+    };
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                p.push_back(entry(r * 51, g * 51, b * 51));
+    for (int i = 1; i <= 20; ++i)
+        p.push_back(entry(i * 12, i * 12, i * 12));
+    for (const PALETTEENTRY e : {entry(255, 251, 240), entry(160, 160, 164), entry(128, 128, 128),
+                                 entry(255, 0, 0), entry(0, 255, 0), entry(255, 255, 0), entry(0, 0, 255),
+                                 entry(255, 0, 255), entry(0, 255, 255), entry(255, 255, 255)})
+        p.push_back(e);
+    return p;
+}
+} // namespace
+
+UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries)
+{
+    if (!hdc || !entries)
+        return 0;
+    const auto* impl = reinterpret_cast<const DcImpl*>(hdc);
+    if (!(impl->caps.rasterCaps & RC_PALETTE))
+        return 0;
+    static const std::vector<PALETTEENTRY> palette = systemPalette();
+    const UINT size = std::min<UINT>(static_cast<UINT>(palette.size()), std::max(impl->caps.sizePalette, 0));
+    UINT copied = 0;
+    for (UINT i = start; i < size && copied < count; ++i)
+        entries[copied++] = palette[i];
+    return copied;
+}
 
 // ---- CDC: objects --------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 inline QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 inline COLORREF fromQRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
@@ -49,6 +50,11 @@ struct BitmapData : GdiData {
     QImage image;
     // A bitmap can be selected into one memory DC at a time, as on Windows.
     const DcImpl* selectedInto = nullptr;
+};
+
+struct PaletteData : GdiData {
+    PaletteData() : GdiData(GdiKind::Palette) {}
+    std::vector<PALETTEENTRY> entries;
 };
 
 // Reaches the object behind a wrapper.

@@ -138,6 +138,7 @@ std::unique_ptr<CGdiObject> makeStandIn(const std::shared_ptr<GdiData>& data)
     case GdiKind::Brush: w = std::make_unique<CBrush>(); break;
     case GdiKind::Font: w = std::make_unique<CFont>(); break;
     case GdiKind::Bitmap: w = std::make_unique<CBitmap>(); break;
+    case GdiKind::Palette: w = std::make_unique<CPalette>(); break;
     case GdiKind::None: w = std::make_unique<CGdiObject>(); break;
     }
     GdiAccess::data(*w) = data;
@@ -326,7 +327,7 @@ int CBitmap::GetBitmap(BITMAP* info) const
     *info = BITMAP{};
     info->bmWidth = img->width();
     info->bmHeight = img->height();
-    info->bmWidthBytes = img->width() * 4;
+    info->bmWidthBytes = static_cast<LONG>(img->bytesPerLine());
     return static_cast<int>(sizeof(BITMAP));
 }
 
@@ -358,6 +359,34 @@ const std::uint32_t* CBitmap::GetPixelRow(int y) const
     if (!img || y < 0 || y >= img->height())
         return nullptr;
     return reinterpret_cast<const std::uint32_t*>(img->constScanLine(y));
+}
+
+// ---- palettes ----------------------------------------------------------------------
+
+BOOL CPalette::CreatePalette(const LOGPALETTE* logPalette)
+{
+    if (!logPalette || logPalette->palNumEntries == 0 || logPalette->palNumEntries > 256)
+        return FALSE;
+    auto palette = std::make_shared<PaletteData>();
+    palette->entries.assign(logPalette->palPalEntry, logPalette->palPalEntry + logPalette->palNumEntries);
+    Adopt(std::move(palette));
+    return TRUE;
+}
+
+int CPalette::GetEntryCount() const
+{
+    return m_data ? static_cast<int>(dataAs<PaletteData>(m_data)->entries.size()) : 0;
+}
+
+UINT CPalette::GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const
+{
+    if (!m_data || !entries)
+        return 0;
+    const auto& all = dataAs<PaletteData>(m_data)->entries;
+    UINT copied = 0;
+    for (UINT i = start; i < all.size() && copied < count; ++i)
+        entries[copied++] = all[i];
+    return copied;
 }
 
 const QImage* AfxGetBitmapImage(HBITMAP handle)

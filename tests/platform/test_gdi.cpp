@@ -604,6 +604,9 @@ TEST(GdiObjects, BitmapSizesAndPixelRows)
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmWidthBytes, 12);
+    ASSERT_NE(picture.GetPixelRow(1), nullptr);
+    EXPECT_EQ(picture.GetPixelRow(1) - picture.GetPixelRow(0), info.bmWidthBytes / 4);
+    EXPECT_EQ(picture.GetPixelRow(2), nullptr);
     EXPECT_EQ(info.bmBitsPixel, 32);
 
     CSelectGuard select(dc, picture);
@@ -612,6 +615,7 @@ TEST(GdiObjects, BitmapSizesAndPixelRows)
     words[6] = 0xDEADBEEF; // must stay: the copy is limited to the count
     EXPECT_EQ(picture.GetBitmapBits(6 * 4, words), 24u);
     EXPECT_EQ(words[5], 0x00123456u);
+    EXPECT_EQ(picture.GetPixelRow(1)[2] & 0xFFFFFFu, 0x00123456u);
     EXPECT_EQ(words[6], 0xDEADBEEFu);
 
     CBitmap empty, negative;
@@ -649,6 +653,32 @@ TEST(GdiObjects, StockObjectsSurviveDeleteObject)
     EXPECT_TRUE(stock->DeleteObject());
     EXPECT_NE(stock->GetSafeHandle(), nullptr);
     EXPECT_EQ(dc.SelectStockObject(42), nullptr);
+}
+
+TEST(GdiObjects, SystemPaletteExistsOnlyOnPaletteDevices)
+{
+    CDC trueColour, palettised;
+    trueColour.CreateCompatibleDC(nullptr);
+    palettised.CreateCompatibleDC(nullptr);
+    GdiDeviceCaps caps = screenCaps96();
+    caps.bitsPixel = 8;
+    caps.rasterCaps = RC_BITBLT | RC_PALETTE;
+    caps.sizePalette = 256;
+    palettised.SetDeviceCapsForTest(caps);
+
+    std::vector<BYTE> buffer(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* logPalette = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    EXPECT_EQ(GetSystemPaletteEntries(trueColour.GetSafeHdc(), 0, 255, logPalette->palPalEntry), 0u);
+    logPalette->palVersion = 0x300;
+    logPalette->palNumEntries =
+        static_cast<WORD>(GetSystemPaletteEntries(palettised.GetSafeHdc(), 0, 255, logPalette->palPalEntry));
+    EXPECT_EQ(logPalette->palNumEntries, 255); // asked for 255 of the 256
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(logPalette));
+    EXPECT_EQ(palette.GetEntryCount(), 255);
+    PALETTEENTRY first;
+    EXPECT_EQ(palette.GetPaletteEntries(0, 1, &first), 1u);
+    EXPECT_EQ(first.peRed + first.peGreen + first.peBlue, 0); // black leads the static colours
 }
 
 // ---- icons --------------------------------------------------------------------------------

@@ -117,10 +117,14 @@ struct LOGFONT {
     BYTE lfItalic = 0;
     BYTE lfUnderline = 0;
     BYTE lfStrikeOut = 0;
+    // Character set, precisions and quality are ignored: every script comes
+    // through font fallback, and text is never antialiased.
     BYTE lfCharSet = ANSI_CHARSET;
     BYTE lfOutPrecision = OUT_DEFAULT_PRECIS;
     BYTE lfClipPrecision = CLIP_DEFAULT_PRECIS;
     BYTE lfQuality = DEFAULT_QUALITY;
+    // The family picks a serif, sans or fixed face only when the named face
+    // is missing; a fixed pitch asks for a fixed-pitch face.
     BYTE lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     char lfFaceName[LF_FACESIZE] = {}; // UTF-8
 };
@@ -140,7 +144,7 @@ struct BITMAP {
     LONG bmType = 0;
     LONG bmWidth = 0;
     LONG bmHeight = 0;
-    LONG bmWidthBytes = 0; // bytes per row
+    LONG bmWidthBytes = 0; // bytes from one row to the next
     WORD bmPlanes = 1;
     WORD bmBitsPixel = 32;
     void* bmBits = nullptr; // never set: use CBitmap::GetBitmapBits
@@ -156,7 +160,7 @@ bool AfxEnsureFonts();
 // ---- GDI objects ---------------------------------------------------------------
 struct GdiData; // the object itself, shared by its wrapper and the DCs it is selected into
 
-enum class GdiKind { None, Pen, Brush, Font, Bitmap };
+enum class GdiKind { None, Pen, Brush, Font, Bitmap, Palette };
 
 // Base of the object wrappers. A wrapper owns its object until DeleteObject,
 // Detach or its destruction. A DC that has the object selected keeps it alive
@@ -214,6 +218,11 @@ protected:
     GdiKind WrapperKind() const override { return GdiKind::Brush; }
 };
 
+// Heights are logical units, turned into device pixels through the mapping's
+// y scale of the DC the font draws on: negative for the em height, positive
+// for the cell height (ascent + descent as Windows measures them: usWinAscent
+// and usWinDescent of the face), 0 for about 9 points on the device. Device
+// sizes above 4096 pixels are capped.
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* logFont);
@@ -243,7 +252,9 @@ public:
     // bytes copied.
     DWORD GetBitmapBits(DWORD count, void* bits) const;
     // One row of pixel words 0xXXRRGGBB, the top byte unused (mask it off);
-    // null outside the bitmap. Valid until the bitmap is drawn on again.
+    // null outside the bitmap. Rows lie bmWidthBytes apart, so row 0 with a
+    // stride of bmWidthBytes / 4 pixels views the whole picture. Valid until
+    // the bitmap is changed or deleted.
     const std::uint32_t* GetPixelRow(int y) const;
 
     // Layer-internal: the picture itself (null when there is none).
@@ -251,6 +262,33 @@ public:
 
 protected:
     GdiKind WrapperKind() const override { return GdiKind::Bitmap; }
+};
+
+struct PALETTEENTRY {
+    BYTE peRed = 0;
+    BYTE peGreen = 0;
+    BYTE peBlue = 0;
+    BYTE peFlags = 0;
+};
+
+// Allocated with room for palNumEntries entries, as on Windows.
+struct LOGPALETTE {
+    WORD palVersion = 0x300;
+    WORD palNumEntries = 0;
+    PALETTEENTRY palPalEntry[1];
+};
+
+// A logical palette. Only carried along (to bitmap export); selecting one
+// into a DC does nothing.
+class CPalette : public CGdiObject {
+public:
+    // Copies palNumEntries entries (at most 256).
+    BOOL CreatePalette(const LOGPALETTE* logPalette);
+    int GetEntryCount() const;
+    UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const;
+
+protected:
+    GdiKind WrapperKind() const override { return GdiKind::Palette; }
 };
 
 // Layer-internal: the picture of a (detached) bitmap handle, for the clipboard.
@@ -437,6 +475,10 @@ protected:
 // Layer-internal free functions on handles.
 HDC CreateCompatibleDC(HDC hdc); // a detached memory DC; null hdc for the screen
 BOOL DeleteDC(HDC hdc);          // releases a detached DC
+// Entries of the system palette of a palette device (RASTERCAPS has
+// RC_PALETTE): the 20 static colours at both ends around a colour cube and a
+// grey ramp. Returns the entries copied, 0 for a device without a palette.
+UINT GetSystemPaletteEntries(HDC hdc, UINT start, UINT count, PALETTEENTRY* entries);
 
 // Paints a window: constructed inside the window's paint event (its
 // OnPaint handler), draws on the widget until destroyed. Constructed
