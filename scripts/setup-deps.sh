@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libqt6opengl6-dev
+  qt6-base-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   fonts-wine fonts-noto-cjk
 )

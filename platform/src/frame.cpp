@@ -350,6 +350,13 @@ void CMDIFrameWnd::SetStatusText(const char* text)
     m_impl->window->statusBar()->showMessage(QString::fromUtf8(text));
 }
 
+CString CMDIFrameWnd::GetStatusText() const
+{
+    return CString(m_impl->window->statusBar()->currentMessage().toUtf8().toStdString());
+}
+
+void CMDIFrameWnd::ClearToolBar() { m_impl->toolBar->clear(); }
+
 void CMDIFrameWnd::ShowToolBar(bool show) { m_impl->toolBar->setVisible(show); }
 void CMDIFrameWnd::ShowStatusBar(bool show) { m_impl->window->statusBar()->setVisible(show); }
 bool CMDIFrameWnd::IsToolBarVisible() const { return !m_impl->toolBar->isHidden(); }

@@ -199,12 +199,15 @@ public:
     // or the frame's own when no child is active).
     void ShowMenu(UINT nIDResource);
     void SetStatusText(const char* text);
+    CString GetStatusText() const;
     void ShowToolBar(bool show);
     void ShowStatusBar(bool show);
     bool IsToolBarVisible() const;
     bool IsStatusBarVisible() const;
     // Adds a tool bar button for a command (text and optional icon id).
     void AddToolBarButton(UINT nID, const char* text, UINT nIconId = 0);
+    // Removes every tool bar button (to build them again in another language).
+    void ClearToolBar();
     // Makes the menu bar of the current menu resource anew (after a language change).
     void RefreshMenu();
 
