@@ -5,20 +5,30 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 namespace {
 
 // Batch actions that later versions of the host carry out; until then
 // they are refused by name.
-const char* const kActionsNotYetAvailable[] = {"--key",     "--click",  "--cursor",      "--print",
-                                               "--compute", "--export", "--save-bitmap", "--copy-bitmap"};
+const char* const kActionsNotYetAvailable[] = {"--compute", "--export", "--save-bitmap", "--copy-bitmap"};
+
+struct ArrowKeyName {
+    std::string_view name;
+    ArrowKey key;
+};
+
+constexpr ArrowKeyName kArrowKeys[] = {
+    {"left", ArrowKey::Left}, {"right", ArrowKey::Right}, {"up", ArrowKey::Up}, {"down", ArrowKey::Down}};
 
 // Large enough for any screen, small enough that an off-screen window fits in memory.
 constexpr int kMaxWindowSide = 8192;
 
-std::optional<int> ParseInt(std::string_view text)
+// The whole text as a decimal integer: no sign but "-", no spaces, no rest.
+template <class Int = int>
+std::optional<Int> ParseInt(std::string_view text)
 {
-    int value = 0;
+    Int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         return std::nullopt;
@@ -52,6 +62,9 @@ private:
     bool parseResponse(BatchAction& action, const std::string& value);
     bool parseStyle(BatchAction& action, const std::string& value);
     bool parseComponents(BatchAction& action, const std::string& value);
+    bool parseKey(BatchAction& action, const std::string& value);
+    bool parseClick(BatchAction& action, const std::string& value);
+    bool parseCursor(BatchAction& action, const std::string& value);
 
     const std::vector<std::string>& m_args;
     bool m_english;
@@ -143,6 +156,25 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--key") {
+        action.kind = BatchActionKind::Key;
+        if (!takeValue(arg, "a key: left, right, up or down, optionally :COUNT", "按键: left, right, up 或 down, 可加 :次数",
+                       value) ||
+            !parseKey(action, value))
+            return false;
+    } else if (arg == "--click") {
+        action.kind = BatchActionKind::Click;
+        if (!takeValue(arg, "a client x coordinate", "客户区 x 坐标", value) || !parseClick(action, value))
+            return false;
+    } else if (arg == "--cursor") {
+        action.kind = BatchActionKind::Cursor;
+        if (!takeValue(arg, "a line number", "谱线序号", value) || !parseCursor(action, value))
+            return false;
+    } else if (arg == "--print") {
+        action.kind = BatchActionKind::Print;
+        if (!takeValue(arg, "a PDF file name", "PDF 文件名", action.file))
+            return false;
+        value = action.file;
     } else {
         return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)", a);
     }
@@ -206,6 +238,45 @@ bool ArgumentParser::parseComponents(BatchAction& action, const std::string& val
     return true;
 }
 
+// "left", "up:25": the key and how often it is pressed.
+bool ArgumentParser::parseKey(BatchAction& action, const std::string& value)
+{
+    const std::string_view text(value);
+    const size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const auto* key = std::find_if(std::begin(kArrowKeys), std::end(kArrowKeys),
+                                   [&](const ArrowKeyName& k) { return k.name == name; });
+    const std::optional<int> presses = colon == std::string_view::npos ? 1 : ParseInt(text.substr(colon + 1));
+    if (key == std::end(kArrowKeys) || !presses || *presses < 1 || *presses > kMaxKeyPresses)
+        return fail("--key \"%1\": expected left, right, up or down, optionally followed by :COUNT "
+                    "(1 to %2), e.g. up:10",
+                    "--key \"%1\": 应为 left, right, up 或 down, 可加 :次数 (1 到 %2), 例如 up:10",
+                    QString::fromStdString(value), QString::number(kMaxKeyPresses));
+    action.key = key->key;
+    action.presses = *presses;
+    return true;
+}
+
+bool ArgumentParser::parseClick(BatchAction& action, const std::string& value)
+{
+    const std::optional<long long> x = ParseInt<long long>(value);
+    if (!x)
+        return fail("--click \"%1\": expected a whole number of pixels, e.g. 300 or -20",
+                    "--click \"%1\": 应为整数像素值, 例如 300 或 -20", QString::fromStdString(value));
+    action.x = *x;
+    return true;
+}
+
+bool ArgumentParser::parseCursor(BatchAction& action, const std::string& value)
+{
+    const std::optional<int> line = ParseInt(value);
+    if (!line || *line < 0)
+        return fail("--cursor \"%1\": expected a line number 0, 1, 2, ...", "--cursor \"%1\": 应为谱线序号 0, 1, 2, ...",
+                    QString::fromStdString(value));
+    action.line = *line;
+    return true;
+}
+
 } // namespace
 
 bool CommandLineWantsEnglish(const std::vector<std::string>& args)
@@ -236,6 +307,12 @@ std::string UsageText(bool english)
                "  --time START END        type the analysis time range, leaving each edit\n"
                "  --dump-panel            print the panel's state as \"key: value\" lines\n"
                "  --screenshot FILE.png   save a picture of the main window\n"
+               "  --key KEY[:COUNT]       press left, right, up or down on the view COUNT times\n"
+               "                          (default 1, at most 100000)\n"
+               "  --click X               click the view at client x = X, halfway down\n"
+               "  --cursor K              move the cursor to line K with the arrow keys, as far\n"
+               "                          as the data allows\n"
+               "  --print FILE.pdf        print the view to a PDF file of A4 portrait paper\n"
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -254,6 +331,11 @@ std::string UsageText(bool english)
            "  --time 起始 结束        输入分析时间区间, 并离开每个编辑框\n"
            "  --dump-panel            以 \"键: 值\" 行打印控制面板的状态\n"
            "  --screenshot 文件.png   保存主窗口的图像\n"
+           "  --key 按键[:次数]       在视图上按 left, right, up 或 down 键若干次\n"
+           "                          (默认 1 次, 最多 100000 次)\n"
+           "  --click X               在视图客户区 x = X 处 (垂直居中) 单击\n"
+           "  --cursor K              用方向键把光标移到第 K 条谱线, 数据允许多远就移多远\n"
+           "  --print 文件.pdf        把视图打印到 A4 纵向纸张的 PDF 文件\n"
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

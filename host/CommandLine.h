@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
-enum class BatchActionKind { Size, Response, Style, Components, Time, DumpPanel, Screenshot };
+enum class BatchActionKind {
+    Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
+    Key, Click, Cursor, Print,                                       // the analysis view
+};
+
+enum class ArrowKey { Left, Right, Up, Down };
+
+// How often one --key may press its key.
+constexpr int kMaxKeyPresses = 100000;
 
 struct BatchAction {
     BatchActionKind kind = BatchActionKind::DumpPanel;
@@ -17,7 +25,11 @@ struct BatchAction {
     int style = 0;             // --style: index into panel::kDisplayStyles
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
-    std::string file;          // --screenshot
+    std::string file;          // --screenshot, --print: as given, relative to the current folder
+    ArrowKey key = ArrowKey::Left; // --key
+    int presses = 1;               // --key: 1 to kMaxKeyPresses
+    long long x = 0;               // --click: client x, anywhere (the view clamps)
+    int line = 0;                  // --cursor: 0 or more
 };
 
 struct CommandLine {

@@ -58,10 +58,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--time", "1"}), "--time needs START and END"},
         BadArgumentsCase{Batch({"--time", "1", "--dump-panel"}), "--time needs START and END"},
         BadArgumentsCase{Batch({"--screenshot"}), "--screenshot needs a PNG file name"},
-        BadArgumentsCase{Batch({"--key", "left"}), "--key is not available yet"},
-        BadArgumentsCase{Batch({"--click", "10"}), "--click is not available yet"},
-        BadArgumentsCase{Batch({"--cursor", "3"}), "--cursor is not available yet"},
-        BadArgumentsCase{Batch({"--print", "out.pdf"}), "--print is not available yet"},
+        BadArgumentsCase{Batch({"--key"}), "--key needs a key: left, right, up or down"},
+        BadArgumentsCase{Batch({"--key", "Left"}), "--key \"Left\": expected left, right, up or down"},
+        BadArgumentsCase{Batch({"--key", "home"}), "--key \"home\""},
+        BadArgumentsCase{Batch({"--key", "up:"}), "--key \"up:\""},
+        BadArgumentsCase{Batch({"--key", "up:0"}), "--key \"up:0\""},
+        BadArgumentsCase{Batch({"--key", "up:-1"}), "--key \"up:-1\""},
+        BadArgumentsCase{Batch({"--key", "up:100001"}), "(1 to 100000)"},
+        BadArgumentsCase{Batch({"--key", "up:99999999999"}), "--key \"up:99999999999\""},
+        BadArgumentsCase{Batch({"--key", "up:2x"}), "--key \"up:2x\""},
+        BadArgumentsCase{Batch({"--key", ":3"}), "--key \":3\""},
+        BadArgumentsCase{Batch({"--click"}), "--click needs a client x coordinate"},
+        BadArgumentsCase{Batch({"--click", "1.5"}), "--click \"1.5\": expected a whole number of pixels"},
+        BadArgumentsCase{Batch({"--click", "x"}), "--click \"x\""},
+        BadArgumentsCase{Batch({"--cursor"}), "--cursor needs a line number"},
+        BadArgumentsCase{Batch({"--cursor", "-1"}), "--cursor \"-1\": expected a line number"},
+        BadArgumentsCase{Batch({"--cursor", "3.0"}), "--cursor \"3.0\""},
+        BadArgumentsCase{Batch({"--cursor", "99999999999"}), "--cursor \"99999999999\""},
+        BadArgumentsCase{Batch({"--print"}), "--print needs a PDF file name"},
+        BadArgumentsCase{Batch({"--print", "--dump-panel"}), "--print needs a PDF file name"},
+        BadArgumentsCase{{"--project", "p.json", "--print", "out.pdf"}, "--print out.pdf is a batch action"},
         BadArgumentsCase{Batch({"--compute"}), "--compute is not available yet"},
         BadArgumentsCase{Batch({"--export", "x"}), "--export is not available yet"},
         BadArgumentsCase{Batch({"--save-bitmap", "x.bmp"}), "--save-bitmap is not available yet"},
@@ -100,6 +116,56 @@ TEST(CommandLine, ActionsKeepTheirOrderAndValues)
     EXPECT_EQ(cl.actions[7].kind, BatchActionKind::Components);
     EXPECT_FALSE(cl.actions[7].on);
 }
+
+struct ViewActionCase {
+    std::vector<std::string> args;
+    BatchActionKind kind;
+    ArrowKey key;
+    int presses;
+    long long x;
+    int line;
+    const char* file;
+};
+
+void PrintTo(const ViewActionCase& c, std::ostream* os)
+{
+    for (const std::string& a : c.args)
+        *os << a << ' ';
+}
+
+class ViewActionTest : public ::testing::TestWithParam<ViewActionCase> {};
+
+TEST_P(ViewActionTest, TakesItsValue)
+{
+    const ViewActionCase& c = GetParam();
+    const CommandLineResult result = ParseCommandLine(Batch(c.args));
+    ASSERT_TRUE(result.commandLine) << result.error;
+    ASSERT_EQ(result.commandLine->actions.size(), 1u);
+    const BatchAction& action = result.commandLine->actions[0];
+    EXPECT_EQ(action.kind, c.kind);
+    EXPECT_EQ(action.text, c.args[0] + " " + c.args[1]);
+    EXPECT_EQ(action.key, c.key);
+    EXPECT_EQ(action.presses, c.presses);
+    EXPECT_EQ(action.x, c.x);
+    EXPECT_EQ(action.line, c.line);
+    EXPECT_EQ(action.file, c.file);
+}
+
+// Unused fields keep their defaults: left, 1 press, x 0, line 0, no file.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewActionTest,
+    ::testing::Values(ViewActionCase{{"--key", "left"}, BatchActionKind::Key, ArrowKey::Left, 1, 0, 0, ""},
+                      ViewActionCase{{"--key", "right:1"}, BatchActionKind::Key, ArrowKey::Right, 1, 0, 0, ""},
+                      ViewActionCase{{"--key", "up:7"}, BatchActionKind::Key, ArrowKey::Up, 7, 0, 0, ""},
+                      ViewActionCase{{"--key", "down:100000"}, BatchActionKind::Key, ArrowKey::Down, 100000, 0, 0, ""},
+                      ViewActionCase{{"--click", "-40"}, BatchActionKind::Click, ArrowKey::Left, 1, -40, 0, ""},
+                      ViewActionCase{{"--click", "5000000000"}, BatchActionKind::Click, ArrowKey::Left, 1, 5000000000,
+                                     0, ""},
+                      ViewActionCase{{"--cursor", "0"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 0, ""},
+                      ViewActionCase{{"--cursor", "2047"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 2047, ""},
+                      ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0,
+                                     "out/page.pdf"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CommandLine, GuiNeedsNoArguments)
 {
