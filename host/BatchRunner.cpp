@@ -7,11 +7,18 @@
 #include "afx/doc.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 
 namespace {
@@ -35,6 +42,63 @@ int LeadingNumber(const std::string& entry)
     return static_cast<int>(std::strtol(entry.c_str(), nullptr, 10));
 }
 
+Qt::Key QtKey(ArrowKey key)
+{
+    switch (key) {
+    case ArrowKey::Left: return Qt::Key_Left;
+    case ArrowKey::Right: return Qt::Key_Right;
+    case ArrowKey::Up: return Qt::Key_Up;
+    case ArrowKey::Down: return Qt::Key_Down;
+    }
+    return Qt::Key_unknown;
+}
+
+// One press and release, delivered to the widget as the window system would.
+void PressKey(QWidget* widget, ArrowKey key)
+{
+    QKeyEvent press(QEvent::KeyPress, QtKey(key), Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, QtKey(key), Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void ClickLeftButton(QWidget* widget, const QPoint& at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A view's script value as a number; nothing when it reports none.
+std::optional<int> ScriptNumber(const CWnd* wnd, const char* name)
+{
+    const std::string text = wnd->GetScriptValue(name).str();
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// What a file looked like before something was to write it.
+struct FileStamp {
+    bool exists = false;
+    QDateTime modified;
+    qint64 size = 0;
+};
+
+FileStamp StampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {true, info.fileTime(QFileDevice::FileModificationTime), info.size()};
+}
+
 class BatchRunner {
 public:
     BatchRunner(CMDIFrameWnd& mainFrame, bool english, std::ostream& out)
@@ -54,6 +118,12 @@ private:
     std::string typeAndLeave(const PanelWindows& windows, UINT editId, const std::string& text);
     std::string dumpPanel(const PanelWindows& windows);
     std::string screenshot(const BatchAction& action);
+    std::string pressKeys(const PanelWindows& windows, const BatchAction& action);
+    std::string click(const PanelWindows& windows, const BatchAction& action);
+    std::string placeCursor(const PanelWindows& windows, const BatchAction& action);
+    std::string print(const PanelWindows& windows, const BatchAction& action);
+    std::string focusView(const PanelWindows& windows);
+    std::string cannotPrint(const BatchAction& action, const QString& why) const;
     bool giveFocus(CWnd* wnd);
     std::string missingControl(UINT id) const { return MissingControlText(m_english, std::to_string(id)); }
     QWidget* mainWindow() const { return m_main.GetQWidget()->window(); }
@@ -81,6 +151,10 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Components: return setComponents(*windows, action);
     case BatchActionKind::Time: return typeTimeRange(*windows, action);
     case BatchActionKind::DumpPanel: return dumpPanel(*windows);
+    case BatchActionKind::Key: return pressKeys(*windows, action);
+    case BatchActionKind::Click: return click(*windows, action);
+    case BatchActionKind::Cursor: return placeCursor(*windows, action);
+    case BatchActionKind::Print: return print(*windows, action);
     default: return {};
     }
 }
@@ -203,7 +277,121 @@ std::string BatchRunner::screenshot(const BatchAction& action)
     return {};
 }
 
+// Keys reach the widget with the keyboard focus: the user's view first
+// takes it, which also makes it the active view of its frame.
+std::string BatchRunner::focusView(const PanelWindows& windows)
+{
+    if (giveFocus(windows.view))
+        return {};
+    return TrQ(m_english, "the analysis view did not take the keyboard focus", "分析视图未能获得键盘焦点").toStdString();
+}
+
+// The view repaints once after the last key, not after each: what a key
+// does to the cursor does not wait for the paint.
+std::string BatchRunner::pressKeys(const PanelWindows& windows, const BatchAction& action)
+{
+    if (std::string why = focusView(windows); !why.empty())
+        return why;
+    for (int i = 0; i < action.presses; ++i)
+        PressKey(windows.view->GetQWidget(), action.key);
+    ProcessEvents();
+    return {};
+}
+
+std::string BatchRunner::click(const PanelWindows& windows, const BatchAction& action)
+{
+    CRect client;
+    windows.view->GetClientRect(&client);
+    // A mouse message carries 16-bit coordinates; a point beyond them lies
+    // outside any window, and the view clamps it like any other outside point.
+    const int x = static_cast<int>(std::clamp<long long>(action.x, std::numeric_limits<short>::min(),
+                                                         std::numeric_limits<short>::max()));
+    ClickLeftButton(windows.view->GetQWidget(), QPoint(x, (client.top + client.bottom) / 2));
+    ProcessEvents();
+    return {};
+}
+
+// Where the data has fewer lines the cursor ends on the last one: that is
+// as far as the user gets too, not a failure.
+std::string BatchRunner::placeCursor(const PanelWindows& windows, const BatchAction& action)
+{
+    if (!ScriptNumber(windows.view, "cursor"))
+        return TrQ(m_english, "the analysis view does not report its cursor", "分析视图未报告其光标位置").toStdString();
+    if (std::string why = focusView(windows); !why.empty())
+        return why;
+    MoveCursorTo(
+        action.line, [&] { return ScriptNumber(windows.view, "cursor"); },
+        [&](ArrowKey key) { PressKey(windows.view->GetQWidget(), key); });
+    ProcessEvents();
+    return {};
+}
+
+std::string BatchRunner::cannotPrint(const BatchAction& action, const QString& why) const
+{
+    return TrQ(m_english, "cannot print to %1: %2", "无法打印到 %1: %2")
+        .arg(QString::fromStdString(action.file), why)
+        .toStdString();
+}
+
+// The print command of the menu, with the framework's printer replaced by
+// a PDF file of A4 portrait paper, so no dialog asks for a printer.
+std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& action)
+{
+    const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
+    const QString path = target.absoluteFilePath();
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return cannotPrint(action,
+                           TrQ(m_english, "the folder %1 does not exist", "文件夹 %1 不存在").arg(folder.filePath()));
+    if (!folder.isWritable())
+        return cannotPrint(action,
+                           TrQ(m_english, "the folder %1 is not writable", "文件夹 %1 不可写").arg(folder.filePath()));
+    if (target.isDir())
+        return cannotPrint(action, TrQ(m_english, "it is a folder", "它是一个文件夹"));
+    if (target.exists() && !target.isWritable())
+        return cannotPrint(action, TrQ(m_english, "the file is not writable", "文件不可写"));
+
+    // The command goes to the active view of the active frame, as from the menu.
+    windows.splitter->SetActivePane(0, 1);
+    if (windows.frame->GetActiveView() != windows.view)
+        return cannotPrint(action, TrQ(m_english, "the analysis view did not become the active view",
+                                       "分析视图未能成为活动视图"));
+    const FileStamp before = StampOf(path);
+    AfxSetPrintToFile(path.toUtf8().constData());
+    m_main.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    AfxSetPrintToFile(nullptr);
+    ProcessEvents();
+
+    const FileStamp after = StampOf(path);
+    if (!after.exists || (before.exists && after.modified == before.modified))
+        return cannotPrint(action, TrQ(m_english, "the print command wrote no file", "打印命令未写出文件"));
+    if (after.size == 0)
+        return cannotPrint(action, TrQ(m_english, "the PDF file is empty", "PDF 文件为空"));
+    if (const int pages = AfxGetLastPrintedPageCount(); pages != 1)
+        return cannotPrint(action, TrQ(m_english, "the print job had %1 pages instead of one", "打印作业有 %1 页而不是一页")
+                                       .arg(pages));
+    return {};
+}
+
 } // namespace
+
+int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor,
+                 const std::function<void(ArrowKey)>& pressKey)
+{
+    const auto distance = [line](int cursor) { return static_cast<long long>(line) - cursor; };
+    int presses = 0;
+    for (std::optional<int> cursor = readCursor(); cursor && *cursor != line;) {
+        const long long d = distance(*cursor);
+        pressKey(d >= 10 ? ArrowKey::Up : d <= -10 ? ArrowKey::Down : d > 0 ? ArrowKey::Right : ArrowKey::Left);
+        ++presses;
+        const std::optional<int> moved = readCursor();
+        // Every key must bring the cursor nearer, so the keys always end.
+        if (!moved || std::llabs(distance(*moved)) >= std::llabs(d))
+            break;
+        cursor = moved;
+    }
+    return presses;
+}
 
 int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english,
                     std::ostream& out, std::ostream& err)

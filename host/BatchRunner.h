@@ -1,14 +1,25 @@
 // Runs the batch actions of the command line on the open analysis frame,
 // each as the user action it names: picking a combo entry, clicking a
-// radio button, typing into an edit and leaving it.
+// radio button, typing into an edit and leaving it, pressing arrow keys
+// on the view and clicking it, printing from the menu.
 #pragma once
 
 #include "CommandLine.h"
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 class CMDIFrameWnd;
+
+// Takes a cursor to `line` with the arrow keys of the view: up and down
+// move it by 10 lines, right and left by 1. The cursor is read after every
+// key; the keys stop at the line, where the cursor stops coming nearer
+// (no lines, the first or the last line) or where it cannot be read. Returns the
+// number of keys pressed.
+int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor,
+                 const std::function<void(ArrowKey)>& pressKey);
 
 // Runs the actions in order and stops at the first that fails (reported
 // on err). The panel dump goes to out. Returns the exit code.

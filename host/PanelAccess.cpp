@@ -102,7 +102,7 @@ std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::st
         why = Tr(english, "the analysis frame has no splitter", "分析窗口没有分割窗");
         return std::nullopt;
     }
-    PanelWindows windows{frame, dynamic_cast<CFormView*>(splitter->GetPane(0, 0)),
+    PanelWindows windows{frame, splitter, dynamic_cast<CFormView*>(splitter->GetPane(0, 0)),
                          dynamic_cast<CView*>(splitter->GetPane(0, 1))};
     if (!windows.panel || !windows.view) {
         why = Tr(english, "the analysis frame's splitter lacks the control panel (pane 0,0) or the view (pane 0,1)",
@@ -135,6 +135,8 @@ std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, s
     ReadProgress(reader, state);
     ReadPathList(reader, state);
     state.readout = reader.text(panel::kReadout);
+    state.cursor = windows.view->GetScriptValue("cursor").str();
+    state.outputMode = windows.view->GetScriptValue("output_mode").str();
     if (!reader.missing().empty()) {
         why = MissingControlText(english, reader.missing());
         return std::nullopt;

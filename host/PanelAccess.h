@@ -16,8 +16,9 @@ class CMDIChildWnd;
 // None of these is owned.
 struct PanelWindows {
     CMDIChildWnd* frame = nullptr;
-    CFormView* panel = nullptr; // pane (0,0) of the frame's splitter
-    CView* view = nullptr;      // pane (0,1)
+    CSplitterWnd* splitter = nullptr; // the frame's client
+    CFormView* panel = nullptr;       // pane (0,0) of the splitter
+    CView* view = nullptr;            // pane (0,1)
 };
 
 // Nothing, with the reason in `why`, when the frame is not laid out as an
@@ -41,6 +42,7 @@ T* FindControl(const PanelWindows& windows, UINT id)
 // "the control panel has no control 16053 of the expected kind"
 std::string MissingControlText(bool english, const std::string& ids);
 
-// Everything --dump-panel prints; nothing, with the missing controls named
-// in `why`, when the panel lacks one.
+// Everything --dump-panel prints (the view's values through its script
+// values); nothing, with the missing controls named in `why`, when the
+// panel lacks one.
 std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why);

@@ -52,5 +52,7 @@ std::string FormatPanelDump(const PanelState& s)
     for (size_t i = 0; i < s.rows.size(); ++i)
         Line(out, "row " + std::to_string(i), Join(s.rows[i]));
     Line(out, "readout", s.readout);
+    Line(out, "cursor", s.cursor);
+    Line(out, "output_mode", s.outputMode);
     return out;
 }

@@ -1,5 +1,6 @@
-// The state of an analysis frame's control panel as the batch runner
-// prints it (--dump-panel): one "key: value" line per item.
+// The state of an analysis frame's control panel, and the view's cursor and
+// output mode, as the batch runner prints it (--dump-panel): one
+// "key: value" line per item.
 #pragma once
 
 #include <string>
@@ -19,6 +20,8 @@ struct PanelState {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows; // list rows, cells by column
     std::string readout;
+    // The view's state as it reports it: decimal text, empty when it does not.
+    std::string cursor, outputMode;
 };
 
 // CR, LF and tab as the two characters \r, \n and \t, so that every value
@@ -27,5 +30,5 @@ std::string EscapeControlChars(std::string_view text);
 
 // Keys in this order: title, data_path, test_name, test_no, responses,
 // selected, time_start, time_end, style, components, status, progress,
-// columns, "row N" for N = 0, 1, ..., readout.
+// columns, "row N" for N = 0, 1, ..., readout, cursor, output_mode.
 std::string FormatPanelDump(const PanelState& state);

@@ -1,11 +1,17 @@
 // Runs the built program in batch mode on a small project made here, as a
-// script or a user at a terminal would.
+// script or a user at a terminal would; and the batch runner's way of
+// walking the cursor with the arrow keys.
+#include "BatchRunner.h"
+
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,6 +56,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_tmp.path()); // relative file names land there
         QStringList list;
         for (const std::string& a : args)
             list << QString::fromStdString(a);
@@ -173,6 +180,129 @@ TEST_F(BatchEndToEndTest, ScreenshotHasTheWindowSize)
     EXPECT_EQ(image.height(), 600);
 }
 
+// "/Type /Page" objects, not the "/Type /Pages" tree.
+int PdfPageCount(const QByteArray& pdf)
+{
+    int pages = 0;
+    const QByteArray tag = "/Type /Page";
+    for (qsizetype at = pdf.indexOf(tag); at >= 0; at = pdf.indexOf(tag, at + 1))
+        if (at + tag.size() >= pdf.size() || pdf[at + tag.size()] != 's')
+            ++pages;
+    return pages;
+}
+
+// Width and height of the first page's media box in points; 0 x 0 when none.
+std::pair<double, double> PdfMediaBox(const QByteArray& pdf)
+{
+    const qsizetype at = pdf.indexOf("/MediaBox [");
+    double left = 0, bottom = 0, right = 0, top = 0;
+    if (at < 0 || std::sscanf(pdf.constData() + at, "/MediaBox [%lf %lf %lf %lf", &left, &bottom, &right, &top) != 4)
+        return {0, 0};
+    return {right - left, top - bottom};
+}
+
+// The page before any computation is blank; drawing it puts the message
+// into the readout. The next screen paint sets the output mode back.
+TEST_F(BatchEndToEndTest, PrintWritesOnePageBeforeAnyComputation)
+{
+    const KovuRun run =
+        Batch({"--english", "--print", "page.pdf", "--dump-panel", "--screenshot", "shot.png", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QFile pdf(QString::fromStdString((m_root / "page.pdf").string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "relative to the current folder";
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(PdfPageCount(bytes), 1);
+    const auto [width, height] = PdfMediaBox(bytes);
+    EXPECT_NEAR(width, 595.3, 1.0) << "A4 portrait: 210 mm wide";
+    EXPECT_NEAR(height, 841.9, 1.0) << "297 mm high";
+    const size_t second = run.out.find("title: ", 1);
+    ASSERT_NE(second, std::string::npos) << run.out;
+    auto printed = Dump(run.out.substr(0, second));
+    auto painted = Dump(run.out.substr(second));
+    EXPECT_EQ(printed["readout"], "Not computed yet!");
+    EXPECT_EQ(printed["output_mode"], "1");
+    EXPECT_EQ(printed["cursor"], "0");
+    EXPECT_EQ(painted["output_mode"], "0");
+}
+
+// Until the FRFs are loaded there are no lines and the cursor stays at 0.
+// The print sets the output mode to 1, and only a repaint of the view sets
+// it back: output mode 0 afterwards shows that the key or click reached
+// the view, which repaints after each.
+class BatchViewActionTest : public BatchEndToEndTest,
+                            public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(BatchViewActionTest, ReachTheViewAndLeaveTheCursorWithoutLines)
+{
+    std::vector<std::string> args = {"--print", "page.pdf"};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    args.push_back("--dump-panel");
+    const KovuRun run = Batch(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = Dump(run.out);
+    EXPECT_EQ(dump["cursor"], "0");
+    EXPECT_EQ(dump["output_mode"], "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchViewActionTest,
+                         ::testing::Values(std::vector<std::string>{"--key", "left"},
+                                           std::vector<std::string>{"--key", "right:3"},
+                                           std::vector<std::string>{"--key", "up:100000"},
+                                           std::vector<std::string>{"--click", "-20"},
+                                           std::vector<std::string>{"--click", "400"},
+                                           std::vector<std::string>{"--click", "99999999999"},
+                                           std::vector<std::string>{"--cursor", "7"}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// A cursor that moves as the analysis view's does: left -1, right +1,
+// up +10, down -10, kept within 0 .. L - 1; without lines it stays.
+struct CursorModel {
+    int lines;
+    int cursor;
+    void press(ArrowKey key)
+    {
+        if (lines == 0)
+            return;
+        const int step = key == ArrowKey::Left ? -1 : key == ArrowKey::Right ? 1 : key == ArrowKey::Up ? 10 : -10;
+        cursor = std::clamp(cursor + step, 0, lines - 1);
+    }
+};
+
+struct CursorWalkCase {
+    int lines, start, target;
+    int end, presses; // worked out by hand: tens first, then ones, plus one key that does not move
+};
+
+void PrintTo(const CursorWalkCase& c, std::ostream* os)
+{
+    *os << "L=" << c.lines << " from " << c.start << " to " << c.target;
+}
+
+class CursorWalkTest : public ::testing::TestWithParam<CursorWalkCase> {};
+
+TEST_P(CursorWalkTest, GoesAsFarAsTheLinesAllow)
+{
+    const CursorWalkCase& c = GetParam();
+    CursorModel model{c.lines, c.start};
+    const int presses = MoveCursorTo(
+        c.target, [&] { return std::optional<int>(model.cursor); }, [&](ArrowKey key) { model.press(key); });
+    EXPECT_EQ(model.cursor, c.end);
+    EXPECT_EQ(presses, c.presses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CursorWalkTest,
+                         ::testing::Values(CursorWalkCase{0, 0, 0, 0, 0},         // nothing to do
+                                           CursorWalkCase{0, 0, 5, 0, 1},         // no lines: one key, then stop
+                                           CursorWalkCase{1, 0, 1, 0, 1},         // one line: already the last
+                                           CursorWalkCase{1024, 0, 57, 57, 12},   // 5 up, 7 right
+                                           CursorWalkCase{1024, 0, 1023, 1023, 105}, // 102 up, 3 right
+                                           CursorWalkCase{1024, 0, 5000, 1023, 104}, // 103 up (last clamps), 1 still
+                                           CursorWalkCase{1024, 600, 3, 3, 66},   // 59 down, 7 left
+                                           CursorWalkCase{1024, 5, 0, 0, 5},      // 5 left
+                                           CursorWalkCase{100, 95, 99, 99, 4},    // 4 right
+                                           CursorWalkCase{100, 95, 200, 99, 2})); // up clamps to 99, then still
+
 struct ExitCase {
     const char* name;
     std::vector<std::string> args; // "@P": the project file; "@D...": a file in the temporary folder
@@ -210,7 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"no_such_response", {"--batch", "--project", "@P", "--response", "3", "--dump-panel"}, 1,
                  "--response 3"},
         ExitCase{"unwritable_screenshot", {"--batch", "--project", "@P", "--screenshot", "/nonexistent/x.png"}, 1,
-                 "/nonexistent/x.png"}),
+                 "/nonexistent/x.png"},
+        ExitCase{"bad_key_count", {"--batch", "--project", "@P", "--key", "left:0", "--dump-panel"}, 2, "left:0"},
+        ExitCase{"print_into_missing_folder", {"--batch", "--project", "@P", "--print", "@D/absent/page.pdf"}, 1,
+                 "/absent/page.pdf"},
+        ExitCase{"print_onto_a_folder", {"--batch", "--project", "@P", "--print", "@D/data"}, 1, "/data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,6 +32,8 @@ TEST(FormatPanelDump, PrintsEveryKeyInOrder)
     s.columns = {"Path", "Value(dB)", "Phase", "Force(dB)"};
     s.rows = {{"Mount", "1.0", "2", "3"}, {"Arm", "", "", ""}};
     s.readout = "a\r\nb";
+    s.cursor = "12";
+    s.outputMode = "1";
     EXPECT_EQ(FormatPanelDump(s), "title: Frequency Domain Transfer Path Analysis\n"
                                   "data_path: /d\n"
                                   "test_name: Car01\n"
@@ -47,7 +49,9 @@ TEST(FormatPanelDump, PrintsEveryKeyInOrder)
                                   "columns: Path | Value(dB) | Phase | Force(dB)\n"
                                   "row 0: Mount | 1.0 | 2 | 3\n"
                                   "row 1: Arm |  |  | \n"
-                                  "readout: a\\r\\nb\n");
+                                  "readout: a\\r\\nb\n"
+                                  "cursor: 12\n"
+                                  "output_mode: 1\n");
 }
 
 TEST(FormatPanelDump, NoRowsAndNoSelection)
@@ -56,7 +60,7 @@ TEST(FormatPanelDump, NoRowsAndNoSelection)
     s.style = "none";
     const std::string dump = FormatPanelDump(s);
     EXPECT_NE(dump.find("responses: \nselected: \n"), std::string::npos);
-    EXPECT_NE(dump.find("columns: \nreadout: \n"), std::string::npos);
+    EXPECT_NE(dump.find("columns: \nreadout: \ncursor: \noutput_mode: \n"), std::string::npos);
     EXPECT_EQ(dump.find("row "), std::string::npos);
 }
 
