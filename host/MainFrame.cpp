@@ -34,7 +34,6 @@ BOOL CMainFrame::CreateMainWindow()
     if (!LoadFrame(HostMenuId(English()), 0, nullptr, nullptr))
         return FALSE;
     GetQWidget()->setWindowIcon(IconFromResource(kLogoIcon));
-    AddToolBarButtons();
     ApplyLanguage();
     return TRUE;
 }
@@ -44,13 +43,15 @@ void CMainFrame::ApplyLanguage()
     const bool english = English();
     SetWindowText(Tr(english, "KOVU - Transfer Path Analysis", "KOVU - 传递路径分析"));
     SetStatusText(Tr(english, "Ready", "就绪"));
+    // Tool bar buttons keep the text they were made with: make them anew.
+    ClearToolBar();
+    AddToolBarButtons();
     // The host's own menu, shown while no analysis frame is active.
     m_nIDResource = HostMenuId(english);
     if (!MDIGetActive())
         ShowMenu(m_nIDResource);
 }
 
-// The buttons keep the language they were made in.
 void CMainFrame::AddToolBarButtons()
 {
     const bool english = English();

@@ -12,7 +12,7 @@ public:
     // Makes the window with the host's menu, tool bar and icon in the
     // application's language.
     BOOL CreateMainWindow();
-    // After the language changed: the host's menu and title follow.
+    // After the language changed: the host's menu, title and tool bar follow.
     void ApplyLanguage();
 
 protected:

@@ -3,8 +3,8 @@
 #include "KovuApp.h"
 #include "MainFrame.h"
 
-#include <QMainWindow>
-#include <QStatusBar>
+#include <QAction>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ TEST_F(HostAppTest, WithoutTheModuleNewSaysWhy)
 // The main window as the program makes it; commands reach it as from its menu.
 class MainFrameTest : public HostAppTest {
 protected:
-    void Start(bool english)
+    // english: the command line's language, which wins over any project's.
+    void Start(std::optional<bool> english)
     {
         m_app = std::make_unique<CKovuApp>(english);
         m_frame = new CMainFrame; // deletes itself with its window
@@ -117,10 +118,14 @@ protected:
         HostAppTest::TearDown();
     }
     void Command(UINT id) { m_frame->SendMessage(WM_COMMAND, id, 0); }
-    std::string StatusText() const
+    std::string StatusText() const { return m_frame->GetStatusText().str(); }
+    std::vector<std::string> ToolBarTexts() const
     {
-        auto* window = qobject_cast<QMainWindow*>(m_frame->GetQWidget());
-        return window ? window->statusBar()->currentMessage().toStdString() : std::string();
+        std::vector<std::string> texts;
+        for (const QToolBar* bar : m_frame->GetQWidget()->findChildren<QToolBar*>())
+            for (const QAction* action : bar->actions())
+                texts.push_back(action->text().toStdString());
+        return texts;
     }
 
     std::unique_ptr<CKovuApp> m_app;
@@ -137,6 +142,20 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
             << StatusText();
         Stop();
     }
+}
+
+// A project of the other language switches the host: the buttons are made
+// anew in it, not added to the old ones.
+TEST_F(MainFrameTest, ToolBarFollowsTheProjectLanguage)
+{
+    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "About"};
+    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "关于"};
+    Start(std::nullopt);
+    EXPECT_EQ(ToolBarTexts(), english);
+    m_app->UseProject(Project(false));
+    EXPECT_EQ(ToolBarTexts(), chinese);
+    m_app->UseProject(Project(true));
+    EXPECT_EQ(ToolBarTexts(), english);
 }
 
 TEST_F(MainFrameTest, ToolBarAndStatusBarToggle)
