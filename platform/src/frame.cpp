@@ -355,7 +355,13 @@ CString CMDIFrameWnd::GetStatusText() const
     return CString(m_impl->window->statusBar()->currentMessage().toUtf8().toStdString());
 }
 
-void CMDIFrameWnd::ClearToolBar() { m_impl->toolBar->clear(); }
+void CMDIFrameWnd::ClearToolBar()
+{
+    // The buttons' actions belong to the tool bar; clear() alone would keep them.
+    const QList<QAction*> actions = m_impl->toolBar->actions();
+    m_impl->toolBar->clear();
+    qDeleteAll(actions);
+}
 
 void CMDIFrameWnd::ShowToolBar(bool show) { m_impl->toolBar->setVisible(show); }
 void CMDIFrameWnd::ShowStatusBar(bool show) { m_impl->window->statusBar()->setVisible(show); }

@@ -236,12 +236,14 @@ QPainter* DcImpl::activePainter()
     return painter;
 }
 
-void DcImpl::endPainter()
+bool DcImpl::endPainter()
 {
+    bool ended = true;
     if (ownPainter && ownPainter->isActive())
-        ownPainter->end();
+        ended = ownPainter->end();
     ownPainter.reset();
     painter = nullptr;
+    return ended;
 }
 
 QImage* DcImpl::writableImage()

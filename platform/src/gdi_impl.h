@@ -155,7 +155,8 @@ struct DcImpl {
     // The painter to draw with, begun on demand, or null when this DC does
     // not paint.
     QPainter* activePainter();
-    void endPainter();
+    // False when the device failed to take what was drawn (a print job).
+    bool endPainter();
     // Direct pixel writes need the picture unshared, or the painter would
     // keep drawing into the copy.
     QImage* writableImage();

@@ -53,8 +53,7 @@ CPrinterDC::CPrinterDC(QPrinter* printer, QPainter* activePainter)
 
 CPrinterDC::~CPrinterDC() { EndDoc(); }
 
-void CPrinterDC::EndDoc()
+BOOL CPrinterDC::EndDoc()
 {
-    if (m_impl)
-        m_impl->endPainter();
+    return m_impl && m_impl->endPainter();
 }

@@ -55,19 +55,27 @@ QWidget* mainWidget()
 }
 
 // One page: the framework prints a single page when the view sets no count.
-void printPages(CView* view, CDC& dc, CPrintInfo& info)
+int printPages(CView* view, CDC& dc, CPrintInfo& info)
 {
     view->OnBeginPrinting(&dc, &info);
     info.m_nCurPage = 1;
     view->OnPrepareDC(&dc, &info);
     view->OnPrint(&dc, &info);
     view->OnEndPrinting(&dc, &info);
-    state().lastPageCount = 1;
+    return 1;
 }
 
 } // namespace
 
-void AfxSetPrintToFile(const char* pdfPath) { state().pdfPath = QString::fromUtf8(pdfPath ? pdfPath : ""); }
+void AfxSetPrintToFile(const char* pdfPath)
+{
+    auto& s = state();
+    const bool wasToFile = !s.pdfPath.isEmpty();
+    s.pdfPath = QString::fromUtf8(pdfPath ? pdfPath : "");
+    // Back to the user's printer: the next dialog starts from it, not from the file.
+    if (wasToFile && s.pdfPath.isEmpty())
+        s.printer.reset();
+}
 
 int AfxGetLastPrintedPageCount() { return state().lastPageCount; }
 
@@ -92,16 +100,17 @@ void CView::OnFilePrintDirect() { PrintOnePage(TRUE); }
 
 void CView::PrintOnePage(BOOL bDirect)
 {
+    state().lastPageCount = 0;
     CPrintInfo info;
     info.m_bDirect = bDirect;
     if (!OnPreparePrinting(&info))
         return;
-    state().lastPageCount = 0;
     CPrinterDC dc(&appPrinter());
     if (!dc.GetSafeHdc())
         return;
-    printPages(this, dc, info);
-    dc.EndDoc();
+    const int pages = printPages(this, dc, info);
+    if (dc.EndDoc())
+        state().lastPageCount = pages;
 }
 
 void CView::OnFilePrintPreview()

@@ -518,8 +518,9 @@ public:
     explicit CPrinterDC(QPrinter* printer);
     CPrinterDC(QPrinter* printer, QPainter* activePainter);
     ~CPrinterDC() override;
-    // Ends the painter this DC began; later drawing does nothing.
-    void EndDoc();
+    // Ends the painter this DC began (finishing the job); later drawing does
+    // nothing. False when the job could not be finished.
+    BOOL EndDoc();
 };
 
 // Selects an object for a scope and restores the previous one at its end.

@@ -345,5 +345,5 @@ private:
 // Printing without a dialog: the print command then writes to a PDF file of
 // A4 portrait paper (batch runs).
 void AfxSetPrintToFile(const char* pdfPath);
-// The page count of the last print job (0 when none ran).
+// The page count of the last print job (0 when none ran or it failed).
 int AfxGetLastPrintedPageCount();
