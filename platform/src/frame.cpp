@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QPointer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -24,20 +26,26 @@ IMPLEMENT_DYNAMIC(CMDIChildWnd, CFrameWnd)
 namespace {
 
 // Turns a close request of a frame's widget into WM_CLOSE, which decides.
+// The message is posted: closing destroys the widget, which must not happen
+// while it is still handling its own close event.
 class CloseToMessage : public QObject {
 public:
-    CloseToMessage(CWnd* owner, QObject* parent) : QObject(parent), m_owner(owner) {}
-    bool eventFilter(QObject*, QEvent* e) override
+    using QObject::QObject;
+    bool eventFilter(QObject* obj, QEvent* e) override
     {
         if (e->type() != QEvent::Close)
             return false;
         e->ignore();
-        m_owner->SendMessage(WM_CLOSE);
+        QPointer<QWidget> widget = static_cast<QWidget*>(obj);
+        QMetaObject::invokeMethod(
+            widget,
+            [widget] {
+                if (CWnd* owner = CWnd::FromWidget(widget))
+                    owner->SendMessage(WM_CLOSE);
+            },
+            Qt::QueuedConnection);
         return true;
     }
-
-private:
-    CWnd* m_owner;
 };
 
 // Menu text "Print(&P)...\tCtrl+P": Qt's mnemonic and the shortcut after the tab.
@@ -260,7 +268,7 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     bar->addMenu(QStringLiteral("文件(&F) File"));
     bar->setMinimumHeight(bar->sizeHint().height());
     bar->clear();
-    window->installEventFilter(new CloseToMessage(this, window));
+    window->installEventFilter(new CloseToMessage(window));
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
     });
@@ -398,7 +406,7 @@ QWidget* CMDIChildWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
     m_pClient = new QWidget;
     sub->setWidget(m_pClient);
     area->addSubWindow(sub);
-    sub->installEventFilter(new CloseToMessage(this, sub));
+    sub->installEventFilter(new CloseToMessage(sub));
     return sub;
 }
 

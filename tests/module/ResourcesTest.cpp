@@ -123,8 +123,9 @@ TEST(ModuleResources, EveryControlIdIsUniqueAndInsideTheDialog)
             ids.push_back(item.id);
         EXPECT_LE(item.x + item.cx, dlg.cx) << item.id;
         // The combo box's height is its drop-down list's.
-        if (item.kind != ResControlKind::ComboBox)
+        if (item.kind != ResControlKind::ComboBox) {
             EXPECT_LE(item.y + item.cy, dlg.cy) << item.id;
+        }
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());

@@ -311,6 +311,11 @@ TEST_F(WindowTest, InitialUpdateReachesViewsInCreationOrderAndCloseReleasesAll)
     EXPECT_EQ(main->GetMDIChildren().size(), 1u);
     EXPECT_EQ(tmpl->GetDocuments().size(), 1u);
     EXPECT_EQ(main->MDIGetActive(), second);
+    // The window's own close button goes the same way, once its event is over.
+    second->GetQWidget()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->GetMDIChildren().empty());
+    EXPECT_TRUE(tmpl->GetDocuments().empty());
 }
 
 TEST(ResourceChain, ModulesComeBeforeTheApplication)
