@@ -148,8 +148,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const char* pathName, BOOL bMakeV
     doc->SetTitle(pathName ? pathName : title.GetString());
     if (!doc->OnNewDocument()) {
         frame->DestroyWindow();
-        if (std::find(m_docList.begin(), m_docList.end(), doc) != m_docList.end())
-            delete doc;
+        delete doc;
         return nullptr;
     }
     InitialUpdateFrame(frame, doc, bMakeVisible);

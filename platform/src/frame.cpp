@@ -328,7 +328,6 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     QMenuBar* bar = m_impl->window->menuBar();
     bar->clear();
-    m_nShownMenu = nIDResource;
     const ResMenu* menu = AfxFindMenu(nIDResource);
     if (!menu)
         return;
@@ -341,7 +340,6 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
     }
 }
 
-void CMDIFrameWnd::RefreshMenu() { ShowMenu(m_nShownMenu); }
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child)
 {
@@ -376,7 +374,7 @@ void CMDIFrameWnd::ShowStatusBar(bool show) { m_impl->window->statusBar()->setVi
 bool CMDIFrameWnd::IsToolBarVisible() const { return !m_impl->toolBar->isHidden(); }
 bool CMDIFrameWnd::IsStatusBarVisible() const { return !m_impl->window->statusBar()->isHidden(); }
 
-void CMDIFrameWnd::AddToolBarButton(UINT nID, const char* text, UINT)
+void CMDIFrameWnd::AddToolBarButton(UINT nID, const char* text)
 {
     QAction* action = m_impl->toolBar->addAction(QString::fromUtf8(text));
     QObject::connect(action, &QAction::triggered, m_impl->toolBar, [this, nID] { SendMessage(WM_COMMAND, nID, 0); });

@@ -55,14 +55,13 @@ QWidget* mainWidget()
 }
 
 // One page: the framework prints a single page when the view sets no count.
-int printPages(CView* view, CDC& dc, CPrintInfo& info)
+void printPage(CView* view, CDC& dc, CPrintInfo& info)
 {
     view->OnBeginPrinting(&dc, &info);
     info.m_nCurPage = 1;
     view->OnPrepareDC(&dc, &info);
     view->OnPrint(&dc, &info);
     view->OnEndPrinting(&dc, &info);
-    return 1;
 }
 
 } // namespace
@@ -108,9 +107,9 @@ void CView::PrintOnePage(BOOL bDirect)
     CPrinterDC dc(&appPrinter());
     if (!dc.GetSafeHdc())
         return;
-    const int pages = printPages(this, dc, info);
+    printPage(this, dc, info);
     if (dc.EndDoc())
-        state().lastPageCount = pages;
+        state().lastPageCount = 1;
 }
 
 void CView::OnFilePrintPreview()
@@ -123,7 +122,7 @@ void CView::OnFilePrintPreview()
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &info](QPrinter* printer) {
         QPainter painter(printer);
         CPrinterDC dc(printer, &painter);
-        printPages(this, dc, info);
+        printPage(this, dc, info);
     });
     preview.exec();
 }

@@ -55,7 +55,7 @@ BOOL CView::Create(const char* className, const char* windowName, DWORD style, c
 
 QWidget* CView::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
 {
-    auto* w = new CWndWidgetBridge(this, parentWidget);
+    auto* w = new CWndWidgetBridge(parentWidget);
     // The view paints every pixel itself: nothing is erased before a paint.
     w->setAttribute(Qt::WA_OpaquePaintEvent);
     w->setAttribute(Qt::WA_NoSystemBackground);

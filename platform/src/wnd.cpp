@@ -50,11 +50,6 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 // ---- bridge -----------------------------------------------------------------
 
-CWndWidgetBridge::CWndWidgetBridge(CWnd* owner, QWidget* parent) : QWidget(parent)
-{
-    setProperty(kOwnerProperty, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
-}
-
 void CWndWidgetBridge::InstallSizeForwarding(CWnd* owner, QWidget* widget)
 {
     widget->installEventFilter(new SizeForwarder(owner, widget));
@@ -228,7 +223,7 @@ BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, co
 
 QWidget* CWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
 {
-    return new CWndWidgetBridge(this, parentWidget);
+    return new CWndWidgetBridge(parentWidget);
 }
 
 void CWnd::AddChildWidget(CWnd* child) {}

@@ -10,9 +10,8 @@
 // of its CWnd.
 class CWndWidgetBridge : public QWidget {
 public:
-    CWndWidgetBridge(CWnd* owner, QWidget* parent);
+    explicit CWndWidgetBridge(QWidget* parent) : QWidget(parent) {}
     static void InstallSizeForwarding(CWnd* owner, QWidget* widget);
-    static void SetOwner(CWnd* owner, QWidget* w) { owner->SetWidget(w); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -113,7 +113,6 @@ protected:
     std::vector<CWnd*> m_children; // creation order; not owned
 
 private:
-    friend class CWndWidgetBridge;
     struct CurrentMessage { UINT message; WPARAM wParam; LPARAM lParam; };
     const CurrentMessage* m_pCurrentMsg = nullptr;
     bool m_bAttached = false;          // wrapper of a widget somebody else owns
@@ -204,12 +203,10 @@ public:
     void ShowStatusBar(bool show);
     bool IsToolBarVisible() const;
     bool IsStatusBarVisible() const;
-    // Adds a tool bar button for a command (text and optional icon id).
-    void AddToolBarButton(UINT nID, const char* text, UINT nIconId = 0);
+    // Adds a tool bar button for a command.
+    void AddToolBarButton(UINT nID, const char* text);
     // Removes every tool bar button (to build them again in another language).
     void ClearToolBar();
-    // Makes the menu bar of the current menu resource anew (after a language change).
-    void RefreshMenu();
 
     BOOL OnCmdMsg(UINT nID, int nCode) override;
     // Internal: keeps the menu in step with the active child.
@@ -223,7 +220,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<CWnd> m_pMDIClient;
-    UINT m_nShownMenu = 0;
 };
 
 class CMDIChildWnd : public CFrameWnd {
