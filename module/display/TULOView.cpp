@@ -20,14 +20,21 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_WM_KEYDOWN()
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
+    ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
 END_MESSAGE_MAP()
 
-CTULOView::CTULOView() : m_pApp(GetHostApp()) {}
+CTULOView::CTULOView()
+    : m_pApp(GetHostApp()), m_strResponseUnit(new CString[kMaxResponses]), m_strPathUnit(new CString[kMaxPaths])
+{
+}
 
 CTULOView::~CTULOView()
 {
     delete m_pMemDC;
     m_pMemDC = nullptr;
+    ReleaseWorkspace();
+    delete[] m_strResponseUnit;
+    delete[] m_strPathUnit;
 }
 
 // Runs after the control panel's initial update, which has filled the
@@ -43,7 +50,10 @@ void CTULOView::OnInitialUpdate()
     OnPrepareDC(&clientDC);
     m_pMemDC->CreateCompatibleDC(&clientDC);
 
+    EmptyWorkspace();
     m_nOutputMode = 0;
+    LoadResponseWaves();
+    LoadFrfs();
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }
@@ -69,7 +79,17 @@ void CTULOView::OnDraw(CDC* pDC)
         DrawNotComputedPage(pDC);
 }
 
-void CTULOView::DrawDisplayStyle(CDC*, int) {}
+void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
+{
+    switch (style) {
+    case 0: DrawBitmap(pDC); break;
+    case 1: DrawSpectrum(pDC); break;
+    case 2: DrawVectorGraph(pDC); break;
+    case 3: DrawSourceForce(pDC); break;
+    case 4: DrawSourceDecomposition(pDC); break;
+    default: break;
+    }
+}
 
 CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page)
 {
@@ -173,9 +193,3 @@ CString CTULOView::GetScriptValue(const char* name) const
         return {};
     return CString(std::to_string(value));
 }
-
-void CTULOView::ComputeTpa() {}
-
-void CTULOView::OnCopyBitmap() {}
-
-void CTULOView::OnSaveBitmap() {}

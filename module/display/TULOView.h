@@ -36,7 +36,32 @@ public:
     // not-computed message in the panel's readout.
     void DrawNotComputedPage(CDC* pDC);
 
+    // --- measurement data (data/) ---
+    // A rows x cols array of zeros, one page-granular block per row; null
+    // (after a message when a row failed) if it cannot be had.
+    double** AllocRows(int rows, int cols);
+    // Releases an array of AllocRows and empties the caller's slot.
+    static void FreeRows(double**& array, int rows);
+    void LoadResponseWaves();
+    void LoadFrfs();
+    // Empties every workspace slot (they hold nothing yet) / releases every
+    // array the workspace holds, in the destructor's order.
+    void EmptyWorkspace();
+    void ReleaseWorkspace();
+    // Releases the FRF and result arrays and empties their slots.
+    void ReleaseFrfAndResults();
+
+    // --- computation (data/ViewCompute.cpp) ---
     void ComputeTpa();
+    // Writes the results as CSV files into a folder the user picks.
+    void OnExportResults();
+
+    // --- display styles and output (display/) ---
+    void DrawBitmap(CDC* pDC);
+    void DrawSpectrum(CDC* pDC);
+    void DrawVectorGraph(CDC* pDC);
+    void DrawSourceForce(CDC* pDC);
+    void DrawSourceDecomposition(CDC* pDC);
     void OnCopyBitmap();
     void OnSaveBitmap();
 
@@ -44,6 +69,37 @@ public:
     CString GetScriptValue(const char* name) const override;
 
     CHostApp* m_pApp = nullptr; // not owned
+
+    // The workspace. Arrays are row-pointer arrays (see AllocRows); families
+    // are tables of kMaxPaths such arrays, the first P of them used. Index
+    // order: contributions [path][response][line], component contributions
+    // [component][response][line], eigenvectors [component][path][line],
+    // forces and component amplitudes [path or component][frame][line].
+    double** m_ppWave = nullptr;                        // R x N, calibrated
+    double** m_pppFrfRe[kMaxPaths] = {};                // R x L per path
+    double** m_pppFrfIm[kMaxPaths] = {};
+    double** m_pppContribRe[kMaxPaths] = {};            // R x L per path
+    double** m_pppContribIm[kMaxPaths] = {};
+    double** m_pppContribPower[kMaxPaths] = {};
+    double** m_ppResponsePower = nullptr;               // R x L
+    double** m_ppTotalPower = nullptr;                  // R x L
+    double** m_ppTotalRe = nullptr;
+    double** m_ppTotalIm = nullptr;
+    double** m_ppForcePower = nullptr;                  // P x L
+    double** m_ppEigenValue = nullptr;                  // P x L, descending per line
+    double** m_pppEigVecRe[kMaxPaths] = {};             // P x L per component
+    double** m_pppEigVecIm[kMaxPaths] = {};
+    double** m_pppCompContribRe[kMaxPaths] = {};        // R x L per component
+    double** m_pppCompContribIm[kMaxPaths] = {};
+    double** m_pppCompContribPower[kMaxPaths] = {};
+    double** m_pppForceRe[kMaxPaths] = {};              // A x L, during a computation only
+    double** m_pppForceIm[kMaxPaths] = {};
+    double** m_pppCompRe[kMaxPaths] = {};               // A x L, during a computation only
+    double** m_pppCompIm[kMaxPaths] = {};
+    double m_dLineSpacing = 0.0;                        // Hz
+    CString* m_strResponseUnit = nullptr;               // 50 texts, owned
+    CString* m_strPathUnit = nullptr;                   // 50 texts, owned
+    int m_nAverages = 0;                                // frames of the last computation
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list

@@ -1,0 +1,6 @@
+#include "display/TULOView.h"
+
+void CTULOView::ComputeTpa() {}
+
+void CTULOView::OnExportResults() {}
+

@@ -1,0 +1,125 @@
+// The workspace's arrays and their lifecycle. Every row is its own
+// anonymous mapping: page-aligned and zero-filled by the system, so rows
+// never need clearing.
+#include "data/Workspace.h"
+#include "display/TULOView.h"
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <new>
+
+namespace {
+
+int g_failRowAfter = 0;
+
+double* MapRow(int cols)
+{
+    if (g_failRowAfter > 0 && --g_failRowAfter == 0)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double);
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : static_cast<double*>(block);
+}
+
+void UnmapRow(double* row, int cols)
+{
+    munmap(row, static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double));
+}
+
+// Rows remember their length in a side table so FreeRows, which is given
+// only the row count, can unmap them.
+struct RowArray {
+    int cols;
+    double* rows[1];
+};
+
+RowArray* HeaderOf(double** array)
+{
+    return reinterpret_cast<RowArray*>(reinterpret_cast<char*>(array) - offsetof(RowArray, rows));
+}
+
+} // namespace
+
+void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? nthRow : 0; }
+
+double** CTULOView::AllocRows(int rows, int cols)
+{
+    if (rows < 0 || cols < 0)
+        return nullptr;
+    const std::size_t bytes = offsetof(RowArray, rows) + static_cast<std::size_t>(rows > 0 ? rows : 1) * sizeof(double*);
+    void* block = ::operator new(bytes, std::nothrow);
+    if (!block)
+        return nullptr;
+    auto* header = static_cast<RowArray*>(block);
+    header->cols = cols;
+    double** array = header->rows;
+    for (int i = 0; i < rows; ++i) {
+        array[i] = MapRow(cols);
+        if (!array[i]) {
+            AfxMessageBox(m_pApp && m_pApp->m_bEnglish ? "Out of memory!" : "内存不够!", MB_OK);
+            for (int j = 0; j < i; ++j)
+                UnmapRow(array[j], cols);
+            ::operator delete(block);
+            return nullptr;
+        }
+    }
+    return array;
+}
+
+void CTULOView::FreeRows(double**& array, int rows)
+{
+    if (!array)
+        return;
+    RowArray* header = HeaderOf(array);
+    for (int i = 0; i < rows; ++i) {
+        if (array[i])
+            UnmapRow(array[i], header->cols);
+        array[i] = nullptr;
+    }
+    ::operator delete(header);
+    array = nullptr;
+}
+
+void CTULOView::EmptyWorkspace()
+{
+    m_ppWave = nullptr;
+    for (int p = 0; p < kMaxPaths; ++p) {
+        m_pppFrfRe[p] = m_pppFrfIm[p] = nullptr;
+        m_pppContribRe[p] = m_pppContribIm[p] = m_pppContribPower[p] = nullptr;
+        m_pppEigVecRe[p] = m_pppEigVecIm[p] = nullptr;
+        m_pppCompContribRe[p] = m_pppCompContribIm[p] = m_pppCompContribPower[p] = nullptr;
+    }
+    m_ppResponsePower = m_ppTotalPower = m_ppTotalRe = m_ppTotalIm = nullptr;
+    m_ppEigenValue = m_ppForcePower = nullptr;
+}
+
+void CTULOView::ReleaseFrfAndResults()
+{
+    const int R = m_nResponseItems;
+    const int P = m_pApp ? m_pApp->m_nPathCount : 0;
+    for (int p = 0; p < kMaxPaths; ++p) {
+        FreeRows(m_pppFrfRe[p], R);
+        FreeRows(m_pppFrfIm[p], R);
+        FreeRows(m_pppEigVecRe[p], P);
+        FreeRows(m_pppEigVecIm[p], P);
+        FreeRows(m_pppContribRe[p], R);
+        FreeRows(m_pppContribIm[p], R);
+        FreeRows(m_pppContribPower[p], R);
+        FreeRows(m_pppCompContribRe[p], R);
+        FreeRows(m_pppCompContribIm[p], R);
+        FreeRows(m_pppCompContribPower[p], R);
+    }
+    FreeRows(m_ppResponsePower, R);
+    FreeRows(m_ppTotalPower, R);
+    FreeRows(m_ppTotalRe, R);
+    FreeRows(m_ppTotalIm, R);
+    FreeRows(m_ppEigenValue, P);
+    FreeRows(m_ppForcePower, P);
+}
+
+void CTULOView::ReleaseWorkspace()
+{
+    FreeRows(m_ppWave, m_nResponseItems);
+    ReleaseFrfAndResults();
+}

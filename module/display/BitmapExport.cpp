@@ -1,0 +1,6 @@
+#include "display/TULOView.h"
+
+void CTULOView::OnCopyBitmap() {}
+
+void CTULOView::OnSaveBitmap() {}
+

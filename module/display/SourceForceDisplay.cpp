@@ -1,0 +1,4 @@
+#include "display/TULOView.h"
+
+void CTULOView::DrawSourceForce(CDC*) {}
+
