@@ -122,6 +122,8 @@ private:
     std::string click(const PanelWindows& windows, const BatchAction& action);
     std::string placeCursor(const PanelWindows& windows, const BatchAction& action);
     std::string print(const PanelWindows& windows, const BatchAction& action);
+    std::string compute(const PanelWindows& windows);
+    std::string notYetAvailable(const BatchAction& action) const;
     std::string focusView(const PanelWindows& windows);
     std::string cannotPrint(const BatchAction& action, const QString& why) const;
     bool giveFocus(CWnd* wnd);
@@ -155,6 +157,10 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Click: return click(*windows, action);
     case BatchActionKind::Cursor: return placeCursor(*windows, action);
     case BatchActionKind::Print: return print(*windows, action);
+    case BatchActionKind::Compute: return compute(*windows);
+    case BatchActionKind::Export:
+    case BatchActionKind::SaveBitmap:
+    case BatchActionKind::CopyBitmap: return notYetAvailable(action);
     default: return {};
     }
 }
@@ -324,6 +330,32 @@ std::string BatchRunner::placeCursor(const PanelWindows& windows, const BatchAct
         [&](ArrowKey key) { PressKey(windows.view->GetQWidget(), key); });
     ProcessEvents();
     return {};
+}
+
+// Compute is pressed like a user presses it; the computation runs to its
+// end before the click returns. One that stopped has said why in a message.
+std::string BatchRunner::compute(const PanelWindows& windows)
+{
+    CButton* button = FindControl<CButton>(windows, panel::kCompute);
+    if (!button)
+        return missingControl(panel::kCompute);
+    const std::optional<int> before = ScriptNumber(windows.view, "completed_computations");
+    if (!before)
+        return TrQ(m_english, "the analysis view does not report its computations", "分析视图未报告其计算次数")
+            .toStdString();
+    button->Click();
+    ProcessEvents();
+    const std::optional<int> after = ScriptNumber(windows.view, "completed_computations");
+    if (!after || *after != *before + 1)
+        return TrQ(m_english, "the computation did not run to its end", "计算未能进行到底").toStdString();
+    return {};
+}
+
+std::string BatchRunner::notYetAvailable(const BatchAction& action) const
+{
+    return TrQ(m_english, "%1 is not available yet in this version of kovu", "%1 在此版本的 kovu 中尚不可用")
+        .arg(QString::fromStdString(action.text))
+        .toStdString();
 }
 
 std::string BatchRunner::cannotPrint(const BatchAction& action, const QString& why) const

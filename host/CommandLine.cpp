@@ -9,10 +9,6 @@
 
 namespace {
 
-// Batch actions that later versions of the host carry out; until then
-// they are refused by name.
-const char* const kActionsNotYetAvailable[] = {"--compute", "--export", "--save-bitmap", "--copy-bitmap"};
-
 struct ArrowKeyName {
     std::string_view name;
     ArrowKey key;
@@ -115,10 +111,6 @@ bool ArgumentParser::parseOne(const std::string& arg)
             return fail("%1 is given twice", "%1 重复给出", a);
         return takeValue(arg, "a project file", "项目文件名", m_result.projectFile);
     }
-    const bool later = std::any_of(std::begin(kActionsNotYetAvailable), std::end(kActionsNotYetAvailable),
-                                   [&](const char* name) { return arg == name; });
-    if (later)
-        return fail("%1 is not available yet in this version of kovu", "%1 在此版本的 kovu 中尚不可用", a);
     return parseAction(arg);
 }
 
@@ -173,6 +165,23 @@ bool ArgumentParser::parseAction(const std::string& arg)
     } else if (arg == "--print") {
         action.kind = BatchActionKind::Print;
         if (!takeValue(arg, "a PDF file name", "PDF 文件名", action.file))
+            return false;
+        value = action.file;
+    } else if (arg == "--compute") {
+        action.kind = BatchActionKind::Compute;
+    } else if (arg == "--export") {
+        action.kind = BatchActionKind::Export;
+        if (!takeValue(arg, "a folder", "文件夹", action.file))
+            return false;
+        value = action.file;
+    } else if (arg == "--save-bitmap") {
+        action.kind = BatchActionKind::SaveBitmap;
+        if (!takeValue(arg, "a BMP file name", "BMP 文件名", action.file))
+            return false;
+        value = action.file;
+    } else if (arg == "--copy-bitmap") {
+        action.kind = BatchActionKind::CopyBitmap;
+        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
     } else {
@@ -313,6 +322,11 @@ std::string UsageText(bool english)
                "  --cursor K              move the cursor to line K with the arrow keys, as far\n"
                "                          as the data allows\n"
                "  --print FILE.pdf        print the view to a PDF file of A4 portrait paper\n"
+               "  --compute               press Compute\n"
+               "  --export DIR            export the results as CSV files into the folder DIR\n"
+               "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
+               "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
+               "                          clipboard's bitmap as FILE.png\n"
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -336,6 +350,10 @@ std::string UsageText(bool english)
            "  --click X               在视图客户区 x = X 处 (垂直居中) 单击\n"
            "  --cursor K              用方向键把光标移到第 K 条谱线, 数据允许多远就移多远\n"
            "  --print 文件.pdf        把视图打印到 A4 纵向纸张的 PDF 文件\n"
+           "  --compute               按下计算按钮\n"
+           "  --export 文件夹         把计算结果以 CSV 文件输出到该文件夹\n"
+           "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
+           "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

@@ -13,6 +13,7 @@ constexpr UINT kDataPath = 1008;
 constexpr UINT kTestName = 1001;
 constexpr UINT kTestNo = 1003;
 constexpr UINT kProgress = 16001;
+constexpr UINT kCompute = 1301;
 constexpr UINT kResponseCombo = 16053;
 constexpr UINT kStatus = 16018;
 constexpr UINT kTimeStart = 16021;

@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
     ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
+    // The host's report command reaches the active analysis view first.
+    ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnExportResults)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView()
@@ -189,6 +191,8 @@ CString CTULOView::GetScriptValue(const char* name) const
         value = m_nLines;
     else if (key == "computed")
         value = m_bComputed;
+    else if (key == "completed_computations")
+        value = m_nCompletedComputations;
     else
         return {};
     return CString(std::to_string(value));

@@ -65,7 +65,8 @@ public:
     void OnCopyBitmap();
     void OnSaveBitmap();
 
-    // cursor, output_mode, lines, computed: the state scripts may read.
+    // cursor, output_mode, lines, computed, completed_computations: the
+    // state scripts may read.
     CString GetScriptValue(const char* name) const override;
 
     CHostApp* m_pApp = nullptr; // not owned
@@ -100,6 +101,7 @@ public:
     CString* m_strResponseUnit = nullptr;               // 50 texts, owned
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
     int m_nAverages = 0;                                // frames of the last computation
+    int m_nCompletedComputations = 0;                   // computations that ran to their end
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list

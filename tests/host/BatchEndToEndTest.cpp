@@ -334,7 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"all_ran", {"--batch", "--project", "@P", "--size", "800x600", "--response", "2"}, 0, ""},
         ExitCase{"unknown_argument", {"--batch", "--project", "@P", "--bogus", "--dump-panel"}, 2, "--bogus"},
         ExitCase{"bad_value", {"--batch", "--project", "@P", "--style", "pie", "--dump-panel"}, 2, "pie"},
-        ExitCase{"not_yet", {"--batch", "--project", "@P", "--dump-panel", "--compute"}, 2, "--compute"},
         ExitCase{"no_project_file", {"--batch", "--project", "@D/absent.json", "--dump-panel"}, 2, "absent.json"},
         ExitCase{"broken_project", {"--batch", "--project", "@D/broken.json", "--dump-panel"}, 2, "not valid JSON"},
         ExitCase{"no_such_response", {"--batch", "--project", "@P", "--response", "3", "--dump-panel"}, 1,

@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--print"}), "--print needs a PDF file name"},
         BadArgumentsCase{Batch({"--print", "--dump-panel"}), "--print needs a PDF file name"},
         BadArgumentsCase{{"--project", "p.json", "--print", "out.pdf"}, "--print out.pdf is a batch action"},
-        BadArgumentsCase{Batch({"--compute"}), "--compute is not available yet"},
-        BadArgumentsCase{Batch({"--export", "x"}), "--export is not available yet"},
-        BadArgumentsCase{Batch({"--save-bitmap", "x.bmp"}), "--save-bitmap is not available yet"},
-        BadArgumentsCase{Batch({"--copy-bitmap"}), "--copy-bitmap is not available yet"}),
+        BadArgumentsCase{{"--project", "p.json", "--compute"}, "--compute is a batch action"},
+        BadArgumentsCase{Batch({"--export"}), "--export needs a folder"},
+        BadArgumentsCase{Batch({"--save-bitmap", "--compute"}), "--save-bitmap needs a BMP file name"},
+        BadArgumentsCase{Batch({"--copy-bitmap"}), "--copy-bitmap needs a PNG file name"}),
     [](const auto& info) {
         std::string name = std::to_string(info.index);
         for (const std::string& a : info.param.args)
@@ -115,6 +115,24 @@ TEST(CommandLine, ActionsKeepTheirOrderAndValues)
     EXPECT_EQ(cl.actions[6].file, "out.png");
     EXPECT_EQ(cl.actions[7].kind, BatchActionKind::Components);
     EXPECT_FALSE(cl.actions[7].on);
+}
+
+TEST(CommandLine, OutputActionsTakeTheirFiles)
+{
+    const CommandLineResult result = ParseCommandLine(
+        {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
+         "c.png"});
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const std::vector<BatchAction>& actions = result.commandLine->actions;
+    ASSERT_EQ(actions.size(), 4u);
+    EXPECT_EQ(actions[0].kind, BatchActionKind::Compute);
+    EXPECT_EQ(actions[0].text, "--compute");
+    EXPECT_EQ(actions[1].kind, BatchActionKind::Export);
+    EXPECT_EQ(actions[1].file, "out");
+    EXPECT_EQ(actions[2].kind, BatchActionKind::SaveBitmap);
+    EXPECT_EQ(actions[2].file, "a b.bmp");
+    EXPECT_EQ(actions[3].kind, BatchActionKind::CopyBitmap);
+    EXPECT_EQ(actions[3].text, "--copy-bitmap c.png");
 }
 
 struct ViewActionCase {
