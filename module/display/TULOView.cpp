@@ -93,7 +93,7 @@ void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
     }
 }
 
-CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page)
+CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackground)
 {
     const bool printing = pDC->IsPrinting() != FALSE;
     if (printing)
@@ -120,11 +120,17 @@ CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page)
                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
     CFont* previous = pDC->SelectObject(&font);
     pDC->SetBkMode(TRANSPARENT);
-    if (printing)
+    if (fillBackground)
+        FillPageBackground(pDC, page);
+    return previous;
+}
+
+void CTULOView::FillPageBackground(CDC* pDC, const CRect& page)
+{
+    if (pDC->IsPrinting())
         pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), RGB(255, 255, 255));
     else
         pDC->FillSolidRect(page, m_crColor[0]);
-    return previous;
 }
 
 void CTULOView::DrawNotComputedPage(CDC* pDC)

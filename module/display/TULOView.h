@@ -30,8 +30,12 @@ public:
     // The page set-up every display style starts with: mapping mode, page
     // rectangle, the text font (created into `font` and selected; the
     // previous font is returned for the caller to restore), transparent
-    // text and the background.
-    CFont* SetUpPage(CDC* pDC, CFont& font, CRect& page);
+    // text and, unless a style lays out a page of its own first, the
+    // background.
+    CFont* SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackground = true);
+    // White paper, down to twice the page's height, when printing; graph
+    // colour 1 on the page otherwise.
+    void FillPageBackground(CDC* pDC, const CRect& page);
     // The page shown before any computation: the background only, and the
     // not-computed message in the panel's readout.
     void DrawNotComputedPage(CDC* pDC);
