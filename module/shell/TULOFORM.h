@@ -22,6 +22,9 @@ public:
 
     // The analysis view of this panel's own frame; null outside a frame.
     CTULOView* GetOwnView() const;
+    // Refills the readout and the path list for the cursor line of the own
+    // view; every drawing of a computed result ends with it.
+    void UpdateCursorReadout();
 
     CComboBox m_comboResponse; // entry i is response number i + 1
     CProgressCtrl m_progress;

@@ -1,0 +1,3 @@
+#include "shell/TULOFORM.h"
+
+void CTULOFORM::UpdateCursorReadout() {}

@@ -1,0 +1,420 @@
+#include "display/DrawCommon.h"
+
+#include "display/BitmapDisplay.h"
+#include "display/TULOView.h"
+#include "shell/HostApp.h"
+#include "shell/TULOFORM.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+// ---- colours, pens and brushes -------------------------------------------------
+
+COLORREF SeriesColour(const COLORREF* graphColours, int j)
+{
+    static constexpr int kCycle[4] = {kTargetColour, kSeries2Colour, kFrameColour, kBarColour};
+    return graphColours[kCycle[((j % 4) + 4) % 4]];
+}
+
+COLORREF SeriesColour(const CTULOView& view, int j) { return SeriesColour(view.m_crColor, j); }
+
+COLORREF PageTextColour(const CTULOView& view, const CDC* pDC)
+{
+    return pDC->IsPrinting() ? kBlack : view.m_crColor[kTextColour];
+}
+
+GraphPens::GraphPens(const COLORREF* c, bool printing)
+{
+    auto colour = [&](int index) { return printing ? kBlack : c[index]; };
+    grid.CreatePen(PS_SOLID, 1, colour(kGridColour));
+    target.CreatePen(PS_SOLID, 2, colour(kTargetColour));
+    total.CreatePen(PS_SOLID, 2, colour(kTotalColour));
+    for (int j = 0; j < 4; ++j)
+        series[j].CreatePen(PS_SOLID, 0, printing ? kBlack : SeriesColour(c, j));
+    frame.CreatePen(PS_SOLID, 0, colour(kFrameColour));
+    // Dotted lines vanish on paper, so the printed cursor is solid.
+    cursor.CreatePen(printing ? PS_SOLID : PS_DOT, 1, colour(kTotalColour));
+    plot.CreateSolidBrush(printing ? kWhite : c[kPlotColour]);
+    bar.CreateSolidBrush(c[kBarColour]);
+}
+
+GraphPens::GraphPens(const CTULOView& view, const CDC* pDC) : GraphPens(view.m_crColor, pDC->IsPrinting() != FALSE) {}
+
+FrequencyAxisLayout FrequencyAxisLayout::MakeStrip()
+{
+    FrequencyAxisLayout layout;
+    layout.kind = Strip;
+    layout.minorLines = 0;
+    return layout;
+}
+
+FrequencyAxisLayout FrequencyAxisLayout::MakePanel(int topTickFrom, int topTickTo, int bottomTickFrom,
+                                                   int bottomTickTo, int minorLines, int minorTop, int minorBottom)
+{
+    FrequencyAxisLayout layout;
+    layout.kind = Panel;
+    layout.topTickFrom = topTickFrom;
+    layout.topTickTo = topTickTo;
+    layout.bottomTickFrom = bottomTickFrom;
+    layout.bottomTickTo = bottomTickTo;
+    layout.minorLines = minorLines;
+    layout.minorTop = minorTop;
+    layout.minorBottom = minorBottom;
+    return layout;
+}
+
+// ---- what a page shows ------------------------------------------------------------
+
+PageContext ReadPageContext(const CTULOView& view)
+{
+    PageContext page;
+    page.english = view.m_pApp && view.m_pApp->m_bEnglish;
+    const CTULOFORM* form = view.GetForm();
+    if (!form)
+        return page;
+    page.componentMode = form->m_bMainComponent != 0;
+    const int selected = form->m_comboResponse.GetCurSel();
+    if (selected < 0 || selected >= view.m_nResponseItems)
+        return page;
+    page.r = selected;
+    // Items read "%d (%s)"; the number names the point, whatever the index.
+    const int number = std::atoi(form->m_comboResponse.GetLBText(selected).GetString());
+    page.n = number >= 1 && number <= kMaxResponses ? number : selected + 1;
+    return page;
+}
+
+namespace {
+
+const double* RowOf(double** array, int row) { return array ? array[row] : nullptr; }
+
+bool ValidSeries(const CTULOView& view, int j) { return j >= 0 && j < kMaxPaths && j < SeriesCount(view); }
+
+} // namespace
+
+const double* TargetRow(const CTULOView& view, const PageContext& page) { return RowOf(view.m_ppResponsePower, page.r); }
+
+const double* TotalRow(const CTULOView& view, const PageContext& page) { return RowOf(view.m_ppTotalPower, page.r); }
+
+const double* SeriesPowerRow(const CTULOView& view, const PageContext& page, int j)
+{
+    if (!ValidSeries(view, j))
+        return nullptr;
+    return RowOf(page.componentMode ? view.m_pppCompContribPower[j] : view.m_pppContribPower[j], page.r);
+}
+
+const double* SeriesReRow(const CTULOView& view, const PageContext& page, int j)
+{
+    if (!ValidSeries(view, j))
+        return nullptr;
+    return RowOf(page.componentMode ? view.m_pppCompContribRe[j] : view.m_pppContribRe[j], page.r);
+}
+
+const double* SeriesImRow(const CTULOView& view, const PageContext& page, int j)
+{
+    if (!ValidSeries(view, j))
+        return nullptr;
+    return RowOf(page.componentMode ? view.m_pppCompContribIm[j] : view.m_pppContribIm[j], page.r);
+}
+
+bool SeriesShown(const CTULOView& view, const PageContext& page, int j)
+{
+    if (page.componentMode)
+        return true;
+    return view.m_pApp && ValidSeries(view, j) && page.r < kMaxResponses && view.m_pApp->m_bFrfFlag[j][page.r] != 0;
+}
+
+int SeriesCount(const CTULOView& view)
+{
+    return view.m_pApp ? std::clamp(view.m_pApp->m_nPathCount, 0, kMaxPaths) : 0;
+}
+
+double LargestPageValue(const CTULOView& view, const PageContext& page, int firstLine, int lastLine)
+{
+    double largest = 0.0;
+    auto take = [&](const double* row) {
+        if (!row)
+            return;
+        for (int k = firstLine; k <= lastLine; ++k)
+            largest = std::max(largest, row[k]);
+    };
+    take(TargetRow(view, page));
+    take(TotalRow(view, page));
+    for (int j = 0; j < SeriesCount(view); ++j)
+        take(SeriesPowerRow(view, page, j));
+    return largest;
+}
+
+CString TargetLabel(const CTULOView& view, const PageContext& page)
+{
+    CString text;
+    text.Format(page.english ? "Target %s" : "目标 %s", view.m_pApp->m_strMeasPoint[page.n].GetString());
+    return text;
+}
+
+CString TotalLabel(const PageContext& page) { return page.english ? "Total sum" : "合成"; }
+
+CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
+{
+    CString text;
+    if (page.componentMode)
+        text.Format(page.english ? "Component %d" : "分量 %d", j + 1);
+    else
+        text.Format(page.english ? "Path %s" : "路径 %s", view.m_pApp->m_strExcitation[j].GetString());
+    return text;
+}
+
+// ---- levels -------------------------------------------------------------------------
+
+double ComputeLevelFloor(double M)
+{
+    if (!(M > 0.0) || !std::isfinite(M))
+        return kZeroRangeFloorDb;
+    return 10.0 * std::ceil(std::log10(M) - 7.5);
+}
+
+CString FormatLevelRange(double lo)
+{
+    CString text;
+    text.Format("%.0fdB to %.0fdB", lo, lo + kLevelRangeDb);
+    return text;
+}
+
+int LevelY(double v, double lo, int base, double K)
+{
+    if (!(v > 0.0))
+        return base;
+    const double d = 10.0 * std::log10(v) - lo;
+    if (!(d > 0.0))
+        return base;
+    return static_cast<int>(base - d * K);
+}
+
+int CurveX(int L, int R, int k, int X) { return X > 0 ? L + (R - L) * k / X : L; }
+
+void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int base, double lo, double K)
+{
+    if (!values || X - 2 < 2)
+        return;
+    std::vector<CPoint> points;
+    points.reserve(X - 2);
+    for (int k = 1; k <= X - 2; ++k)
+        points.emplace_back(CurveX(L, R, k, X), LevelY(values[k], lo, base, K));
+    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+// ---- frequency axis -------------------------------------------------------------------
+
+namespace {
+
+// The axis works on values scaled by 10^e so that the range lies in 10 .. 100.
+// Scaling by dividing through 10^-e keeps round values (5000 Hz, 2500 Hz)
+// exact where multiplying by 0.01 would not.
+struct AxisScale {
+    int e = 0;
+    double Scale(double hz) const { return e >= 0 ? hz * std::pow(10.0, e) : hz / std::pow(10.0, -e); }
+    double Unscale(double v) const { return e >= 0 ? v / std::pow(10.0, e) : v * std::pow(10.0, -e); }
+};
+
+bool MakeAxisScale(double fLo, double fHi, AxisScale& scale, double& step)
+{
+    const double range = fHi - fLo;
+    if (!(range > 0.0) || !std::isfinite(range))
+        return false;
+    scale.e = static_cast<int>(std::floor(2.0 - std::log10(range)));
+    const double r = scale.Scale(range);
+    step = r >= 50 ? 10 : r >= 22 ? 5 : r >= 11 ? 2 : 1;
+    return true;
+}
+
+constexpr int kMaxFrequencyLabels = 12;
+
+} // namespace
+
+double FrequencyLabelStep(double fLo, double fHi)
+{
+    AxisScale scale;
+    double step = 0;
+    return MakeAxisScale(fLo, fHi, scale, step) ? scale.Unscale(step) : 0.0;
+}
+
+std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double fHi)
+{
+    std::vector<FrequencyLabel> labels;
+    AxisScale scale;
+    double step = 0;
+    if (!MakeAxisScale(fLo, fHi, scale, step))
+        return labels;
+    const double lo = scale.Scale(fLo), hi = scale.Scale(fHi), range = scale.Scale(fHi - fLo);
+    double start = std::floor(lo / step) * step;
+    if (start < lo)
+        start += step;
+    for (int i = 0; i < kMaxFrequencyLabels; ++i) {
+        const double v = start + i * step;
+        if (v > hi)
+            break;
+        FrequencyLabel label;
+        label.hz = scale.Unscale(v);
+        label.x = static_cast<int>(std::floor(L + (v - lo) * (R - L - 1) / range));
+        label.text = FormatFrequencyLabel(label.hz, scale.Unscale(step));
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int count)
+{
+    std::vector<int> xs;
+    AxisScale scale;
+    double step = 0;
+    if (!MakeAxisScale(fLo, fHi, scale, step))
+        return xs;
+    const double minor = step == 2 ? step / 2 : step;
+    const double lo = scale.Scale(fLo), hi = scale.Scale(fHi), range = scale.Scale(fHi - fLo);
+    const double first = std::floor(lo / minor) * minor;
+    for (int i = 1; i <= count; ++i) {
+        const double v = first + i * minor;
+        if (v > hi)
+            break;
+        xs.push_back(static_cast<int>(std::floor(L + (v - lo) * (R - L - 1) / range)));
+    }
+    return xs;
+}
+
+void DrawFrequencyAxis(CDC* pDC, int L, int T, int R, int B, double fLo, double fHi,
+                       const FrequencyAxisLayout& layout)
+{
+    (void)T;
+    const bool strip = layout.kind == FrequencyAxisLayout::Strip;
+    const int textY = strip ? B + 16 : B + 1;
+    auto write = [&](int x, const CString& text) {
+        if (strip)
+            DrawUnitText(pDC, x, textY, text);
+        else
+            pDC->TextOut(x, textY, text);
+    };
+    if (strip)
+        write(R, "(Hz)");
+    for (const FrequencyLabel& label : FrequencyAxisLabels(L, R, fLo, fHi)) {
+        const int width = pDC->GetTextExtent(label.text).cx;
+        write(label.x + width > R ? R - width : label.x, label.text);
+        if (strip) {
+            pDC->MoveTo(label.x, B - 1);
+            pDC->LineTo(label.x, B + 14);
+        } else if (label.x != L && label.x != R - 1) {
+            pDC->MoveTo(label.x, layout.topTickFrom);
+            pDC->LineTo(label.x, layout.topTickTo);
+            pDC->MoveTo(label.x, layout.bottomTickFrom);
+            pDC->LineTo(label.x, layout.bottomTickTo);
+        }
+    }
+    if (strip)
+        return;
+    for (int x : FrequencyMinorLineXs(L, R, fLo, fHi, layout.minorLines)) {
+        if (x == L || x == R - 1)
+            continue;
+        pDC->MoveTo(x, layout.minorTop);
+        pDC->LineTo(x, layout.minorBottom);
+    }
+    pDC->TextOut(R, B + 1, CString("(Hz)"));
+}
+
+CString FormatFrequencyLabel(double f, double s)
+{
+    CString text;
+    const double whole = std::trunc(f);
+    if (s < 0.001)
+        text.Format("%.3e", f);
+    else if (f >= 1000 && std::fmod(whole, 1000.0) == 0.0)
+        text.Format("%dk", static_cast<int>(f / 1000));
+    else if (f >= 1000)
+        text.Format("%d", static_cast<int>(f));
+    else if (f >= 1 && f == whole)
+        text.Format("%d", static_cast<int>(f));
+    else if (f >= 1)
+        text.Format("%.2f", f);
+    else if (f == 0)
+        text.Format("%d", 0);
+    else if (f >= 0.1)
+        text.Format("%.2f", f);
+    else if (f >= 0.01)
+        text.Format("%.3f", f);
+    else if (f >= 0.001)
+        text.Format("%.4f", f);
+    else
+        text.Format("%.2e", f);
+    return text;
+}
+
+// ---- bar chart, logo, footer -------------------------------------------------------------
+
+CRect TopQuarterChartRect(const CRect& page)
+{
+    const int Q = (page.bottom - page.top) / 4;
+    return CRect(page.left + 20, page.top + 25, page.right - 20, page.top + Q - 25);
+}
+
+void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page, GraphPens& pens, int BL, int BT,
+                        int BR, int BB, int tickInset)
+{
+    const int cur = view.m_nCursor;
+    pDC->SetTextColor(view.m_crColor[kTextColour]);
+    const double lo2 = ComputeLevelFloor(LargestPageValue(view, page, cur, cur));
+    pDC->TextOut(BL, BT - 20, FormatLevelRange(lo2));
+
+    CSelectGuard framePen(*pDC, pens.frame);
+    CSelectGuard plotBrush(*pDC, pens.plot);
+    pDC->Rectangle(BL, BT, BR, BB);
+    {
+        CSelectGuard gridPen(*pDC, pens.grid);
+        for (int i = 1; i <= 7; ++i) {
+            const int y = BT + (BB - BT) * i / 8;
+            pDC->MoveTo(BL + tickInset, y);
+            pDC->LineTo(BL + 10, y);
+        }
+    }
+
+    const double K2 = (BB - BT) / kLevelRangeDb;
+    const int slots = SeriesCount(view) + 2;
+    const int W = (BR - BL) / slots;
+    CSelectGuard barBrush(*pDC, pens.bar);
+    auto slot = [&](int s, CPen* pen, const double* row, const CString& label) {
+        const int x0 = BL + s * W + W / 10;
+        const int x1 = BL + s * W + 9 * W / 10;
+        if (pen) {
+            CSelectGuard select(*pDC, *pen);
+            pDC->Rectangle(x0, LevelY(RowValue(row, cur), lo2, BB, K2), x1, BB);
+        }
+        pDC->TextOut(x0, BB, label);
+    };
+    slot(0, &pens.target, TargetRow(view, page), TargetLabel(view, page));
+    slot(1, &pens.total, TotalRow(view, page), TotalLabel(page));
+    for (int j = 0; j < SeriesCount(view); ++j)
+        slot(2 + j, SeriesShown(view, page, j) ? &pens.Series(j) : nullptr, SeriesPowerRow(view, page, j),
+             SeriesLabel(view, page, j));
+}
+
+void DrawLogoIcon(CDC* pDC, int x, int y) { pDC->DrawIcon(x, y, kLogoIconId); }
+
+CString FormatFooterDateLine(const std::tm& local, bool english)
+{
+    char year[16], month[16], day[16], time[64];
+    std::strftime(year, sizeof year, "%Y", &local);
+    std::strftime(month, sizeof month, "%m", &local);
+    std::strftime(day, sizeof day, "%d", &local);
+    std::strftime(time, sizeof time, "%X", &local);
+    CString date;
+    date.Format("%s-%s-%s", year, month, day);
+    return english ? "Date: " + date + "     Time: " + time : "日期：" + date + "      时间：" + time;
+}
+
+void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english)
+{
+    if (!pDC->IsPrinting())
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    pDC->TextOut(x, yDate, FormatFooterDateLine(local, english));
+    pDC->TextOut(x, yProduct, CString(english ? product.english : product.chinese));
+}

@@ -1,0 +1,199 @@
+// The pieces every display style of the analysis view draws with: graph
+// colours and pens, the 80 dB level range, level curves, the frequency axis,
+// the bar chart of levels at the cursor line, the logo, the printed footer,
+// and the page context (selected response, component mode) read from the
+// view's own control panel. Everything draws through CDC only, so screen,
+// paper and bitmap export share one path.
+#pragma once
+
+#include "afx/gdi.h"
+#include "afx/string.h"
+
+#include <ctime>
+#include <vector>
+
+class CTULOView;
+
+// ---- colours, pens and brushes -------------------------------------------------
+
+// Indices into CTULOView::m_crColor (graph colour n is index n - 1).
+enum GraphColourIndex : int {
+    kPageColour = 0,    // page background on screen
+    kPlotColour = 1,    // fill of plot frames on screen
+    kTargetColour = 2,  // target level; first series colour
+    kGridColour = 3,    // grid lines, tick marks
+    kTextColour = 4,    // text
+    kTotalColour = 5,   // total sum, cursor
+    kSeries2Colour = 6, // second series colour
+    kBarColour = 7,     // fourth series colour; bar fill
+    kFrameColour = 8,   // third series colour; frames
+};
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// The colour of series j (path or component, from 0): graph colours 3, 7, 9,
+// 8 in turn. Kept also when printing (readout texts).
+COLORREF SeriesColour(const COLORREF* graphColours, int j);
+COLORREF SeriesColour(const CTULOView& view, int j);
+// Graph colour 5 on screen and in export, black on paper.
+COLORREF PageTextColour(const CTULOView& view, const CDC* pDC);
+
+// The pens and brushes of one drawing, for the screen or for paper (every
+// pen black). They are deleted with the object, so a style keeps one on its
+// stack for the length of its drawing; restore the DC's previous pen and
+// brush (CSelectGuard) before this goes.
+struct GraphPens {
+    GraphPens(const COLORREF* graphColours, bool printing);
+    GraphPens(const CTULOView& view, const CDC* pDC);
+
+    CPen grid;      // solid 1, colour 4
+    CPen target;    // solid 2, colour 3
+    CPen total;     // solid 2, colour 6
+    CPen series[4]; // solid 0 (one device pixel), series colours
+    CPen frame;     // as the series pen of colour 9
+    CPen cursor;    // dotted 1, colour 6 (solid black on paper)
+    CBrush plot;    // colour 2, white on paper
+    CBrush bar;     // colour 8, also on paper
+
+    CPen& Series(int j) { return series[((j % 4) + 4) % 4]; }
+};
+
+// ---- what a page shows ------------------------------------------------------------
+
+// The control panel state a drawing reads: the selected response item r, its
+// point number n (the integer that starts the item's text, "%d (%s)"), the
+// component switch, and the language.
+struct PageContext {
+    int r = 0;
+    int n = 1;
+    bool componentMode = false;
+    bool english = false;
+};
+
+// Read from the panel of the view's own frame. Without a panel or selection
+// it is item 0, point 1, paths, and the host's language.
+PageContext ReadPageContext(const CTULOView& view);
+
+// Value k of a row, 0 for a missing row (nothing allocated yet).
+inline double RowValue(const double* row, int k) { return row ? row[k] : 0.0; }
+
+// Rows of the selected response [r]: measured power T, synthesised total S.
+const double* TargetRow(const CTULOView& view, const PageContext& page);
+const double* TotalRow(const CTULOView& view, const PageContext& page);
+// Rows [j][r] of series j: path contributions, or component contributions in
+// component mode. Null when the array does not exist.
+const double* SeriesPowerRow(const CTULOView& view, const PageContext& page, int j);
+const double* SeriesReRow(const CTULOView& view, const PageContext& page, int j);
+const double* SeriesImRow(const CTULOView& view, const PageContext& page, int j);
+// A series is drawn when component mode is on or its path has an FRF at the
+// selected response point.
+bool SeriesShown(const CTULOView& view, const PageContext& page, int j);
+// The number of series: the host's path count.
+int SeriesCount(const CTULOView& view);
+
+// The largest of T, S and every series power (shown or not) over lines
+// firstLine .. lastLine, starting from 0; 0 for an empty range.
+double LargestPageValue(const CTULOView& view, const PageContext& page, int firstLine, int lastLine);
+
+// The same texts every style labels its series with.
+CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
+CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"
+CString SeriesLabel(const CTULOView& view, const PageContext& page, int j); // "Path %s" / "Component %d"
+
+// ---- levels -------------------------------------------------------------------------
+
+// The lower end (dB) of an 80 dB range that shows values up to M:
+// 10 * ceil(log10(M) - 7.5). When nothing is positive (M <= 0) the range is
+// kZeroRangeFloorDb .. +80 dB rather than an infinite one, so labels read
+// numbers; all such values sit on the baseline anyway.
+constexpr double kLevelRangeDb = 80.0;
+constexpr double kZeroRangeFloorDb = -80.0;
+double ComputeLevelFloor(double M);
+// "%.0fdB to %.0fdB" of lo and lo + 80.
+CString FormatLevelRange(double lo);
+
+// Where value v sits in a panel whose bottom is `base`, at K units per dB
+// over the floor lo: base - d*K (truncated) for d = 10 log10 v - lo when v > 0
+// and d > 0, otherwise base. There is no clamp at the top.
+int LevelY(double v, double lo, int base, double K);
+
+// x of line k of X lines in a curve panel from L to R: L + (R - L) k / X.
+int CurveX(int L, int R, int k, int X);
+// One polyline through lines 1 .. X - 2 at their level positions, in the
+// current pen; nothing for fewer than two points or a missing row.
+void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int base, double lo, double K);
+
+// ---- frequency axis -------------------------------------------------------------------
+
+// Panel layout (styles 1 to 4): labels at B + 1, "(Hz)" at (R, B + 1); at each
+// label x other than L and R - 1 a tick from (x, topTickFrom) to
+// (x, topTickTo) and one from (x, bottomTickFrom) to (x, bottomTickTo); minor
+// lines i = 1 .. minorLines from (x, minorTop) to (x, minorBottom).
+// Strip layout (style 0): "(Hz)" and labels at B + 16 through DrawUnitText,
+// ticks from (x, B - 1) to (x, B + 14) at every label, edges included, no
+// minor lines.
+struct FrequencyAxisLayout {
+    enum Kind { Panel, Strip } kind = Panel;
+    int topTickFrom = 0, topTickTo = 0;
+    int bottomTickFrom = 0, bottomTickTo = 0;
+    int minorLines = 20;
+    int minorTop = 0, minorBottom = 0;
+
+    static FrequencyAxisLayout MakeStrip();
+    static FrequencyAxisLayout MakePanel(int topTickFrom, int topTickTo, int bottomTickFrom, int bottomTickTo,
+                                         int minorLines, int minorTop, int minorBottom);
+};
+
+// One axis label: its frequency, the x of its value and its text.
+struct FrequencyLabel {
+    double hz = 0.0;
+    int x = 0;
+    CString text;
+};
+
+// The label step in Hz for fLo .. fHi (0 for an empty or unusable range).
+double FrequencyLabelStep(double fLo, double fHi);
+// At most 12 labels over L .. R; none for an empty or unusable range.
+std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double fHi);
+// x of the minor lines i = 1 .. count, before leaving out L and R - 1.
+std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int count);
+// Labels, tick marks and minor lines in the current pen and text colour; a
+// label that would run past R is moved left to end at R.
+void DrawFrequencyAxis(CDC* pDC, int L, int T, int R, int B, double fLo, double fHi,
+                       const FrequencyAxisLayout& layout);
+// Text of one label for frequency f with step s, both in Hz.
+CString FormatFrequencyLabel(double f, double s);
+
+// ---- bar chart, logo, footer -------------------------------------------------------------
+
+// Levels at the cursor line in (BL, BT, BR, BB): range label above, frame,
+// seven level ticks from BL + tickInset, one slot each for the target, the
+// total sum and every series (bars of shown series only, labels always).
+// Sets the text colour to graph colour 5, also on paper; leaves the DC's pen
+// and brush as it found them.
+void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page, GraphPens& pens, int BL, int BT,
+                        int BR, int BB, int tickInset);
+// The top-quarter chart rectangle styles 0 and 1 use for the page (L0, T0, R0, B0).
+CRect TopQuarterChartRect(const CRect& page);
+
+// The suite's icon (a host resource) at its natural size; a missing icon
+// draws nothing.
+constexpr UINT kLogoIconId = 996;
+void DrawLogoIcon(CDC* pDC, int x, int y);
+
+// The product line of the printed footer, per style.
+struct ProductText {
+    const char* english;
+    const char* chinese;
+};
+constexpr ProductText kProductTpa{"KOVU  TPA(F)", "KOVU TPA(F)"};
+constexpr ProductText kProductSourceForce{"KOVU  TPA(F)\u3000Source Excitation Spectrum", "KOVU TPA(F)\u3000激励源力谱"};
+constexpr ProductText kProductSourceDivision{"KOVU  TPA(F)\u3000Source Excitation Division",
+                                             "KOVU TPA(F)\u3000激励源分解"};
+
+// "Date: Y-m-d     Time: X" / "日期：Y-m-d      时间：X" of a local time.
+CString FormatFooterDateLine(const std::tm& local, bool english);
+// The date/time line at (x, yDate) and the product line at (x, yProduct),
+// in the current text colour. Only drawn when printing.
+void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english);
