@@ -1,4 +1,172 @@
+// Display style 1: the bar chart of levels at the cursor line above a
+// spectrum panel with the levels of the target, the total sum and every
+// series over frequency, the phases of the series below them, the cursor
+// line and its readout column.
+#include "display/CurvePanels.h"
+#include "display/DrawCommon.h"
 #include "display/TULOView.h"
 
-void CTULOView::DrawSpectrum(CDC*) {}
+#include <cmath>
+#include <numbers>
+#include <vector>
 
+namespace {
+
+// The page's regions. The panel's margins 40 and 120 are the ones a click
+// is turned into a cursor line with in this style.
+struct SpectrumLayout {
+    explicit SpectrumLayout(const CRect& page)
+        : quarter((page.bottom - page.top) / 4),
+          bars(page.left + 20, page.top + 25, page.right - 20, page.top + quarter - 25),
+          panel(page.left + 40, page.top + quarter + 20, page.right - kPlotRightMargin, page.bottom - 20),
+          magnitudeBottom(panel.top + 3 * (panel.bottom - panel.top) / 4),
+          phaseZero(magnitudeBottom + (panel.bottom - magnitudeBottom) / 2)
+    {
+    }
+    int quarter;
+    CRect bars;
+    CRect panel;
+    int magnitudeBottom; // PM: the magnitude area ends and the phase area starts here
+    int phaseZero;       // PZ
+};
+
+// A polyline of the phase atan2(im, re) through lines 1 .. X - 2: +pi at the
+// top of the phase area, -pi at its bottom.
+void DrawPhaseCurve(CDC* pDC, const double* re, const double* im, int X, const CRect& panel,
+                    const SpectrumLayout& layout)
+{
+    if (!re || !im || X - 2 < 2)
+        return;
+    const double unitsPerRadian = (panel.bottom - layout.magnitudeBottom) * 0.5 / std::numbers::pi;
+    std::vector<CPoint> points;
+    points.reserve(X - 2);
+    for (int k = 1; k <= X - 2; ++k) {
+        const double phase = std::atan2(im[k], re[k]);
+        points.emplace_back(CurveX(panel.left, panel.right, k, X),
+                            static_cast<int>(layout.phaseZero - phase * unitsPerRadian));
+    }
+    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+}
+
+CString LevelText(double value, const CString& unit)
+{
+    CString text;
+    text.Format("%.2fdB(%s)", 10.0 * std::log10(value), unit.GetString());
+    return text;
+}
+
+CString SeriesReadoutLabel(const CTULOView& view, const PageContext& page, int j)
+{
+    CString text;
+    if (page.componentMode)
+        text.Format(page.english ? "Main component: %d" : "主分量: %d", j + 1);
+    else
+        text.Format(page.english ? "Path: %s" : "路径: %s", view.m_pApp->m_strExcitation[j].GetString());
+    return text;
+}
+
+} // namespace
+
+void CTULOView::DrawSpectrum(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previousFont = SetUpPage(pDC, font, page, false);
+    // A saved file holds the spectrum page at 800 units wide in the top left
+    // corner of the fixed page; the rest of the picture is left as it is.
+    if (m_nOutputMode == 2 && m_bFixedSize)
+        page = CRect(0, 0, 800, static_cast<int>(800 * m_dPageRatio));
+    FillPageBackground(pDC, page);
+
+    const PageContext context = ReadPageContext(*this);
+    const SpectrumLayout layout(page);
+    const CRect& panel = layout.panel;
+    const int X = m_nLines;
+    const int cur = m_nCursor;
+    const COLORREF textColour = PageTextColour(*this, pDC);
+    GraphPens pens(*this, pDC);
+
+    WriteText(pDC, (page.right - 120) / 2 + (page.left + 40) / 2 - 55, page.top + 2, FormatTpaTitle(*this, context),
+              textColour);
+    {
+        CSelectGuard savedPen(*pDC, BLACK_PEN);
+        CSelectGuard savedBrush(*pDC, pens.plot);
+
+        pDC->SelectObject(&pens.frame);
+        pDC->Rectangle(panel);
+        pDC->SelectObject(&pens.grid);
+        DrawHalfBandAxis(pDC, *this, panel,
+                         FrequencyAxisLayout::MakePanel(panel.top + 2, panel.top + 16, panel.bottom - 2,
+                                                        panel.bottom - 16, 20, panel.top + 1, panel.bottom - 1));
+        DrawLevelGrid(pDC, panel.left, panel.top, panel.right, layout.magnitudeBottom);
+        pDC->SelectObject(&pens.frame);
+        pDC->MoveTo(panel.left, layout.phaseZero);
+        pDC->LineTo(panel.right, layout.phaseZero);
+        pDC->MoveTo(panel.left, layout.magnitudeBottom);
+        pDC->LineTo(panel.right, layout.magnitudeBottom);
+
+        const double lo = ComputeLevelFloor(LargestPageValue(*this, context, 1, X - 2));
+        const double K = (layout.magnitudeBottom - panel.top) / kLevelRangeDb;
+        auto levelCurve = [&](const double* row) {
+            DrawLevelCurve(pDC, row, X, panel.left, panel.right, layout.magnitudeBottom, lo, K);
+        };
+        pDC->SelectObject(&pens.target);
+        levelCurve(TargetRow(*this, context));
+        pDC->SelectObject(&pens.total);
+        levelCurve(TotalRow(*this, context));
+        const int seriesCount = SeriesCount(*this);
+        for (int j = 0; j < seriesCount; ++j) {
+            if (!SeriesShown(*this, context, j))
+                continue;
+            pDC->SelectObject(&pens.Series(j));
+            levelCurve(SeriesPowerRow(*this, context, j));
+        }
+
+        pDC->SetTextColor(textColour);
+        pDC->TextOut(panel.left - 25, layout.magnitudeBottom, CString("180"));
+        pDC->TextOut(panel.left - 10, panel.bottom / 2 + layout.magnitudeBottom / 2 - 15, CString("0"));
+        pDC->TextOut(panel.left - 30, panel.bottom - 15, CString("-180"));
+        for (int j = 0; j < seriesCount; ++j) {
+            if (!SeriesShown(*this, context, j))
+                continue;
+            pDC->SelectObject(&pens.Series(j));
+            DrawPhaseCurve(pDC, SeriesReRow(*this, context, j), SeriesImRow(*this, context, j), X, panel, layout);
+        }
+
+        pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
+        DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
+
+        // The readout column keeps its graph colours on paper too.
+        const int x = panel.right + 10;
+        const int y = panel.top;
+        const CString& unit = m_strResponseUnit[context.r];
+        WriteCursorLineHeader(pDC, *this, x, y, textColour);
+        CString text;
+        text.Format(context.english ? "Target: %s" : "目标:\u3000%s", m_pApp->m_strMeasPoint[context.n].GetString());
+        WriteText(pDC, x, y + 55, text, textColour);
+        WriteText(pDC, x, y + 75, LevelText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
+                  m_crColor[kTargetColour]);
+        WriteText(pDC, x, y + 90, CString(context.english ? "Total sum" : "合成"), m_crColor[kTotalColour]);
+        WriteText(pDC, x, y + 105, LevelText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
+                  m_crColor[kTotalColour]);
+        // A hidden path leaves its two rows empty.
+        for (int j = 0; j < seriesCount; ++j) {
+            if (!SeriesShown(*this, context, j))
+                continue;
+            const COLORREF colour = SeriesColour(*this, j);
+            WriteText(pDC, x, y + 120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
+            WriteText(pDC, x, y + 135 + 35 * j,
+                      LevelText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit), colour);
+        }
+        pDC->SetTextColor(m_crColor[kTextColour]);
+
+        DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
+                           layout.bars.bottom, 1);
+        DrawLogoIcon(pDC, layout.bars.right - 40, panel.bottom - 40);
+    }
+    if (pDC->IsPrinting())
+        DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+                        context.english);
+    pDC->SelectObject(previousFont);
+    RefreshCursorReadout(*this);
+}

@@ -1,4 +1,202 @@
+// Display style 2: the bar chart of levels at the cursor line in the top
+// fifth, a narrow strip with the target and total spectra, and the phasor
+// diagram of the cursor line: the target along the positive axis, the total
+// sum and every shown series as vectors from the centre of a circle whose
+// radius is the full-scale amplitude.
+#include "display/CurvePanels.h"
+#include "display/DrawCommon.h"
+#include "display/PhasorScale.h"
 #include "display/TULOView.h"
 
-void CTULOView::DrawVectorGraph(CDC*) {}
+#include <algorithm>
+#include <cmath>
 
+namespace {
+
+// The page's regions. The strip's margins 40 and 120 are the ones a click is
+// turned into a cursor line with in this style.
+struct VectorLayout {
+    explicit VectorLayout(const CRect& page)
+        : fifth((page.bottom - page.top) / 5),
+          bars(page.left + 20, page.top + 25, page.right - 20, page.top + fifth - 25),
+          strip(page.left + 40, page.top + fifth + 20, page.right - kPlotRightMargin, 0),
+          phasorRegion(page.left, 0, page.right, page.bottom)
+    {
+        strip.bottom = strip.top + (page.bottom - 20 - strip.top) / 5;
+        phasorRegion.top = strip.bottom + 30;
+    }
+    int fifth;
+    CRect bars;
+    CRect strip;
+    CRect phasorRegion;
+};
+
+double Amplitude(double power) { return std::sqrt(std::max(power, 0.0)); }
+
+// A vector of the given amplitude and phase (positive phase upwards) from
+// the centre, at `scale` units per unit of amplitude.
+void DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double scale)
+{
+    const double length = amplitude * scale;
+    pDC->MoveTo(centre);
+    pDC->LineTo(static_cast<int>(centre.x + std::cos(phase) * length),
+                static_cast<int>(centre.y - std::sin(phase) * length));
+}
+
+void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
+                       const CRect& strip, COLORREF textColour)
+{
+    const int X = view.m_nLines;
+    pDC->SelectObject(&pens.frame);
+    pDC->Rectangle(strip);
+    pDC->SelectObject(&pens.grid);
+    DrawHalfBandAxis(pDC, view, strip,
+                     FrequencyAxisLayout::MakePanel(strip.top + 2, strip.top + 16, strip.bottom - 3, strip.bottom - 17,
+                                                    19, strip.top + 1, strip.bottom - 1));
+    // Level ticks on both sides instead of a grid, which would hide the curves.
+    for (int i = 1; i <= 7; ++i) {
+        const int y = strip.top + (strip.bottom - strip.top) * i / 8;
+        pDC->MoveTo(strip.left + 1, y);
+        pDC->LineTo(strip.left + 10, y);
+        pDC->MoveTo(strip.right - 2, y);
+        pDC->LineTo(strip.right - 11, y);
+    }
+    const double lo = VectorLevelFloor(LargestPageValue(view, context, 1, X - 2));
+    const double K = (strip.bottom - strip.top) / kLevelRangeDb;
+    pDC->SelectObject(&pens.target);
+    DrawLevelCurve(pDC, TargetRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
+    pDC->SelectObject(&pens.total);
+    DrawLevelCurve(pDC, TotalRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
+    pDC->SetTextColor(textColour);
+    pDC->TextOut(strip.left, strip.top - 20, FormatLevelRange(lo));
+    DrawCursorLine(pDC, pens, strip.left, strip.top, strip.right, strip.bottom, view.m_nCursor, X);
+}
+
+void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& context, const CRect& strip,
+                       COLORREF textColour)
+{
+    const int X = view.m_nLines;
+    const int cur = view.m_nCursor;
+    const int x = strip.right + 10;
+    const int y = strip.top;
+    const CString& unit = view.m_strResponseUnit[context.r];
+    const COLORREF targetColour = view.m_crColor[kTargetColour];
+    const COLORREF totalColour = view.m_crColor[kTotalColour];
+    WriteCursorLineHeader(pDC, view, x, y, textColour);
+    CString text;
+    text.Format(context.english ? "Target: %s" : "目标:\u3000%s", view.m_pApp->m_strMeasPoint[context.n].GetString());
+    WriteText(pDC, x, y + 45, text, targetColour);
+    text.Format("%.2fdB(%s)", 10.0 * std::log10(ValueAtLine(TargetRow(view, context), cur, X)), unit.GetString());
+    WriteText(pDC, x, y + 60, text, targetColour);
+    WriteText(pDC, x, y + 75, CString(context.english ? "Total sum" : "合成"), totalColour);
+    text.Format("%.2fdB(%s)", 10.0 * std::log10(ValueAtLine(TotalRow(view, context), cur, X)), unit.GetString());
+    WriteText(pDC, x, y + 90, text, totalColour);
+    pDC->SetTextColor(view.m_crColor[kTextColour]);
+}
+
+void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
+                       const CRect& region)
+{
+    const int X = view.m_nLines;
+    const int cur = view.m_nCursor;
+    const bool printing = pDC->IsPrinting() != FALSE;
+    // The circle keeps the plot colour on paper as well.
+    CPen circlePen(PS_DOT, 1, printing ? kBlack : view.m_crColor[kFrameColour]);
+    CBrush circleBrush(view.m_crColor[kPlotColour]);
+
+    const CRect square = PhasorSquare(region);
+    pDC->SelectObject(&circlePen);
+    pDC->SelectObject(&circleBrush);
+    pDC->Ellipse(square);
+    pDC->SelectObject(&pens.plot);
+    const CPoint centre(square.right / 2 + square.left / 2, square.top / 2 + square.bottom / 2);
+
+    pDC->SelectObject(&pens.grid);
+    for (int k = 1; k <= 5; ++k) {
+        const int a = k * (square.right - square.left) / 10;
+        const int b = k * (square.bottom - square.top) / 10;
+        for (const int x : {centre.x - a, centre.x + a}) {
+            pDC->MoveTo(x, centre.y - 10);
+            pDC->LineTo(x, centre.y + 10);
+        }
+        for (const int y : {centre.y - b, centre.y + b}) {
+            pDC->MoveTo(centre.x - 10, y);
+            pDC->LineTo(centre.x + 10, y);
+        }
+    }
+    pDC->SelectObject(&pens.frame);
+    pDC->MoveTo(square.left, centre.y);
+    pDC->LineTo(square.right, centre.y);
+    pDC->MoveTo(centre.x, square.top);
+    pDC->LineTo(centre.x, square.bottom);
+
+    const double radius = 0.5 * (square.right - square.left);
+    const double target = Amplitude(ValueAtLine(TargetRow(view, context), cur, X));
+    const double total = Amplitude(ValueAtLine(TotalRow(view, context), cur, X));
+    const int seriesCount = SeriesCount(view);
+    double largest = std::max(target, total);
+    for (int j = 0; j < seriesCount; ++j)
+        largest = std::max(largest, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)));
+    const double fullScale = PhasorFullScale(largest);
+    pDC->SetTextColor(view.m_crColor[kTextColour]);
+    pDC->TextOut(square.right + 2, centre.y - 8,
+                 FormatFullScale(fullScale, view.m_strResponseUnit[context.r].GetString()));
+    // Nothing at the cursor line has an amplitude: the circle and axes only.
+    if (fullScale <= 0.0)
+        return;
+
+    const double scale = radius / fullScale;
+    pDC->SelectObject(&pens.target);
+    DrawVector(pDC, centre, target, 0.0, scale);
+    pDC->SelectObject(&pens.total);
+    DrawVector(pDC, centre, total,
+               std::atan2(ValueAtLine(view.m_ppTotalIm ? view.m_ppTotalIm[context.r] : nullptr, cur, X),
+                          ValueAtLine(view.m_ppTotalRe ? view.m_ppTotalRe[context.r] : nullptr, cur, X)),
+               scale);
+    for (int j = 0; j < seriesCount; ++j) {
+        if (!SeriesShown(view, context, j))
+            continue;
+        pDC->SelectObject(&pens.Series(j));
+        DrawVector(pDC, centre, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)),
+                   std::atan2(ValueAtLine(SeriesImRow(view, context, j), cur, X),
+                              ValueAtLine(SeriesReRow(view, context, j), cur, X)),
+                   scale);
+    }
+}
+
+} // namespace
+
+void CTULOView::DrawVectorGraph(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previousFont = SetUpPage(pDC, font, page, false);
+    // A saved file is white like paper, and uses the whole fixed page.
+    if (pDC->IsPrinting() || m_bFixedSize)
+        pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), kWhite);
+    else
+        pDC->FillSolidRect(page, m_crColor[kPageColour]);
+
+    const PageContext context = ReadPageContext(*this);
+    const VectorLayout layout(page);
+    const COLORREF textColour = PageTextColour(*this, pDC);
+    GraphPens pens(*this, pDC);
+
+    WriteText(pDC, (page.right - 120) / 2 + (page.left + 40) / 2 - 55, page.top + 2, FormatTpaTitle(*this, context),
+              textColour);
+    {
+        CSelectGuard savedPen(*pDC, BLACK_PEN);
+        CSelectGuard savedBrush(*pDC, pens.plot);
+        DrawSpectrumStrip(pDC, *this, context, pens, layout.strip, textColour);
+        WriteStripReadout(pDC, *this, context, layout.strip, textColour);
+        DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
+                           layout.bars.bottom, 0);
+        DrawLogoIcon(pDC, layout.bars.right - 40, page.bottom - 60);
+        DrawPhasorDiagram(pDC, *this, context, pens, layout.phasorRegion);
+    }
+    if (pDC->IsPrinting())
+        DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+                        context.english);
+    pDC->SelectObject(previousFont);
+    RefreshCursorReadout(*this);
+}

@@ -1,0 +1,105 @@
+#include "display/CurvePanels.h"
+
+#include "display/TULOView.h"
+#include "shell/TULOFORM.h"
+
+#include <algorithm>
+
+double ValueAtLine(const double* row, int k, int X)
+{
+    return row && k >= 0 && k < X ? row[k] : 0.0;
+}
+
+double LineFrequency(int k, double fs, int X)
+{
+    return X > 1 ? k * fs / (2.0 * (X - 1)) : 0.0;
+}
+
+double LargestRowsValue(double* const* rows, int count, int first, int last)
+{
+    double largest = 0.0;
+    if (!rows)
+        return largest;
+    for (int j = 0; j < count; ++j) {
+        if (!rows[j])
+            continue;
+        for (int k = first; k <= last; ++k)
+            largest = std::max(largest, rows[j][k]);
+    }
+    return largest;
+}
+
+void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
+{
+    pDC->SetTextColor(colour);
+    pDC->TextOut(x, y, text);
+}
+
+CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
+{
+    CString title;
+    const CString& point = view.m_pApp->m_strMeasPoint[page.n];
+    if (page.english)
+        title.Format("TPA of Target %s", point.GetString());
+    else
+        title.Format("目标%s的传递路径分析", point.GetString());
+    return title;
+}
+
+void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
+{
+    for (int i = 1; i <= 7; ++i) {
+        const int y = T + (areaBottom - T) * i / 8;
+        pDC->MoveTo(L + 1, y);
+        pDC->LineTo(R - 1, y);
+    }
+}
+
+void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X)
+{
+    if (X <= 0)
+        return;
+    CSelectGuard pen(pDC, &pens.cursor);
+    const int x = CurveX(L, R, cur, X);
+    pDC->MoveTo(x, B - 1);
+    pDC->LineTo(x, T + 1);
+}
+
+void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout)
+{
+    DrawFrequencyAxis(pDC, panel.left, panel.top, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
+}
+
+void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORREF colour)
+{
+    const double f = LineFrequency(view.m_nCursor, view.m_dSampleFreq, view.m_nLines);
+    CString text;
+    text.Format("N = %d", view.m_nCursor + 1);
+    WriteText(pDC, x, y, text, colour);
+    text.Format("f=%.3fHz", f);
+    WriteText(pDC, x, y + 15, text, colour);
+    text.Format("%.0fRPM", 60.0 * f);
+    WriteText(pDC, x, y + 30, text, colour);
+}
+
+void RefreshCursorReadout(CTULOView& view)
+{
+    if (CTULOFORM* form = view.GetForm())
+        form->UpdateCursorReadout();
+}
+
+void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel)
+{
+    pDC->SelectObject(&pens.frame);
+    pDC->Rectangle(panel);
+    pDC->SelectObject(&pens.grid);
+    DrawHalfBandAxis(pDC, view, panel,
+                     FrequencyAxisLayout::MakePanel(panel.top + 1, panel.top + 16, panel.bottom - 1, panel.bottom - 16,
+                                                    20, panel.top + 1, panel.bottom - 1));
+    DrawLevelGrid(pDC, panel.left, panel.top, panel.right, panel.bottom);
+}
+
+CRect SourcePanelRect(const CRect& page)
+{
+    return CRect(page.left + 20, page.top + 20, page.right - kPlotRightMargin, page.bottom - 20);
+}

@@ -1,0 +1,48 @@
+// Pieces the curve styles (Spectrum, Vector Graph, Source Force, Source
+// Decomposition) have in common beyond the shared drawing elements: the
+// cursor line, the level grid, the readout texts and guarded reads of the
+// workspace at the cursor line.
+#pragma once
+
+#include "display/DrawCommon.h"
+
+class CTULOView;
+
+// Value of line k of a row of X lines; 0 for a missing row or a line outside
+// it, so a cursor that has run off the data reads nothing instead of memory.
+double ValueAtLine(const double* row, int k, int X);
+// Frequency of line k of X lines at sampling frequency fs: k fs / (2 (X - 1)).
+double LineFrequency(int k, double fs, int X);
+
+// The largest value of rows[0 .. count - 1] over lines first .. last,
+// starting from 0 (missing rows count as 0).
+double LargestRowsValue(double* const* rows, int count, int first, int last);
+
+// Text at (x, y) in the given colour; the colour stays set.
+void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour);
+// "TPA of Target %s" / "目标%s的传递路径分析" with the selected point's name.
+CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
+
+// The first rows of the readout column of the spectrum panel and the
+// vector graph's strip: line number, frequency and speed at the cursor.
+void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORREF colour);
+
+// Seven horizontal grid lines inside a panel from L to R, at eighths of
+// T .. areaBottom, in the current pen.
+void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom);
+// The cursor line of line cur, from just inside the bottom up to just inside
+// the top, with the cursor pen; the pen in force before is kept.
+void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X);
+// The plot panel of the two source styles for the page; its margins 20 and
+// 120 are the ones a click is turned into a cursor line with there.
+CRect SourcePanelRect(const CRect& page);
+// The panel of the two source styles: frame (frame pen), frequency axis and
+// level grid (grid pen, left selected).
+void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel);
+
+// The last step of every drawing: the readout and path list of the view's
+// own panel for the cursor line.
+void RefreshCursorReadout(CTULOView& view);
+
+// The frequency axis of a curve panel for 0 .. fs/2.
+void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout);
