@@ -1,4 +1,174 @@
+// Loading of the operating response waves: for each response of the control
+// panel its header (.tsp) and its raw samples (.sts), which are mapped
+// read-only and converted straight into the wave row.
+#include "afx/filemap.h"
+#include "data/MappedText.h"
+#include "data/MeasurementText.h"
 #include "display/TULOView.h"
+#include "resources/resource.h"
+#include "shell/DecimalText.h"
+#include "shell/TULOFORM.h"
+#include "SampleCodec.h"
 
-void CTULOView::LoadResponseWaves() {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
+namespace {
+
+constexpr int kSamplesPerBlock = 512;
+
+const char* Choose(bool english, const char* chinese, const char* englishText)
+{
+    return english ? englishText : chinese;
+}
+
+// What is wrong with a header that parsed, as a message naming the file;
+// empty when it is usable.
+CString HeaderProblem(bool english, const CString& path, const WaveHeader& header)
+{
+    CString text;
+    const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
+    int bytes = 0;
+    if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0)
+        text.Format(Choose(english, "波形文件头 %s 的采样频率不是正数, 此响应不调入",
+                           "Wave header %s: the sampling frequency is not a positive number; the response is not loaded"),
+                    path.GetString());
+    else if (!std::isfinite(divisor) || divisor == 0)
+        text.Format(Choose(english, "波形文件头 %s 的标定系数无效, 此响应不调入",
+                           "Wave header %s: the scale multiplier or divisor is not usable; the response is not loaded"),
+                    path.GetString());
+    else if (!SampleCodecBytesPerSample(header.nDataType, &bytes))
+        text.Format(Choose(english, "波形文件头 %s 的数据类型 %d 未知, 此响应不调入",
+                           "Wave header %s: unknown data type %d; the response is not loaded"),
+                    path.GetString(), header.nDataType);
+    else if (header.nBlockCount <= 0)
+        text.Format(Choose(english, "波形文件头 %s 的块数 %d 无效, 此响应不调入",
+                           "Wave header %s: block count %d is not positive; the response is not loaded"),
+                    path.GetString(), header.nBlockCount);
+    return text;
+}
+
+enum class SampleRead { kConverted, kNoFile, kStopped };
+
+// Maps the first count samples of the file and converts them into row.
+// A missing file leaves the row as it is, without a message.
+SampleRead ConvertSampleFile(const CString& path, int dataType, int bytesPerSample, int count, double* row)
+{
+    HANDLE file = OpenFileForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return SampleRead::kNoFile;
+    HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
+    if (!mapping) {
+        AfxMessageBox("CreateFileMapping Error!", MB_OK);
+        CloseHandle(file);
+        return SampleRead::kStopped;
+    }
+    const void* view = MapViewOfFile(mapping);
+    if (!view) {
+        AfxMessageBox("MapViewOfFile Error!", MB_OK);
+        CloseHandle(mapping);
+        CloseHandle(file);
+        return SampleRead::kStopped;
+    }
+    int lowest = 0;
+    int highest = 0; // the library reports the range; the loader has no use for it
+    SampleCodecConvert(dataType, row, view, count, 1, &lowest, &highest);
+    CloseHandle(file);
+    CloseHandle(mapping);
+    FlushViewOfFile(view);
+    UnmapViewOfFile(view);
+    return SampleRead::kConverted;
+}
+
+} // namespace
+
+// The first usable header sizes the wave rows and the panel's time range;
+// a response whose header is unusable or of another length is left out
+// (its row stays zero) with a message, and the next one is tried.
+void CTULOView::LoadResponseWaves()
+{
+    CTULOFORM* form = GetForm();
+    if (!form || !m_pApp)
+        return;
+    const bool english = m_pApp->m_bEnglish != 0;
+    const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
+    form->SetDlgItemText(IDC_STATUS, Choose(english, "调入响应波形", "Load Response Wave"));
+    form->m_progress.SetRange(1, static_cast<short>(R));
+    FreeRows(m_ppWave, R);
+
+    for (int r = 0; r < R; ++r) {
+        form->m_progress.SetPos(r);
+        const int number = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
+        const CHostApp& app = *m_pApp;
+        CString headerPath, samplePath;
+        headerPath.Format("%s/%s%s#R%d.tsp", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                          app.m_strTestNo.GetString(), number);
+        samplePath.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                          app.m_strTestNo.GetString(), number);
+
+        std::optional<WaveHeader> header;
+        {
+            const MappedText headerText(headerPath);
+            if (!headerText.IsOpen()) {
+                CString text;
+                text.Format(Choose(english, "找不到文件 %s", "Can't find file %s"), headerPath.GetString());
+                AfxMessageBox(text, MB_OK);
+                Invalidate(FALSE);
+                return;
+            }
+            header = ParseWaveHeader(headerText.Text());
+        }
+        CString problem;
+        if (!header)
+            problem.Format(Choose(english, "波形文件头 %s 的格式不对, 此响应不调入",
+                                  "Wave header %s does not match the format; the response is not loaded"),
+                           headerPath.GetString());
+        else
+            problem = HeaderProblem(english, headerPath, *header);
+        if (!problem.IsEmpty()) {
+            AfxMessageBox(problem, MB_OK);
+            continue;
+        }
+        // Samples are counted in int everywhere; a longer wave could not be
+        // held anyway.
+        if (header->nBlockCount > std::numeric_limits<int>::max() / kSamplesPerBlock) {
+            AfxMessageBox(Choose(english, "内存不够!", "Out of memory!"), MB_OK);
+            continue;
+        }
+        const int samples = kSamplesPerBlock * header->nBlockCount;
+        if (m_ppWave && samples != m_nSamples) {
+            CString text;
+            text.Format(Choose(english, "波形文件头 %s 的块数 %d 和第一个响应的块数 %d 不同, 此响应不调入",
+                               "Wave header %s: block count %d differs from %d of the first response; the response "
+                               "is not loaded"),
+                        headerPath.GetString(), header->nBlockCount, m_nSamples / kSamplesPerBlock);
+            AfxMessageBox(text, MB_OK);
+            continue;
+        }
+
+        m_dSampleFreq = header->dSampleFreq;
+        m_strResponseUnit[r] = header->strUnit.c_str();
+        if (!m_ppWave) {
+            m_ppWave = AllocRows(R, samples);
+            if (!m_ppWave) {
+                Invalidate(FALSE);
+                return;
+            }
+            m_nSamples = samples;
+            form->SetDlgItemText(IDC_TIME_START, "0");
+            form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());
+        }
+
+        int bytesPerSample = 0;
+        SampleCodecBytesPerSample(header->nDataType, &bytesPerSample);
+        if (ConvertSampleFile(samplePath, header->nDataType, bytesPerSample, samples, m_ppWave[r]) ==
+            SampleRead::kStopped) {
+            Invalidate(FALSE);
+            return;
+        }
+        const double divisor = header->dScaleDivisor / header->dScaleMultiplier;
+        std::for_each(m_ppWave[r], m_ppWave[r] + samples, [divisor](double& sample) { sample /= divisor; });
+    }
+}

@@ -2,16 +2,19 @@
 // anonymous mapping: page-aligned and zero-filled by the system, so rows
 // never need clearing.
 #include "data/Workspace.h"
+#include "compute/Matrix.h"
 #include "display/TULOView.h"
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstddef>
 #include <new>
 
 namespace {
 
 int g_failRowAfter = 0;
+std::atomic<long> g_liveRows{0};
 
 double* MapRow(int cols)
 {
@@ -19,12 +22,16 @@ double* MapRow(int cols)
         return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double);
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : static_cast<double*>(block);
+    if (block == MAP_FAILED)
+        return nullptr;
+    ++g_liveRows;
+    return static_cast<double*>(block);
 }
 
 void UnmapRow(double* row, int cols)
 {
     munmap(row, static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double));
+    --g_liveRows;
 }
 
 // Rows remember their length in a side table so FreeRows, which is given
@@ -42,6 +49,8 @@ RowArray* HeaderOf(double** array)
 } // namespace
 
 void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? nthRow : 0; }
+
+long LiveRowCountForTest() { return g_liveRows.load(); }
 
 double** CTULOView::AllocRows(int rows, int cols)
 {
@@ -81,18 +90,9 @@ void CTULOView::FreeRows(double**& array, int rows)
     array = nullptr;
 }
 
-void CTULOView::EmptyWorkspace()
-{
-    m_ppWave = nullptr;
-    for (int p = 0; p < kMaxPaths; ++p) {
-        m_pppFrfRe[p] = m_pppFrfIm[p] = nullptr;
-        m_pppContribRe[p] = m_pppContribIm[p] = m_pppContribPower[p] = nullptr;
-        m_pppEigVecRe[p] = m_pppEigVecIm[p] = nullptr;
-        m_pppCompContribRe[p] = m_pppCompContribIm[p] = m_pppCompContribPower[p] = nullptr;
-    }
-    m_ppResponsePower = m_ppTotalPower = m_ppTotalRe = m_ppTotalIm = nullptr;
-    m_ppEigenValue = m_ppForcePower = nullptr;
-}
+// A view empties its workspace before it loads; should it ever load again,
+// what it held is released rather than forgotten.
+void CTULOView::EmptyWorkspace() { ReleaseWorkspace(); }
 
 void CTULOView::ReleaseFrfAndResults()
 {
@@ -118,8 +118,15 @@ void CTULOView::ReleaseFrfAndResults()
     FreeRows(m_ppForcePower, P);
 }
 
+// A computation normally frees its temporaries itself; whatever one left
+// behind goes with the view.
 void CTULOView::ReleaseWorkspace()
 {
     FreeRows(m_ppWave, m_nResponseItems);
     ReleaseFrfAndResults();
+    for (int p = 0; p < kMaxPaths; ++p)
+        for (double*** temporary : {&m_pppForceRe[p], &m_pppForceIm[p], &m_pppCompRe[p], &m_pppCompIm[p]}) {
+            FreeMatrix(*temporary);
+            *temporary = nullptr;
+        }
 }
