@@ -1,8 +1,288 @@
+// Display style 0: the level map. One band of cells per quantity (target,
+// total sum, every path or component), one cell per frequency line, coloured
+// on an 80 dB blue-to-red scale, with the colour bar, the frequency strip,
+// the cursor marker and the bar chart of levels at the cursor.
 #include "display/BitmapDisplay.h"
 
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
+#include "shell/TULOFORM.h"
 
-void CTULOView::DrawBitmap(CDC*) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-void DrawUnitText(CDC* pDC, int x, int y, const CString& text) { pDC->TextOut(x, y, text); }
+// ---- colour scale ------------------------------------------------------------------
+
+LevelColour LevelToColour(double a)
+{
+    a = std::clamp(a, 0.0, 255.0);
+    auto t = [](double v) { return static_cast<int>(v); };
+    if (a < 16)
+        return {0, 0, t(128 + 127 * a / 16)};
+    if (a < 80)
+        return {0, t(255 * (a - 16) / 64), 255};
+    if (a < 128)
+        return {0, 255, t(255 * (128 - a) / 48)};
+    if (a < 192)
+        return {t(255 * (a - 128) / 64), 255, 0};
+    return {255, t(255 * (255 - a) / 64), 0};
+}
+
+double ColourLevel(double v, double lo)
+{
+    if (!(v > 0.0))
+        return 0.0;
+    return std::clamp((10.0 * std::log10(v) - lo) * 255.0 / kLevelRangeDb, 0.0, 255.0);
+}
+
+namespace {
+
+COLORREF ToColorref(const LevelColour& c) { return RGB(c.red, c.green, c.blue); }
+
+} // namespace
+
+CString FormatAmplitudeLabel(double levelDb)
+{
+    const double A = std::pow(10.0, levelDb / 20.0);
+    CString text;
+    if (A >= 1000)
+        text.Format("%.3fk", A / 1000);
+    else if (A >= 1)
+        text.Format("%.3f", A);
+    else if (A >= 0.001)
+        text.Format("%.3fm", 1000 * A);
+    else
+        text.Format("%.3f\u03bc", 1e6 * A);
+    return text;
+}
+
+// ---- unit text ------------------------------------------------------------------------
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A unit written X*X (or ending Z*Z) is rewritten with "))" marking the
+// square, which the walk below turns into a superscript 2.
+std::string MarkSquaredGroup(const std::string& text)
+{
+    std::string suffix;
+    for (const char* end : {"/Hz", "/Hz)", ")"})
+        if (EndsWith(text, end)) {
+            suffix = end;
+            break;
+        }
+    const std::string B = text.substr(0, text.size() - suffix.size());
+    const int n = static_cast<int>(B.size());
+    const std::size_t star = B.rfind('*');
+    const int p = star == std::string::npos ? 0 : static_cast<int>(star) + 1;
+    if (p <= 2)
+        return text;
+    const int m = p - 1, t = n - p;
+    if (t >= m && B.compare(p, m, B, 0, m) == 0)
+        return "(" + B.substr(0, m) + "))" + B.substr(n - (n - 2 * p + 1)) + suffix;
+    const int o = 2 * p - n - 1;
+    if (o >= 0 && B.compare(n - t, t, B, o, t) == 0)
+        return B.substr(0, o) + "(" + B.substr(n - t) + "))" + suffix;
+    return text;
+}
+
+} // namespace
+
+std::vector<UnitTextRun> UnitTextRuns(const CString& text)
+{
+    const std::string W = MarkSquaredGroup(text.str());
+    std::vector<UnitTextRun> runs;
+    std::string pending;
+    char prev = 0;
+    for (std::size_t i = 0; i < W.size(); ++i) {
+        const char c = W[i];
+        const bool squareMark = (i >= 2 && c == 's' && prev == 's' && W[i - 2] == '/') || (i >= 1 && c == ')' && prev == ')');
+        if (!squareMark) {
+            pending += c;
+            prev = c;
+            continue;
+        }
+        if (!pending.empty())
+            runs.push_back({CString(pending), false});
+        runs.push_back({CString("2"), true});
+        pending.clear();
+        prev = '2';
+    }
+    if (!pending.empty())
+        runs.push_back({CString(pending), false});
+    return runs;
+}
+
+void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
+{
+    const std::vector<UnitTextRun> runs = UnitTextRuns(text);
+    const bool plain = std::none_of(runs.begin(), runs.end(), [](const UnitTextRun& r) { return r.superscript; });
+    if (plain) {
+        pDC->TextOut(x, y, text);
+        return;
+    }
+    const int h = pDC->GetTextExtent(text).cy;
+    CFont superscript;
+    superscript.CreateFont(3 * h / 4, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
+    for (const UnitTextRun& run : runs) {
+        if (run.superscript) {
+            CSelectGuard select(*pDC, superscript);
+            pDC->TextOut(x, y, run.text);
+            x += pDC->GetTextExtent(run.text).cx;
+        } else {
+            pDC->TextOut(x, y, run.text);
+            x += pDC->GetTextExtent(run.text).cx;
+        }
+    }
+}
+
+CSize UnitTextExtent(CDC* pDC, const CString& text) { return pDC->GetTextExtent(text); }
+
+// ---- the page -----------------------------------------------------------------------------
+
+namespace {
+
+// The map's rectangle and its bands.
+struct MapLayout {
+    int ML, MT, MR, MB, MW, MH;
+    int bands, BH;
+    int BandBottom(int i) const { return MT + MH * (i + 1) / bands; }
+};
+
+MapLayout LayOutMap(const CRect& page, int bands)
+{
+    MapLayout m{};
+    const int Q = (page.bottom - page.top) / 4;
+    m.ML = page.left + 80;
+    m.MT = page.top + Q + 20;
+    m.MR = page.right - 120;
+    m.MB = page.bottom - 40;
+    m.MW = m.MR - m.ML;
+    m.MH = m.MB - m.MT;
+    m.bands = bands;
+    m.BH = m.MH / bands;
+    return m;
+}
+
+void DrawColourBarTicks(CDC* pDC, const MapLayout& m, double hi)
+{
+    for (int k = 0; k <= 20; ++k) {
+        const int y = m.MT + static_cast<int>((m.MH * k) * 0.05);
+        pDC->MoveTo(m.MR + 27, y);
+        pDC->LineTo(m.MR + 37, y);
+        pDC->TextOut(m.MR + 39, y - 10, FormatAmplitudeLabel(hi - 4 * k));
+    }
+}
+
+// The bar runs through 1276 levels in steps of 0.2 from the bottom up; each
+// step fills the rows it reaches. Filling each step's rows at once gives
+// the same rows as setting them pixel by pixel, and keeps its colours whole
+// on paper, where a device pixel is smaller than a logical unit.
+void DrawColourBar(CDC* pDC, const MapLayout& m)
+{
+    for (double a = 0; a < 255; a += 0.2) {
+        const int first = m.MB - static_cast<int>(m.MH * a / 255) - 1;
+        const int last = m.MB - static_cast<int>(m.MH * (a + 0.2) / 255);
+        if (first < last)
+            continue;
+        pDC->FillSolidRect(m.MR + 6, last, 19, first - last + 1, ToColorref(LevelToColour(a)));
+    }
+}
+
+void DrawBandCells(CDC* pDC, const MapLayout& m, int band, const double* values, int X, double lo)
+{
+    if (!values)
+        return;
+    const int top = m.BandBottom(band) - m.BH + 6;
+    for (int k = 1; k <= X - 2; ++k) {
+        const int x0 = m.ML + m.MW * k / (X - 1) - 1;
+        const int x1 = m.ML + m.MW * (k + 1) / (X - 1) - 1;
+        pDC->FillSolidRect(x0, top, x1 - x0, m.BH - 7, ToColorref(LevelToColour(ColourLevel(values[k], lo))));
+    }
+}
+
+} // namespace
+
+void CTULOView::DrawBitmap(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previousFont = SetUpPage(pDC, font, page);
+    const PageContext context = ReadPageContext(*this);
+    const int X = m_nLines;
+    const int paths = SeriesCount(*this);
+    {
+        GraphPens pens(*this, pDC);
+        CSelectGuard keepPen(*pDC, BLACK_PEN);
+        CSelectGuard keepBrush(*pDC, pens.plot);
+
+        pDC->SetTextColor(PageTextColour(*this, pDC));
+        CString title;
+        title.Format(context.english ? "TPA of Target %s" : "目标%s的传递路径分析",
+                     m_pApp->m_strMeasPoint[context.n].GetString());
+        pDC->TextOut(page.right / 2 + page.left / 2 - 95, page.top + 2, title);
+
+        const double lo = ComputeLevelFloor(LargestPageValue(*this, context, 1, X - 2));
+        const double hi = lo + kLevelRangeDb;
+        const MapLayout m = LayOutMap(page, paths + 2);
+
+        auto bandLabel = [&](int i) {
+            if (i == 0)
+                return TargetLabel(*this, context);
+            if (i == 1)
+                return TotalLabel(context);
+            return SeriesLabel(*this, context, i - 2);
+        };
+        {
+            CSelectGuard framePen(*pDC, pens.frame);
+            for (int i = 0; i < m.bands; ++i) {
+                const int y = m.BandBottom(i);
+                const CString label = bandLabel(i);
+                DrawUnitText(pDC, m.ML - pDC->GetTextExtent(label).cx, y - 16, label);
+                pDC->Rectangle(m.ML, y - m.BH + 5, m.MR, y);
+            }
+        }
+        {
+            CSelectGuard gridPen(*pDC, pens.grid);
+            DrawColourBarTicks(pDC, m, hi);
+            CString caption;
+            caption.Format("(%s)", m_strResponseUnit[context.r].GetString());
+            const CSize size = pDC->GetTextExtent(caption);
+            DrawUnitText(pDC, m.MR + 80 - size.cx, m.MT - size.cy - 15, caption);
+            DrawFrequencyAxis(pDC, m.ML, m.MT, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing,
+                              FrequencyAxisLayout::MakeStrip());
+        }
+
+        DrawBandCells(pDC, m, 0, TargetRow(*this, context), X, lo);
+        DrawBandCells(pDC, m, 1, TotalRow(*this, context), X, lo);
+        for (int j = 0; j < paths; ++j)
+            if (SeriesShown(*this, context, j))
+                DrawBandCells(pDC, m, 2 + j, SeriesPowerRow(*this, context, j), X, lo);
+        DrawColourBar(pDC, m);
+
+        if (X > 1) {
+            CSelectGuard totalPen(*pDC, pens.total);
+            const int xc = static_cast<int>(m.ML + static_cast<double>(m.MW - 1) * m_nCursor / (X - 1));
+            pDC->MoveTo(xc, m.MT + 2);
+            pDC->LineTo(xc - 5, m.MT - 5);
+            pDC->LineTo(xc + 5, m.MT - 5);
+            pDC->LineTo(xc, m.MT + 2);
+        }
+
+        pDC->SetTextColor(m_crColor[kTextColour]);
+        const CRect chart = TopQuarterChartRect(page);
+        DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
+    }
+    if (pDC->IsPrinting())
+        DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
+    pDC->SelectObject(previousFont);
+    font.DeleteObject();
+    if (CTULOFORM* form = GetForm())
+        form->UpdateCursorReadout();
+}

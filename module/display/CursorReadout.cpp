@@ -1,3 +1,82 @@
+// The readout box and the path list of the control panel show the numbers of
+// the cursor line; every drawing of a computed result ends here.
+#include "display/DrawCommon.h"
+#include "display/TULOView.h"
+#include "resources/resource.h"
+#include "shell/Globals.h"
 #include "shell/TULOFORM.h"
 
-void CTULOFORM::UpdateCursorReadout() {}
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Zero powers are shown as the formatting shows minus infinity: the user
+// sees that the value is missing rather than a made-up level.
+CString Decibels(double power)
+{
+    CString text;
+    text.Format("%.2f", 10.0 * std::log10(power));
+    return text;
+}
+
+CString PhaseDegrees(double im, double re)
+{
+    CString text;
+    text.Format("%.2f", std::atan2(im, re) * 180.0 / kPi);
+    return text;
+}
+
+CString ReadoutText(const CTULOView& view, const PageContext& page)
+{
+    const int X = view.m_nLines;
+    const int cur = view.m_nCursor;
+    const double f = X > 1 ? cur * 0.5 * view.m_dSampleFreq / (X - 1) : 0.0;
+    const double target = 10.0 * std::log10(RowValue(TargetRow(view, page), cur));
+    const double total = 10.0 * std::log10(RowValue(TotalRow(view, page), cur));
+    CString text;
+    text.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
+                             : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
+                f, 60.0 * f, view.m_pApp->m_strMeasPoint[page.n].GetString(), target, total);
+    return text;
+}
+
+} // namespace
+
+void CTULOFORM::UpdateCursorReadout()
+{
+    CTULOView* view = GetOwnView();
+    if (!view || !view->m_pApp)
+        return;
+    g_pView = view;
+    const PageContext page = ReadPageContext(*view);
+    const int cur = view->m_nCursor;
+    if (cur < 0 || cur >= view->m_nLines)
+        return;
+    SetDlgItemText(IDC_READOUT, ReadoutText(*view, page));
+
+    const int rows = std::min(SeriesCount(*view), m_listPath.GetItemCount());
+    for (int j = 0; j < rows; ++j) {
+        CString name, level, phase, force;
+        if (page.componentMode) {
+            name.Format(page.english ? "Main component: %d" : "分量 %d", j + 1);
+            level = Decibels(RowValue(SeriesPowerRow(*view, page, j), cur));
+            phase = PhaseDegrees(RowValue(SeriesImRow(*view, page, j), cur), RowValue(SeriesReRow(*view, page, j), cur));
+            force = Decibels(RowValue(view->m_ppEigenValue ? view->m_ppEigenValue[j] : nullptr, cur));
+        } else {
+            name = view->m_pApp->m_strExcitation[j];
+            if (SeriesShown(*view, page, j)) {
+                level = Decibels(RowValue(SeriesPowerRow(*view, page, j), cur));
+                phase = PhaseDegrees(RowValue(SeriesImRow(*view, page, j), cur),
+                                     RowValue(SeriesReRow(*view, page, j), cur));
+            }
+            force = Decibels(RowValue(view->m_ppForcePower ? view->m_ppForcePower[j] : nullptr, cur));
+        }
+        m_listPath.SetItemText(j, 0, name);
+        m_listPath.SetItemText(j, 1, level);
+        m_listPath.SetItemText(j, 2, phase);
+        m_listPath.SetItemText(j, 3, force);
+    }
+}
