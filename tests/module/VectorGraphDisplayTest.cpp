@@ -1,0 +1,184 @@
+// The Vector Graph display: its level range, the phasor square, the full
+// scale and its label, the vectors, and the white page of the saved file.
+#include "DisplayFixture.h"
+
+#include "display/DrawCommon.h"
+#include "display/PhasorScale.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+TEST(PhasorScale, FullScaleIsTheNextOneDigitValue)
+{
+    struct Case {
+        double amplitude, fullScale;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0.0347, 0.04, "4e-02 m/s"}, {3.2, 4.0, "4 m/s"},      {40.0, 40.0, "40 m/s"},
+        {0.9, 0.9, "9e-01 m/s"},     {0.95, 1.0, "1 m/s"},      {123.0, 200.0, "200 m/s"},
+        {0.0, 0.0, "0 m/s"}, // nothing at the cursor line
+    };
+    for (const Case& c : cases) {
+        const double fullScale = PhasorFullScale(c.amplitude);
+        EXPECT_NEAR(fullScale, c.fullScale, 1e-12 * c.fullScale) << c.amplitude;
+        EXPECT_GE(fullScale, c.amplitude);
+        EXPECT_EQ(FormatFullScale(fullScale, "m/s"), c.label) << c.amplitude;
+    }
+}
+
+TEST(PhasorScale, LevelFloorIsAMultipleOfTwentyDecibels)
+{
+    for (const double M : {1.0, 3.0, 1e-9, 2.5e4, 1e6}) {
+        const double lo = VectorLevelFloor(M);
+        const double top = 10.0 * std::log10(M);
+        EXPECT_EQ(std::fmod(lo, 20.0), 0.0) << M;
+        EXPECT_GT(top - lo, 55.0) << M;
+        EXPECT_LE(top - lo, 75.0) << M;
+    }
+    EXPECT_EQ(VectorLevelFloor(1.0), -60.0);
+    EXPECT_EQ(VectorLevelFloor(0.0), kZeroRangeFloorDb);
+}
+
+TEST(PhasorScale, SquareTakesTheShorterSideOfTheRegion)
+{
+    EXPECT_EQ(PhasorSquare(CRect(0, 100, 1000, 500)), CRect(300, 100, 700, 500)); // wide: the height
+    EXPECT_EQ(PhasorSquare(CRect(0, 0, 200, 600)), CRect(0, 200, 200, 400));     // tall: the width
+    EXPECT_EQ(PhasorSquare(CRect(10, 10, 111, 60)), CRect(35, 10, 86, 60));      // to within a unit
+}
+
+// The regions of the vector page, worked out from the page rectangle.
+struct VectorBox {
+    explicit VectorBox(const CRect& page)
+    {
+        const int F = (page.bottom - page.top) / 5;
+        PL = page.left + 40;
+        PT = page.top + F + 20;
+        PR = page.right - 120;
+        SB = PT + (page.bottom - 20 - PT) / 5;
+        square = PhasorSquare(CRect(page.left, SB + 30, page.right, page.bottom));
+        centre = CPoint(square.right / 2 + square.left / 2, square.top / 2 + square.bottom / 2);
+    }
+    int PL, PT, PR, SB;
+    CRect square;
+    CPoint centre;
+};
+
+class VectorGraphDisplayTest : public DisplayTest {
+protected:
+    void OpenVectorGraph(const WorkspaceShape& shape = {})
+    {
+        ASSERT_TRUE(OpenComputed(shape));
+        SelectStyle(2);
+        SetEnglish(true);
+    }
+    // The lines drawn out of the phasor's centre, in order.
+    std::vector<const DcRecord*> Vectors(const CPoint& centre) const
+    {
+        std::vector<const DcRecord*> found;
+        for (const DcRecord* line : CallsOf(Records(), "LineTo"))
+            if (line->points[0] == centre)
+                found.push_back(line);
+        return found;
+    }
+};
+
+TEST_F(VectorGraphDisplayTest, VectorsPointAlongTheirPhasesScaledToTheFullScale)
+{
+    OpenVectorGraph();
+    m_pApp->m_bFrfFlag[1][0] = 0; // path 2 has no FRF at point 1: no vector, but it sets the scale
+    FillTarget(0, 4.0);           // amplitude 2
+    FillTotal(0, 1.0);            // amplitude 1 at +90 degrees
+    FillRow(m_view->m_ppTotalIm[0], 9, 1.0);
+    FillPath(0, 0, 2.25); // amplitude 1.5 at 180 degrees
+    FillRow(m_view->m_pppContribRe[0][0], 9, -1.0);
+    FillPath(1, 0, 9.0); // amplitude 3: the full scale
+    Draw();
+    const VectorBox box(ScreenPage());
+    const double radius = 0.5 * box.square.Width();
+    const int cx = box.centre.x, cy = box.centre.y;
+
+    ASSERT_EQ(CallsOf(Records(), "Ellipse").size(), 1u);
+    EXPECT_EQ(CallsOf(Records(), "Ellipse")[0]->points[0], box.square.TopLeft());
+    EXPECT_EQ(CallsOf(Records(), "Ellipse")[0]->points[1], box.square.BottomRight());
+    const DcRecord* label = FindText(Records(), "3 m/s*s");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->points[0], CPoint(box.square.right + 2, cy - 8)); // right of the square, on the axis
+
+    const std::vector<const DcRecord*> vectors = Vectors(box.centre);
+    ASSERT_EQ(vectors.size(), 4u); // target, total, paths 1 and 3
+    EXPECT_EQ(vectors[0]->points[1], CPoint(static_cast<int>(cx + 2.0 * radius / 3.0), cy));
+    EXPECT_EQ(vectors[1]->points[1], CPoint(cx, static_cast<int>(cy - radius / 3.0)));  // positive phase up
+    EXPECT_EQ(vectors[2]->points[1], CPoint(static_cast<int>(cx - 1.5 * radius / 3.0), cy));
+    EXPECT_EQ(vectors[3]->points[1], box.centre); // path 3 is zero: no length
+    EXPECT_EQ(vectors[0]->penColor, m_pApp->m_crGraph[2]);
+    EXPECT_EQ(vectors[1]->penColor, m_pApp->m_crGraph[5]);
+    EXPECT_EQ(vectors[3]->penColor, m_pApp->m_crGraph[8]);
+    EXPECT_NE(FindText(Records(), "Path Mount 2"), nullptr); // its bar label stays
+}
+
+TEST_F(VectorGraphDisplayTest, NothingAtTheCursorDrawsCircleAndAxesOnly)
+{
+    OpenVectorGraph();
+    Draw();
+    const VectorBox box(ScreenPage());
+    EXPECT_EQ(CallsOf(Records(), "Ellipse").size(), 1u);
+    EXPECT_NE(FindText(Records(), "0 m/s*s"), nullptr);
+    EXPECT_TRUE(Vectors(box.centre).empty());
+    EXPECT_NE(FindText(Records(), "-80dB to 0dB"), nullptr); // the strip's range reads numbers
+}
+
+TEST_F(VectorGraphDisplayTest, StripHasLevelTicksAndNineteenMinorLines)
+{
+    OpenVectorGraph({1, 1, 9, 4200.0}); // 0 .. 2100 Hz: 21 minor values, 19 drawn
+    FillTarget(0, 1.0);
+    Draw();
+    const VectorBox box(ScreenPage());
+    int minorLines = 0, bottomTicks = 0, levelTicks = 0;
+    for (const DcRecord* line : CallsOf(Records(), "LineTo")) {
+        const CPoint a = line->points[0], b = line->points[1];
+        minorLines += a.x == b.x && a.y == box.PT + 1 && b.y == box.SB - 1;
+        bottomTicks += a.x == b.x && a.y == box.SB - 3 && b.y == box.SB - 17;
+        levelTicks += a.y == b.y && ((a.x == box.PL + 1 && b.x == box.PL + 10) ||
+                                     (a.x == box.PR - 2 && b.x == box.PR - 11));
+    }
+    EXPECT_EQ(minorLines, 19);
+    EXPECT_EQ(bottomTicks, 10);
+    EXPECT_EQ(levelTicks, 14);
+    // 0 dB is 60 dB over the floor of this range.
+    EXPECT_NE(FindText(Records(), "-60dB to 20dB"), nullptr);
+    EXPECT_EQ(CallsOf(Records(), "Polyline").size(), 2u); // target and total, no series
+    EXPECT_EQ(FindText(Records(), "Target: Seat 1")->points[0], CPoint(box.PR + 10, box.PT + 45));
+    EXPECT_EQ(FindText(Records(), "Target: Seat 1")->textColor, m_pApp->m_crGraph[2]);
+}
+
+TEST_F(VectorGraphDisplayTest, SavedFileIsWhiteAndUsesTheWholePage)
+{
+    OpenVectorGraph();
+    Draw(DisplayOutput::BitmapFile);
+    EXPECT_EQ(CallsOf(Records(), "Rectangle").at(0)->points[1].x, 1280 - 120); // the strip
+    EXPECT_EQ(Pixel(2, 797), kWhite);
+    EXPECT_EQ(Pixel(1277, 797), kWhite);
+    EXPECT_EQ(Pixel(VectorBox(kFixedPage).centre.x + 3, VectorBox(kFixedPage).centre.y + 40),
+              m_pApp->m_crGraph[1]); // inside the circle
+}
+
+TEST_F(VectorGraphDisplayTest, PaperKeepsThePlotColourInsideTheCircleOnly)
+{
+    OpenVectorGraph();
+    FillTarget(0, 1.0);
+    Draw(DisplayOutput::Printing);
+    const DcRecord* circle = CallsOf(Records(), "Ellipse").at(0);
+    EXPECT_EQ(circle->brushColor, m_pApp->m_crGraph[1]);
+    EXPECT_EQ(circle->penColor, kBlack);
+    EXPECT_EQ(circle->penStyle, PS_DOT);
+    const std::vector<const DcRecord*> frames = CallsOf(Records(), "Rectangle");
+    EXPECT_EQ(frames.at(0)->brushColor, kWhite); // the strip
+    for (const DcRecord* curve : CallsOf(Records(), "Polyline"))
+        EXPECT_EQ(curve->penColor, kBlack);
+}
+
+} // namespace
