@@ -1,0 +1,160 @@
+#include "compute/HermitianEigen.h"
+
+#include "compute/LuSolver.h"
+#include "compute/Matrix.h"
+#include "compute/RealEigenvalues.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Real form of the complex n x n matrix (re + j im) into b (2n x 2n).
+void WriteRealForm(double** re, double** im, int n, double** b)
+{
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            b[i][j] = b[n + i][n + j] = re[i][j];
+            b[i][n + j] = -im[i][j];
+            b[n + i][j] = im[i][j];
+        }
+    }
+}
+
+// Picks the largest nonzero entry above -1e10 (the first of equal ones, or
+// index 0 when none qualifies), hands it out and marks it taken with 0.
+double TakeLargest(std::vector<double>& wr)
+{
+    double best = -1.0e10;
+    std::size_t index = 0;
+    for (std::size_t j = 0; j < wr.size(); ++j) {
+        if (wr[j] != 0.0 && wr[j] > best) {
+            best = wr[j];
+            index = j;
+        }
+    }
+    const double value = wr[index];
+    wr[index] = 0.0;
+    return value;
+}
+
+void UnitVector(double* xr, double* xi, int n, int along)
+{
+    for (int i = 0; i < n; ++i)
+        xr[i] = xi[i] = 0.0;
+    xr[along] = 1.0;
+}
+
+int FirstZeroRow(double** a, int rows)
+{
+    for (int i = 0; i < rows; ++i) {
+        bool zero = true;
+        for (int j = 0; j < rows && zero; ++j)
+            zero = a[i][j] == 0.0;
+        if (zero)
+            return i;
+    }
+    return -1;
+}
+
+bool AllFinite(const double* xr, const double* xi, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(xr[i]) || !std::isfinite(xi[i]))
+            return false;
+    return true;
+}
+
+void Normalise(double* xr, double* xi, int n)
+{
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+        sum += xr[i] * xr[i] + xi[i] * xi[i];
+    double norm = std::sqrt(sum);
+    if (!std::isfinite(norm)) { // squares too large: measure in units of the largest element
+        double largest = 0.0;
+        for (int i = 0; i < n; ++i)
+            largest = std::fmax(largest, std::fmax(std::fabs(xr[i]), std::fabs(xi[i])));
+        sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            sum += (xr[i] / largest) * (xr[i] / largest) + (xi[i] / largest) * (xi[i] / largest);
+        norm = largest * std::sqrt(sum);
+    }
+    for (int i = 0; i < n; ++i) {
+        xr[i] /= norm;
+        xi[i] /= norm;
+    }
+}
+
+} // namespace
+
+int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi,
+                         double lambda)
+{
+    if (n <= 0)
+        return 1;
+    xr[n - 1] = 1.0;
+    xi[n - 1] = 0.0;
+    if (n > 1) {
+        const int m = n - 1;
+        double** k = NewMatrix(2 * m, 2 * m);
+        if (!k)
+            return 0;
+        for (int i = 0; i < m; ++i) {
+            for (int j = 0; j < m; ++j) {
+                const double re = Sre[i][j] - (i == j ? lambda : 0.0);
+                k[i][j] = k[m + i][m + j] = re;
+                k[i][m + j] = -Sim[i][j];
+                k[m + i][j] = Sim[i][j];
+            }
+        }
+        std::vector<double> b(2 * m);
+        std::vector<int> indx(2 * m);
+        for (int i = 0; i < m; ++i) {
+            b[i] = -Sre[i][n - 1];
+            b[m + i] = -Sim[i][n - 1];
+        }
+        double d = 1.0;
+        if (LuDecompose(notifier, k, 2 * m, indx.data(), &d)) {
+            LuSolve(k, 2 * m, indx.data(), b.data());
+            for (int i = 0; i < m; ++i) {
+                xr[i] = b[i];
+                xi[i] = b[m + i];
+            }
+        } else {
+            // Row i of S' - lambda I is zero, and S is Hermitian: column i of
+            // S - lambda I is zero too, so the i-th unit vector solves it.
+            const int row = FirstZeroRow(k, 2 * m);
+            UnitVector(xr, xi, n, row < m ? row : row - m);
+        }
+        FreeMatrix(k);
+        if (!AllFinite(xr, xi, n))
+            UnitVector(xr, xi, n, n - 1);
+    }
+    Normalise(xr, xi, n);
+    return 1;
+}
+
+int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
+                   double* lambda)
+{
+    if (n <= 0)
+        return 1;
+    double** b = NewMatrix(2 * n, 2 * n);
+    if (!b)
+        return 0;
+    WriteRealForm(Sre, Sim, n, b);
+    std::vector<double> wr(2 * n), wi(2 * n);
+    RealEigenvalues(b, 2 * n, wr.data(), wi.data());
+    FreeMatrix(b);
+    // Each eigenvalue of S appears twice in the real form: keep every other.
+    for (int t = 0; t < 2 * n; ++t) {
+        const double value = TakeLargest(wr);
+        if (t % 2 == 0)
+            lambda[t / 2] = value;
+    }
+    int ok = 1;
+    for (int i = 0; i < n; ++i)
+        ok &= HermitianEigenvector(notifier, Sre, Sim, n, Vre[i], Vim[i], lambda[i]);
+    return ok;
+}

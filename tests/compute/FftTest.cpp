@@ -1,0 +1,116 @@
+#include "compute/Fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// The transform's definition, term by term.
+std::vector<Complex> NaiveDft(const std::vector<double>& x, const std::vector<double>& y)
+{
+    const std::size_t n = x.size();
+    std::vector<Complex> result(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        Complex sum = 0.0;
+        for (std::size_t t = 0; t < n; ++t) {
+            const double angle = -2.0 * M_PI * static_cast<double>((k * t) % n) / static_cast<double>(n);
+            sum += Complex(x[t], y[t]) * std::polar(1.0, angle);
+        }
+        result[k] = sum / static_cast<double>(n);
+    }
+    return result;
+}
+
+constexpr double kSentinel = -12345.0;
+
+// Runs Fft on copies with a sentinel after each buffer.
+void Transform(std::vector<double>& x, std::vector<double>& y)
+{
+    x.push_back(kSentinel);
+    y.push_back(kSentinel);
+    Fft(x.data(), y.data(), static_cast<int>(x.size()) - 1);
+    EXPECT_EQ(x.back(), kSentinel);
+    EXPECT_EQ(y.back(), kSentinel);
+    x.pop_back();
+    y.pop_back();
+}
+
+TEST(FftTest, MatchesNaiveDftForEveryPowerOfTwoUpTo2048)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (int n = 2; n <= 2048; n *= 2) {
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = value(random);
+            y[i] = value(random);
+        }
+        const std::vector<Complex> expected = NaiveDft(x, y);
+        Transform(x, y);
+        // Inputs of size 1; after the division by n the naive sum's rounding
+        // (about sqrt(n) eps relative to n terms) stays below a few eps, and the
+        // fast transform's (log2 n stages) likewise.
+        const double tolerance = 16.0 * std::numeric_limits<double>::epsilon();
+        for (int k = 0; k < n; ++k) {
+            ASSERT_NEAR(x[k], expected[k].real(), tolerance) << "n " << n << " k " << k;
+            ASSERT_NEAR(y[k], expected[k].imag(), tolerance) << "n " << n << " k " << k;
+        }
+    }
+}
+
+TEST(FftTest, ConstantFrameGivesOnlyTheDcLine)
+{
+    std::vector<double> x(64, 2.0), y(64, 0.0);
+    Transform(x, y);
+    EXPECT_NEAR(x[0], 2.0, 1e-15);
+    for (int k = 1; k < 64; ++k) {
+        EXPECT_NEAR(x[k], 0.0, 1e-15) << k;
+        EXPECT_NEAR(y[k], 0.0, 1e-15) << k;
+    }
+}
+
+TEST(FftTest, CosineGivesHalfItsAmplitudeAtItsLineAndTheMirror)
+{
+    const int n = 256, line = 10;
+    const double amplitude = 3.0;
+    std::vector<double> x(n), y(n, 0.0);
+    for (int t = 0; t < n; ++t)
+        x[t] = amplitude * std::cos(2.0 * M_PI * line * t / n);
+    Transform(x, y);
+    for (int k = 0; k < n; ++k) {
+        const double expected = (k == line || k == n - line) ? amplitude / 2.0 : 0.0;
+        EXPECT_NEAR(x[k], expected, 1e-13) << k;
+        EXPECT_NEAR(y[k], 0.0, 1e-13) << k;
+    }
+}
+
+TEST(FftTest, LengthTwoIsHalfSumAndHalfDifference)
+{
+    std::vector<double> x = {5.0, 1.0}, y = {2.0, -4.0};
+    Transform(x, y);
+    EXPECT_DOUBLE_EQ(x[0], 3.0);
+    EXPECT_DOUBLE_EQ(x[1], 2.0);
+    EXPECT_DOUBLE_EQ(y[0], -1.0);
+    EXPECT_DOUBLE_EQ(y[1], 3.0);
+}
+
+TEST(FftTest, LengthsThatAreNoPowerOfTwoLeaveTheArrays)
+{
+    for (int n : {1, 3, 1000, 0, -8}) {
+        std::vector<double> x(std::max(n, 1), 1.5), y(std::max(n, 1), -0.5);
+        Fft(x.data(), y.data(), n);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i], 1.5) << n;
+            EXPECT_EQ(y[i], -0.5) << n;
+        }
+    }
+}
+
+} // namespace
