@@ -1,0 +1,533 @@
+// Loading a document's measurement data from small files written here: the
+// response waves (.tsp header, .sts samples) and the FRFs (.frf text).
+#include "ModuleFixture.h"
+
+#include "data/Workspace.h"
+#include "resources/resource.h"
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 1025; // the FRF header 2560,0,-2,0
+
+// The int16 raw sample i of response number n; the calibrated value of the
+// standard header below is 20 times it.
+int RawSample(int n, int i) { return (i * 37 + n * 101) % 4001 - 2000; }
+
+// Values of the FRF from path number q to response number n at line l.
+double FrfRe(int n, int q, int l) { return n + q / 8.0 + l / 1024.0; }
+double FrfIm(int n, int q, int l) { return -(n * 0.5) - q - l / 4096.0; }
+
+std::string Shortest(double value)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+class LoaderTest : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        m_pApp->m_bEnglish = 1;
+        m_baseRows = LiveRowCountForTest();
+    }
+
+    std::string DataFile(const std::string& name) const { return (m_dataDir / name).string(); }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(m_dataDir / name, std::ios::binary) << bytes;
+    }
+
+    static std::string Header(double fs, int blocks, const std::string& unit = "m/s^2")
+    {
+        return Shortest(fs) + ",2," + std::to_string(blocks) + ",0,0,1,0,0.05,\"" + unit + "\" R1\n";
+    }
+
+    // Header and int16 samples of response number n; samples = 0 writes the
+    // whole wave.
+    void WriteWave(int n, const std::string& header, int blocks = 4, int samples = 0) const
+    {
+        WriteFile("Road07#R" + std::to_string(n) + ".tsp", header);
+        std::string raw;
+        const int count = samples > 0 ? samples : 512 * blocks;
+        for (int i = 0; i < count; ++i) {
+            const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(RawSample(n, i)));
+            raw.push_back(static_cast<char>(value & 0xFF));
+            raw.push_back(static_cast<char>(value >> 8));
+        }
+        WriteFile("Road07#R" + std::to_string(n) + ".sts", raw);
+    }
+
+    void WriteFrf(int n, int q, const std::string& header = "2560,0,-2,0", int lines = kLines) const
+    {
+        std::string text = header + "\n";
+        for (int block = 0; block < 4; ++block)
+            for (int l = 0; l < lines; ++l)
+                text += Shortest(block == 0 ? FrfRe(n, q, l) : block == 1 ? FrfIm(n, q, l) : 1.0) + "\n";
+        text += "N" + std::to_string(q) + "  Pa" + std::to_string(n) + "  x\n";
+        WriteFile("Road07#" + std::to_string(n) + "_" + std::to_string(q) + ".frf", text);
+    }
+
+    void FlagAll(int paths, int responses)
+    {
+        for (int p = 0; p < paths; ++p)
+            for (int r = 0; r < responses; ++r)
+                m_pApp->m_bFrfFlag[p][r] = 1;
+    }
+
+    // Two waves at fs and every FRF of the 3 x 2 fixture.
+    OpenedDocument OpenStandard(double fs = 5120)
+    {
+        WriteWave(1, Header(fs, 4));
+        WriteWave(2, Header(fs, 4, "Pa"));
+        FlagAll(3, 2);
+        for (int n = 1; n <= 2; ++n)
+            for (int q = 1; q <= 3; ++q)
+                WriteFrf(n, q);
+        return OpenDocument();
+    }
+
+    static void ExpectWave(const CTULOView* view, int r, int n)
+    {
+        ASSERT_TRUE(view->m_ppWave);
+        for (int i = 0; i < view->m_nSamples; ++i)
+            ASSERT_DOUBLE_EQ(view->m_ppWave[r][i], RawSample(n, i) * 20.0) << "row " << r << " sample " << i;
+    }
+
+    static bool RowIsZero(const double* row, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (row[i] != 0.0)
+                return false;
+        return true;
+    }
+
+    static bool HasFrfOrResults(const CTULOView* view)
+    {
+        bool any = view->m_ppResponsePower || view->m_ppTotalPower || view->m_ppTotalRe || view->m_ppTotalIm ||
+                   view->m_ppForcePower || view->m_ppEigenValue;
+        for (int p = 0; p < kMaxPaths; ++p)
+            any = any || view->m_pppFrfRe[p] || view->m_pppFrfIm[p] || view->m_pppContribRe[p] ||
+                  view->m_pppContribIm[p] || view->m_pppContribPower[p] || view->m_pppEigVecRe[p] ||
+                  view->m_pppEigVecIm[p] || view->m_pppCompContribRe[p] || view->m_pppCompContribIm[p] ||
+                  view->m_pppCompContribPower[p];
+        return any;
+    }
+
+    static void SetEntries(CTULOFORM* form, std::initializer_list<const char*> entries)
+    {
+        form->m_comboResponse.ResetContent();
+        for (const char* entry : entries)
+            form->m_comboResponse.AddString(entry);
+    }
+
+    long m_baseRows = 0;
+};
+
+// ---- a complete project ---------------------------------------------------------
+
+TEST_F(LoaderTest, LoadsCalibratedWavesFrfsAndTheGrid)
+{
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    const CTULOView* view = opened.view;
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    EXPECT_EQ(view->m_nSamples, 2048);
+    EXPECT_EQ(view->m_dSampleFreq, 5120.0);
+    ExpectWave(view, 0, 1);
+    ExpectWave(view, 1, 2);
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_START), "0");
+    EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "0.40");
+
+    EXPECT_EQ(view->m_nLines, 1025);
+    EXPECT_EQ(view->m_nCursor, 512);
+    EXPECT_EQ(view->m_dLineSpacing, 2.5);
+    for (int p = 0; p < 3; ++p)
+        for (int r = 0; r < 2; ++r)
+            for (int l = 0; l < kLines; ++l) {
+                ASSERT_EQ(view->m_pppFrfRe[p][r][l], FrfRe(r + 1, p + 1, l));
+                ASSERT_EQ(view->m_pppFrfIm[p][r][l], FrfIm(r + 1, p + 1, l));
+            }
+    // Every result array exists, for every path, and holds zeros.
+    ASSERT_TRUE(view->m_ppTotalPower && view->m_ppForcePower && view->m_ppEigenValue);
+    for (int p = 0; p < 3; ++p) {
+        ASSERT_TRUE(view->m_pppEigVecRe[p] && view->m_pppCompContribPower[p] && view->m_pppContribRe[p]);
+        EXPECT_TRUE(RowIsZero(view->m_pppContribPower[p][1], kLines));
+        EXPECT_TRUE(RowIsZero(view->m_pppEigVecIm[p][2], kLines));
+    }
+    EXPECT_FALSE(view->m_pppFrfRe[3]);
+    EXPECT_EQ(CString(ControlText(opened.form, IDC_STATUS)), "Load FRF");
+    int lower = 0, upper = 0;
+    opened.form->m_progress.GetRange(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 6);
+    EXPECT_EQ(opened.form->m_progress.GetPos(), 5);
+    ASSERT_EQ(m_pMainFrame->m_documentLoaded.size(), 1u);
+    EXPECT_EQ(m_pMainFrame->m_documentLoaded.front(), 2u);
+}
+
+TEST_F(LoaderTest, WaveLoaderShowsItsPhaseAndProgress)
+{
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    opened.view->LoadResponseWaves();
+    EXPECT_EQ(CString(ControlText(opened.form, IDC_STATUS)), "Load Response Wave");
+    int lower = 0, upper = 0;
+    opened.form->m_progress.GetRange(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 2);
+    EXPECT_EQ(opened.form->m_progress.GetPos(), 1);
+    ExpectWave(opened.view, 1, 2);
+
+    m_pApp->m_bEnglish = 0;
+    opened.view->LoadResponseWaves();
+    EXPECT_EQ(CString(ControlText(opened.form, IDC_STATUS)), "调入响应波形");
+    opened.view->LoadFrfs();
+    EXPECT_EQ(CString(ControlText(opened.form, IDC_STATUS)), "调入频响函数");
+}
+
+TEST_F(LoaderTest, UnitsComeFromTheWaveHeaderThenFromTheFrfs)
+{
+    m_pApp->m_bFrfFlag[0][1] = 0; // response 2 has no FRF from path 1: its wave unit stays
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4, "m\"/s\"")); // quotes inside the unit are dropped
+    for (int p = 0; p < 3; ++p)
+        m_pApp->m_bFrfFlag[p][0] = 1;
+    m_pApp->m_bFrfFlag[1][1] = m_pApp->m_bFrfFlag[2][1] = 1;
+    for (int q = 1; q <= 3; ++q) {
+        WriteFrf(1, q);
+        WriteFrf(2, q);
+    }
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(CString(opened.view->m_strResponseUnit[0]), "Pa1") << "path 1's file replaces the wave unit";
+    EXPECT_EQ(CString(opened.view->m_strResponseUnit[1]), "m/s");
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(CString(opened.view->m_strPathUnit[p]), CString(("N" + std::to_string(p + 1)).c_str()));
+    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][1], kLines)) << "a pair without its flag is not read";
+    EXPECT_EQ(opened.view->m_pppFrfRe[1][1][3], FrfRe(2, 2, 3));
+}
+
+// ---- file names -------------------------------------------------------------------
+
+TEST_F(LoaderTest, ResponseNumberIsTheEntrysLeadingIntegerWithoutZeros)
+{
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    WriteWave(12, Header(5120, 4));
+    WriteWave(7, Header(5120, 4));
+    SetEntries(opened.form, {"12 (Front seat)", "07 (x)"});
+    m_messages.clear();
+    opened.view->LoadResponseWaves();
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    ExpectWave(opened.view, 0, 12);
+    ExpectWave(opened.view, 1, 7);
+
+    // FRF names have no letter R: entry "3 (...)" and path index 0 read #3_1.frf.
+    WriteFrf(3, 1);
+    SetEntries(opened.form, {"3 (Rear)", "1 (Seat 1)"});
+    for (int p = 0; p < kMaxPaths; ++p)
+        for (int r = 0; r < kMaxResponses; ++r)
+            m_pApp->m_bFrfFlag[p][r] = 0;
+    m_pApp->m_bFrfFlag[0][0] = 1;
+    opened.view->LoadFrfs();
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    ASSERT_TRUE(opened.view->m_pppFrfRe[0]);
+    EXPECT_EQ(opened.view->m_pppFrfRe[0][0][100], FrfRe(3, 1, 100));
+}
+
+// ---- wave failures the loader knows -----------------------------------------------
+
+TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    std::filesystem::remove(m_dataDir / "Road07#R2.tsp");
+    OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp"));
+    ExpectWave(opened.view, 0, 1);
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
+
+    std::filesystem::remove(m_dataDir / "Road07#R1.tsp");
+    m_messages.clear();
+    m_pApp->m_bEnglish = 0;
+    opened.view->LoadResponseWaves();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp"));
+    EXPECT_FALSE(opened.view->m_ppWave) << "no wave array when the first header is missing";
+}
+
+TEST_F(LoaderTest, MissingSampleFileLeavesAZeroRowSilently)
+{
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    std::filesystem::remove(m_dataDir / "Road07#R1.sts");
+    opened.view->LoadResponseWaves();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    ExpectWave(opened.view, 1, 2);
+}
+
+TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
+{
+    WriteWave(1, Header(5120, 4), 4, 2047);
+    WriteWave(2, Header(5120, 4));
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!");
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
+}
+
+struct BadHeaderCase {
+    const char* name;
+    std::string header;
+    std::string english; // the message, after the file name where it has one
+    std::string chinese;
+};
+
+// Response 1's header is unusable: it is left out with a message, and
+// response 2's header sizes the waves instead.
+class BadWaveHeaderTest : public LoaderTest, public ::testing::WithParamInterface<BadHeaderCase> {};
+
+TEST_P(BadWaveHeaderTest, LeavesTheResponseOutAndGoesOn)
+{
+    const BadHeaderCase& c = GetParam();
+    WriteWave(1, c.header);
+    WriteWave(2, Header(5120, 4));
+    for (int english : {1, 0}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_EQ(m_messages.size(), 1u);
+        const std::string& expected = english ? c.english : c.chinese;
+        if (expected.find("%s") != std::string::npos) {
+            const std::string name = DataFile("Road07#R1.tsp");
+            EXPECT_EQ(m_messages.front(), expected.substr(0, expected.find("%s")) + name +
+                                              expected.substr(expected.find("%s") + 2));
+        } else {
+            EXPECT_EQ(m_messages.front(), expected);
+        }
+        ASSERT_TRUE(opened.view->m_ppWave);
+        EXPECT_EQ(opened.view->m_nSamples, 2048);
+        EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+        ExpectWave(opened.view, 1, 2);
+        EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "0.40");
+        opened.frame->DestroyWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadWaveHeaderTest,
+    ::testing::Values(
+        BadHeaderCase{"FormatMismatch", "5120;2;4;0;0;1;0;0.05;\"Pa\"",
+                      "Wave header %s does not match the format; the response is not loaded",
+                      "波形文件头 %s 的格式不对, 此响应不调入"},
+        BadHeaderCase{"ZeroBlocks", "5120,2,0,0,0,1,0,0.05,\"Pa\"",
+                      "Wave header %s: block count 0 is not positive; the response is not loaded",
+                      "波形文件头 %s 的块数 0 无效, 此响应不调入"},
+        BadHeaderCase{"BlocksBeyondAnyWave", "5120,2,8388608,0,0,1,0,0.05,\"Pa\"", "Out of memory!", "内存不够!"},
+        BadHeaderCase{"UnknownType", "5120,9,4,0,0,1,0,0.05,\"Pa\"",
+                      "Wave header %s: unknown data type 9; the response is not loaded",
+                      "波形文件头 %s 的数据类型 9 未知, 此响应不调入"},
+        BadHeaderCase{"ZeroSampleFrequency", "0,2,4,0,0,1,0,0.05,\"Pa\"",
+                      "Wave header %s: the sampling frequency is not a positive number; the response is not loaded",
+                      "波形文件头 %s 的采样频率不是正数, 此响应不调入"},
+        BadHeaderCase{"ZeroDivisor", "5120,2,4,0,0,1,0,0,\"Pa\"",
+                      "Wave header %s: the scale multiplier or divisor is not usable; the response is not loaded",
+                      "波形文件头 %s 的标定系数无效, 此响应不调入"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, LaterHeaderOfAnotherLengthIsNotLoaded)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 8), 8);
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages.front(), "Wave header " + DataFile("Road07#R2.tsp") +
+                                      ": block count 8 differs from 4 of the first response; the response is not "
+                                      "loaded");
+    EXPECT_EQ(opened.view->m_nSamples, 2048);
+    ExpectWave(opened.view, 0, 1);
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
+}
+
+TEST_F(LoaderTest, WaveArrayThatCannotBeHadStopsLoading)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    SetRowAllocationFailureForTest(2); // the second row of the wave array
+    const OpenedDocument opened = OpenDocument();
+    SetRowAllocationFailureForTest(0);
+    ASSERT_TRUE(opened.view);
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages.front(), "Out of memory!");
+    EXPECT_FALSE(opened.view->m_ppWave);
+    EXPECT_EQ(opened.view->m_nSamples, 0);
+}
+
+// ---- FRFs ---------------------------------------------------------------------------
+
+TEST_F(LoaderTest, FrequencyMismatchIsToldOnce)
+{
+    OpenStandard(5000);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front(), "Response wave sampling frequency is not in accordance with FRF");
+}
+
+TEST_F(LoaderTest, FrequencyMismatchInChinese)
+{
+    m_pApp->m_bEnglish = 0;
+    OpenStandard(5000);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front(), "响应波形的采样频率和频响函数的频率不一致");
+}
+
+TEST_F(LoaderTest, NoFlagLeavesNoResultArrays)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    WriteFrf(1, 1); // present but not flagged
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(HasFrfOrResults(opened.view));
+    EXPECT_EQ(opened.view->m_nLines, 0);
+    ExpectWave(opened.view, 1, 2);
+}
+
+TEST_F(LoaderTest, NoPathsLoadsOnlyTheWaves)
+{
+    m_pApp->m_nPathCount = 0;
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(HasFrfOrResults(opened.view));
+    ExpectWave(opened.view, 0, 1);
+}
+
+TEST_F(LoaderTest, NoResponsesAllocatesNothing)
+{
+    FlagAll(3, 2);
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(opened.view->m_nResponseItems, 0);
+    EXPECT_FALSE(opened.view->m_ppWave);
+    EXPECT_FALSE(HasFrfOrResults(opened.view));
+    EXPECT_EQ(opened.view->m_nSamples, 0);
+    EXPECT_EQ(opened.view->m_nLines, 0);
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+}
+
+TEST_F(LoaderTest, ShortFrfKeepsZerosWithoutAMessage)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    FlagAll(1, 1);
+    std::string text = "2560,0,-2,0\n";
+    for (int l = 0; l < 10; ++l)
+        text += Shortest(FrfRe(1, 1, l)) + " ";
+    WriteFile("Road07#1_1.frf", text);
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(opened.view->m_pppFrfRe[0][0][9], FrfRe(1, 1, 9));
+    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][0] + 10, kLines - 10));
+    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfIm[0][0], kLines));
+}
+
+struct BadFrfCase {
+    const char* name;
+    std::string text; // of path 1's file to response 1
+    std::string english;
+    std::string chinese;
+};
+
+// Path 1's file to response 1 is unusable; the other pairs load, the first
+// usable file (path 2's) fixes the grid, and the bad pair stays zero.
+class BadFrfTest : public LoaderTest, public ::testing::WithParamInterface<BadFrfCase> {};
+
+TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
+{
+    const BadFrfCase& c = GetParam();
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    FlagAll(3, 2);
+    for (int n = 1; n <= 2; ++n)
+        for (int q = 1; q <= 3; ++q)
+            WriteFrf(n, q, "2560,0,-1,0", 513);
+    std::filesystem::remove(m_dataDir / "Road07#1_1.frf");
+    if (!c.text.empty())
+        WriteFile("Road07#1_1.frf", c.text);
+    const std::string name = DataFile("Road07#1_1.frf");
+    for (int english : {1, 0}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_EQ(m_messages.size(), 1u);
+        const std::string& expected = english ? c.english : c.chinese;
+        EXPECT_EQ(m_messages.front(), expected.substr(0, expected.find("%s")) + name +
+                                          expected.substr(expected.find("%s") + 2));
+        EXPECT_EQ(opened.view->m_nLines, 513);
+        ASSERT_TRUE(opened.view->m_pppFrfRe[0]);
+        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][0], 513));
+        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfIm[0][0], 513));
+        EXPECT_EQ(opened.view->m_pppFrfRe[1][0][7], FrfRe(1, 2, 7));
+        EXPECT_EQ(opened.view->m_pppFrfIm[0][1][512], FrfIm(2, 1, 512));
+        opened.frame->DestroyWindow();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFrfTest,
+    ::testing::Values(
+        BadFrfCase{"Missing", "", "Can't find file %s", "找不到文件 %s"},
+        BadFrfCase{"HeaderDoesNotParse", "2560;0;-1;0\n1 2 3\n",
+                   "FRF file %s: the header does not match the format; the FRF is not loaded",
+                   "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
+        BadFrfCase{"EmptyFile", " ", "FRF file %s: the header does not match the format; the FRF is not loaded",
+                   "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
+        BadFrfCase{"BlockCountNotNegative", "2560,0,0,0\n1 2 3\n",
+                   "FRF file %s: block count 0 is not negative; the FRF is not loaded",
+                   "频响函数文件 %s 的块数 0 不是负数, 此频响函数不调入"},
+        BadFrfCase{"NoFrequencyRange", "0,0,-2,0\n1 2 3\n",
+                   "FRF file %s: the frequency range is not usable; the FRF is not loaded",
+                   "频响函数文件 %s 的频率范围无效, 此频响函数不调入"},
+        BadFrfCase{"NotFiniteValues", "2560,0,-1,0\n1 nan 3\n",
+                   "FRF file %s holds values that are not finite numbers; the FRF is not loaded",
+                   "频响函数文件 %s 中有非有限数值, 此频响函数不调入"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, LaterFileIsReadWithTheFirstGrid)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    FlagAll(2, 1);
+    WriteFrf(1, 1, "2560,0,-1,0", 513);
+    WriteFrf(1, 2, "2560,0,-2,0", 1025); // its header is read and not used
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(opened.view->m_nLines, 513);
+    EXPECT_EQ(opened.view->m_pppFrfRe[1][0][512], FrfRe(1, 2, 512));
+    EXPECT_EQ(opened.view->m_pppFrfIm[1][0][0], FrfRe(1, 2, 513)) << "the next value in the file";
+}
+
+} // namespace
