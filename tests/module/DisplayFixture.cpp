@@ -1,5 +1,6 @@
 #include "DisplayFixture.h"
 
+#include <QImage>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -163,6 +164,12 @@ void DisplayTest::Draw(DisplayOutput output)
 }
 
 COLORREF DisplayTest::Pixel(int x, int y) const { return m_hasPicture ? m_memDC.GetPixel(x, y) : CLR_INVALID; }
+
+bool DisplayTest::SavePicture(const std::string& pngPath) const
+{
+    const QImage* image = m_picture.image();
+    return image && image->save(QString::fromStdString(pngPath), "PNG");
+}
 
 std::vector<const DcRecord*> CallsOf(const std::vector<DcRecord>& records, const std::string& call)
 {

@@ -60,6 +60,10 @@ protected:
     const std::vector<DcRecord>& Records() const { return m_records; }
     // A pixel of the last screen or bitmap-file drawing (CLR_INVALID outside).
     COLORREF Pixel(int x, int y) const;
+    // The picture of the last screen or bitmap-file drawing.
+    const CBitmap& Picture() const { return m_picture; }
+    // Writes that picture as a PNG file (to look at a drawing by eye).
+    bool SavePicture(const std::string& pngPath) const;
     // The page the last drawing used: the client rectangle on screen, the
     // fixed page in bitmap-file mode.
     CRect ScreenPage() const;
