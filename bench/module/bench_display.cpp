@@ -1,0 +1,191 @@
+// Repaint cost of each display style: a 1280 x 800 page of 50 paths x 1025
+// lines, with the component switch off and on, drawn through the view's
+// OnDraw into an off-screen bitmap as a screen paint does. An arrow key held
+// down repaints at the keyboard's repeat rate, so each should stay well
+// under 30 ms.
+#include "afx/dialog.h"
+#include "afx/gdi.h"
+#include "display/TULOView.h"
+#include "resources/TuloResources.h"
+#include "shell/Globals.h"
+#include "shell/HostApp.h"
+#include "shell/InitTULODLL.h"
+#include "shell/TULOFORM.h"
+#include "shell/TULOFRM.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kPaths = 50;
+constexpr int kResponses = 2;
+constexpr int kLines = 1025;
+constexpr UINT kHostMenuId = 100;
+const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}};
+const COLORREF kColours[kGraphColorCount] = {
+    RGB(255, 255, 255), RGB(244, 244, 244), RGB(0, 80, 200),  RGB(180, 180, 180), RGB(0, 0, 0),
+    RGB(208, 16, 16),   RGB(0, 160, 80),    RGB(160, 0, 160), RGB(224, 128, 0),
+};
+
+class BenchHostApp : public CHostApp {};
+
+// A host with one analysis document whose workspace holds a made-up but
+// busy result: every curve varies from line to line, every path has an FRF.
+class DisplayBench : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State&) override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kovu-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_dataDir = pattern;
+        m_app = new BenchHostApp;
+        m_app->m_strDataPath = m_dataDir.string();
+        m_app->m_strTestName = "Bench";
+        m_app->m_strTestNo = "1";
+        m_app->m_bEnglish = 1;
+        m_app->m_nPathCount = kPaths;
+        m_app->m_nResponseCount = kResponses;
+        std::copy(std::begin(kColours), std::end(kColours), m_app->m_crGraph);
+        for (int j = 0; j < kPaths; ++j) {
+            m_app->m_strExcitation[j].Format("Path %d", j + 1);
+            for (int r = 0; r < kResponses; ++r)
+                m_app->m_bFrfFlag[j][r] = 1;
+        }
+        for (int r = 1; r <= kResponses; ++r) {
+            m_app->m_strMeasPoint[r].Format("Point %d", r);
+            std::ofstream(m_dataDir / ("Bench1#R" + std::to_string(r) + ".sts"));
+        }
+        // The loaders complain about the empty wave files; nobody answers.
+        AfxSetMessageBoxHandler([](const char*, UINT) { return IDOK; });
+        AfxSetAppResources(&kHostResources);
+        AfxAddResourceTable(AfxModuleResources());
+        m_frame = new CMDIFrameWnd;
+        m_frame->LoadFrame(kHostMenuId, 0, nullptr, nullptr);
+        m_app->m_pMainWnd = m_frame;
+        m_frame->MoveWindow(0, 0, 1400, 900);
+        InitTULODLL();
+        CDocument* doc = m_app->m_pTpaTemplate ? m_app->m_pTpaTemplate->OpenDocumentFile(nullptr) : nullptr;
+        if (doc && !doc->GetViews().empty())
+            if (CTULOFRM* frame = CTULOFRM::FromPane(doc->GetViews().front()))
+                m_view = frame->GetView();
+        if (m_view)
+            FillWorkspace(*m_view);
+        m_screenDC.CreateCompatibleDC(nullptr);
+        m_memDC.CreateCompatibleDC(&m_screenDC);
+        m_picture.CreateCompatibleBitmap(&m_memDC, 1280, 800);
+        m_previousPicture = m_memDC.SelectObject(&m_picture);
+    }
+
+    void TearDown(benchmark::State&) override
+    {
+        m_memDC.SelectObject(m_previousPicture);
+        m_memDC.DeleteDC();
+        m_picture.DeleteObject();
+        m_screenDC.DeleteDC();
+        if (m_app) {
+            m_app->CloseAllDocuments();
+            if (m_app->m_pMainWnd)
+                m_app->m_pMainWnd->DestroyWindow();
+            delete m_app;
+            m_app = nullptr;
+        }
+        QApplication::processEvents();
+        AfxRemoveResourceTable(AfxModuleResources());
+        AfxSetAppResources(nullptr);
+        AfxSetMessageBoxHandler(nullptr);
+        g_pApp = nullptr;
+        g_pView = nullptr;
+        g_pForm = nullptr;
+        m_view = nullptr;
+        std::filesystem::remove_all(m_dataDir);
+    }
+
+    // Paints the style once on the fixed 1280 x 800 page.
+    void Paint(benchmark::State& state)
+    {
+        CTULOFORM* form = m_view ? m_view->GetForm() : nullptr;
+        if (!form) {
+            state.SkipWithError("the analysis document did not open");
+            return;
+        }
+        form->m_nDisplayStyle = static_cast<int>(state.range(0));
+        form->m_bMainComponent = static_cast<int>(state.range(1));
+        m_view->m_bFixedSize = 1;
+        m_view->m_nOutputMode = 0;
+        for (auto _ : state) {
+            m_view->OnDraw(&m_memDC);
+            benchmark::ClobberMemory();
+        }
+        m_view->m_bFixedSize = 0;
+    }
+
+private:
+    static void Fill(double** rows, int count, double scale, double shift)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < kLines; ++k)
+                rows[i][k] = scale * (1.0 + 0.9 * std::sin(0.05 * k + shift + i)) / (1.0 + 0.01 * k);
+    }
+
+    static void FillWorkspace(CTULOView& v)
+    {
+        v.ReleaseFrfAndResults();
+        v.m_nLines = kLines;
+        v.m_dSampleFreq = 5120.0;
+        v.m_dLineSpacing = v.m_dSampleFreq / (2.0 * (kLines - 1));
+        v.m_nAverages = 1;
+        for (int j = 0; j < kPaths; ++j) {
+            double*** families[] = {&v.m_pppContribRe[j],     &v.m_pppContribIm[j],     &v.m_pppContribPower[j],
+                                    &v.m_pppCompContribRe[j], &v.m_pppCompContribIm[j], &v.m_pppCompContribPower[j]};
+            for (int f = 0; f < 6; ++f) {
+                *families[f] = v.AllocRows(kResponses, kLines);
+                Fill(*families[f], kResponses, f % 3 == 2 ? 1e-3 : 1.0, j + f);
+            }
+        }
+        double*** perResponse[] = {&v.m_ppResponsePower, &v.m_ppTotalPower, &v.m_ppTotalRe, &v.m_ppTotalIm};
+        for (double*** array : perResponse) {
+            *array = v.AllocRows(kResponses, kLines);
+            Fill(*array, kResponses, 1e-2, 0.5);
+        }
+        v.m_ppForcePower = v.AllocRows(kPaths, kLines);
+        Fill(v.m_ppForcePower, kPaths, 10.0, 0.0);
+        v.m_ppEigenValue = v.AllocRows(kPaths, kLines);
+        Fill(v.m_ppEigenValue, kPaths, 10.0, 1.0);
+        for (int r = 0; r < kResponses; ++r)
+            v.m_strResponseUnit[r] = "m/s*s";
+        for (int j = 0; j < kPaths; ++j)
+            v.m_strPathUnit[j] = "N";
+        v.m_nCursor = kLines / 3;
+        v.m_bComputed = 1;
+    }
+
+    std::filesystem::path m_dataDir;
+    BenchHostApp* m_app = nullptr;
+    CMDIFrameWnd* m_frame = nullptr; // deletes itself when destroyed
+    CTULOView* m_view = nullptr;
+    CDC m_screenDC;
+    CDC m_memDC;
+    CBitmap m_picture;
+    CBitmap* m_previousPicture = nullptr;
+};
+
+BENCHMARK_DEFINE_F(DisplayBench, PaintStyle)(benchmark::State& state) { Paint(state); }
+
+// Args: display style (0 Bitmap .. 4 Source Decomposition), component switch.
+BENCHMARK_REGISTER_F(DisplayBench, PaintStyle)
+    ->ArgNames({"style", "components"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
