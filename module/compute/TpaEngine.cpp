@@ -1,0 +1,581 @@
+#include "compute/TpaEngine.h"
+
+#include "compute/CollectingNotifier.h"
+#include "compute/Fft.h"
+#include "compute/HermitianEigen.h"
+#include "compute/LuSolver.h"
+#include "compute/Matrix.h"
+#include "compute/WorkerPool.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int g_threadCount = 0;
+
+// Neighbouring lines go to one worker, so two threads rarely write into the
+// same cache line of a result row.
+constexpr int kLineChunk = 16;
+
+const char* OutOfMemoryMessage(bool english) { return english ? "Out of memory!" : "内存不够!"; }
+
+// Shows a refusal in the notifier's language.
+bool Refuse(CNotifier& notifier, const std::string& english, const std::string& chinese)
+{
+    notifier.Show(notifier.IsEnglish() ? english.c_str() : chinese.c_str());
+    return false;
+}
+
+bool RowsPresent(double** array, int rows)
+{
+    if (!array)
+        return false;
+    for (int i = 0; i < rows; ++i)
+        if (!array[i])
+            return false;
+    return true;
+}
+
+bool FamilyPresent(double*** family, int count, int rows)
+{
+    if (!family)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (!RowsPresent(family[i], rows))
+            return false;
+    return true;
+}
+
+bool ResultsPresent(const TpaWorkspace& ws)
+{
+    const int P = ws.nPaths, R = ws.nResponses;
+    return FamilyPresent(ws.contribRe, P, R) && FamilyPresent(ws.contribIm, P, R) &&
+           FamilyPresent(ws.contribPower, P, R) && RowsPresent(ws.responsePower, R) &&
+           RowsPresent(ws.totalPower, R) && RowsPresent(ws.totalRe, R) && RowsPresent(ws.totalIm, R) &&
+           RowsPresent(ws.forcePower, P) && RowsPresent(ws.eigenValue, P) && FamilyPresent(ws.eigVecRe, P, P) &&
+           FamilyPresent(ws.eigVecIm, P, P) && FamilyPresent(ws.compContribRe, P, R) &&
+           FamilyPresent(ws.compContribIm, P, R) && FamilyPresent(ws.compContribPower, P, R);
+}
+
+bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
+{
+    if (ws.nResponses < 1 || ws.nResponses > kTpaMaxResponses || ws.nSamples < 1 ||
+        !RowsPresent(ws.wave, ws.nResponses) || !(ws.dSampleFreq > 0.0) || !std::isfinite(ws.dSampleFreq))
+        return Refuse(notifier, "No response wave is loaded: nothing can be computed.",
+                      "没有装入响应波形, 无法计算。");
+    if (ws.nPaths < 1 || ws.nPaths > kTpaMaxPaths || !ws.frfFlag || ws.nLines < 2 ||
+        !FamilyPresent(ws.frfRe, ws.nPaths, ws.nResponses) || !FamilyPresent(ws.frfIm, ws.nPaths, ws.nResponses))
+        return Refuse(notifier, "No FRF is loaded: nothing can be computed.", "没有装入频响函数, 无法计算。");
+    if (!ResultsPresent(ws))
+        return Refuse(notifier, "The result arrays are missing: nothing can be computed.",
+                      "结果数组不全, 无法计算。");
+    return true;
+}
+
+} // namespace
+
+void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
+
+int TpaThreadCount()
+{
+    if (g_threadCount > 0)
+        return g_threadCount;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
+                   TpaFrames& frames)
+{
+    if (!CheckWorkspace(ws, notifier))
+        return false;
+    const long long N = ws.nSamples;
+    const long long M = 2LL * ws.nLines - 2;
+    const double s0Real = startSeconds * ws.dSampleFreq;
+    if (!(s0Real >= 0.0))
+        return Refuse(notifier, "The start time must not be negative.", "起始时间不能为负。");
+    const std::string past = "The frames of the time range reach past the end of the response waves.";
+    const std::string pastChinese = "分析时间段的帧超出了响应波形的末尾。";
+    if (s0Real >= static_cast<double>(N))
+        return Refuse(notifier, past, pastChinese);
+    const long long s0 = static_cast<long long>(s0Real);
+    const double s1Real = endSeconds * ws.dSampleFreq;
+    long long s1 = N - M;
+    if (s1Real < static_cast<double>(s1))
+        s1 = s1Real > -1.0e15 ? static_cast<long long>(s1Real) : -1000000000000000LL;
+    const long long A = (s1 - s0) / M + 1;
+    if (A < 1)
+        return Refuse(notifier, "The time range ends before it starts.", "分析时间段的终点在起点之前。");
+    if (A > kTpaMaxFrames) {
+        char english[160], chinese[160];
+        std::snprintf(english, sizeof english, "The time range holds %lld frames; at most %d can be averaged.", A,
+                      kTpaMaxFrames);
+        std::snprintf(chinese, sizeof chinese, "分析时间段有 %lld 帧, 最多只能平均 %d 帧。", A, kTpaMaxFrames);
+        return Refuse(notifier, english, chinese);
+    }
+    if (s0 + A * M > N)
+        return Refuse(notifier, past, pastChinese);
+    frames.nStart = static_cast<int>(s0);
+    frames.nFrames = static_cast<int>(A);
+    return true;
+}
+
+namespace {
+
+// Reports positions at most about every 50 ms, so a busy user-interface
+// thread does not spend its time repainting the progress bar.
+class ProgressThrottle {
+public:
+    explicit ProgressThrottle(CTpaProgress& progress) : m_progress(progress) {}
+    void Report(int position, bool force = false)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (force || m_bFirst || now - m_last >= std::chrono::milliseconds(50)) {
+            m_progress.SetPosition(position);
+            m_last = now;
+            m_bFirst = false;
+        }
+    }
+    void Restart() { m_bFirst = true; }
+
+private:
+    CTpaProgress& m_progress;
+    std::chrono::steady_clock::time_point m_last;
+    bool m_bFirst = true;
+};
+
+// The LU factors of every line's normal matrix, in one block.
+struct LineFactors {
+    int n = 0;
+    std::vector<double> store;
+    std::vector<double*> rows;
+    std::vector<int> indx;
+
+    bool Allocate(int lines, int size)
+    {
+        n = size;
+        try {
+            store.assign(static_cast<std::size_t>(lines) * size * size, 0.0);
+            rows.resize(static_cast<std::size_t>(lines) * size);
+            indx.assign(static_cast<std::size_t>(lines) * size, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i] = store.data() + i * size;
+        return true;
+    }
+    double** Matrix(int line) { return rows.data() + static_cast<std::size_t>(line) * n; }
+    int* Permutation(int line) { return indx.data() + static_cast<std::size_t>(line) * n; }
+};
+
+// Per-worker matrices of the decomposition.
+struct DecompositionScratch {
+    double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
+    std::vector<double> lambda;
+    ~DecompositionScratch()
+    {
+        FreeMatrix(sRe);
+        FreeMatrix(sIm);
+        FreeMatrix(vRe);
+        FreeMatrix(vIm);
+    }
+    bool Allocate(int P)
+    {
+        sRe = NewMatrix(P, P);
+        sIm = NewMatrix(P, P);
+        vRe = NewMatrix(P, P);
+        vIm = NewMatrix(P, P);
+        lambda.assign(P, 0.0);
+        return sRe && sIm && vRe && vIm;
+    }
+};
+
+double Arg(double re, double im) { return std::atan2(im, re); }
+
+class TpaRun {
+public:
+    TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
+        : m_ws(ws), m_notifier(notifier), m_progress(progress), m_throttle(progress),
+          m_pool(TpaThreadCount()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
+          A(frames.nFrames), s0(frames.nStart)
+    {
+        m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
+        m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
+        m_compRe = ws.compRe ? ws.compRe : m_ownCompRe;
+        m_compIm = ws.compIm ? ws.compIm : m_ownCompIm;
+    }
+    ~TpaRun() { FreeTemporaries(); }
+
+    TpaOutcome Run();
+
+private:
+    bool Used(int p, int r) const { return m_ws.frfFlag[p * m_ws.frfFlagStride + r] != 0; }
+    double FrfRe(int p, int r, int l) const { return m_ws.frfRe[p][r][l]; }
+    double FrfIm(int p, int r, int l) const { return m_ws.frfIm[p][r][l]; }
+
+    bool AllocateTemporaries();
+    void FreeTemporaries();
+    bool FactoriseNormalMatrices();
+    void FormNormalMatrix(int l, double** g) const;
+    void ZeroResults();
+    void FrameLoop();
+    void TransformFrame(int k, int r);
+    void SolveLine(int k, int l, int worker);
+    void DecomposeForces();
+    void ComputeComponentContributions();
+    void ComponentLine(int l);
+    void ShowFirstLineMessage(const std::vector<std::string>& perLine);
+
+    const TpaWorkspace& m_ws;
+    CNotifier& m_notifier;
+    CTpaProgress& m_progress;
+    ProgressThrottle m_throttle;
+    CWorkerPool m_pool;
+    const int P, R, L, M, A, s0;
+
+    double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
+    double** m_workIm = nullptr;
+    LineFactors m_factors;
+    std::vector<std::vector<double>> m_rhs; // per worker, 2P
+    double** m_ownForceRe[kTpaMaxPaths] = {};
+    double** m_ownForceIm[kTpaMaxPaths] = {};
+    double** m_ownCompRe[kTpaMaxPaths] = {};
+    double** m_ownCompIm[kTpaMaxPaths] = {};
+    double*** m_forceRe, ***m_forceIm, ***m_compRe, ***m_compIm;
+};
+
+bool TpaRun::AllocateTemporaries()
+{
+    m_workRe = NewMatrix(R, M);
+    m_workIm = NewMatrix(R, M);
+    if (!m_workRe || !m_workIm)
+        return false;
+    for (int p = 0; p < P; ++p) {
+        m_forceRe[p] = NewMatrix(A, L);
+        m_forceIm[p] = NewMatrix(A, L);
+        m_compRe[p] = NewMatrix(A, L);
+        m_compIm[p] = NewMatrix(A, L);
+        if (!m_forceRe[p] || !m_forceIm[p] || !m_compRe[p] || !m_compIm[p])
+            return false;
+    }
+    m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+    return m_factors.Allocate(L, 2 * P);
+}
+
+void TpaRun::FreeTemporaries()
+{
+    FreeMatrix(m_workRe);
+    FreeMatrix(m_workIm);
+    m_workRe = m_workIm = nullptr;
+    for (int p = 0; p < P; ++p) {
+        FreeMatrix(m_forceRe[p]);
+        FreeMatrix(m_forceIm[p]);
+        FreeMatrix(m_compRe[p]);
+        FreeMatrix(m_compIm[p]);
+        m_forceRe[p] = m_forceIm[p] = m_compRe[p] = m_compIm[p] = nullptr;
+    }
+}
+
+// a[p1][p2] = sum over the responses both paths are used for of
+// conj(H[p1][r]) H[p2][r], in real form.
+void TpaRun::FormNormalMatrix(int l, double** g) const
+{
+    for (int p1 = 0; p1 < P; ++p1) {
+        for (int p2 = 0; p2 < P; ++p2) {
+            double re = 0.0, im = 0.0;
+            for (int r = 0; r < R; ++r) {
+                if (!Used(p1, r) || !Used(p2, r))
+                    continue;
+                const double h1r = FrfRe(p1, r, l), h1i = FrfIm(p1, r, l);
+                const double h2r = FrfRe(p2, r, l), h2i = FrfIm(p2, r, l);
+                re += h1r * h2r + h1i * h2i;
+                im += h1r * h2i - h1i * h2r;
+            }
+            g[p1][p2] = g[P + p1][P + p2] = re;
+            g[p1][P + p2] = -im;
+            g[P + p1][p2] = im;
+        }
+    }
+}
+
+// The normal matrix depends on the FRFs and flags only, not on the frame:
+// one factorisation per line serves every frame.
+bool TpaRun::FactoriseNormalMatrices()
+{
+    std::vector<std::string> failure(L);
+    std::vector<char> failed(L, 0);
+    const bool english = m_notifier.IsEnglish();
+    m_pool.Run(
+        L, kLineChunk,
+        [&](int l, int) {
+            double** g = m_factors.Matrix(l);
+            FormNormalMatrix(l, g);
+            CCollectingNotifier collected(english);
+            double d = 1.0;
+            if (!LuDecompose(collected, g, 2 * P, m_factors.Permutation(l), &d)) {
+                failed[l] = 1;
+                if (!collected.m_messages.empty())
+                    failure[l] = collected.m_messages.front();
+            }
+        },
+        nullptr);
+    for (int l = 0; l < L; ++l) {
+        if (failed[l]) {
+            m_notifier.Show(failure[l].c_str());
+            m_notifier.Show("No Solution");
+            return false;
+        }
+    }
+    return true;
+}
+
+void TpaRun::ZeroResults()
+{
+    const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(L);
+    for (int r = 0; r < R; ++r) {
+        for (int p = 0; p < P; ++p) {
+            std::memset(m_ws.contribRe[p][r], 0, bytes);
+            std::memset(m_ws.contribIm[p][r], 0, bytes);
+            std::memset(m_ws.contribPower[p][r], 0, bytes);
+            std::memset(m_ws.compContribRe[p][r], 0, bytes);
+            std::memset(m_ws.compContribIm[p][r], 0, bytes);
+            std::memset(m_ws.compContribPower[p][r], 0, bytes);
+        }
+        std::memset(m_ws.responsePower[r], 0, bytes);
+        std::memset(m_ws.totalPower[r], 0, bytes);
+        std::memset(m_ws.totalRe[r], 0, bytes);
+        std::memset(m_ws.totalIm[r], 0, bytes);
+    }
+}
+
+void TpaRun::TransformFrame(int k, int r)
+{
+    const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
+    std::memcpy(m_workRe[r], samples, sizeof(double) * static_cast<std::size_t>(M));
+    std::memset(m_workIm[r], 0, sizeof(double) * static_cast<std::size_t>(M));
+    Fft(m_workRe[r], m_workIm[r], M);
+}
+
+void TpaRun::SolveLine(int k, int l, int worker)
+{
+    double* x = m_rhs[worker].data();
+    for (int p = 0; p < P; ++p) {
+        double re = 0.0, im = 0.0;
+        for (int r = 0; r < R; ++r) {
+            if (!Used(p, r))
+                continue;
+            const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
+            const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+            re += hr * yr + hi * yi;
+            im += hr * yi - hi * yr;
+        }
+        x[p] = re;
+        x[P + p] = im;
+    }
+    LuSolve(m_factors.Matrix(l), 2 * P, m_factors.Permutation(l), x);
+    for (int p = 0; p < P; ++p) {
+        m_forceRe[p][k][l] = x[p];
+        m_forceIm[p][k][l] = x[P + p];
+    }
+    for (int r = 0; r < R; ++r) {
+        const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+        const double argY = Arg(yr, yi);
+        m_ws.responsePower[r][l] += (yr * yr + yi * yi) / A;
+        double sr = 0.0, si = 0.0;
+        for (int p = 0; p < P; ++p) {
+            if (!Used(p, r))
+                continue;
+            const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
+            const double ur = hr * x[p] - hi * x[P + p];
+            const double ui = hr * x[P + p] + hi * x[p];
+            sr += ur;
+            si += ui;
+            const double d = Arg(ur, ui) - argY;
+            const double magnitude = std::sqrt(ur * ur + ui * ui);
+            m_ws.contribRe[p][r][l] += magnitude * std::cos(d) / A;
+            m_ws.contribIm[p][r][l] += magnitude * std::sin(d) / A;
+            m_ws.contribPower[p][r][l] += (ur * ur + ui * ui) / A;
+        }
+        const double d = Arg(sr, si) - argY;
+        const double magnitude = std::sqrt(sr * sr + si * si);
+        m_ws.totalPower[r][l] += (sr * sr + si * si) / A;
+        m_ws.totalRe[r][l] += magnitude * std::cos(d) / A;
+        m_ws.totalIm[r][l] += magnitude * std::sin(d) / A;
+    }
+}
+
+void TpaRun::FrameLoop()
+{
+    for (int k = 0; k < A; ++k) {
+        m_throttle.Report(k, k == 0);
+        m_pool.Run(R, 1, [&](int r, int) { TransformFrame(k, r); }, nullptr);
+        m_pool.Run(L, kLineChunk, [&](int l, int worker) { SolveLine(k, l, worker); },
+                   [&](int) { m_throttle.Report(k); });
+    }
+}
+
+void TpaRun::ShowFirstLineMessage(const std::vector<std::string>& perLine)
+{
+    for (const std::string& message : perLine) {
+        if (!message.empty()) {
+            m_notifier.Show(message.c_str());
+            return;
+        }
+    }
+}
+
+void TpaRun::DecomposeForces()
+{
+    m_progress.BeginPhase(TpaPhase::Decomposition, 0, L);
+    m_throttle.Restart();
+    std::vector<DecompositionScratch> scratch(m_pool.ThreadCount());
+    for (DecompositionScratch& s : scratch)
+        s.Allocate(P);
+    std::vector<std::string> message(L);
+    const bool english = m_notifier.IsEnglish();
+    m_pool.Run(
+        L, kLineChunk,
+        [&](int l, int worker) {
+            DecompositionScratch& s = scratch[worker];
+            if (!s.sRe || !s.sIm || !s.vRe || !s.vIm)
+                return;
+            for (int p1 = 0; p1 < P; ++p1) {
+                double power = 0.0;
+                for (int k = 0; k < A; ++k) {
+                    const double fr = m_forceRe[p1][k][l], fi = m_forceIm[p1][k][l];
+                    power += fr * fr + fi * fi;
+                }
+                m_ws.forcePower[p1][l] = power / A;
+                for (int p2 = 0; p2 < P; ++p2) {
+                    double re = 0.0, im = 0.0;
+                    for (int k = 0; k < A; ++k) {
+                        const double f1r = m_forceRe[p1][k][l], f1i = m_forceIm[p1][k][l];
+                        const double f2r = m_forceRe[p2][k][l], f2i = m_forceIm[p2][k][l];
+                        re += f1r * f2r + f1i * f2i;
+                        im += f1i * f2r - f1r * f2i;
+                    }
+                    s.sRe[p1][p2] = re / A;
+                    s.sIm[p1][p2] = im / A;
+                }
+            }
+            for (int i = 0; i < P; ++i) {
+                s.lambda[i] = 0.0;
+                for (int q = 0; q < P; ++q)
+                    s.vRe[i][q] = s.vIm[i][q] = 0.0;
+            }
+            CCollectingNotifier collected(english);
+            HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data());
+            if (!collected.m_messages.empty())
+                message[l] = collected.m_messages.front();
+            for (int i = 0; i < P; ++i) {
+                m_ws.eigenValue[i][l] = s.lambda[i];
+                for (int q = 0; q < P; ++q) {
+                    m_ws.eigVecRe[i][q][l] = s.vRe[i][q];
+                    m_ws.eigVecIm[i][q][l] = s.vIm[i][q];
+                }
+            }
+        },
+        [&](int done) { m_throttle.Report(done); });
+    m_throttle.Report(L, true);
+    // A zero row may turn up at many lines and components; once is enough.
+    ShowFirstLineMessage(message);
+}
+
+void TpaRun::ComponentLine(int l)
+{
+    // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
+    for (int k = 0; k < A; ++k) {
+        for (int i = 0; i < P; ++i) {
+            double zr = 0.0, zi = 0.0;
+            for (int q = 0; q < P; ++q) {
+                const double xr = m_ws.eigVecRe[i][q][l], xi = m_ws.eigVecIm[i][q][l];
+                const double fr = m_forceRe[q][k][l], fi = m_forceIm[q][k][l];
+                zr += xr * fr + xi * fi;
+                zi += xr * fi - xi * fr;
+            }
+            m_compRe[i][k][l] = zr;
+            m_compIm[i][k][l] = zi;
+        }
+    }
+    // Component transfer T[r][i] = sum over the paths used for r of H[q][r] x_i[q].
+    std::vector<double> tRe(static_cast<std::size_t>(R) * P), tIm(static_cast<std::size_t>(R) * P);
+    for (int r = 0; r < R; ++r) {
+        for (int i = 0; i < P; ++i) {
+            double re = 0.0, im = 0.0;
+            for (int q = 0; q < P; ++q) {
+                if (!Used(q, r))
+                    continue;
+                const double hr = FrfRe(q, r, l), hi = FrfIm(q, r, l);
+                const double xr = m_ws.eigVecRe[i][q][l], xi = m_ws.eigVecIm[i][q][l];
+                re += hr * xr - hi * xi;
+                im += hr * xi + hi * xr;
+            }
+            tRe[r * P + i] = re;
+            tIm[r * P + i] = im;
+        }
+    }
+    // Every frame is referred to the phase of the last frame's response.
+    for (int k = 0; k < A; ++k) {
+        for (int r = 0; r < R; ++r) {
+            const double phi = Arg(m_workRe[r][l], m_workIm[r][l]);
+            for (int i = 0; i < P; ++i) {
+                const double tr = tRe[r * P + i], ti = tIm[r * P + i];
+                const double zr = m_compRe[i][k][l], zi = m_compIm[i][k][l];
+                const double dr = tr * zr - ti * zi;
+                const double di = tr * zi + ti * zr;
+                const double e = Arg(dr, di) - phi;
+                const double magnitude = std::sqrt(dr * dr + di * di);
+                m_ws.compContribRe[i][r][l] += magnitude * std::cos(e) / A;
+                m_ws.compContribIm[i][r][l] += magnitude * std::sin(e) / A;
+                m_ws.compContribPower[i][r][l] += (dr * dr + di * di) / A;
+            }
+        }
+    }
+}
+
+void TpaRun::ComputeComponentContributions()
+{
+    m_progress.BeginPhase(TpaPhase::Components, 0, L);
+    m_throttle.Restart();
+    m_pool.Run(L, kLineChunk, [&](int l, int) { ComponentLine(l); }, [&](int done) { m_throttle.Report(done); });
+    m_throttle.Report(L, true);
+}
+
+TpaOutcome TpaRun::Run()
+{
+    m_progress.BeginPhase(TpaPhase::Frames, 1, A);
+    if (!AllocateTemporaries()) {
+        m_notifier.Show(OutOfMemoryMessage(m_notifier.IsEnglish()));
+        return TpaOutcome::OutOfMemory;
+    }
+    if (!FactoriseNormalMatrices())
+        return TpaOutcome::NoSolution;
+    ZeroResults();
+    FrameLoop();
+    DecomposeForces();
+    ComputeComponentContributions();
+    return TpaOutcome::Computed;
+}
+
+} // namespace
+
+TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
+                             CTpaProgress& progress, int* framesUsed)
+{
+    TpaFrames frames;
+    if (!PlanTpaFrames(ws, startSeconds, endSeconds, notifier, frames))
+        return TpaOutcome::Refused;
+    TpaRun run(ws, frames, notifier, progress);
+    const TpaOutcome outcome = run.Run();
+    if (outcome == TpaOutcome::Computed && framesUsed)
+        *framesUsed = frames.nFrames;
+    return outcome;
+}

@@ -1,0 +1,82 @@
+// Transfer path analysis on a workspace of row arrays: frame spectra, force
+// identification by least squares, path contributions and totals averaged
+// over the frames, then the principal component decomposition of the forces
+// and the contributions of the components. Nothing here knows about
+// windows; the caller hands in where messages and progress go.
+#pragma once
+
+#include "compute/Notifier.h"
+
+constexpr int kTpaMaxPaths = 50;
+constexpr int kTpaMaxResponses = 50;
+constexpr int kTpaMaxFrames = 4096;
+
+// Pointers to arrays the caller owns. Index order as in the analysis view:
+// contributions [path][response][line], component contributions and
+// eigenvectors [component][...][line], forces and component amplitudes
+// [path or component][frame][line].
+struct TpaWorkspace {
+    int nPaths = 0;      // P
+    int nResponses = 0;  // R
+    int nSamples = 0;    // N
+    int nLines = 0;      // L; frames have M = 2 (L - 1) samples
+    double dSampleFreq = 0.0;
+    // Path p is used for response r when frfFlag[p * frfFlagStride + r] != 0.
+    const int* frfFlag = nullptr;
+    int frfFlagStride = kTpaMaxResponses;
+
+    double** wave = nullptr;                  // R x N
+    double*** frfRe = nullptr, ***frfIm = nullptr; // P tables of R x L
+    double*** contribRe = nullptr, ***contribIm = nullptr, ***contribPower = nullptr; // P of R x L
+    double** responsePower = nullptr;         // R x L
+    double** totalPower = nullptr, **totalRe = nullptr, **totalIm = nullptr; // R x L
+    double** forcePower = nullptr;            // P x L
+    double** eigenValue = nullptr;            // P x L
+    double*** eigVecRe = nullptr, ***eigVecIm = nullptr; // P of P x L
+    double*** compContribRe = nullptr, ***compContribIm = nullptr, ***compContribPower = nullptr; // P of R x L
+    // Tables of P slots for the per-frame temporaries (A x L each), filled
+    // during a computation and emptied at its end.
+    double*** forceRe = nullptr, ***forceIm = nullptr, ***compRe = nullptr, ***compIm = nullptr;
+};
+
+enum class TpaPhase { Frames, Decomposition, Components };
+
+// Where the computation reports its phase and position; called on the
+// thread that called ComputeTpaResults only.
+class CTpaProgress {
+public:
+    virtual ~CTpaProgress() = default;
+    // A new phase with its progress range (frames 1 .. A; lines 0 .. L).
+    virtual void BeginPhase(TpaPhase phase, int lower, int upper) = 0;
+    virtual void SetPosition(int position) = 0;
+};
+
+// Threads for the lines of a computation: n >= 1, or 0 for one per core.
+void SetTpaThreadCount(int n);
+int TpaThreadCount();
+
+struct TpaFrames {
+    int nStart = 0;   // first sample of frame 0
+    int nFrames = 0;  // A
+};
+
+// Checks that the workspace has every array the computation needs and
+// turns the time range (seconds) into frames. Returns false after telling
+// notifier why the range or workspace is refused.
+bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
+                   TpaFrames& frames);
+
+enum class TpaOutcome {
+    Computed,   // results written
+    Refused,    // bad range or incomplete workspace; nothing touched
+    NoSolution, // a path cannot be identified at some line; results untouched
+    OutOfMemory // temporaries could not be had; results untouched
+};
+
+// The whole computation for the time range. The results are zeroed only
+// once every line's normal matrix has been factorised, so any stop leaves
+// the previous results as they were. Messages reach notifier in the order
+// a single thread would produce them; the decomposition's zero-row message
+// is shown once per computation.
+TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
+                             CTpaProgress& progress, int* framesUsed = nullptr);

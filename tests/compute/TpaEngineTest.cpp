@@ -1,0 +1,482 @@
+#include "compute/TpaEngine.h"
+
+#include "RowArray.h"
+#include "TestNotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+
+#include <cmath>
+#include <complex>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Every array of a workspace, zero-filled, owned here.
+class TestWorkspace {
+public:
+    TestWorkspace(int P, int R, int L, int N, double fs) : P(P), R(R), L(L), N(N)
+    {
+        ws.nPaths = P;
+        ws.nResponses = R;
+        ws.nSamples = N;
+        ws.nLines = L;
+        ws.dSampleFreq = fs;
+        for (int& flag : flags)
+            flag = 1;
+        ws.frfFlag = flags;
+        ws.wave = Make(R, N);
+        ws.responsePower = Make(R, L);
+        ws.totalPower = Make(R, L);
+        ws.totalRe = Make(R, L);
+        ws.totalIm = Make(R, L);
+        ws.forcePower = Make(P, L);
+        ws.eigenValue = Make(P, L);
+        for (int p = 0; p < P; ++p) {
+            frfRe[p] = Make(R, L);
+            frfIm[p] = Make(R, L);
+            contribRe[p] = Make(R, L);
+            contribIm[p] = Make(R, L);
+            contribPower[p] = Make(R, L);
+            eigVecRe[p] = Make(P, L);
+            eigVecIm[p] = Make(P, L);
+            compContribRe[p] = Make(R, L);
+            compContribIm[p] = Make(R, L);
+            compContribPower[p] = Make(R, L);
+        }
+        ws.frfRe = frfRe;
+        ws.frfIm = frfIm;
+        ws.contribRe = contribRe;
+        ws.contribIm = contribIm;
+        ws.contribPower = contribPower;
+        ws.eigVecRe = eigVecRe;
+        ws.eigVecIm = eigVecIm;
+        ws.compContribRe = compContribRe;
+        ws.compContribIm = compContribIm;
+        ws.compContribPower = compContribPower;
+    }
+
+    int M() const { return 2 * L - 2; }
+    void Use(int p, int r, bool used) { flags[p * kTpaMaxResponses + r] = used ? 1 : 0; }
+    void SetFrf(int p, int r, int l, Complex h)
+    {
+        frfRe[p][r][l] = h.real();
+        frfIm[p][r][l] = h.imag();
+    }
+    Complex Frf(int p, int r, int l) const { return {frfRe[p][r][l], frfIm[p][r][l]}; }
+
+    // Every result array, flattened, for comparisons.
+    std::vector<double> Results() const
+    {
+        std::vector<double> all;
+        auto add = [&](double** a, int rows) {
+            for (int i = 0; i < rows; ++i)
+                all.insert(all.end(), a[i], a[i] + L);
+        };
+        for (double** a : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
+            add(a, R);
+        add(ws.forcePower, P);
+        add(ws.eigenValue, P);
+        for (int p = 0; p < P; ++p) {
+            for (double** a : {contribRe[p], contribIm[p], contribPower[p], compContribRe[p], compContribIm[p],
+                               compContribPower[p]})
+                add(a, R);
+            add(eigVecRe[p], P);
+            add(eigVecIm[p], P);
+        }
+        return all;
+    }
+    void FillResults(double value)
+    {
+        for (int p = 0; p < P; ++p)
+            for (double** a : {contribRe[p], contribIm[p], contribPower[p], compContribRe[p], compContribIm[p],
+                               compContribPower[p], eigVecRe[p], eigVecIm[p]})
+                for (int i = 0; i < (a == eigVecRe[p] || a == eigVecIm[p] ? P : R); ++i)
+                    for (int l = 0; l < L; ++l)
+                        a[i][l] = value;
+        for (double** a : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
+            for (int i = 0; i < R; ++i)
+                for (int l = 0; l < L; ++l)
+                    a[i][l] = value;
+        for (double** a : {ws.forcePower, ws.eigenValue})
+            for (int i = 0; i < P; ++i)
+                for (int l = 0; l < L; ++l)
+                    a[i][l] = value;
+    }
+
+    // The normalised spectrum of frame k of response r at line l, by definition.
+    Complex FrameLine(int r, int k, int l) const
+    {
+        Complex sum = 0.0;
+        for (int t = 0; t < M(); ++t)
+            sum += ws.wave[r][k * M() + t] * std::polar(1.0, -2.0 * M_PI * ((static_cast<long>(l) * t) % M()) / M());
+        return sum / static_cast<double>(M());
+    }
+
+    // Writes frame k of response r as the real wave whose lines 0 .. L-1 are
+    // `lines` (the imaginary parts of the DC and Nyquist lines are dropped).
+    void WriteFrame(int r, int k, const std::vector<Complex>& lines)
+    {
+        for (int t = 0; t < M(); ++t) {
+            double x = lines[0].real() + lines[L - 1].real() * ((t % 2) ? -1.0 : 1.0);
+            for (int l = 1; l < L - 1; ++l)
+                x += 2.0 * (lines[l] * std::polar(1.0, 2.0 * M_PI * ((static_cast<long>(l) * t) % M()) / M())).real();
+            ws.wave[r][k * M() + t] = x;
+        }
+    }
+
+    TpaWorkspace ws;
+    const int P, R, L, N;
+
+private:
+    double** Make(int rows, int cols)
+    {
+        m_owned.push_back(std::make_unique<Rows>(rows, cols));
+        return m_owned.back()->get();
+    }
+    std::vector<std::unique_ptr<Rows>> m_owned;
+    int flags[kTpaMaxPaths * kTpaMaxResponses];
+    double** frfRe[kTpaMaxPaths] = {};
+    double** frfIm[kTpaMaxPaths] = {};
+    double** contribRe[kTpaMaxPaths] = {};
+    double** contribIm[kTpaMaxPaths] = {};
+    double** contribPower[kTpaMaxPaths] = {};
+    double** eigVecRe[kTpaMaxPaths] = {};
+    double** eigVecIm[kTpaMaxPaths] = {};
+    double** compContribRe[kTpaMaxPaths] = {};
+    double** compContribIm[kTpaMaxPaths] = {};
+    double** compContribPower[kTpaMaxPaths] = {};
+};
+
+class RecordingProgress : public CTpaProgress {
+public:
+    struct Phase {
+        TpaPhase phase;
+        int lower, upper;
+    };
+    void BeginPhase(TpaPhase phase, int lower, int upper) override { phases.push_back({phase, lower, upper}); }
+    void SetPosition(int position) override { positions.push_back(position); }
+    std::vector<Phase> phases;
+    std::vector<int> positions;
+};
+
+// Real lines at DC and Nyquist, as a real frame has them.
+Complex RandomLine(std::mt19937& random, int l, int L)
+{
+    std::normal_distribution<double> normal;
+    const Complex z(normal(random), normal(random));
+    return (l == 0 || l == L - 1) ? Complex(z.real(), 0.0) : z;
+}
+
+void FillRandomWaves(TestWorkspace& t, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal;
+    for (int r = 0; r < t.R; ++r)
+        for (int i = 0; i < t.N; ++i)
+            t.ws.wave[r][i] = normal(random);
+}
+
+TpaOutcome Compute(TestWorkspace& t, RecordingNotifier& notifier, int* frames = nullptr)
+{
+    RecordingProgress progress;
+    return ComputeTpaResults(t.ws, 0.0, t.N / t.ws.dSampleFreq, notifier, progress, frames);
+}
+
+// --- frames of the time range -------------------------------------------------
+
+struct RangeCase {
+    const char* name;
+    double start, end;
+    bool accepted;
+    int firstSample, frames;
+};
+
+TEST(TpaFramesTest, TimeRangeBecomesFramesOrIsRefused)
+{
+    // L = 1025 (M = 2048), fs = 5120 Hz, N = 20 x 512 samples (2 s).
+    TestWorkspace t(1, 1, 1025, 20 * 512, 5120.0);
+    const RangeCase cases[] = {
+        {"whole wave: the end is limited to N - M", 0.0, 2.0, true, 0, 5},
+        {"shorter than a frame gives one frame", 0.5, 0.6, true, 2560, 1},
+        {"a frame that just fits", 1.6, 2.0, true, 8192, 1},
+        {"negative start", -0.1, 1.0, false, 0, 0},
+        {"last frame past the wave", 1.9, 2.0, false, 0, 0},
+        {"start past the wave", 5.0, 6.0, false, 0, 0},
+        {"end long before the start", 1.5, 0.5, false, 0, 0},
+    };
+    for (const RangeCase& c : cases) {
+        RecordingNotifier notifier;
+        TpaFrames frames;
+        EXPECT_EQ(PlanTpaFrames(t.ws, c.start, c.end, notifier, frames), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(frames.nStart, c.firstSample) << c.name;
+            EXPECT_EQ(frames.nFrames, c.frames) << c.name;
+            EXPECT_TRUE(notifier.m_messages.empty()) << c.name;
+        } else {
+            EXPECT_EQ(notifier.m_messages.size(), 1u) << c.name;
+        }
+    }
+}
+
+TEST(TpaFramesTest, AtMost4096Frames)
+{
+    TestWorkspace t(1, 1, 2, 10000, 1.0); // frames of two samples
+    RecordingNotifier notifier;
+    TpaFrames frames;
+    EXPECT_TRUE(PlanTpaFrames(t.ws, 0.0, 8190.0, notifier, frames));
+    EXPECT_EQ(frames.nFrames, 4096);
+    EXPECT_FALSE(PlanTpaFrames(t.ws, 0.0, 8192.0, notifier, frames));
+    ASSERT_EQ(notifier.m_messages.size(), 1u);
+    EXPECT_NE(notifier.m_messages[0].find("4097"), std::string::npos);
+}
+
+TEST(TpaFramesTest, IncompleteWorkspaceIsRefused)
+{
+    TestWorkspace t(2, 2, 9, 64, 16.0);
+    struct Gap {
+        const char* name;
+        std::function<void(TpaWorkspace&)> make;
+    };
+    double** none[kTpaMaxPaths] = {};
+    const Gap gaps[] = {
+        {"no waves", [](TpaWorkspace& ws) { ws.wave = nullptr; }},
+        {"no FRFs", [&](TpaWorkspace& ws) { ws.frfIm = none; }},
+        {"no results", [&](TpaWorkspace& ws) { ws.compContribPower = none; }},
+        {"no paths", [](TpaWorkspace& ws) { ws.nPaths = 0; }},
+    };
+    for (const Gap& gap : gaps) {
+        TpaWorkspace ws = t.ws;
+        gap.make(ws);
+        RecordingNotifier notifier;
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(ws, 0.0, 4.0, notifier, progress), TpaOutcome::Refused) << gap.name;
+        EXPECT_EQ(notifier.m_messages.size(), 1u) << gap.name;
+        EXPECT_TRUE(progress.phases.empty()) << gap.name;
+    }
+}
+
+// --- identification and averages -------------------------------------------
+
+TEST(TpaEngineTest, ConstantFrfOfTwoHalvesTheResponse)
+{
+    const int L = 9, A = 3;
+    TestWorkspace t(1, 1, L, A * 16, 16.0);
+    FillRandomWaves(t, 1);
+    for (int l = 0; l < L; ++l)
+        t.SetFrf(0, 0, l, 2.0);
+    RecordingNotifier notifier;
+    int frames = 0;
+    ASSERT_EQ(Compute(t, notifier, &frames), TpaOutcome::Computed);
+    EXPECT_EQ(frames, A);
+    for (int l = 0; l < L; ++l) {
+        double power = 0.0, magnitude = 0.0;
+        for (int k = 0; k < A; ++k) {
+            const Complex y = t.FrameLine(0, k, l);
+            power += std::norm(y) / A;
+            magnitude += std::abs(y) / A;
+        }
+        EXPECT_NEAR(t.ws.responsePower[0][l], power, 1e-13) << l;
+        EXPECT_NEAR(t.ws.forcePower[0][l], power / 4.0, 1e-13) << l;
+        EXPECT_NEAR(t.ws.contribRe[0][0][l], magnitude, 1e-13) << l;
+        EXPECT_NEAR(t.ws.contribIm[0][0][l], 0.0, 1e-13) << l;
+        EXPECT_NEAR(t.ws.contribPower[0][0][l], power, 1e-13) << l;
+        EXPECT_NEAR(t.ws.totalPower[0][l], power, 1e-13) << l;
+        EXPECT_NEAR(t.ws.totalRe[0][l], magnitude, 1e-13) << l;
+        EXPECT_NEAR(t.ws.totalIm[0][l], 0.0, 1e-13) << l;
+        // One path: the component is the force itself.
+        EXPECT_NEAR(t.ws.eigenValue[0][l], power / 4.0, 1e-13) << l;
+        EXPECT_EQ(t.ws.eigVecRe[0][0][l], 1.0);
+        EXPECT_EQ(t.ws.eigVecIm[0][0][l], 0.0);
+        EXPECT_NEAR(t.ws.compContribPower[0][0][l], power, 1e-13) << l;
+    }
+    EXPECT_TRUE(notifier.m_messages.empty());
+}
+
+TEST(TpaEngineTest, TwoResponsesOfOnePathAreSolvedByLeastSquares)
+{
+    const int L = 17, A = 2;
+    TestWorkspace t(1, 2, L, A * 32, 32.0);
+    FillRandomWaves(t, 2);
+    for (int l = 0; l < L; ++l) {
+        t.SetFrf(0, 0, l, 1.0);
+        t.SetFrf(0, 1, l, 3.0);
+    }
+    RecordingNotifier notifier;
+    ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
+    for (int l = 0; l < L; ++l) {
+        double power = 0.0;
+        for (int k = 0; k < A; ++k)
+            power += std::norm((t.FrameLine(0, k, l) + 3.0 * t.FrameLine(1, k, l)) / 10.0) / A;
+        EXPECT_NEAR(t.ws.forcePower[0][l], power, 1e-13) << l;
+    }
+}
+
+// Random FRFs and forces, responses made from them over the used pairs.
+struct KnownForces {
+    std::vector<std::vector<std::vector<Complex>>> force; // [p][k][l]
+};
+
+KnownForces MakeResponses(TestWorkspace& t, int A, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (int p = 0; p < t.P; ++p)
+        for (int r = 0; r < t.R; ++r)
+            for (int l = 0; l < t.L; ++l)
+                t.SetFrf(p, r, l, RandomLine(random, l, t.L));
+    KnownForces known;
+    known.force.assign(t.P, std::vector<std::vector<Complex>>(A, std::vector<Complex>(t.L)));
+    for (int p = 0; p < t.P; ++p)
+        for (int k = 0; k < A; ++k)
+            for (int l = 0; l < t.L; ++l)
+                known.force[p][k][l] = RandomLine(random, l, t.L);
+    for (int r = 0; r < t.R; ++r) {
+        for (int k = 0; k < A; ++k) {
+            std::vector<Complex> lines(t.L);
+            for (int l = 0; l < t.L; ++l)
+                for (int p = 0; p < t.P; ++p)
+                    if (t.ws.frfFlag[p * kTpaMaxResponses + r])
+                        lines[l] += t.Frf(p, r, l) * known.force[p][k][l];
+            t.WriteFrame(r, k, lines);
+        }
+    }
+    return known;
+}
+
+TEST(TpaEngineTest, PathWithoutFrfToAResponseIsStillIdentifiedFromTheOthers)
+{
+    const int L = 9, A = 4;
+    TestWorkspace t(2, 3, L, A * 16, 16.0);
+    t.Use(1, 0, false);
+    const KnownForces known = MakeResponses(t, A, 3);
+    RecordingNotifier notifier;
+    ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
+    for (int l = 0; l < L; ++l) {
+        for (int p = 0; p < 2; ++p) {
+            double power = 0.0;
+            for (int k = 0; k < A; ++k)
+                power += std::norm(known.force[p][k][l]) / A;
+            EXPECT_NEAR(t.ws.forcePower[p][l], power, 1e-10 * (1.0 + power)) << p << " " << l;
+        }
+        EXPECT_EQ(t.ws.contribPower[1][0][l], 0.0);
+        EXPECT_EQ(t.ws.contribRe[1][0][l], 0.0);
+        EXPECT_NEAR(t.ws.totalPower[0][l], t.ws.contribPower[0][0][l], 1e-12 * (1.0 + t.ws.totalPower[0][l]));
+        for (int r = 0; r < 3; ++r) // every path that acts on r has an FRF: the total is the response
+            EXPECT_NEAR(t.ws.totalPower[r][l], t.ws.responsePower[r][l], 1e-9 * (1.0 + t.ws.responsePower[r][l]));
+    }
+}
+
+TEST(TpaEngineTest, ComponentsMatchAnIndependentEigenDecomposition)
+{
+    const int P = 3, R = 5, L = 9, A = 6;
+    TestWorkspace t(P, R, L, A * 16, 16.0);
+    const KnownForces known = MakeResponses(t, A, 4);
+    RecordingNotifier notifier;
+    ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
+    for (int l = 0; l < L; ++l) {
+        Eigen::MatrixXcd s = Eigen::MatrixXcd::Zero(P, P);
+        for (int k = 0; k < A; ++k)
+            for (int p1 = 0; p1 < P; ++p1)
+                for (int p2 = 0; p2 < P; ++p2)
+                    s(p1, p2) += known.force[p1][k][l] * std::conj(known.force[p2][k][l]) / double(A);
+        const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> solver(s);
+        for (int i = 0; i < P; ++i) {
+            const int e = P - 1 - i; // Eigen sorts ascending
+            const double lambda = solver.eigenvalues()[e];
+            EXPECT_NEAR(t.ws.eigenValue[i][l], lambda, 1e-9 * solver.eigenvalues()[P - 1]) << i << " " << l;
+            for (int r = 0; r < R; ++r) {
+                Complex transfer = 0.0;
+                for (int q = 0; q < P; ++q)
+                    transfer += t.Frf(q, r, l) * solver.eigenvectors()(q, e);
+                const double expected = std::norm(transfer) * lambda;
+                EXPECT_NEAR(t.ws.compContribPower[i][r][l], expected, 1e-8 * (1.0 + expected)) << i << " " << r;
+            }
+        }
+    }
+}
+
+// --- stops and messages ---------------------------------------------------
+
+TEST(TpaEngineTest, ZeroFrfLineStopsWithBothMessagesAndKeepsEarlierResults)
+{
+    for (bool english : {true, false}) {
+        TestWorkspace t(2, 2, 9, 32, 16.0);
+        MakeResponses(t, 2, 5);
+        for (int r = 0; r < 2; ++r)
+            t.SetFrf(1, r, 3, 0.0);
+        t.FillResults(7.0);
+        const std::vector<double> before = t.Results();
+        RecordingNotifier notifier(english);
+        EXPECT_EQ(Compute(t, notifier), TpaOutcome::NoSolution);
+        EXPECT_EQ(notifier.m_messages,
+                  (std::vector<std::string>{english ? "No nonzero max element!" : "没有非零最大元素", "No Solution"}));
+        EXPECT_EQ(t.Results(), before);
+    }
+}
+
+TEST(TpaEngineTest, DecompositionZeroRowIsReportedOnceAndGivesUnitVectors)
+{
+    const int P = 2, L = 17;
+    TestWorkspace t(P, 2, L, 64, 32.0); // silent waves: every force is zero
+    for (int l = 0; l < L; ++l) {
+        t.SetFrf(0, 0, l, 1.0);
+        t.SetFrf(1, 1, l, 1.0);
+    }
+    RecordingNotifier notifier;
+    ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
+    EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
+    for (int i = 0; i < P; ++i)
+        for (int l = 0; l < L; ++l) {
+            double norm = 0.0;
+            for (int q = 0; q < P; ++q)
+                norm += std::pow(t.ws.eigVecRe[i][q][l], 2) + std::pow(t.ws.eigVecIm[i][q][l], 2);
+            EXPECT_EQ(norm, 1.0) << i << " " << l;
+        }
+}
+
+TEST(TpaEngineTest, ProgressPhasesInOrder)
+{
+    TestWorkspace t(1, 1, 9, 48, 16.0);
+    FillRandomWaves(t, 6);
+    for (int l = 0; l < 9; ++l)
+        t.SetFrf(0, 0, l, 1.0);
+    RecordingNotifier notifier;
+    RecordingProgress progress;
+    ASSERT_EQ(ComputeTpaResults(t.ws, 0.0, 3.0, notifier, progress), TpaOutcome::Computed);
+    ASSERT_EQ(progress.phases.size(), 3u);
+    EXPECT_EQ(progress.phases[0].phase, TpaPhase::Frames);
+    EXPECT_EQ(progress.phases[0].lower, 1);
+    EXPECT_EQ(progress.phases[0].upper, 3);
+    EXPECT_EQ(progress.phases[1].phase, TpaPhase::Decomposition);
+    EXPECT_EQ(progress.phases[1].upper, 9);
+    EXPECT_EQ(progress.phases[2].phase, TpaPhase::Components);
+    EXPECT_EQ(progress.positions.back(), 9);
+}
+
+TEST(TpaEngineTest, ResultsAreTheSameBitForBitForAnyThreadCount)
+{
+    const int P = 3, R = 4, L = 65, A = 3;
+    std::vector<double> reference;
+    for (int threads : {1, 2, 7}) {
+        SetTpaThreadCount(threads);
+        TestWorkspace t(P, R, L, A * 128, 128.0);
+        MakeResponses(t, A, 8);
+        RecordingNotifier notifier;
+        ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
+        if (reference.empty())
+            reference = t.Results();
+        else
+            EXPECT_EQ(std::memcmp(t.Results().data(), reference.data(), reference.size() * sizeof(double)), 0)
+                << threads << " threads";
+    }
+    SetTpaThreadCount(0);
+}
+
+} // namespace
