@@ -2,6 +2,7 @@
 // response waves (.tsp header, .sts samples) and the FRFs (.frf text).
 #include "ModuleFixture.h"
 
+#include "data/MappedText.h"
 #include "data/Workspace.h"
 #include "resources/resource.h"
 
@@ -528,6 +529,84 @@ TEST_F(LoaderTest, LaterFileIsReadWithTheFirstGrid)
     EXPECT_EQ(opened.view->m_nLines, 513);
     EXPECT_EQ(opened.view->m_pppFrfRe[1][0][512], FrfRe(1, 2, 512));
     EXPECT_EQ(opened.view->m_pppFrfIm[1][0][0], FrfRe(1, 2, 513)) << "the next value in the file";
+}
+
+} // namespace
+
+namespace {
+
+// ---- workspace life ---------------------------------------------------------------
+
+// Rows the FRF loader allocates for 3 paths and 2 responses: four R x L
+// arrays, force power and eigenvalues, and per path two P x L eigenvector
+// arrays and eight R x L arrays.
+constexpr int kFrfAndResultRows = 4 * 2 + 3 + 3 + 3 * (2 * 3 + 8 * 2);
+
+class ResultAllocationFailureTest : public LoaderTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ResultAllocationFailureTest, LeavesNoFrfOrResultArray)
+{
+    SetRowAllocationFailureForTest(2 + GetParam()); // after the two wave rows
+    OpenedDocument opened = OpenStandard();
+    SetRowAllocationFailureForTest(0);
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u) << "loading stops at the failure";
+    EXPECT_EQ(m_messages.front(), "Out of memory!");
+    EXPECT_FALSE(HasFrfOrResults(opened.view));
+    EXPECT_EQ(opened.view->m_nLines, 0);
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 2) << "only the waves are left";
+    ExpectWave(opened.view, 1, 2);
+    opened.frame->DestroyWindow();
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResultAllocationFailureTest, ::testing::Values(1, 9, 40, kFrfAndResultRows));
+
+TEST_F(LoaderTest, EveryRowIsAllocatedOnceAndReleasedWithTheView)
+{
+    OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 2 + kFrfAndResultRows);
+    opened.frame->DestroyWindow();
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+}
+
+// Descriptors and mapped views of the files in dir that the process holds.
+int HeldDataFiles(const std::filesystem::path& dir)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string().rfind(dir.string(), 0) == 0)
+            ++count;
+    }
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(dir.string()) != std::string::npos)
+            ++count;
+    return count;
+}
+
+TEST_F(LoaderTest, HundredOpenAndCloseCyclesLeaveNothingBehind)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4));
+    FlagAll(3, 2);
+    for (int n = 1; n <= 2; ++n)
+        for (int q = 1; q <= 3; ++q)
+            WriteFrf(n, q, "2560,0,-1,0", 513);
+    for (int i = 0; i < 100; ++i) {
+        OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_EQ(LiveRowCountForTest(), m_baseRows + 2 + kFrfAndResultRows) << "cycle " << i;
+        opened.frame->DestroyWindow();
+        ProcessEvents();
+        ASSERT_EQ(LiveRowCountForTest(), m_baseRows) << "cycle " << i;
+    }
+    EXPECT_EQ(HeldDataFiles(m_dataDir), 0) << "no file or view stays open";
+    const MappedText held(DataFile("Road07#R1.tsp").c_str());
+    EXPECT_EQ(HeldDataFiles(m_dataDir), 1) << "a view held is seen";
+    EXPECT_TRUE(m_messages.empty());
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+// The workspace's page allocator: zero-filled page-aligned rows, and no
+// partly allocated array when a row cannot be had.
+#include "ModuleFixture.h"
+
+#include "data/Workspace.h"
+
+#include <cstdint>
+
+namespace {
+
+class WorkspaceTest : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        m_doc = OpenDocument();
+        ASSERT_TRUE(m_doc.view);
+        m_messages.clear();
+        m_baseRows = LiveRowCountForTest();
+    }
+    void TearDown() override
+    {
+        SetRowAllocationFailureForTest(0);
+        ModuleTest::TearDown();
+    }
+
+    OpenedDocument m_doc;
+    long m_baseRows = 0;
+};
+
+TEST_F(WorkspaceTest, RowsAreZeroPageAlignedAndSeparate)
+{
+    double** array = m_doc.view->AllocRows(3, 1025);
+    ASSERT_TRUE(array);
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array[i]) % 4096, 0u) << "row " << i;
+        for (int j = 0; j < 1025; ++j)
+            ASSERT_EQ(array[i][j], 0.0);
+        array[i][1024] = i + 1.0; // every element is writable
+    }
+    EXPECT_EQ(array[0][1024], 1.0);
+    EXPECT_EQ(array[2][1024], 3.0);
+    CTULOView::FreeRows(array, 3);
+    EXPECT_EQ(array, nullptr) << "the caller's slot is emptied";
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+    CTULOView::FreeRows(array, 3); // an empty slot is skipped
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(WorkspaceTest, RowFailureLeavesNoPartialArray)
+{
+    for (int english : {1, 0}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        SetRowAllocationFailureForTest(3);
+        EXPECT_EQ(m_doc.view->AllocRows(5, 100), nullptr);
+        EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages.front(), english ? "Out of memory!" : "内存不够!");
+    }
+    // The hook fires once.
+    double** array = m_doc.view->AllocRows(5, 100);
+    ASSERT_TRUE(array);
+    CTULOView::FreeRows(array, 5);
+}
+
+TEST_F(WorkspaceTest, AbsurdShapesGiveNoArray)
+{
+    EXPECT_EQ(m_doc.view->AllocRows(-1, 10), nullptr);
+    EXPECT_EQ(m_doc.view->AllocRows(10, -1), nullptr);
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+}
+
+} // namespace
