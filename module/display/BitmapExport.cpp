@@ -1,6 +1,143 @@
+// The view's picture leaves the program as a clipboard bitmap at the view's
+// size, or as a 1280 x 800 bitmap file.
+#include "display/BitmapExport.h"
+
+#include "BitmapToDib.h"
+#include "afx/clipboard.h"
+#include "afx/filedialog.h"
 #include "display/TULOView.h"
 
-void CTULOView::OnCopyBitmap() {}
+#include <cstdio>
+#include <memory>
 
-void CTULOView::OnSaveBitmap() {}
+CString ProposedBitmapName(const CString& testName)
+{
+    CString name;
+    name.Format("%sTPA.bmp", testName.GetString());
+    return name;
+}
 
+CString BitmapSavePath(const CString& chosenPath)
+{
+    std::string path = chosenPath.str();
+    if (path.empty())
+        return chosenPath;
+    // The last character, not the last byte: a UTF-8 sequence goes whole.
+    std::size_t last = path.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(path[last]) & 0xC0) == 0x80)
+        --last;
+    path.replace(last, std::string::npos, "p");
+    return CString(path);
+}
+
+std::vector<std::uint8_t> PackBitmap(const CBitmap& picture, const CPalette& palette, int screenBitsPerPixel)
+{
+    BITMAP info;
+    if (!picture.GetBitmap(&info) || !picture.GetPixelRow(0))
+        return {};
+    DeviceBitmapView view;
+    view.nWidth = info.bmWidth;
+    view.nHeight = info.bmHeight;
+    view.pPixels = picture.GetPixelRow(0);
+    view.nStride = info.bmWidthBytes / 4;
+    std::vector<PaletteColor> colours;
+    const int entries = palette.GetSafeHandle() ? palette.GetEntryCount() : 0;
+    if (entries > 0) {
+        std::vector<PALETTEENTRY> raw(entries);
+        palette.GetPaletteEntries(0, entries, raw.data());
+        for (const PALETTEENTRY& e : raw)
+            colours.push_back({e.peRed, e.peGreen, e.peBlue, e.peFlags});
+    }
+    view.nBitCount = screenBitsPerPixel <= 8 && !colours.empty() ? 8 : 32;
+    return BitmapToDib(view, kDibCompressionRgb, colours);
+}
+
+bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& path)
+{
+    std::array<std::uint8_t, kDibFileHeaderSize> header{};
+    if (!BuildDibFileHeader(packedDib, header))
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.GetString(), "wb"), std::fclose);
+    if (!file)
+        return false;
+    const bool written = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size()
+                         && std::fwrite(packedDib.data(), 1, packedDib.size(), file.get()) == packedDib.size();
+    return std::fclose(file.release()) == 0 && written;
+}
+
+void CTULOView::OnCopyBitmap()
+{
+    if (!m_pMemDC)
+        return;
+    CClientDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    m_pBitmap = new CBitmap;
+    m_pBitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+    OnPrepareDC(&dc);
+    CBitmap* previous = m_pMemDC->SelectObject(m_pBitmap);
+    m_nOutputMode = 0;
+    OnDraw(m_pMemDC);
+    m_pMemDC->SelectObject(previous);
+    // The clipboard owns the picture once it took it; when it is busy or
+    // refuses, the picture is deleted with m_pBitmap as usual.
+    if (OpenClipboard(this)) {
+        EmptyClipboard();
+        HGDIOBJ handle = m_pBitmap->Detach();
+        if (!SetClipboardData(CF_BITMAP, handle))
+            DeleteObject(handle);
+        CloseClipboard();
+    }
+    delete m_pBitmap;
+    m_pBitmap = nullptr;
+}
+
+namespace {
+
+// On a palette device the file takes the system palette (its first 255
+// entries); elsewhere the palette stays empty.
+void BuildExportPalette(CDC& windowDC, CPalette& palette)
+{
+    if (!(windowDC.GetDeviceCaps(RASTERCAPS) & RC_PALETTE))
+        return;
+    constexpr int kRoom = 256;
+    std::vector<std::uint8_t> buffer(sizeof(LOGPALETTE) + (kRoom - 1) * sizeof(PALETTEENTRY));
+    auto* logPalette = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    logPalette->palVersion = 0x300;
+    logPalette->palNumEntries =
+        static_cast<WORD>(GetSystemPaletteEntries(windowDC.GetSafeHdc(), 0, 255, logPalette->palPalEntry));
+    palette.CreatePalette(logPalette);
+}
+
+} // namespace
+
+void CTULOView::OnSaveBitmap()
+{
+    CWindowDC windowDC(this);
+    CFileDialog dialog(FALSE, "bmp", ProposedBitmapName(m_pApp->m_strTestName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "BMP Files (*.bmp)|*.bmp||", AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = BitmapSavePath(dialog.GetPathName());
+
+    CDC memDC;
+    memDC.CreateCompatibleDC(&windowDC);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&windowDC, kFixedPage.Width(), kFixedPage.Height());
+    CBitmap* previous = memDC.SelectObject(&picture);
+    m_bFixedSize = 1;
+    m_nOutputMode = 2;
+    OnDraw(&memDC);
+    m_bFixedSize = 0;
+    m_nOutputMode = 0;
+
+    CPalette palette;
+    BuildExportPalette(windowDC, palette);
+    memDC.SelectObject(previous);
+    const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
+    if (!packed.empty())
+        WriteDibFile(packed, path);
+    palette.DeleteObject();
+    picture.DeleteObject();
+    memDC.DeleteDC();
+}

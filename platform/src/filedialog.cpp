@@ -1,0 +1,94 @@
+#include "afx/filedialog.h"
+
+#include "afx/doc.h"
+#include "afx/wnd.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+FileDialogHandler& Handler()
+{
+    static FileDialogHandler handler;
+    return handler;
+}
+
+// "BMP Files (*.bmp)|*.bmp||" -> "BMP Files (*.bmp)"; pairs become one Qt
+// filter each, with the patterns shown where the description lacks them.
+QString ToQtFilter(const CString& filter)
+{
+    const QStringList parts = QString::fromUtf8(filter.GetString()).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    }
+    return filters.join(";;");
+}
+
+// The dialog's naming: a relative name is taken from the current folder, and
+// a name without an extension gets the default one.
+QString CompleteName(const QString& chosen, const CString& defaultExt)
+{
+    QFileInfo info(chosen);
+    QString path = info.absoluteFilePath();
+    if (!defaultExt.IsEmpty() && info.suffix().isEmpty() && !info.fileName().endsWith('.'))
+        path += "." + QString::fromUtf8(defaultExt.GetString());
+    return path;
+}
+
+} // namespace
+
+void AfxSetFileDialogHandler(FileDialogHandler handler) { Handler() = std::move(handler); }
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
+                         const char* lpszFilter, CWnd* pParentWnd)
+    : m_pParentWnd(pParentWnd)
+{
+    m_request.open = bOpenFileDialog != FALSE;
+    m_request.defaultExt = lpszDefExt ? lpszDefExt : "";
+    m_request.fileName = lpszFileName ? lpszFileName : "";
+    m_request.filter = lpszFilter ? lpszFilter : "";
+    m_request.flags = dwFlags;
+}
+
+int CFileDialog::DoModal()
+{
+    m_pathName.Empty();
+    QString chosen;
+    if (Handler()) {
+        CString answer;
+        if (!Handler()(m_request, answer) || answer.IsEmpty())
+            return IDCANCEL;
+        chosen = QString::fromUtf8(answer.GetString());
+    } else {
+        CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+        QWidget* parent = owner ? owner->GetQWidget() : nullptr;
+        const QString filter = ToQtFilter(m_request.filter);
+        const QString proposed = QString::fromUtf8(m_request.fileName.GetString());
+        QFileDialog::Options options;
+        if (!m_request.open && !(m_request.flags & OFN_OVERWRITEPROMPT))
+            options |= QFileDialog::DontConfirmOverwrite;
+        chosen = m_request.open ? QFileDialog::getOpenFileName(parent, QString(), proposed, filter, nullptr, options)
+                                : QFileDialog::getSaveFileName(parent, QString(), proposed, filter, nullptr, options);
+        if (chosen.isEmpty())
+            return IDCANCEL;
+    }
+    m_pathName = CString(CompleteName(chosen, m_request.defaultExt).toUtf8().toStdString());
+    return IDOK;
+}
+
+CString CFileDialog::GetFileName() const
+{
+    return CString(QFileInfo(QString::fromUtf8(m_pathName.GetString())).fileName().toUtf8().toStdString());
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    return CString(QFileInfo(QString::fromUtf8(m_pathName.GetString())).suffix().toUtf8().toStdString());
+}
