@@ -551,13 +551,15 @@ void TpaRun::ComputeComponentContributions()
 
 TpaOutcome TpaRun::Run()
 {
-    m_progress.BeginPhase(TpaPhase::Frames, 1, A);
+    // Both stops come before the status, the progress bar or any result
+    // is touched, so the panel and the views go on showing the last results.
     if (!AllocateTemporaries()) {
         m_notifier.Show(OutOfMemoryMessage(m_notifier.IsEnglish()));
         return TpaOutcome::OutOfMemory;
     }
     if (!FactoriseNormalMatrices())
         return TpaOutcome::NoSolution;
+    m_progress.BeginPhase(TpaPhase::Frames, 1, A);
     ZeroResults();
     FrameLoop();
     DecomposeForces();

@@ -1,6 +1,119 @@
+// The Compute button's work on the view's own workspace: the engine in
+// compute/ does the numbers; here its messages become message boxes in the
+// host's language and its phases the panel's status line and progress bar.
+#include "compute/TpaEngine.h"
 #include "display/TULOView.h"
+#include "resources/resource.h"
+#include "shell/DecimalText.h"
+#include "shell/TULOFORM.h"
 
-void CTULOView::ComputeTpa() {}
+static_assert(kTpaMaxPaths == kMaxPaths && kTpaMaxResponses == kMaxResponses,
+              "the engine reads the host's flag table with its own stride");
 
-void CTULOView::OnExportResults() {}
+namespace {
 
+class CMessageBoxNotifier : public CNotifier {
+public:
+    explicit CMessageBoxNotifier(bool english) : m_bEnglish(english) {}
+    bool IsEnglish() const override { return m_bEnglish; }
+    void Show(const char* text) override { AfxMessageBox(text, MB_OK); }
+
+private:
+    bool m_bEnglish;
+};
+
+const char* PhaseStatus(TpaPhase phase, bool english)
+{
+    switch (phase) {
+    case TpaPhase::Frames:
+        return english ? "Load Response Wave" : "计算激励力";
+    case TpaPhase::Decomposition:
+        return english ? "Force Dicomposition" : "激励力进行正交分解";
+    case TpaPhase::Components:
+        return english ? "Computate Main Component" : "计算主分量";
+    }
+    return "";
+}
+
+// The user-interface thread is busy while the engine runs, so every change
+// is painted at once.
+class CPanelProgress : public CTpaProgress {
+public:
+    CPanelProgress(CTULOFORM& form, bool english) : m_form(form), m_bEnglish(english) {}
+    void BeginPhase(TpaPhase phase, int lower, int upper) override
+    {
+        m_form.SetDlgItemText(IDC_STATUS, PhaseStatus(phase, m_bEnglish));
+        m_form.m_progress.SetRange(static_cast<short>(lower), static_cast<short>(upper));
+        m_form.UpdateWindow();
+    }
+    void SetPosition(int position) override
+    {
+        m_form.m_progress.SetPos(position);
+        m_form.UpdateWindow();
+    }
+
+private:
+    CTULOFORM& m_form;
+    bool m_bEnglish;
+};
+
+TpaWorkspace WorkspaceOf(CTULOView& view)
+{
+    TpaWorkspace ws;
+    ws.nPaths = view.m_pApp->m_nPathCount;
+    ws.nResponses = view.m_nResponseItems;
+    ws.nSamples = view.m_nSamples;
+    ws.nLines = view.m_nLines;
+    ws.dSampleFreq = view.m_dSampleFreq;
+    ws.frfFlag = &view.m_pApp->m_bFrfFlag[0][0];
+    ws.frfFlagStride = kMaxResponses;
+    ws.wave = view.m_ppWave;
+    ws.frfRe = view.m_pppFrfRe;
+    ws.frfIm = view.m_pppFrfIm;
+    ws.contribRe = view.m_pppContribRe;
+    ws.contribIm = view.m_pppContribIm;
+    ws.contribPower = view.m_pppContribPower;
+    ws.responsePower = view.m_ppResponsePower;
+    ws.totalPower = view.m_ppTotalPower;
+    ws.totalRe = view.m_ppTotalRe;
+    ws.totalIm = view.m_ppTotalIm;
+    ws.forcePower = view.m_ppForcePower;
+    ws.eigenValue = view.m_ppEigenValue;
+    ws.eigVecRe = view.m_pppEigVecRe;
+    ws.eigVecIm = view.m_pppEigVecIm;
+    ws.compContribRe = view.m_pppCompContribRe;
+    ws.compContribIm = view.m_pppCompContribIm;
+    ws.compContribPower = view.m_pppCompContribPower;
+    ws.forceRe = view.m_pppForceRe;
+    ws.forceIm = view.m_pppForceIm;
+    ws.compRe = view.m_pppCompRe;
+    ws.compIm = view.m_pppCompIm;
+    return ws;
+}
+
+} // namespace
+
+void CTULOView::ComputeTpa()
+{
+    CTULOFORM* form = GetForm();
+    if (!form || !m_pApp)
+        return;
+    const bool english = m_pApp->m_bEnglish != 0;
+    CString startText, endText;
+    form->GetDlgItemText(IDC_TIME_START, startText);
+    form->GetDlgItemText(IDC_TIME_END, endText);
+    CMessageBoxNotifier notifier(english);
+    CPanelProgress progress(*form, english);
+    int frames = 0;
+    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), ParseDecimal(startText.str()),
+                                                 ParseDecimal(endText.str()), notifier, progress, &frames);
+    if (outcome != TpaOutcome::Computed)
+        return;
+    // Set only now, so that after a stop it still describes the results shown.
+    m_nAverages = frames;
+    form->SetDlgItemText(IDC_STATUS, "");
+    m_bComputed = 1;
+    form->m_progress.SetRange(0, 0);
+    form->UpdateWindow();
+    Invalidate();
+}

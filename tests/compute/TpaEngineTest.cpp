@@ -414,7 +414,10 @@ TEST(TpaEngineTest, ZeroFrfLineStopsWithBothMessagesAndKeepsEarlierResults)
         t.FillResults(7.0);
         const std::vector<double> before = t.Results();
         RecordingNotifier notifier(english);
-        EXPECT_EQ(Compute(t, notifier), TpaOutcome::NoSolution);
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NoSolution);
+        EXPECT_TRUE(progress.phases.empty());
+        EXPECT_TRUE(progress.positions.empty());
         EXPECT_EQ(notifier.m_messages,
                   (std::vector<std::string>{english ? "No nonzero max element!" : "没有非零最大元素", "No Solution"}));
         EXPECT_EQ(t.Results(), before);

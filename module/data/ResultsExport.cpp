@@ -1,0 +1,181 @@
+// The results as CSV files in a folder the user picks: one file per loaded
+// response, one of the force powers and eigenvalues, one of the
+// eigenvectors. Numbers are written with 17 significant digits in the C
+// convention (decimal point), whatever locale the application runs under.
+#include "afx/folderdialog.h"
+#include "display/TULOView.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void AppendNumber(std::string& line, double value)
+{
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
+    line.push_back(',');
+    line.append(text, end);
+}
+
+// Collects the text of one file and writes it in one go.
+class CsvFile {
+public:
+    void Header(const std::string& names) { m_text = names + "\n"; }
+    void Row(std::string row) { m_text += row + "\n"; }
+    bool WriteTo(const std::string& path) const
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file)
+            return false;
+        const bool written = std::fwrite(m_text.data(), 1, m_text.size(), file) == m_text.size();
+        return std::fclose(file) == 0 && written;
+    }
+
+private:
+    std::string m_text;
+};
+
+std::string Triples(const char* prefix, int count)
+{
+    std::string names;
+    for (int j = 1; j <= count; ++j) {
+        const std::string name = prefix + std::to_string(j);
+        names += "," + name + "_power," + name + "_re," + name + "_im";
+    }
+    return names;
+}
+
+class ResultsWriter {
+public:
+    ResultsWriter(const CTULOView& view, std::string folder)
+        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines),
+          m_folder(std::move(folder))
+    {
+    }
+
+    // The name of the file that could not be written, or empty.
+    std::string WriteAll()
+    {
+        for (int r = 0; r < R; ++r)
+            if (!Write("response_" + std::to_string(r + 1) + ".csv", ResponseFile(r)))
+                return m_failed;
+        if (!Write("forces.csv", ForcesFile()) || !Write("eigenvectors.csv", EigenvectorFile()))
+            return m_failed;
+        return {};
+    }
+
+private:
+    std::string LineStart(int l) const
+    {
+        std::string row = std::to_string(l);
+        AppendNumber(row, l * v.m_dLineSpacing);
+        return row;
+    }
+
+    CsvFile ResponseFile(int r) const
+    {
+        CsvFile csv;
+        csv.Header("line,frequency_hz,target_power,total_power,total_re,total_im" + Triples("path", P) +
+                   Triples("comp", P));
+        for (int l = 0; l < L; ++l) {
+            std::string row = LineStart(l);
+            for (double** a : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
+                AppendNumber(row, a[r][l]);
+            for (int p = 0; p < P; ++p)
+                for (double** a : {v.m_pppContribPower[p], v.m_pppContribRe[p], v.m_pppContribIm[p]})
+                    AppendNumber(row, a[r][l]);
+            for (int i = 0; i < P; ++i)
+                for (double** a : {v.m_pppCompContribPower[i], v.m_pppCompContribRe[i], v.m_pppCompContribIm[i]})
+                    AppendNumber(row, a[r][l]);
+            csv.Row(row);
+        }
+        return csv;
+    }
+
+    CsvFile ForcesFile() const
+    {
+        std::string names = "line,frequency_hz";
+        for (int j = 1; j <= P; ++j)
+            names += ",force" + std::to_string(j) + "_power";
+        for (int j = 1; j <= P; ++j)
+            names += ",eig" + std::to_string(j);
+        CsvFile csv;
+        csv.Header(names);
+        for (int l = 0; l < L; ++l) {
+            std::string row = LineStart(l);
+            for (int p = 0; p < P; ++p)
+                AppendNumber(row, v.m_ppForcePower[p][l]);
+            for (int i = 0; i < P; ++i)
+                AppendNumber(row, v.m_ppEigenValue[i][l]);
+            csv.Row(row);
+        }
+        return csv;
+    }
+
+    CsvFile EigenvectorFile() const
+    {
+        CsvFile csv;
+        csv.Header("line,component,path,re,im");
+        for (int l = 0; l < L; ++l)
+            for (int i = 0; i < P; ++i)
+                for (int q = 0; q < P; ++q) {
+                    std::string row = std::to_string(l) + "," + std::to_string(i + 1) + "," + std::to_string(q + 1);
+                    AppendNumber(row, v.m_pppEigVecRe[i][q][l]);
+                    AppendNumber(row, v.m_pppEigVecIm[i][q][l]);
+                    csv.Row(row);
+                }
+        return csv;
+    }
+
+    bool Write(const std::string& name, const CsvFile& csv)
+    {
+        const std::string path = m_folder + "/" + name;
+        if (csv.WriteTo(path))
+            return true;
+        m_failed = path;
+        return false;
+    }
+
+    const CTULOView& v;
+    const int P, R, L;
+    std::string m_folder;
+    std::string m_failed;
+};
+
+// Every array the files are made of; a computation has run on them.
+bool ResultsExist(const CTULOView& v)
+{
+    const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
+    if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
+        !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
+        return false;
+    for (int p = 0; p < P; ++p)
+        if (!v.m_pppContribPower[p] || !v.m_pppContribRe[p] || !v.m_pppContribIm[p] || !v.m_pppCompContribPower[p] ||
+            !v.m_pppCompContribRe[p] || !v.m_pppCompContribIm[p] || !v.m_pppEigVecRe[p] || !v.m_pppEigVecIm[p])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void CTULOView::OnExportResults()
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    if (!ResultsExist(*this)) {
+        AfxMessageBox(english ? "Nothing to export: no results have been computed yet."
+                              : "没有可输出的结果: 尚未计算。",
+                      MB_OK);
+        return;
+    }
+    CString folder;
+    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
+        return;
+    const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
+    if (!failed.empty()) {
+        CString text;
+        text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
+        AfxMessageBox(text, MB_OK);
+    }
+}

@@ -1,0 +1,18 @@
+// Asking the user for a folder.
+#pragma once
+
+#include "afx/string.h"
+#include "afx/types.h"
+
+#include <functional>
+
+class CWnd;
+
+// Shows a folder chooser titled `title` over pParent (null: the main
+// window). TRUE with the chosen folder's path in `folder` (no trailing
+// separator); FALSE when the user cancels, `folder` then unchanged.
+BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder);
+
+// Replaces the chooser (batch runs, tests): the handler gets the title and
+// answers as the chooser would. An empty handler restores the chooser.
+void AfxSetFolderDialogHandler(std::function<BOOL(const char* title, CString& folder)> handler);

@@ -1,0 +1,315 @@
+// The Compute button and the results export on analysis documents opened
+// on synthetic projects whose forces are known.
+#include "ModuleFixture.h"
+
+#include "SynthProject.h"
+#include "afx/folderdialog.h"
+#include "compute/TpaEngine.h"
+#include "resources/resource.h"
+
+#include <Eigen/Dense>
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// The true forces of a project as kovu-synth wrote them.
+struct TrueForces {
+    std::map<std::pair<int, int>, double> power;                 // (path, line) -> mean |F|^2
+    std::map<std::tuple<int, int, int>, Complex> force;          // (path, frame, line)
+    Complex Force(int p, int k, int l) const { return force.at({p, k, l}); }
+};
+
+TrueForces ReadTrueForces(const std::string& file)
+{
+    TrueForces truth;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');)
+            f.push_back(field);
+        if (f.size() == 4 && f[0] == "power")
+            truth.power[{std::stoi(f[1]) - 1, std::stoi(f[2])}] = std::stod(f[3]);
+        else if (f.size() == 6 && f[0] == "force")
+            truth.force[{std::stoi(f[1]) - 1, std::stoi(f[2]), std::stoi(f[3])}] = {std::stod(f[4]), std::stod(f[5])};
+    }
+    return truth;
+}
+
+class ComputeTpaTest : public ModuleTest {
+protected:
+    void TearDown() override
+    {
+        AfxSetFolderDialogHandler(nullptr);
+        ModuleTest::TearDown();
+    }
+
+    // Writes a float64, noise-free project into the data directory and
+    // points the host at it, as the host does when it reads project.json.
+    SynthResult MakeProject(int paths, int responses, int frames, std::vector<std::pair<int, int>> missing = {})
+    {
+        std::vector<std::string> args = {"--paths", std::to_string(paths), "--responses", std::to_string(responses),
+                                         "--frames", std::to_string(frames), "--sample-type", "5", "--noise", "0",
+                                         "--seed", "17", "--test-name", "Road", "--test-no", "07"};
+        std::string missingList;
+        for (auto [p, r] : missing)
+            missingList += (missingList.empty() ? "" : ",") + std::to_string(p) + ":" + std::to_string(r);
+        if (!missing.empty()) {
+            args.push_back("--missing-frf");
+            args.push_back(missingList);
+        }
+        auto parsed = ParseSynthArguments(args);
+        EXPECT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;
+        parsed.options.strOutDir = m_dataDir.string();
+        SynthResult result = GenerateSynthProject(parsed.options);
+        EXPECT_TRUE(result.bOk) << result.strError;
+        m_pApp->m_strDataPath = result.strDataDir.c_str();
+        m_pApp->m_nPathCount = paths;
+        m_pApp->m_nResponseCount = responses;
+        for (int p = 0; p < paths; ++p)
+            for (int r = 0; r < responses; ++r)
+                m_pApp->m_bFrfFlag[p][r] = 1;
+        for (auto [p, r] : missing)
+            m_pApp->m_bFrfFlag[p - 1][r - 1] = 0;
+        return result;
+    }
+
+    OpenedDocument OpenAndCompute()
+    {
+        OpenedDocument opened = OpenDocument();
+        EXPECT_NE(opened.view, nullptr);
+        if (opened.view)
+            Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+        return opened;
+    }
+};
+
+double Relative(double actual, double expected) { return std::fabs(actual - expected) / std::fmax(std::fabs(expected), 1e-300); }
+
+TEST_F(ComputeTpaTest, IdentifiedForcesTotalsAndComponentsMatchTheKnownAnswer)
+{
+    const int P = 3, R = 5, A = 4;
+    const SynthResult project = MakeProject(P, R, A);
+    const TrueForces truth = ReadTrueForces(project.strForcesFile);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    const CTULOView& v = *opened.view;
+    ASSERT_EQ(v.m_bComputed, 1);
+    EXPECT_EQ(v.m_nAverages, A);
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    for (int l = 0; l < v.m_nLines; ++l) {
+        for (int p = 0; p < P; ++p)
+            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+        for (int r = 0; r < R; ++r)
+            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+
+        // Components: Eigen's decomposition of the true forces' cross spectrum.
+        Eigen::MatrixXcd s = Eigen::MatrixXcd::Zero(P, P);
+        for (int k = 0; k < A; ++k)
+            for (int p1 = 0; p1 < P; ++p1)
+                for (int p2 = 0; p2 < P; ++p2)
+                    s(p1, p2) += truth.Force(p1, k, l) * std::conj(truth.Force(p2, k, l)) / double(A);
+        const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXcd> solver(s);
+        const Eigen::VectorXd lambda = solver.eigenvalues().reverse();
+        for (int i = 0; i < P; ++i) {
+            // The identified forces carry about 1e-9 of relative error; weak
+            // components inherit it in units of the strongest.
+            ASSERT_LT(std::fabs(v.m_ppEigenValue[i][l] - lambda[i]), 1e-8 * lambda[0]) << i << " " << l;
+            const bool distinct = (i == 0 || lambda[i - 1] - lambda[i] > 1e-3 * lambda[0]) &&
+                                  (i == P - 1 || lambda[i] - lambda[i + 1] > 1e-3 * lambda[0]);
+            if (!distinct)
+                continue;
+            const Eigen::VectorXcd x = solver.eigenvectors().col(P - 1 - i);
+            for (int r = 0; r < R; ++r) {
+                Complex transfer = 0.0;
+                for (int q = 0; q < P; ++q)
+                    transfer += Complex(v.m_pppFrfRe[q][r][l], v.m_pppFrfIm[q][r][l]) * x[q];
+                const double expected = std::norm(transfer) * lambda[i];
+                ASSERT_LT(std::fabs(v.m_pppCompContribPower[i][r][l] - expected), 1e-6 * v.m_ppResponsePower[r][l])
+                    << i << " " << r << " " << l;
+            }
+        }
+    }
+}
+
+TEST_F(ComputeTpaTest, MissingFrfLeavesTheTotalEqualToTheTarget)
+{
+    const int P = 2, R = 4;
+    const SynthResult project = MakeProject(P, R, 3, {{1, 2}});
+    const TrueForces truth = ReadTrueForces(project.strForcesFile);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    const CTULOView& v = *opened.view;
+    ASSERT_EQ(v.m_bComputed, 1);
+    for (int l = 0; l < v.m_nLines; ++l) {
+        for (int p = 0; p < P; ++p)
+            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+        EXPECT_EQ(v.m_pppContribPower[0][1][l], 0.0);
+        for (int r = 0; r < R; ++r)
+            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+    }
+}
+
+TEST_F(ComputeTpaTest, PanelShowsTheFinishedStateAfterComputing)
+{
+    MakeProject(2, 3, 2);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    EXPECT_EQ(ControlText(opened.form, IDC_STATUS), "");
+    int lower = -1, upper = -1;
+    opened.form->m_progress.GetRange(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 0);
+    EXPECT_EQ(opened.view->m_bComputed, 1);
+    EXPECT_EQ(opened.view->m_nAverages, 2);
+}
+
+TEST_F(ComputeTpaTest, ZeroFrfLineStopsAndKeepsThePreviousResults)
+{
+    MakeProject(2, 3, 2);
+    m_pApp->m_bEnglish = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    CTULOView& v = *opened.view;
+    ASSERT_EQ(v.m_bComputed, 1);
+    const std::vector<double> powerBefore(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines);
+    const std::vector<double> totalBefore(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines);
+    for (int r = 0; r < 3; ++r)
+        v.m_pppFrfRe[1][r][5] = v.m_pppFrfIm[1][r][5] = 0.0;
+    opened.form->SetDlgItemText(IDC_STATUS, "before");
+    m_messages.clear();
+    Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"No nonzero max element!", "No Solution"}));
+    EXPECT_EQ(std::vector<double>(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines), powerBefore);
+    EXPECT_EQ(std::vector<double>(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines), totalBefore);
+    EXPECT_EQ(v.m_bComputed, 1);
+    EXPECT_EQ(ControlText(opened.form, IDC_STATUS), "before");
+}
+
+TEST_F(ComputeTpaTest, RangesThePanelDoesNotCatchAreRefused)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+    };
+    for (const Case c : {Case{"-1", "0.5"}, Case{"0.5", "0.6"}}) { // negative; one frame past the wave
+        MakeProject(1, 1, 2);
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_NE(opened.view, nullptr);
+        opened.form->SetDlgItemText(IDC_TIME_START, c.start);
+        opened.form->SetDlgItemText(IDC_TIME_END, c.end);
+        m_messages.clear();
+        Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+        EXPECT_EQ(m_messages.size(), 1u) << c.start;
+        EXPECT_EQ(opened.view->m_bComputed, 0) << c.start;
+        m_pApp->CloseAllDocuments();
+    }
+}
+
+// --- export ----------------------------------------------------------------
+
+std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::stringstream s(line);
+        for (std::string field; std::getline(s, field, ',');)
+            fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+TEST_F(ComputeTpaTest, ExportBeforeComputingSaysThereIsNothing)
+{
+    MakeProject(1, 2, 2);
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_NE(opened.view, nullptr);
+    int asked = 0;
+    AfxSetFolderDialogHandler([&](const char*, CString&) {
+        ++asked;
+        return FALSE;
+    });
+    m_messages.clear();
+    opened.view->SendMessage(WM_COMMAND, IDM_EXPORT_RESULTS, 0);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
+{
+    const int P = 2, R = 3;
+    MakeProject(P, R, 2);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    const CTULOView& v = *opened.view;
+    const std::filesystem::path out = m_dataDir / "results";
+    std::filesystem::create_directory(out);
+    AfxSetFolderDialogHandler([&](const char*, CString& folder) {
+        folder = out.string().c_str();
+        return TRUE;
+    });
+    m_messages.clear();
+    opened.view->SendMessage(WM_COMMAND, IDM_EXPORT_RESULTS, 0);
+    EXPECT_TRUE(m_messages.empty());
+
+    const int L = v.m_nLines;
+    const auto response = ReadCsv(out / "response_2.csv");
+    ASSERT_EQ(response.size(), static_cast<std::size_t>(L + 1));
+    EXPECT_EQ(response[0][0], "line");
+    EXPECT_EQ(response[0][6], "path1_power");
+    EXPECT_EQ(response[0].back(), "comp2_im");
+    ASSERT_EQ(response[0].size(), 6u + 6u * P);
+    const int l = 7;
+    EXPECT_EQ(std::stod(response[l + 1][1]), l * v.m_dLineSpacing);
+    EXPECT_EQ(std::stod(response[l + 1][2]), v.m_ppResponsePower[1][l]);
+    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * 1 + 1]), v.m_pppContribRe[1][1][l]);
+    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * P + 2]), v.m_pppCompContribIm[0][1][l]);
+    EXPECT_TRUE(std::filesystem::exists(out / "response_1.csv"));
+    EXPECT_TRUE(std::filesystem::exists(out / "response_3.csv"));
+
+    const auto forces = ReadCsv(out / "forces.csv");
+    ASSERT_EQ(forces.size(), static_cast<std::size_t>(L + 1));
+    EXPECT_EQ(forces[0], (std::vector<std::string>{"line", "frequency_hz", "force1_power", "force2_power", "eig1", "eig2"}));
+    EXPECT_EQ(std::stod(forces[l + 1][3]), v.m_ppForcePower[1][l]);
+    EXPECT_EQ(std::stod(forces[l + 1][4]), v.m_ppEigenValue[0][l]);
+
+    const auto vectors = ReadCsv(out / "eigenvectors.csv");
+    ASSERT_EQ(vectors.size(), static_cast<std::size_t>(L * P * P + 1));
+    EXPECT_EQ(vectors[0], (std::vector<std::string>{"line", "component", "path", "re", "im"}));
+    const auto& row = vectors[1 + l * P * P + 1 * P + 0]; // component 2, path 1
+    EXPECT_EQ(row[1], "2");
+    EXPECT_EQ(row[2], "1");
+    EXPECT_EQ(std::stod(row[3]), v.m_pppEigVecRe[1][0][l]);
+}
+
+TEST_F(ComputeTpaTest, ExportIntoAMissingFolderNamesTheFile)
+{
+    MakeProject(1, 1, 2);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    AfxSetFolderDialogHandler([&](const char*, CString& folder) {
+        folder = (m_dataDir / "no-such-folder").string().c_str();
+        return TRUE;
+    });
+    m_messages.clear();
+    opened.view->SendMessage(WM_COMMAND, IDM_EXPORT_RESULTS, 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("response_1.csv"), std::string::npos);
+}
+
+} // namespace
