@@ -4,6 +4,7 @@
 #include "afx/wnd.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -42,6 +43,15 @@ QString CompleteName(const QString& chosen, const CString& defaultExt)
     return path;
 }
 
+// Without a window system nobody can answer a modal dialog, which would
+// then wait for ever: it counts as cancelled.
+bool CanShowDialogs()
+{
+    const QString platform = QGuiApplication::platformName();
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && platform != "offscreen"
+           && platform != "minimal";
+}
+
 } // namespace
 
 void AfxSetFileDialogHandler(FileDialogHandler handler) { Handler() = std::move(handler); }
@@ -66,6 +76,8 @@ int CFileDialog::DoModal()
         if (!Handler()(m_request, answer) || answer.IsEmpty())
             return IDCANCEL;
         chosen = QString::fromUtf8(answer.GetString());
+    } else if (!CanShowDialogs()) {
+        return IDCANCEL;
     } else {
         CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
         QWidget* parent = owner ? owner->GetQWidget() : nullptr;

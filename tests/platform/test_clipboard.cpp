@@ -79,6 +79,8 @@ TEST(FileDialog, HandlerAnswersWithTheDialogsNaming)
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_TRUE(cancelled.GetPathName().IsEmpty());
     AfxSetFileDialogHandler(nullptr);
+    // No handler and no window system: cancelled rather than waiting.
+    EXPECT_EQ(CFileDialog(FALSE, "bmp").DoModal(), IDCANCEL);
 }
 
 } // namespace
