@@ -203,4 +203,47 @@ TEST_F(DrawCommonTest, PageContextFollowsThePanel)
     EXPECT_EQ(SeriesPowerRow(*m_view, page, 3), nullptr);
 }
 
+TEST_F(DrawCommonTest, CursorBarChartSlotsBarsAndLabels)
+{
+    ASSERT_TRUE(OpenComputed({3, 1, 9, 1024}));
+    SetEnglish(true);
+    SelectStyle(0);
+    m_view->m_nCursor = 4;
+    FillTarget(0, 1.0);       // 0 dB: lo2 = -70, 70 dB above
+    FillTotal(0, 0.0);        // zero next to a high bar: zero height
+    FillPath(0, 0, 1e-4);     // 30 dB above
+    FillPath(1, 0, 1.0);      // hidden below: no bar, label kept
+    m_pApp->m_bFrfFlag[1][0] = 0;
+    Draw(DisplayOutput::BitmapFile);
+
+    // Chart (20, 25, 1260, 175) of the fixed page; five slots 248 wide.
+    const int BL = 20, BT = 25, BB = 175, W = 248;
+    const double K2 = (BB - BT) / 80.0;
+    const DcRecord* range = FindText(Records(), "-70dB to 10dB");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->points[0], CPoint(BL, BT - 20));
+    std::vector<CRect> bars;
+    for (const DcRecord* r : CallsOf(Records(), "Rectangle"))
+        if (!r->nullBrush && r->brushColor == m_pApp->m_crGraph[kBarColour] && r->points[1].y == BB)
+            bars.emplace_back(r->points[0].x, r->points[0].y, r->points[1].x, r->points[1].y);
+    ASSERT_EQ(bars.size(), 4u); // target, total, paths 1 and 3
+    EXPECT_EQ(bars[0], CRect(BL + W / 10, static_cast<int>(BB - 70 * K2), BL + 9 * W / 10, BB));
+    EXPECT_EQ(bars[1].top, BB);
+    EXPECT_EQ(bars[1].left, BL + W + W / 10);
+    EXPECT_EQ(bars[2].top, static_cast<int>(BB - 30 * K2));
+    EXPECT_EQ(bars[3].left, BL + 4 * W + W / 10);
+    // The band label comes first; the chart's label is the last.
+    const DcRecord* hidden = nullptr;
+    for (const DcRecord& r : Records())
+        if (r.call == "TextOut" && r.text == "Path Mount 2")
+            hidden = &r;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->points[0], CPoint(BL + 3 * W + W / 10, BB));
+    EXPECT_EQ(hidden->textColor, m_pApp->m_crGraph[kTextColour]);
+    int ticks = 0;
+    for (const DcRecord* r : CallsOf(Records(), "LineTo"))
+        ticks += r->points[0].x == BL + 1 && r->points[1].x == BL + 10;
+    EXPECT_EQ(ticks, 7);
+}
+
 } // namespace
