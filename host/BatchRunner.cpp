@@ -1,10 +1,14 @@
 #include "BatchRunner.h"
 
+#include "HostCommands.h"
 #include "HostText.h"
 #include "PanelAccess.h"
 #include "PanelIds.h"
 
+#include "afx/clipboard.h"
 #include "afx/doc.h"
+#include "afx/filedialog.h"
+#include "afx/folderdialog.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -123,7 +127,14 @@ private:
     std::string placeCursor(const PanelWindows& windows, const BatchAction& action);
     std::string print(const PanelWindows& windows, const BatchAction& action);
     std::string compute(const PanelWindows& windows);
-    std::string notYetAvailable(const BatchAction& action) const;
+    std::string exportResults(const PanelWindows& windows, const BatchAction& action);
+    std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
+    std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
+    std::string cannotWrite(const BatchAction& action, const QString& why) const;
+    // Empty when `path` names a file a command could write; else why not.
+    QString unwritableFileReason(const QFileInfo& target) const;
+    // Sends a menu command to the analysis view as the active view.
+    std::string sendToView(const PanelWindows& windows, UINT command, const BatchAction& action);
     std::string focusView(const PanelWindows& windows);
     std::string cannotPrint(const BatchAction& action, const QString& why) const;
     bool giveFocus(CWnd* wnd);
@@ -158,9 +169,9 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Cursor: return placeCursor(*windows, action);
     case BatchActionKind::Print: return print(*windows, action);
     case BatchActionKind::Compute: return compute(*windows);
-    case BatchActionKind::Export:
-    case BatchActionKind::SaveBitmap:
-    case BatchActionKind::CopyBitmap: return notYetAvailable(action);
+    case BatchActionKind::Export: return exportResults(*windows, action);
+    case BatchActionKind::SaveBitmap: return saveBitmap(*windows, action);
+    case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     default: return {};
     }
 }
@@ -351,11 +362,98 @@ std::string BatchRunner::compute(const PanelWindows& windows)
     return {};
 }
 
-std::string BatchRunner::notYetAvailable(const BatchAction& action) const
+std::string BatchRunner::cannotWrite(const BatchAction& action, const QString& why) const
 {
-    return TrQ(m_english, "%1 is not available yet in this version of kovu", "%1 在此版本的 kovu 中尚不可用")
-        .arg(QString::fromStdString(action.text))
+    return TrQ(m_english, "cannot write %1: %2", "无法写入 %1: %2")
+        .arg(QString::fromStdString(action.file), why)
         .toStdString();
+}
+
+QString BatchRunner::unwritableFileReason(const QFileInfo& target) const
+{
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return TrQ(m_english, "the folder %1 does not exist", "文件夹 %1 不存在").arg(folder.filePath());
+    if (!folder.isWritable())
+        return TrQ(m_english, "the folder %1 is not writable", "文件夹 %1 不可写").arg(folder.filePath());
+    if (target.isDir())
+        return TrQ(m_english, "it is a folder", "它是一个文件夹");
+    if (target.exists() && !target.isWritable())
+        return TrQ(m_english, "the file is not writable", "文件不可写");
+    return {};
+}
+
+std::string BatchRunner::sendToView(const PanelWindows& windows, UINT command, const BatchAction& action)
+{
+    windows.splitter->SetActivePane(0, 1);
+    if (windows.frame->GetActiveView() != windows.view)
+        return cannotWrite(action, TrQ(m_english, "the analysis view did not become the active view",
+                                       "分析视图未能成为活动视图"));
+    m_main.SendMessage(WM_COMMAND, command, 0);
+    ProcessEvents();
+    return {};
+}
+
+// The report command with the folder chooser answered by the folder given
+// (made first when it does not exist);
+// the view has said in a message why it wrote nothing, if it did not.
+std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
+{
+    const QString path = QFileInfo(QDir::current(), QString::fromStdString(action.file)).absoluteFilePath();
+    if (!QDir().mkpath(path))
+        return cannotWrite(action, TrQ(m_english, "the folder cannot be made", "无法建立该文件夹"));
+    const QString forces = QDir(path).filePath(QStringLiteral("forces.csv"));
+    const FileStamp before = StampOf(forces);
+    bool asked = false;
+    AfxSetFolderDialogHandler([&](const char*, CString& chosen) {
+        asked = true;
+        chosen = path.toUtf8().constData();
+        return TRUE;
+    });
+    std::string why = sendToView(windows, ID_OUTPUT_REPORT, action);
+    AfxSetFolderDialogHandler({});
+    if (!why.empty())
+        return why;
+    const FileStamp after = StampOf(forces);
+    if (!asked || !after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
+        return cannotWrite(action, TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+    return {};
+}
+
+// The save command with Save As answered by the file given.
+std::string BatchRunner::saveBitmap(const PanelWindows& windows, const BatchAction& action)
+{
+    const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
+    if (const QString why = unwritableFileReason(target); !why.isEmpty())
+        return cannotWrite(action, why);
+    const QString path = target.absoluteFilePath();
+    const FileStamp before = StampOf(path);
+    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+        chosen = path.toUtf8().constData();
+        return true;
+    });
+    std::string why = sendToView(windows, ID_SAVE_BITMAP, action);
+    AfxSetFileDialogHandler(nullptr);
+    if (!why.empty())
+        return why;
+    const FileStamp after = StampOf(path);
+    if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
+        return cannotWrite(action, TrQ(m_english, "the save command wrote no file", "保存命令未写出文件"));
+    return {};
+}
+
+std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchAction& action)
+{
+    const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
+    if (const QString why = unwritableFileReason(target); !why.isEmpty())
+        return cannotWrite(action, why);
+    if (std::string why = sendToView(windows, ID_COPY_BITMAP, action); !why.empty())
+        return why;
+    if (AfxGetClipboardBitmapSize() == CSize(0, 0))
+        return cannotWrite(action, TrQ(m_english, "the clipboard holds no bitmap", "剪贴板中没有位图"));
+    if (!AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData()))
+        return cannotWrite(action, TrQ(m_english, "the PNG file could not be written", "无法写出 PNG 文件"));
+    return {};
 }
 
 std::string BatchRunner::cannotPrint(const BatchAction& action, const QString& why) const

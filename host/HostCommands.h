@@ -7,12 +7,16 @@
 enum : UINT {
     ID_VIEW_GRAPH_COLORS = 32786,
     ID_TPA_FREQUENCY_DOMAIN = 32775,
+    ID_OUTPUT_REPORT = 32801, // the analysis view exports its results
+    // Items of the analysis module's menus.
+    ID_SAVE_BITMAP = 32774,
+    ID_COPY_BITMAP = 32777,
 };
 
 // Menu items of the suite's other modules, which this host does not carry.
 inline constexpr UINT kSuiteModuleCommands[] = {
     32771, // parameter settings
-    32801, // report
+    ID_OUTPUT_REPORT, // when no analysis view takes it
     32772, // UFF export
     33997, // UFF import
     32784, // load main menu

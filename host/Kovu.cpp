@@ -141,7 +141,10 @@ int KovuMain(int argc, char** argv)
     if (commandLine.batch && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QApplication qtApp(argc, argv);
+    // Qt sees only the program name: every argument is ours, and Qt would
+    // otherwise take some of them (--style) for its own.
+    int qtArgc = 1;
+    QApplication qtApp(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovu"));
     CKovuApp app(commandLine.english);
     if (commandLine.batch)

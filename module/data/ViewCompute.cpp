@@ -113,6 +113,7 @@ void CTULOView::ComputeTpa()
     m_nAverages = frames;
     form->SetDlgItemText(IDC_STATUS, "");
     m_bComputed = 1;
+    ++m_nCompletedComputations;
     form->m_progress.SetRange(0, 0);
     form->UpdateWindow();
     Invalidate();
