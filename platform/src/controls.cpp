@@ -155,17 +155,47 @@ void CComboBox::SelectByUser(int index)
 
 // ---- progress bar -----------------------------------------------------------
 
+namespace {
+
+// The range as the program set it; Qt's own range differs for an empty one.
+std::pair<int, int> ProgressRange(const QProgressBar* p)
+{
+    const QVariant lower = p->property("afxlower"), upper = p->property("afxupper");
+    if (!lower.isValid() || !upper.isValid())
+        return {p->minimum(), p->maximum()};
+    return {lower.toInt(), upper.toInt()};
+}
+
+// Qt shows a busy animation for an empty range, Windows an empty bar.
+void ShowProgress(QProgressBar* p, int pos)
+{
+    const auto [lower, upper] = ProgressRange(p);
+    if (lower == upper) {
+        p->setRange(lower, lower + 1);
+        p->setValue(lower);
+    } else {
+        p->setRange(lower, upper);
+        p->setValue(pos);
+    }
+}
+
+} // namespace
+
 void CProgressCtrl::SetRange(short nLower, short nUpper)
 {
-    if (auto* p = as<QProgressBar>(m_pWidget))
-        p->setRange(nLower, std::max(nLower, nUpper));
+    auto* p = as<QProgressBar>(m_pWidget);
+    if (!p)
+        return;
+    p->setProperty("afxlower", static_cast<int>(nLower));
+    p->setProperty("afxupper", std::max<int>(nLower, nUpper));
+    ShowProgress(p, GetPos());
 }
 
 void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
 {
     auto* p = as<QProgressBar>(m_pWidget);
-    nLower = p ? p->minimum() : 0;
-    nUpper = p ? p->maximum() : 0;
+    nLower = p ? ProgressRange(p).first : 0;
+    nUpper = p ? ProgressRange(p).second : 0;
 }
 
 // Windows clamps the position into the range; so does this.
@@ -174,10 +204,11 @@ int CProgressCtrl::SetPos(int nPos)
     auto* p = as<QProgressBar>(m_pWidget);
     if (!p)
         return 0;
-    const int previous = p->property("afxpos").isValid() ? p->property("afxpos").toInt() : p->minimum();
-    const int pos = std::clamp(nPos, p->minimum(), p->maximum());
+    const int previous = GetPos();
+    const auto [lower, upper] = ProgressRange(p);
+    const int pos = std::clamp(nPos, lower, upper);
     p->setProperty("afxpos", pos);
-    p->setValue(pos);
+    ShowProgress(p, pos);
     return previous;
 }
 
@@ -186,7 +217,7 @@ int CProgressCtrl::GetPos() const
     auto* p = as<QProgressBar>(m_pWidget);
     if (!p)
         return 0;
-    return p->property("afxpos").isValid() ? p->property("afxpos").toInt() : p->minimum();
+    return p->property("afxpos").isValid() ? p->property("afxpos").toInt() : ProgressRange(p).first;
 }
 
 // ---- list view --------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "afx/doc.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST(DialogUnits, ConvertWithBaseUnits)
 enum : UINT {
     kTestDialog = 500,
     kMenu = 501,
-    kRadioA = 600, kRadioB, kRadioC, kLabel, kRadioOther, kCheck, kEdit, kCombo, kList,
+    kRadioA = 600, kRadioB, kRadioC, kLabel, kRadioOther, kCheck, kEdit, kCombo, kList, kProgress,
     kCmdView = 700, kCmdDoc, kCmdFrame, kCmdApp, kCmdOnlyApp,
 };
 
@@ -63,6 +64,7 @@ const ResourceTable& testResources()
               {kEdit, ResControlKind::Edit, WS_BORDER | WS_TABSTOP, 100, 4, 40, 12, ""},
               {kCombo, ResControlKind::ComboBox, WS_TABSTOP, 100, 20, 40, 60, ""},
               {kList, ResControlKind::ListView, LVS_REPORT | WS_BORDER, 100, 40, 80, 50, ""},
+              {kProgress, ResControlKind::ProgressBar, WS_BORDER, 4, 90, 80, 8, ""},
           }}},
         {},
     };
@@ -94,6 +96,7 @@ public:
     {
         DDX_Control(pDX, kCombo, m_combo);
         DDX_Control(pDX, kList, m_list);
+        DDX_Control(pDX, kProgress, m_progress);
         DDX_Radio(pDX, kRadioA, m_nChoice);
         DDX_Check(pDX, kCheck, m_bCheck);
     }
@@ -101,6 +104,7 @@ public:
     void OnRadio() { trace().push_back("radio"); }
     CComboBox m_combo;
     CListCtrl m_list;
+    CProgressCtrl m_progress;
     int m_nChoice = 1;
     int m_bCheck = 1;
     DECLARE_MESSAGE_MAP()
@@ -267,6 +271,25 @@ TEST_F(WindowTest, ListViewColumnsAndRows)
     EXPECT_FALSE(list.SetItemText(2, 0, "no such row"));
     EXPECT_EQ(list.GetItemText(1, 2), "12.5");
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+TEST_F(WindowTest, ProgressClampsAndAnEmptyRangeShowsAnEmptyBar)
+{
+    TestFrame* frame = openFrame();
+    auto* form = dynamic_cast<TestForm*>(frame->m_splitter.GetPane(0, 0));
+    CProgressCtrl& progress = form->m_progress;
+    progress.SetRange(1, 10);
+    progress.SetPos(20);
+    EXPECT_EQ(progress.GetPos(), 10);
+    progress.SetRange(0, 0);
+    int lower = -1, upper = -1;
+    progress.GetRange(lower, upper);
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, 0);
+    const auto* bar = qobject_cast<const QProgressBar*>(progress.GetQWidget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(bar->minimum(), bar->maximum()) << "no busy animation";
+    EXPECT_EQ(bar->value(), bar->minimum());
 }
 
 TEST_F(WindowTest, EditReportsLosingTheFocus)

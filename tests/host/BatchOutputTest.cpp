@@ -1,0 +1,144 @@
+// The built program computes the demo project and writes what a user takes
+// away from it: the results as CSV files, bitmap files of every display
+// style, the clipboard's bitmap and the printed page.
+#include "KovuProcess.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDemoPaths = 6;
+constexpr int kDemoResponses = 8;
+constexpr int kDemoLines = 1025;
+
+const char* const kStyles[] = {"bitmap", "spectrum", "vector", "force", "decomposition"};
+
+class BatchOutputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
+        const ProcessRun made = Execute(synth, {"--demo", "--out", "demo"}, s_dir->path());
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static fs::path Dir() { return s_dir->path().toStdString(); }
+
+    static ProcessRun Batch(std::vector<std::string> actions)
+    {
+        std::vector<std::string> args = {"--batch", "--project", (Dir() / "demo" / "project.json").string()};
+        args.insert(args.end(), actions.begin(), actions.end());
+        return Execute(KOVU_BINARY, args, s_dir->path());
+    }
+
+    static QTemporaryDir* s_dir;
+};
+
+QTemporaryDir* BatchOutputTest::s_dir = nullptr;
+
+std::vector<std::vector<std::string>> ReadCsv(const fs::path& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::stringstream cellsIn(line);
+        for (std::string cell; std::getline(cellsIn, cell, ',');)
+            cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+int DistinctColours(const QImage& image)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+TEST_F(BatchOutputTest, ComputeLeavesThePanelFinishedAndExportWritesEveryFile)
+{
+    const ProcessRun run = Batch({"--english", "--compute", "--dump-panel", "--export", "results"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = PanelDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].at("status"), "");
+    EXPECT_EQ(dumps[0].at("progress").substr(0, 4), "0 0 ") << "range 0 to 0";
+    EXPECT_EQ(dumps[0].at("readout").substr(0, 12), "f=1280.00Hz\\") << "the cursor's line, 512 x 2.5 Hz";
+
+    const fs::path results = Dir() / "results";
+    for (int n = 1; n <= kDemoResponses; ++n) {
+        const auto rows = ReadCsv(results / ("response_" + std::to_string(n) + ".csv"));
+        ASSERT_EQ(rows.size(), kDemoLines + 1u) << "response " << n;
+        EXPECT_EQ(rows[0].size(), 6u + 6u * kDemoPaths);
+        EXPECT_EQ(rows[0][2], "target_power");
+        EXPECT_EQ(rows[kDemoLines][1], "2560") << "the last line's frequency";
+    }
+    const auto forces = ReadCsv(results / "forces.csv");
+    ASSERT_EQ(forces.size(), kDemoLines + 1u);
+    EXPECT_EQ(forces[0].back(), "eig" + std::to_string(kDemoPaths));
+    const auto vectors = ReadCsv(results / "eigenvectors.csv");
+    EXPECT_EQ(vectors.size(), 1u + kDemoLines * kDemoPaths * kDemoPaths);
+}
+
+TEST_F(BatchOutputTest, ExportBeforeComputingWritesNothing)
+{
+    const ProcessRun run = Batch({"--english", "--export", "early"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("message: Nothing to export"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Dir() / "early" / "forces.csv"));
+}
+
+TEST_F(BatchOutputTest, EveryStyleSavesA1280By800BitmapInBothLanguages)
+{
+    for (const char* language : {"--english", "--chinese"}) {
+        std::vector<std::string> actions = {language, "--compute"};
+        for (const char* style : kStyles)
+            actions.insert(actions.end(), {"--style", style, "--save-bitmap",
+                                           std::string(language + 2) + "-" + style + ".bmp"});
+        const ProcessRun run = Batch(actions);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const char* style : kStyles) {
+            const fs::path file = Dir() / (std::string(language + 2) + "-" + style + ".bmp");
+            const QImage image(QString::fromStdString(file.string()), "BMP");
+            ASSERT_FALSE(image.isNull()) << file;
+            EXPECT_EQ(image.width(), 1280) << file;
+            EXPECT_EQ(image.height(), 800) << file;
+            EXPECT_GE(DistinctColours(image), 3) << file << ": a drawn page has more than background and text";
+        }
+    }
+}
+
+TEST_F(BatchOutputTest, CopyAndPrintOfTheComputedPage)
+{
+    const ProcessRun run =
+        Batch({"--english", "--size", "1200x800", "--compute", "--style", "spectrum", "--copy-bitmap", "copy.png",
+               "--print", "page.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage copy(QString::fromStdString((Dir() / "copy.png").string()));
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_LT(copy.width(), 1200) << "the view's client area, beside the panel";
+    EXPECT_GT(copy.width(), 300);
+    EXPECT_GT(fs::file_size(Dir() / "page.pdf"), 1000u);
+}
+
+} // namespace
