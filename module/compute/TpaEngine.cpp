@@ -180,6 +180,7 @@ struct LineFactors {
 struct DecompositionScratch {
     double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
+    std::vector<double> forces;
     ~DecompositionScratch()
     {
         FreeMatrix(sRe);
@@ -218,8 +219,13 @@ public:
 
 private:
     bool Used(int p, int r) const { return m_ws.frfFlag[p * m_ws.frfFlagStride + r] != 0; }
-    double FrfRe(int p, int r, int l) const { return m_ws.frfRe[p][r][l]; }
-    double FrfIm(int p, int r, int l) const { return m_ws.frfIm[p][r][l]; }
+    // The FRFs line by line: a line's P x R values lie together instead of
+    // in P x R separate rows, which is what every per-line loop reads.
+    std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
+    double FrfRe(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l)]; }
+    double FrfIm(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l) + 1]; }
+    // Forces of line l, [p][k], real and imaginary parts interleaved.
+    void GatherForces(int l, std::vector<double>& forces) const;
 
     bool AllocateTemporaries();
     void FreeTemporaries();
@@ -244,6 +250,7 @@ private:
     double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
     double** m_workIm = nullptr;
     LineFactors m_factors;
+    std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     double** m_ownForceRe[kTpaMaxPaths] = {};
     double** m_ownForceIm[kTpaMaxPaths] = {};
@@ -267,6 +274,11 @@ bool TpaRun::AllocateTemporaries()
             return false;
     }
     m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+    try {
+        m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return m_factors.Allocate(L, 2 * P);
 }
 
@@ -316,6 +328,11 @@ bool TpaRun::FactoriseNormalMatrices()
     m_pool.Run(
         L, kLineChunk,
         [&](int l, int) {
+            for (int p = 0; p < P; ++p)
+                for (int r = 0; r < R; ++r) {
+                    m_frfByLine[FrfIndex(p, r, l)] = m_ws.frfRe[p][r][l];
+                    m_frfByLine[FrfIndex(p, r, l) + 1] = m_ws.frfIm[p][r][l];
+                }
             double** g = m_factors.Matrix(l);
             FormNormalMatrix(l, g);
             CCollectingNotifier collected(english);
@@ -422,6 +439,16 @@ void TpaRun::FrameLoop()
     }
 }
 
+void TpaRun::GatherForces(int l, std::vector<double>& forces) const
+{
+    forces.resize(static_cast<std::size_t>(P) * A * 2);
+    for (int p = 0; p < P; ++p)
+        for (int k = 0; k < A; ++k) {
+            forces[(static_cast<std::size_t>(p) * A + k) * 2] = m_forceRe[p][k][l];
+            forces[(static_cast<std::size_t>(p) * A + k) * 2 + 1] = m_forceIm[p][k][l];
+        }
+}
+
 void TpaRun::ShowFirstLineMessage(const std::vector<std::string>& perLine)
 {
     for (const std::string& message : perLine) {
@@ -447,18 +474,21 @@ void TpaRun::DecomposeForces()
             DecompositionScratch& s = scratch[worker];
             if (!s.sRe || !s.sIm || !s.vRe || !s.vIm)
                 return;
+            std::vector<double>& f = s.forces;
+            GatherForces(l, f);
+            auto at = [&](int p, int k) { return (static_cast<std::size_t>(p) * A + k) * 2; };
             for (int p1 = 0; p1 < P; ++p1) {
                 double power = 0.0;
                 for (int k = 0; k < A; ++k) {
-                    const double fr = m_forceRe[p1][k][l], fi = m_forceIm[p1][k][l];
+                    const double fr = f[at(p1, k)], fi = f[at(p1, k) + 1];
                     power += fr * fr + fi * fi;
                 }
                 m_ws.forcePower[p1][l] = power / A;
                 for (int p2 = 0; p2 < P; ++p2) {
                     double re = 0.0, im = 0.0;
                     for (int k = 0; k < A; ++k) {
-                        const double f1r = m_forceRe[p1][k][l], f1i = m_forceIm[p1][k][l];
-                        const double f2r = m_forceRe[p2][k][l], f2i = m_forceIm[p2][k][l];
+                        const double f1r = f[at(p1, k)], f1i = f[at(p1, k) + 1];
+                        const double f2r = f[at(p2, k)], f2i = f[at(p2, k) + 1];
                         re += f1r * f2r + f1i * f2i;
                         im += f1i * f2r - f1r * f2i;
                     }
@@ -491,18 +521,29 @@ void TpaRun::DecomposeForces()
 
 void TpaRun::ComponentLine(int l)
 {
+    std::vector<double> f, x(static_cast<std::size_t>(P) * P * 2);
+    GatherForces(l, f);
+    for (int i = 0; i < P; ++i)
+        for (int q = 0; q < P; ++q) {
+            x[(static_cast<std::size_t>(i) * P + q) * 2] = m_ws.eigVecRe[i][q][l];
+            x[(static_cast<std::size_t>(i) * P + q) * 2 + 1] = m_ws.eigVecIm[i][q][l];
+        }
+    auto fAt = [&](int q, int k) { return (static_cast<std::size_t>(q) * A + k) * 2; };
+    auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
+    std::vector<double> z(static_cast<std::size_t>(A) * P * 2);
+    auto zAt = [&](int k, int i) { return (static_cast<std::size_t>(k) * P + i) * 2; };
     for (int k = 0; k < A; ++k) {
         for (int i = 0; i < P; ++i) {
             double zr = 0.0, zi = 0.0;
             for (int q = 0; q < P; ++q) {
-                const double xr = m_ws.eigVecRe[i][q][l], xi = m_ws.eigVecIm[i][q][l];
-                const double fr = m_forceRe[q][k][l], fi = m_forceIm[q][k][l];
+                const double xr = x[xAt(i, q)], xi = x[xAt(i, q) + 1];
+                const double fr = f[fAt(q, k)], fi = f[fAt(q, k) + 1];
                 zr += xr * fr + xi * fi;
                 zi += xr * fi - xi * fr;
             }
-            m_compRe[i][k][l] = zr;
-            m_compIm[i][k][l] = zi;
+            m_compRe[i][k][l] = z[zAt(k, i)] = zr;
+            m_compIm[i][k][l] = z[zAt(k, i) + 1] = zi;
         }
     }
     // Component transfer T[r][i] = sum over the paths used for r of H[q][r] x_i[q].
@@ -514,7 +555,7 @@ void TpaRun::ComponentLine(int l)
                 if (!Used(q, r))
                     continue;
                 const double hr = FrfRe(q, r, l), hi = FrfIm(q, r, l);
-                const double xr = m_ws.eigVecRe[i][q][l], xi = m_ws.eigVecIm[i][q][l];
+                const double xr = x[xAt(i, q)], xi = x[xAt(i, q) + 1];
                 re += hr * xr - hi * xi;
                 im += hr * xi + hi * xr;
             }
@@ -523,22 +564,39 @@ void TpaRun::ComponentLine(int l)
         }
     }
     // Every frame is referred to the phase of the last frame's response.
+    // The sums run in a local copy (same additions in the same order) so
+    // the frame loop does not walk P x R result rows A times.
+    std::vector<double> sum(static_cast<std::size_t>(R) * P * 3);
+    auto sumAt = [&](int r, int i) { return (static_cast<std::size_t>(r) * P + i) * 3; };
+    for (int r = 0; r < R; ++r)
+        for (int i = 0; i < P; ++i) {
+            sum[sumAt(r, i)] = m_ws.compContribRe[i][r][l];
+            sum[sumAt(r, i) + 1] = m_ws.compContribIm[i][r][l];
+            sum[sumAt(r, i) + 2] = m_ws.compContribPower[i][r][l];
+        }
     for (int k = 0; k < A; ++k) {
         for (int r = 0; r < R; ++r) {
             const double phi = Arg(m_workRe[r][l], m_workIm[r][l]);
             for (int i = 0; i < P; ++i) {
                 const double tr = tRe[r * P + i], ti = tIm[r * P + i];
-                const double zr = m_compRe[i][k][l], zi = m_compIm[i][k][l];
+                const double zr = z[zAt(k, i)], zi = z[zAt(k, i) + 1];
                 const double dr = tr * zr - ti * zi;
                 const double di = tr * zi + ti * zr;
                 const double e = Arg(dr, di) - phi;
                 const double magnitude = std::sqrt(dr * dr + di * di);
-                m_ws.compContribRe[i][r][l] += magnitude * std::cos(e) / A;
-                m_ws.compContribIm[i][r][l] += magnitude * std::sin(e) / A;
-                m_ws.compContribPower[i][r][l] += (dr * dr + di * di) / A;
+                double* acc = &sum[sumAt(r, i)];
+                acc[0] += magnitude * std::cos(e) / A;
+                acc[1] += magnitude * std::sin(e) / A;
+                acc[2] += (dr * dr + di * di) / A;
             }
         }
     }
+    for (int r = 0; r < R; ++r)
+        for (int i = 0; i < P; ++i) {
+            m_ws.compContribRe[i][r][l] = sum[sumAt(r, i)];
+            m_ws.compContribIm[i][r][l] = sum[sumAt(r, i) + 1];
+            m_ws.compContribPower[i][r][l] = sum[sumAt(r, i) + 2];
+        }
 }
 
 void TpaRun::ComputeComponentContributions()

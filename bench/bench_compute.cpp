@@ -1,0 +1,110 @@
+// The computation's numeric routines at the sizes the analysis uses: a
+// frame of 2048 samples, the real form of the normal equations of 6 and 50
+// paths, and the real form of 50 paths' cross-spectral matrix.
+#include "compute/Fft.h"
+#include "compute/LuSolver.h"
+#include "compute/Matrix.h"
+#include "compute/RealEigenvalues.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+class SilentNotifier : public CNotifier {
+public:
+    bool IsEnglish() const override { return true; }
+    void Show(const char*) override {}
+};
+
+std::vector<double> RandomValues(std::size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<double> values(count);
+    for (double& v : values)
+        v = value(random);
+    return values;
+}
+
+void CopyInto(double** matrix, const std::vector<double>& values, int n)
+{
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            matrix[i][j] = values[static_cast<std::size_t>(i) * n + j];
+}
+
+void BM_Fft(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> frame = RandomValues(n, 1);
+    std::vector<double> x(n), y(n);
+    for (auto _ : state) {
+        x = frame;
+        std::fill(y.begin(), y.end(), 0.0);
+        Fft(x.data(), y.data(), n);
+        benchmark::DoNotOptimize(x.data());
+    }
+}
+BENCHMARK(BM_Fft)->Arg(2048);
+
+// One factorisation and one solve, as the force identification does per
+// line (the copy of the matrix is part of the figure; it is n^2 against n^3).
+void BM_LuDecomposeSolve(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> values = RandomValues(static_cast<std::size_t>(n) * n, 2);
+    for (int i = 0; i < n; ++i)
+        values[static_cast<std::size_t>(i) * n + i] += n;
+    const std::vector<double> rhs = RandomValues(n, 3);
+    double** a = NewMatrix(n, n);
+    std::vector<int> indx(n);
+    std::vector<double> b(n);
+    SilentNotifier notifier;
+    for (auto _ : state) {
+        CopyInto(a, values, n);
+        b = rhs;
+        double d;
+        LuDecompose(notifier, a, n, indx.data(), &d);
+        LuSolve(a, n, indx.data(), b.data());
+        benchmark::DoNotOptimize(b.data());
+    }
+    FreeMatrix(a);
+}
+BENCHMARK(BM_LuDecomposeSolve)->Arg(12)->Arg(100);
+
+// The real form of a Hermitian positive semi-definite matrix, as the
+// decomposition hands it over.
+void BM_RealEigenvalues(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int half = n / 2;
+    const std::vector<double> g = RandomValues(static_cast<std::size_t>(n) * n, 4);
+    std::vector<double> values(static_cast<std::size_t>(n) * n);
+    for (int i = 0; i < half; ++i)
+        for (int j = 0; j < half; ++j) {
+            double re = 0.0, im = 0.0; // (G G^H)[i][j], G = gRe + j gIm
+            for (int k = 0; k < half; ++k) {
+                const double ar = g[i * n + k], ai = g[i * n + half + k];
+                const double br = g[j * n + k], bi = g[j * n + half + k];
+                re += ar * br + ai * bi;
+                im += ai * br - ar * bi;
+            }
+            values[i * n + j] = values[(half + i) * n + half + j] = re;
+            values[i * n + half + j] = -im;
+            values[(half + i) * n + j] = im;
+        }
+    double** a = NewMatrix(n, n);
+    std::vector<double> wr(n), wi(n);
+    for (auto _ : state) {
+        CopyInto(a, values, n);
+        RealEigenvalues(a, n, wr.data(), wi.data());
+        benchmark::DoNotOptimize(wr.data());
+    }
+    FreeMatrix(a);
+}
+BENCHMARK(BM_RealEigenvalues)->Arg(100);
+
+} // namespace
