@@ -1,7 +1,7 @@
 // Loading of the FRFs of every flagged (path, response) pair. The first
 // usable file fixes the frequency grid, and with it every FRF and result
 // array is allocated.
-#include "data/MappedText.h"
+#include "data/TextFileContents.h"
 #include "data/MeasurementText.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
@@ -84,7 +84,7 @@ void CTULOView::LoadFrfs()
             CString path;
             path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(), m_pApp->m_strTestName.GetString(),
                         m_pApp->m_strTestNo.GetString(), number, p + 1);
-            const MappedText file(path);
+            const TextFileContents file(path);
             if (!file.IsOpen()) {
                 ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), path);
                 continue;

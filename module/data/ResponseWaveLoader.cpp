@@ -2,7 +2,7 @@
 // panel its header (.tsp) and its raw samples (.sts), which are mapped
 // read-only and converted straight into the wave row.
 #include "afx/filemap.h"
-#include "data/MappedText.h"
+#include "data/TextFileContents.h"
 #include "data/MeasurementText.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
@@ -52,9 +52,24 @@ CString HeaderProblem(bool english, const CString& path, const WaveHeader& heade
 
 enum class SampleRead { kConverted, kNoFile, kStopped };
 
+struct SampleConversion {
+    int dataType;
+    double* row;
+    const void* samples;
+    int count;
+};
+
+void ConvertMappedSamples(void* context)
+{
+    const auto* c = static_cast<const SampleConversion*>(context);
+    int lowest = 0;
+    int highest = 0; // the library reports the range; the loader has no use for it
+    SampleCodecConvert(c->dataType, c->row, c->samples, c->count, 1, &lowest, &highest);
+}
+
 // Maps the first count samples of the file and converts them into row.
 // A missing file leaves the row as it is, without a message.
-SampleRead ConvertSampleFile(const CString& path, int dataType, int bytesPerSample, int count, double* row)
+SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count, double* row)
 {
     HANDLE file = OpenFileForReading(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -72,13 +87,20 @@ SampleRead ConvertSampleFile(const CString& path, int dataType, int bytesPerSamp
         CloseHandle(file);
         return SampleRead::kStopped;
     }
-    int lowest = 0;
-    int highest = 0; // the library reports the range; the loader has no use for it
-    SampleCodecConvert(dataType, row, view, count, 1, &lowest, &highest);
+    SampleConversion conversion{dataType, row, view, count};
+    const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
     CloseHandle(file);
     CloseHandle(mapping);
     FlushViewOfFile(view);
     UnmapViewOfFile(view);
+    if (!read) {
+        std::fill(row, row + count, 0.0);
+        CString text;
+        text.Format(Choose(english, "样本文件 %s 在读取时变短了, 停止调入", "The sample file %s became shorter while it was read; loading stops"),
+                    path.GetString());
+        AfxMessageBox(text, MB_OK);
+        return SampleRead::kStopped;
+    }
     return SampleRead::kConverted;
 }
 
@@ -110,7 +132,7 @@ void CTULOView::LoadResponseWaves()
 
         std::optional<WaveHeader> header;
         {
-            const MappedText headerText(headerPath);
+            const TextFileContents headerText(headerPath);
             if (!headerText.IsOpen()) {
                 CString text;
                 text.Format(Choose(english, "找不到文件 %s", "Can't find file %s"), headerPath.GetString());
@@ -163,7 +185,7 @@ void CTULOView::LoadResponseWaves()
 
         int bytesPerSample = 0;
         SampleCodecBytesPerSample(header->nDataType, &bytesPerSample);
-        if (ConvertSampleFile(samplePath, header->nDataType, bytesPerSample, samples, m_ppWave[r]) ==
+        if (ConvertSampleFile(english, samplePath, header->nDataType, bytesPerSample, samples, m_ppWave[r]) ==
             SampleRead::kStopped) {
             Invalidate(FALSE);
             return;

@@ -1,10 +1,13 @@
 #include "afx/filemap.h"
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -46,7 +49,66 @@ bool IsRegularFile(int fd, std::int64_t* size)
     return true;
 }
 
+// The guarded read running on this thread, if any.
+thread_local sigjmp_buf* t_guardedRead = nullptr;
+
+void OnBusError(int signal, siginfo_t*, void*)
+{
+    if (sigjmp_buf* guard = t_guardedRead)
+        siglongjmp(*guard, 1);
+    // Not ours: die of it as the process would have without this handler.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallBusErrorHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, nullptr);
+    });
+}
+
 } // namespace
+
+BOOL AfxReadMappedViews(void (*read)(void* context), void* context)
+{
+    InstallBusErrorHandler();
+    sigjmp_buf guard;
+    sigjmp_buf* const outer = t_guardedRead;
+    if (sigsetjmp(guard, 1) != 0) {
+        t_guardedRead = outer;
+        return FALSE;
+    }
+    t_guardedRead = &guard;
+    read(context);
+    t_guardedRead = outer;
+    return TRUE;
+}
+
+std::int64_t ReadWholeFile(HANDLE file, void* buffer, std::int64_t size)
+{
+    const FileObject* object = ObjectOf(file);
+    if (!object || object->kind != FileObject::kFile || size < 0)
+        return -1;
+    auto* bytes = static_cast<char*>(buffer);
+    std::int64_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(object->fd, bytes + done, static_cast<std::size_t>(size - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
 
 HANDLE OpenFileForReading(const char* path)
 {

@@ -2,7 +2,7 @@
 // response waves (.tsp header, .sts samples) and the FRFs (.frf text).
 #include "ModuleFixture.h"
 
-#include "data/MappedText.h"
+#include "afx/filemap.h"
 #include "data/Workspace.h"
 #include "resources/resource.h"
 
@@ -604,8 +604,9 @@ TEST_F(LoaderTest, HundredOpenAndCloseCyclesLeaveNothingBehind)
         ASSERT_EQ(LiveRowCountForTest(), m_baseRows) << "cycle " << i;
     }
     EXPECT_EQ(HeldDataFiles(m_dataDir), 0) << "no file or view stays open";
-    const MappedText held(DataFile("Road07#R1.tsp").c_str());
-    EXPECT_EQ(HeldDataFiles(m_dataDir), 1) << "a view held is seen";
+    HANDLE held = OpenFileForReading(DataFile("Road07#R1.tsp").c_str());
+    EXPECT_EQ(HeldDataFiles(m_dataDir), 1) << "an open file is seen";
+    CloseHandle(held);
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -99,6 +99,55 @@ TEST_F(FileMapTest, FileThatShrankBeforeTheViewIsRefused)
     CloseHandle(file);
 }
 
+struct PageSum {
+    const unsigned char* bytes;
+    std::size_t size;
+    unsigned total = 0;
+};
+
+void SumPages(void* context)
+{
+    auto* sum = static_cast<PageSum*>(context);
+    for (std::size_t i = 0; i < sum->size; i += 4096)
+        sum->total += sum->bytes[i];
+}
+
+// Another program may cut a file short while its view is read: the read
+// is abandoned instead of the process dying of a bus error, and the guard
+// works again afterwards.
+TEST_F(FileMapTest, ReadOfAViewWhoseFileWasCutShortIsAbandoned)
+{
+    const std::size_t size = 4 * 4096;
+    const std::string path = Write("cut.sts", std::string(size, '\x01'));
+    HANDLE file = OpenFileForReading(path.c_str());
+    HANDLE mapping = CreateFileMapping(file, size);
+    const void* view = MapViewOfFile(mapping);
+    ASSERT_NE(view, nullptr);
+    PageSum whole{static_cast<const unsigned char*>(view), size};
+    EXPECT_TRUE(AfxReadMappedViews(SumPages, &whole));
+    EXPECT_EQ(whole.total, 4u);
+
+    ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+    PageSum cut{static_cast<const unsigned char*>(view), size};
+    EXPECT_FALSE(AfxReadMappedViews(SumPages, &cut));
+    EXPECT_EQ(cut.total, 1u) << "the first page was still there";
+    PageSum first{static_cast<const unsigned char*>(view), 4096};
+    EXPECT_TRUE(AfxReadMappedViews(SumPages, &first));
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(file);
+}
+
+TEST_F(FileMapTest, ReadWholeFileReadsWhatIsThere)
+{
+    HANDLE file = OpenFileForReading(Write("t.frf", "2560,0,-2,0\n1 2").c_str());
+    char buffer[64] = {};
+    EXPECT_EQ(ReadWholeFile(file, buffer, sizeof buffer), 15);
+    EXPECT_STREQ(buffer, "2560,0,-2,0\n1 2");
+    CloseHandle(file);
+    EXPECT_EQ(ReadWholeFile(nullptr, buffer, 1), -1);
+}
+
 TEST_F(FileMapTest, OnlyExistingRegularFilesOpen)
 {
     EXPECT_EQ(OpenFileForReading((m_dir / "missing.sts").c_str()), INVALID_HANDLE_VALUE);

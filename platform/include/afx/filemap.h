@@ -35,6 +35,17 @@ BOOL FlushViewOfFile(const void* view);
 // Unmaps a view of MapViewOfFile; FALSE for anything else.
 BOOL UnmapViewOfFile(const void* view);
 
+// Runs read(context), which reads mapped views. Another program may cut a
+// mapped file short meanwhile; touching the pages it lost raises a bus
+// error, which is caught here: the read is abandoned and FALSE returned.
+// read must own nothing that needs releasing when it is abandoned (plain C
+// conversions of raw data).
+BOOL AfxReadMappedViews(void (*read)(void* context), void* context);
+
+// Reads up to size bytes from the start of an open file into buffer; the
+// number of bytes read, -1 on a read error.
+std::int64_t ReadWholeFile(HANDLE file, void* buffer, std::int64_t size);
+
 // Closes a handle of OpenFileForReading or CreateFileMapping. Null and
 // INVALID_HANDLE_VALUE are refused with FALSE.
 BOOL CloseHandle(HANDLE handle);
