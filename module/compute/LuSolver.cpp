@@ -32,6 +32,10 @@ bool RowScales(double** a, int n, std::vector<double>& vv)
 
 } // namespace
 
+// Crout's order: column j is finished from the columns before it. The
+// column is worked on in a contiguous copy, so the inner products read two
+// contiguous rows instead of walking down a column (same operations, same
+// order, same results).
 int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
 {
     std::vector<double> vv(n > 0 ? n : 1);
@@ -40,26 +44,34 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
         notifier.Show(ZeroRowMessage(notifier.IsEnglish()));
         return 0;
     }
+    std::vector<double> column(n > 0 ? n : 1);
+    double* col = column.data();
     for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i)
+            col[i] = a[i][j];
         for (int i = 0; i < j; ++i) {
-            double sum = a[i][j];
+            const double* row = a[i];
+            double sum = col[i];
             for (int k = 0; k < i; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
+                sum -= row[k] * col[k];
+            col[i] = sum;
         }
         double big = 0.0;
         int imax = j;
         for (int i = j; i < n; ++i) {
-            double sum = a[i][j];
+            const double* row = a[i];
+            double sum = col[i];
             for (int k = 0; k < j; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
+                sum -= row[k] * col[k];
+            col[i] = sum;
             const double figure = vv[i] * std::fabs(sum);
             if (figure >= big) { // on equal figures the later row wins
                 big = figure;
                 imax = i;
             }
         }
+        for (int i = 0; i < n; ++i)
+            a[i][j] = col[i];
         if (imax != j) {
             for (int k = 0; k < n; ++k)
                 std::swap(a[imax][k], a[j][k]);

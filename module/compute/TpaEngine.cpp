@@ -199,7 +199,22 @@ struct DecompositionScratch {
     }
 };
 
-double Arg(double re, double im) { return std::atan2(im, re); }
+// The unit phasor of a reference spectrum value; (1, 0) for 0, whose phase
+// counts as 0. A value V referred to it has the parts |V| cos(arg V - arg Y)
+// and |V| sin(arg V - arg Y), that is V times the phasor's conjugate.
+struct ReferencePhase {
+    double c = 1.0, s = 0.0;
+    ReferencePhase(double re, double im)
+    {
+        const double magnitude = std::hypot(re, im);
+        if (magnitude > 0.0) {
+            c = re / magnitude;
+            s = im / magnitude;
+        }
+    }
+    double InPhase(double re, double im) const { return re * c + im * s; }
+    double Quadrature(double re, double im) const { return im * c - re * s; }
+};
 
 class TpaRun {
 public:
@@ -404,7 +419,7 @@ void TpaRun::SolveLine(int k, int l, int worker)
     }
     for (int r = 0; r < R; ++r) {
         const double yr = m_workRe[r][l], yi = m_workIm[r][l];
-        const double argY = Arg(yr, yi);
+        const ReferencePhase reference(yr, yi);
         m_ws.responsePower[r][l] += (yr * yr + yi * yi) / A;
         double sr = 0.0, si = 0.0;
         for (int p = 0; p < P; ++p) {
@@ -415,17 +430,13 @@ void TpaRun::SolveLine(int k, int l, int worker)
             const double ui = hr * x[P + p] + hi * x[p];
             sr += ur;
             si += ui;
-            const double d = Arg(ur, ui) - argY;
-            const double magnitude = std::sqrt(ur * ur + ui * ui);
-            m_ws.contribRe[p][r][l] += magnitude * std::cos(d) / A;
-            m_ws.contribIm[p][r][l] += magnitude * std::sin(d) / A;
+            m_ws.contribRe[p][r][l] += reference.InPhase(ur, ui) / A;
+            m_ws.contribIm[p][r][l] += reference.Quadrature(ur, ui) / A;
             m_ws.contribPower[p][r][l] += (ur * ur + ui * ui) / A;
         }
-        const double d = Arg(sr, si) - argY;
-        const double magnitude = std::sqrt(sr * sr + si * si);
         m_ws.totalPower[r][l] += (sr * sr + si * si) / A;
-        m_ws.totalRe[r][l] += magnitude * std::cos(d) / A;
-        m_ws.totalIm[r][l] += magnitude * std::sin(d) / A;
+        m_ws.totalRe[r][l] += reference.InPhase(sr, si) / A;
+        m_ws.totalIm[r][l] += reference.Quadrature(sr, si) / A;
     }
 }
 
@@ -574,19 +585,21 @@ void TpaRun::ComponentLine(int l)
             sum[sumAt(r, i) + 1] = m_ws.compContribIm[i][r][l];
             sum[sumAt(r, i) + 2] = m_ws.compContribPower[i][r][l];
         }
+    std::vector<ReferencePhase> references;
+    references.reserve(static_cast<std::size_t>(R));
+    for (int r = 0; r < R; ++r)
+        references.emplace_back(m_workRe[r][l], m_workIm[r][l]);
     for (int k = 0; k < A; ++k) {
         for (int r = 0; r < R; ++r) {
-            const double phi = Arg(m_workRe[r][l], m_workIm[r][l]);
+            const ReferencePhase& reference = references[static_cast<std::size_t>(r)];
             for (int i = 0; i < P; ++i) {
                 const double tr = tRe[r * P + i], ti = tIm[r * P + i];
                 const double zr = z[zAt(k, i)], zi = z[zAt(k, i) + 1];
                 const double dr = tr * zr - ti * zi;
                 const double di = tr * zi + ti * zr;
-                const double e = Arg(dr, di) - phi;
-                const double magnitude = std::sqrt(dr * dr + di * di);
                 double* acc = &sum[sumAt(r, i)];
-                acc[0] += magnitude * std::cos(e) / A;
-                acc[1] += magnitude * std::sin(e) / A;
+                acc[0] += reference.InPhase(dr, di) / A;
+                acc[1] += reference.Quadrature(dr, di) / A;
                 acc[2] += (dr * dr + di * di) / A;
             }
         }

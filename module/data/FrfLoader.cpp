@@ -7,8 +7,12 @@
 #include "resources/resource.h"
 #include "shell/TULOFORM.h"
 
+#include "compute/WorkerPool.h"
+
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -61,8 +65,62 @@ bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
     return ok;
 }
 
+// One flagged pair and what reading its file gave.
+struct FrfPair {
+    int p = 0, r = 0;
+    short progress = 0; // the progress position of the pair
+    CString path;
+    enum Outcome { kMissing, kBadHeader, kNotNegative, kRead } outcome = kMissing;
+    FrfHeader header;
+    FrfBody body;
+};
+
+// Opens the file and reads its header.
+void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& scan)
+{
+    if (!file.IsOpen()) {
+        pair.outcome = FrfPair::kMissing;
+        return;
+    }
+    const std::optional<FrfHeader> header = ScanFrfHeader(scan);
+    if (!header) {
+        pair.outcome = FrfPair::kBadHeader;
+        return;
+    }
+    pair.header = *header;
+    pair.outcome = header->nNegativeBlocks < 0 ? FrfPair::kRead : FrfPair::kNotNegative;
+}
+
+// Shows why a pair's file is not loaded; false when it is.
+bool ShowProblem(bool english, const FrfPair& pair)
+{
+    switch (pair.outcome) {
+    case FrfPair::kMissing:
+        ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), pair.path);
+        return true;
+    case FrfPair::kBadHeader:
+        ShowFileMessage(Choose(english, "频响函数文件 %s 的文件头格式不对, 此频响函数不调入",
+                               "FRF file %s: the header does not match the format; the FRF is not loaded"),
+                        pair.path);
+        return true;
+    case FrfPair::kNotNegative: {
+        CString text;
+        text.Format(Choose(english, "频响函数文件 %s 的块数 %d 不是负数, 此频响函数不调入",
+                           "FRF file %s: block count %d is not negative; the FRF is not loaded"),
+                    pair.path.GetString(), pair.header.nNegativeBlocks);
+        AfxMessageBox(text, MB_OK);
+        return true;
+    }
+    case FrfPair::kRead: return false;
+    }
+    return false;
+}
+
 } // namespace
 
+// The files are read and parsed on all cores once the first usable file has
+// fixed the grid; their messages, progress and units are then taken in the
+// order of the pairs, as if they had been read one after the other.
 void CTULOView::LoadFrfs()
 {
     CTULOFORM* form = GetForm();
@@ -75,67 +133,87 @@ void CTULOView::LoadFrfs()
     form->SetDlgItemText(IDC_STATUS, Choose(english, "调入频响函数", "Load FRF"));
     form->m_progress.SetRange(1, static_cast<short>(P * R));
 
+    std::vector<FrfPair> pairs;
     for (int r = 0; r < R; ++r) {
         const int number = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
         for (int p = 0; p < P; ++p) {
             if (!m_pApp->m_bFrfFlag[p][r])
                 continue;
-            form->m_progress.SetPos(r * P + p);
-            CString path;
-            path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(), m_pApp->m_strTestName.GetString(),
-                        m_pApp->m_strTestNo.GetString(), number, p + 1);
-            const TextFileContents file(path);
-            if (!file.IsOpen()) {
-                ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), path);
-                continue;
-            }
-            TextScanner scan(file.Text());
-            const std::optional<FrfHeader> header = ScanFrfHeader(scan);
-            if (!header) {
-                ShowFileMessage(Choose(english, "频响函数文件 %s 的文件头格式不对, 此频响函数不调入",
-                                       "FRF file %s: the header does not match the format; the FRF is not loaded"),
-                                path);
-                continue;
-            }
-            if (header->nNegativeBlocks >= 0) {
-                CString text;
-                text.Format(Choose(english, "频响函数文件 %s 的块数 %d 不是负数, 此频响函数不调入",
-                                   "FRF file %s: block count %d is not negative; the FRF is not loaded"),
-                            path.GetString(), header->nNegativeBlocks);
-                AfxMessageBox(text, MB_OK);
-                continue;
-            }
-            if (!m_ppResponsePower) {
-                if (!IsUsableFirstHeader(english, path, *header))
-                    continue;
-                const FrfGrid grid = *GridOf(*header);
-                m_nLines = grid.nLines;
-                m_nCursor = grid.nCursor;
-                m_dLineSpacing = grid.dLineSpacing;
-                if (!AllocateFrfAndResults(*this, header->dUpperFreq)) {
-                    m_nLines = 0;
-                    m_nCursor = 0;
-                    m_dLineSpacing = 0.0;
-                    Invalidate(FALSE);
-                    return;
-                }
-            }
-
-            double* re = m_pppFrfRe[p][r];
-            double* im = m_pppFrfIm[p][r];
-            const FrfBody body = ScanFrfBody(scan, m_nLines, re, im, p == 0 || r == 0);
-            if (!body.bAllFinite) {
-                std::fill(re, re + m_nLines, 0.0);
-                std::fill(im, im + m_nLines, 0.0);
-                ShowFileMessage(Choose(english, "频响函数文件 %s 中有非有限数值, 此频响函数不调入",
-                                       "FRF file %s holds values that are not finite numbers; the FRF is not loaded"),
-                                path);
-                continue;
-            }
-            if (r == 0 && body.nUnitTokens >= 1)
-                m_strPathUnit[p] = body.strUnit[0].c_str();
-            if (p == 0 && body.nUnitTokens >= 2)
-                m_strResponseUnit[r] = body.strUnit[1].c_str();
+            FrfPair pair;
+            pair.p = p;
+            pair.r = r;
+            pair.progress = static_cast<short>(r * P + p);
+            pair.path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(),
+                             m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString(), number, p + 1);
+            pairs.push_back(std::move(pair));
         }
+    }
+
+    // The pairs before the first usable file are read here, in order.
+    size_t first = 0;
+    for (; first < pairs.size() && !m_ppResponsePower; ++first) {
+        FrfPair& pair = pairs[first];
+        form->m_progress.SetPos(pair.progress);
+        const TextFileContents file(pair.path);
+        TextScanner scan(file.Text());
+        ReadFrfHeader(pair, file, scan);
+        if (ShowProblem(english, pair) || !IsUsableFirstHeader(english, pair.path, pair.header))
+            continue;
+        const FrfGrid grid = *GridOf(pair.header);
+        m_nLines = grid.nLines;
+        m_nCursor = grid.nCursor;
+        m_dLineSpacing = grid.dLineSpacing;
+        if (!AllocateFrfAndResults(*this, pair.header.dUpperFreq)) {
+            m_nLines = 0;
+            m_nCursor = 0;
+            m_dLineSpacing = 0.0;
+            Invalidate(FALSE);
+            return;
+        }
+        break;
+    }
+    if (!m_ppResponsePower)
+        return;
+
+    // Every pair from the first usable one on: each reads into its own rows.
+    const int lines = m_nLines;
+    const int count = static_cast<int>(pairs.size() - first);
+    CWorkerPool pool(static_cast<int>(std::thread::hardware_concurrency()));
+    pool.Run(
+        count, 4,
+        [&](int item, int) {
+            FrfPair& pair = pairs[first + item];
+            const TextFileContents file(pair.path);
+            TextScanner scan(file.Text());
+            ReadFrfHeader(pair, file, scan);
+            if (pair.outcome == FrfPair::kRead)
+                pair.body = ScanFrfBody(scan, lines, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r],
+                                        pair.p == 0 || pair.r == 0);
+        },
+        [&](int done) {
+            if (done > 0)
+                form->m_progress.SetPos(pairs[first + done - 1].progress);
+            form->UpdateWindow();
+        });
+
+    for (size_t i = first; i < pairs.size(); ++i) {
+        const FrfPair& pair = pairs[i];
+        form->m_progress.SetPos(pair.progress);
+        if (ShowProblem(english, pair))
+            continue;
+        double* re = m_pppFrfRe[pair.p][pair.r];
+        double* im = m_pppFrfIm[pair.p][pair.r];
+        if (!pair.body.bAllFinite) {
+            std::fill(re, re + lines, 0.0);
+            std::fill(im, im + lines, 0.0);
+            ShowFileMessage(Choose(english, "频响函数文件 %s 中有非有限数值, 此频响函数不调入",
+                                   "FRF file %s holds values that are not finite numbers; the FRF is not loaded"),
+                            pair.path);
+            continue;
+        }
+        if (pair.r == 0 && pair.body.nUnitTokens >= 1)
+            m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
+        if (pair.p == 0 && pair.body.nUnitTokens >= 2)
+            m_strResponseUnit[pair.r] = pair.body.strUnit[1].c_str();
     }
 }
