@@ -13,16 +13,16 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds, makes the demo project when it is not there yet, and starts the
-# host on it. Without a display the batch runner draws the window into a
-# screenshot instead.
+# host on it. Without a display the batch runner computes it, exports the
+# results and draws the window into a screenshot instead.
 demo: build
 	@[ -f $(DEMO)/project.json ] || $(BUILD)/bin/kovu-synth --demo --out $(DEMO)
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/kovu --project $(DEMO)/project.json; \
 	else \
 	  $(BUILD)/bin/kovu --batch --project $(DEMO)/project.json --size 1280x800 \
-	    --screenshot $(DEMO)/screenshot.png && \
-	  echo "No display: the window was drawn into $(DEMO)/screenshot.png"; \
+	    --compute --style spectrum --export $(DEMO)/results --screenshot $(DEMO)/screenshot.png && \
+	  echo "No display: computed; results in $(DEMO)/results, the window drawn into $(DEMO)/screenshot.png"; \
 	fi
 
 test: build

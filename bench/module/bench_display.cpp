@@ -3,15 +3,9 @@
 // OnDraw into an off-screen bitmap as a screen paint does. An arrow key held
 // down repaints at the keyboard's repeat rate, so each should stay well
 // under 30 ms.
-#include "afx/dialog.h"
+#include "BenchHost.h"
 #include "afx/gdi.h"
-#include "display/TULOView.h"
-#include "resources/TuloResources.h"
-#include "shell/Globals.h"
-#include "shell/HostApp.h"
-#include "shell/InitTULODLL.h"
 #include "shell/TULOFORM.h"
-#include "shell/TULOFRM.h"
 
 #include <QApplication>
 
@@ -21,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,14 +23,10 @@ namespace {
 constexpr int kPaths = 50;
 constexpr int kResponses = 2;
 constexpr int kLines = 1025;
-constexpr UINT kHostMenuId = 100;
-const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}};
 const COLORREF kColours[kGraphColorCount] = {
     RGB(255, 255, 255), RGB(244, 244, 244), RGB(0, 80, 200),  RGB(180, 180, 180), RGB(0, 0, 0),
     RGB(208, 16, 16),   RGB(0, 160, 80),    RGB(160, 0, 160), RGB(224, 128, 0),
 };
-
-class BenchHostApp : public CHostApp {};
 
 // A host with one analysis document whose workspace holds a made-up but
 // busy result: every curve varies from line to line, every path has an FRF.
@@ -47,36 +38,13 @@ public:
         if (!mkdtemp(pattern.data()))
             return;
         m_dataDir = pattern;
-        m_app = new BenchHostApp;
-        m_app->m_strDataPath = m_dataDir.string();
-        m_app->m_strTestName = "Bench";
-        m_app->m_strTestNo = "1";
-        m_app->m_bEnglish = 1;
-        m_app->m_nPathCount = kPaths;
-        m_app->m_nResponseCount = kResponses;
-        std::copy(std::begin(kColours), std::end(kColours), m_app->m_crGraph);
-        for (int j = 0; j < kPaths; ++j) {
-            m_app->m_strExcitation[j].Format("Path %d", j + 1);
-            for (int r = 0; r < kResponses; ++r)
-                m_app->m_bFrfFlag[j][r] = 1;
-        }
-        for (int r = 1; r <= kResponses; ++r) {
-            m_app->m_strMeasPoint[r].Format("Point %d", r);
+        // Empty wave files make the response list; the loaders' complaints
+        // about them are answered by the host.
+        for (int r = 1; r <= kResponses; ++r)
             std::ofstream(m_dataDir / ("Bench1#R" + std::to_string(r) + ".sts"));
-        }
-        // The loaders complain about the empty wave files; nobody answers.
-        AfxSetMessageBoxHandler([](const char*, UINT) { return IDOK; });
-        AfxSetAppResources(&kHostResources);
-        AfxAddResourceTable(AfxModuleResources());
-        m_frame = new CMDIFrameWnd;
-        m_frame->LoadFrame(kHostMenuId, 0, nullptr, nullptr);
-        m_app->m_pMainWnd = m_frame;
-        m_frame->MoveWindow(0, 0, 1400, 900);
-        InitTULODLL();
-        CDocument* doc = m_app->m_pTpaTemplate ? m_app->m_pTpaTemplate->OpenDocumentFile(nullptr) : nullptr;
-        if (doc && !doc->GetViews().empty())
-            if (CTULOFRM* frame = CTULOFRM::FromPane(doc->GetViews().front()))
-                m_view = frame->GetView();
+        m_host = std::make_unique<BenchHost>(m_dataDir.string(), "Bench", kPaths, kResponses);
+        std::copy(std::begin(kColours), std::end(kColours), m_host->App().m_crGraph);
+        m_view = m_host->OpenView();
         if (m_view)
             FillWorkspace(*m_view);
         m_screenDC.CreateCompatibleDC(nullptr);
@@ -91,21 +59,8 @@ public:
         m_memDC.DeleteDC();
         m_picture.DeleteObject();
         m_screenDC.DeleteDC();
-        if (m_app) {
-            m_app->CloseAllDocuments();
-            if (m_app->m_pMainWnd)
-                m_app->m_pMainWnd->DestroyWindow();
-            delete m_app;
-            m_app = nullptr;
-        }
-        QApplication::processEvents();
-        AfxRemoveResourceTable(AfxModuleResources());
-        AfxSetAppResources(nullptr);
-        AfxSetMessageBoxHandler(nullptr);
-        g_pApp = nullptr;
-        g_pView = nullptr;
-        g_pForm = nullptr;
         m_view = nullptr;
+        m_host.reset();
         std::filesystem::remove_all(m_dataDir);
     }
 
@@ -169,8 +124,7 @@ private:
     }
 
     std::filesystem::path m_dataDir;
-    BenchHostApp* m_app = nullptr;
-    CMDIFrameWnd* m_frame = nullptr; // deletes itself when destroyed
+    std::unique_ptr<BenchHost> m_host;
     CTULOView* m_view = nullptr;
     CDC m_screenDC;
     CDC m_memDC;

@@ -2,6 +2,7 @@
 // script or a user at a terminal would; and the batch runner's way of
 // walking the cursor with the arrow keys.
 #include "BatchRunner.h"
+#include "KovuProcess.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct KovuRun {
-    int exitCode = -1;
-    std::string out, err;
-};
+using KovuRun = ProcessRun;
 
 // Three paths, four responses; waves of responses 1, 2 and 4 exist, so the
 // panel lists 1 and 2 only (it stops at the first missing file).
@@ -52,26 +50,7 @@ protected:
 
     KovuRun Kovu(const std::vector<std::string>& args) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_tmp.path()); // relative file names land there
-        QStringList list;
-        for (const std::string& a : args)
-            list << QString::fromStdString(a);
-        process.start(QStringLiteral(KOVU_BINARY), list);
-        KovuRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "kovu did not finish";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = process.readAllStandardOutput().toStdString();
-        run.err = process.readAllStandardError().toStdString();
-        return run;
+        return Execute(KOVU_BINARY, args, m_tmp.path(), 60000); // relative file names land in m_tmp
     }
 
     KovuRun Batch(std::vector<std::string> more) const
@@ -81,20 +60,11 @@ protected:
         return Kovu(args);
     }
 
-    // "key: value" lines of one panel dump.
+    // "key: value" lines of the one panel dump in out.
     static std::map<std::string, std::string> Dump(const std::string& out)
     {
-        std::map<std::string, std::string> values;
-        size_t start = 0;
-        while (start < out.size()) {
-            const size_t end = out.find('\n', start);
-            const std::string line = out.substr(start, end - start);
-            const size_t colon = line.find(": ");
-            if (colon != std::string::npos)
-                values[line.substr(0, colon)] = line.substr(colon + 2);
-            start = end == std::string::npos ? out.size() : end + 1;
-        }
-        return values;
+        const auto dumps = PanelDumps(out);
+        return dumps.empty() ? std::map<std::string, std::string>{} : dumps.back();
     }
 
     QTemporaryDir m_tmp;

@@ -1,7 +1,8 @@
 // The built program loads the demo project that kovu-synth writes, as a
 // user opening it would: the panel then shows what the loaders left, and the
 // time range and cursor act on the loaded data.
-#include <QProcess>
+#include "KovuProcess.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,55 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-ProcessRun Execute(const fs::path& program, const std::vector<std::string>& args, const QString& folder)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    QStringList list;
-    for (const std::string& a : args)
-        list << QString::fromStdString(a);
-    process.start(QString::fromStdString(program.string()), list);
-    ProcessRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << program << " did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-// "key: value" lines of the panel dumps, one map per dump.
-std::vector<std::map<std::string, std::string>> Dumps(const std::string& out)
-{
-    std::vector<std::map<std::string, std::string>> dumps;
-    size_t start = 0;
-    while (start < out.size()) {
-        const size_t end = out.find('\n', start);
-        const std::string line = out.substr(start, end - start);
-        const size_t colon = line.find(": ");
-        if (colon != std::string::npos) {
-            if (line.rfind("title: ", 0) == 0)
-                dumps.emplace_back();
-            if (!dumps.empty())
-                dumps.back()[line.substr(0, colon)] = line.substr(colon + 2);
-        }
-        start = end == std::string::npos ? out.size() : end + 1;
-    }
-    return dumps;
-}
 
 // The demo: 6 paths, 8 responses, every FRF; 5120 Hz, 1025 lines, 8 frames
 // of 2048 samples, so the record lasts 16384 / 5120 = 3.2 s.
@@ -92,7 +44,7 @@ protected:
         const ProcessRun run = Execute(KOVU_BINARY, args, s_dir->path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err.find("message: "), std::string::npos) << "the demo loads without a message: " << run.err;
-        return Dumps(run.out);
+        return PanelDumps(run.out);
     }
 
     static QTemporaryDir* s_dir;
