@@ -103,3 +103,26 @@ CRect SourcePanelRect(const CRect& page)
 {
     return CRect(page.left + 20, page.top + 20, page.right - kPlotRightMargin, page.bottom - 20);
 }
+
+void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
+                       int count, COLORREF textColour)
+{
+    const int X = view.m_nLines;
+    const int cur = view.m_nCursor;
+    DrawSourcePanelFrame(pDC, view, pens, panel);
+    const double lo = ComputeLevelFloor(LargestRowsValue(spectra, count, 1, X - 2));
+    const double K = (panel.bottom - panel.top) / kLevelRangeDb;
+    for (int j = 0; j < count; ++j) {
+        pDC->SelectObject(&pens.Series(j));
+        DrawLevelCurve(pDC, spectra ? spectra[j] : nullptr, X, panel.left, panel.right, panel.bottom, lo, K);
+    }
+    pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
+    DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
+
+    const int x = panel.right + 10;
+    CString text;
+    text.Format("N = %d", cur + 1);
+    WriteText(pDC, x, panel.top + 20, text, textColour);
+    text.Format("f = %.3f Hz", LineFrequency(cur, view.m_dSampleFreq, X));
+    WriteText(pDC, x, panel.top + 35, text, textColour);
+}

@@ -40,6 +40,12 @@ CRect SourcePanelRect(const CRect& page);
 // level grid (grid pen, left selected).
 void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel);
 
+// The curves of the two source styles in their panel: the frame, one level
+// curve per row of spectra (series pens), the level range, the cursor line
+// and the readout column's first two rows (line number and frequency).
+void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
+                       int count, COLORREF textColour);
+
 // The last step of every drawing: the readout and path list of the view's
 // own panel for the cursor line.
 void RefreshCursorReadout(CTULOView& view);

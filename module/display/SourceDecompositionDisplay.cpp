@@ -26,26 +26,12 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        DrawSourcePanelFrame(pDC, *this, pens, panel);
-
-        const double lo = ComputeLevelFloor(LargestRowsValue(m_ppEigenValue, components, 1, X - 2));
-        const double K = (panel.bottom - panel.top) / kLevelRangeDb;
-        for (int i = 0; i < components; ++i) {
-            pDC->SelectObject(&pens.Series(i));
-            DrawLevelCurve(pDC, m_ppEigenValue ? m_ppEigenValue[i] : nullptr, X, panel.left, panel.right,
-                           panel.bottom, lo, K);
-        }
-        pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
-        DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
+        DrawSourceSpectra(pDC, *this, pens, panel, m_ppEigenValue, components, textColour);
 
         // One row a component, 20 units apart, running on below the panel
         // when there are many.
         const int x = panel.right + 10;
         CString text;
-        text.Format("N = %d", cur + 1);
-        WriteText(pDC, x, panel.top + 20, text, textColour);
-        text.Format("f = %.3f Hz", LineFrequency(cur, m_dSampleFreq, X));
-        WriteText(pDC, x, panel.top + 35, text, textColour);
         for (int i = 0; i < components; ++i) {
             const double power = ValueAtLine(m_ppEigenValue ? m_ppEigenValue[i] : nullptr, cur, X);
             text.Format("A%d = %.2fdB ", i + 1, 10.0 * std::log10(power));

@@ -25,26 +25,12 @@ void CTULOView::DrawSourceForce(CDC* pDC)
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        DrawSourcePanelFrame(pDC, *this, pens, panel);
-
-        const double lo = ComputeLevelFloor(LargestRowsValue(m_ppForcePower, paths, 1, X - 2));
-        const double K = (panel.bottom - panel.top) / kLevelRangeDb;
-        for (int j = 0; j < paths; ++j) {
-            pDC->SelectObject(&pens.Series(j));
-            DrawLevelCurve(pDC, m_ppForcePower ? m_ppForcePower[j] : nullptr, X, panel.left, panel.right,
-                           panel.bottom, lo, K);
-        }
-        pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
-        DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
+        DrawSourceSpectra(pDC, *this, pens, panel, m_ppForcePower, paths, textColour);
 
         // Two rows a path, 40 units apart; with many paths the column runs
         // on below the panel.
         const int x = panel.right + 10;
         CString text;
-        text.Format("N = %d", cur + 1);
-        WriteText(pDC, x, panel.top + 20, text, textColour);
-        text.Format("f = %.3f Hz", LineFrequency(cur, m_dSampleFreq, X));
-        WriteText(pDC, x, panel.top + 35, text, textColour);
         for (int j = 0; j < paths; ++j) {
             const COLORREF colour = SeriesColour(*this, j);
             const double force = ValueAtLine(m_ppForcePower ? m_ppForcePower[j] : nullptr, cur, X);
