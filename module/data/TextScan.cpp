@@ -78,7 +78,8 @@ bool TextScanner::ScanInt(int& value)
     const char* p = m_pos;
     if (p != m_end && *p == '+')
         ++p;
-    if (p != m_end && *p == '+')
+    // from_chars takes a minus of its own; a second sign is no number.
+    if (p != m_pos && p != m_end && (*p == '+' || *p == '-'))
         return false;
     int parsed = 0;
     const auto [next, error] = std::from_chars(p, m_end, parsed);

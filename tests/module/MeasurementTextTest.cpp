@@ -79,6 +79,14 @@ TEST(TextScanner, IntegersLiteralsAndTokens)
     EXPECT_EQ(token, "R1");
     EXPECT_FALSE(scan.ScanToken(token, 99));
     EXPECT_TRUE(scan.AtEnd());
+
+    for (const char* twoSigns : {"+-2", "++2", "-+2", "--2"}) {
+        TextScanner signs(twoSigns);
+        value = 42;
+        EXPECT_FALSE(signs.ScanInt(value)) << twoSigns;
+        EXPECT_EQ(value, 42) << twoSigns;
+        EXPECT_EQ(signs.Rest(), twoSigns);
+    }
 }
 
 TEST(TextScanner, LeadingIntegerOfAComboEntry)
