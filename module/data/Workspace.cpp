@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <new>
@@ -35,8 +36,10 @@ void UnmapRow(double* row, int cols)
 }
 
 // Rows remember their length in a side table so FreeRows, which is given
-// only the row count, can unmap them.
+// only the row count, can unmap them; the count of rows is kept too, so that
+// a caller's count larger than the array never reaches past its end.
 struct RowArray {
+    int nRows;
     int cols;
     double* rows[1];
 };
@@ -61,6 +64,7 @@ double** CTULOView::AllocRows(int rows, int cols)
     if (!block)
         return nullptr;
     auto* header = static_cast<RowArray*>(block);
+    header->nRows = rows;
     header->cols = cols;
     double** array = header->rows;
     for (int i = 0; i < rows; ++i) {
@@ -81,7 +85,7 @@ void CTULOView::FreeRows(double**& array, int rows)
     if (!array)
         return;
     RowArray* header = HeaderOf(array);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < std::min(rows, header->nRows); ++i) {
         if (array[i])
             UnmapRow(array[i], header->cols);
         array[i] = nullptr;

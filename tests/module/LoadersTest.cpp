@@ -571,6 +571,21 @@ TEST_F(LoaderTest, EveryRowIsAllocatedOnceAndReleasedWithTheView)
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
 }
 
+// A host that claims more paths than a document can hold: the loaders take
+// the first 50, and releasing stays within the rows that were allocated.
+TEST_F(LoaderTest, PathCountBeyondTheTablesReleasesWhatWasAllocated)
+{
+    m_pApp->m_nPathCount = kMaxPaths + 1;
+    FlagAll(1, 1);
+    WriteWave(1, Header(5120, 4));
+    WriteFrf(1, 1, "2560,0,-1,0", 513);
+    OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_TRUE(opened.view->m_ppEigenValue);
+    opened.frame->DestroyWindow();
+    EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
+}
+
 // Descriptors and mapped views of the files in dir that the process holds.
 int HeldDataFiles(const std::filesystem::path& dir)
 {
