@@ -140,10 +140,9 @@ TEST(WaveHeaderText, UnitRulesAndFormatMismatches)
     for (const HeaderCase& c : cases) {
         const auto header = ParseWaveHeader(c.text);
         ASSERT_EQ(header.has_value(), c.ok) << c.name;
-        if (header && c.unit)
-            EXPECT_EQ(header->strUnit, c.unit) << c.name;
-        if (header && !c.unit)
-            EXPECT_EQ(header->strUnit, std::string(99, 'u')) << c.name;
+        if (header) {
+            EXPECT_EQ(header->strUnit, c.unit ? std::string(c.unit) : std::string(99, 'u')) << c.name;
+        }
     }
 }
 
