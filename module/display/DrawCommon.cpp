@@ -170,7 +170,9 @@ double ComputeLevelFloor(double M)
 {
     if (!(M > 0.0) || !std::isfinite(M))
         return kZeroRangeFloorDb;
-    return 10.0 * std::ceil(std::log10(M) - 7.5);
+    const double lo = 10.0 * std::ceil(std::log10(M) - 7.5);
+    // ceil of -0.5 .. 0 is -0, which the range label would print as "-0dB".
+    return lo == 0.0 ? 0.0 : lo;
 }
 
 CString FormatLevelRange(double lo)

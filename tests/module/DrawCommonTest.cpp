@@ -22,6 +22,7 @@ TEST(LevelRange, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
         {5.0, -60.0},   // 7 dB: a step up
         {1e8, 10.0},
         {3.2e-7, -130.0},
+        {1e7, 0.0},     // 70 dB: ceil(-0.5) is -0
     };
     for (const Case c : cases) {
         const double lo = ComputeLevelFloor(c.M);
@@ -31,6 +32,7 @@ TEST(LevelRange, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
         EXPECT_LE(top, 75.0 + 1e-9) << c.M;
     }
     EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(1.0)), "-70dB to 10dB");
+    EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(1e7)), "0dB to 80dB");
 }
 
 TEST(LevelRange, NothingPositiveGivesAFiniteRange)
