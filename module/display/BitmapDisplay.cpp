@@ -200,9 +200,11 @@ void DrawBandCells(CDC* pDC, const MapLayout& m, int band, const double* values,
     if (!values)
         return;
     const int top = m.BandBottom(band) - m.BH + 6;
+    // In 64 bits: a million lines on a wide map overflow an int product.
+    const auto cellX = [&](int k) { return m.ML + static_cast<int>(static_cast<long long>(m.MW) * k / (X - 1)) - 1; };
     for (int k = 1; k <= X - 2; ++k) {
-        const int x0 = m.ML + m.MW * k / (X - 1) - 1;
-        const int x1 = m.ML + m.MW * (k + 1) / (X - 1) - 1;
+        const int x0 = cellX(k);
+        const int x1 = cellX(k + 1);
         pDC->FillSolidRect(x0, top, x1 - x0, m.BH - 7, ToColorref(LevelToColour(ColourLevel(values[k], lo))));
     }
 }

@@ -192,7 +192,11 @@ int LevelY(double v, double lo, int base, double K)
     return static_cast<int>(base - d * K);
 }
 
-int CurveX(int L, int R, int k, int X) { return X > 0 ? L + (R - L) * k / X : L; }
+// In 64 bits: a million lines on a wide panel overflow an int product.
+int CurveX(int L, int R, int k, int X)
+{
+    return X > 0 ? L + static_cast<int>(static_cast<long long>(R - L) * k / X) : L;
+}
 
 void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int base, double lo, double K)
 {
@@ -225,6 +229,9 @@ bool MakeAxisScale(double fLo, double fHi, AxisScale& scale, double& step)
         return false;
     scale.e = static_cast<int>(std::floor(2.0 - std::log10(range)));
     const double r = scale.Scale(range);
+    // A range near the smallest doubles scales to infinity.
+    if (!std::isfinite(r))
+        return false;
     step = r >= 50 ? 10 : r >= 22 ? 5 : r >= 11 ? 2 : 1;
     return true;
 }

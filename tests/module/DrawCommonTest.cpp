@@ -59,6 +59,13 @@ TEST(LevelRange, PlacementSitsOnTheBaseUnlessAboveTheFloor)
         EXPECT_EQ(LevelY(c.v, -70.0, 500, K), c.y) << c.v;
 }
 
+TEST(LevelRange, CurveXOfManyLinesOnAWidePanel)
+{
+    // (R - L) * k exceeds an int for a million lines on a 3000 unit panel.
+    EXPECT_EQ(CurveX(100, 3100, 1000000, 1000001), 100 + 2999);
+    EXPECT_EQ(CurveX(0, 1000, 3, 8), 375);
+}
+
 // ---- frequency axis -------------------------------------------------------------------
 
 TEST(FrequencyAxis, LabelsOfRoundRanges)
@@ -95,6 +102,9 @@ TEST(FrequencyAxis, LabelPositionsSpanTheWidthLessOne)
     ASSERT_FALSE(shifted.empty());
     EXPECT_DOUBLE_EQ(shifted.front().hz, 150);
     EXPECT_TRUE(FrequencyAxisLabels(0, 100, 10, 10).empty());
+    // A range too small to scale (a corrupt file's upper frequency) has no labels.
+    EXPECT_TRUE(FrequencyAxisLabels(0, 100, 0, 1e-310).empty());
+    EXPECT_TRUE(FrequencyMinorLineXs(0, 100, 0, 1e-310, 20).empty());
 }
 
 TEST(FrequencyAxis, LabelTexts)
