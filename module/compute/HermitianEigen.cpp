@@ -45,12 +45,14 @@ void UnitVector(double* xr, double* xi, int n, int along)
     xr[along] = 1.0;
 }
 
+// The first row LuDecompose refuses: none of its elements has a magnitude
+// above 0 (a NaN has none either), or -1.
 int FirstZeroRow(double** a, int rows)
 {
     for (int i = 0; i < rows; ++i) {
         bool zero = true;
         for (int j = 0; j < rows && zero; ++j)
-            zero = a[i][j] == 0.0;
+            zero = !(std::fabs(a[i][j]) > 0.0);
         if (zero)
             return i;
     }
@@ -125,7 +127,7 @@ int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n,
             // Row i of S' - lambda I is zero, and S is Hermitian: column i of
             // S - lambda I is zero too, so the i-th unit vector solves it.
             const int row = FirstZeroRow(k, 2 * m);
-            UnitVector(xr, xi, n, row < m ? row : row - m);
+            UnitVector(xr, xi, n, row < 0 ? n - 1 : row < m ? row : row - m);
         }
         FreeMatrix(k);
         if (!AllFinite(xr, xi, n))

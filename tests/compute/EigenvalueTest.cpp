@@ -197,6 +197,22 @@ TEST(HermitianEigenTest, EqualEigenvaluesStillGiveFiniteUnitVectors)
     }
 }
 
+TEST(HermitianEigenTest, NotANumberStaysInsideTheVector)
+{
+    // A NaN sample makes the cross spectrum NaN; the reduced rows [NaN, 0]
+    // have no nonzero largest element, yet no element equals 0 either.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Rows re{{nan, 0.0}, {0.0, 1.0}}, im(2, 2);
+    const double sentinel = -7.0;
+    double xr[3] = {sentinel, 0.0, 0.0}, xi[3] = {sentinel, 0.0, 0.0};
+    RecordingNotifier notifier;
+    ASSERT_EQ(HermitianEigenvector(notifier, re, im, 2, xr + 1, xi + 1, 1.0), 1);
+    EXPECT_EQ(xr[0], sentinel);
+    EXPECT_EQ(xi[0], sentinel);
+    EXPECT_EQ(std::pow(xr[1], 2) + std::pow(xi[1], 2) + std::pow(xr[2], 2) + std::pow(xi[2], 2), 1.0);
+    EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
+}
+
 TEST(HermitianEigenTest, OnePath)
 {
     Rows re{{4.0}}, im(1, 1), vRe(1, 1), vIm(1, 1);
