@@ -98,6 +98,15 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
         return false;
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
+    // Fft leaves any other length untransformed: the samples would pass for
+    // a spectrum.
+    if ((M & (M - 1)) != 0 || M > (1LL << 30)) {
+        char english[160], chinese[160];
+        std::snprintf(english, sizeof english,
+                      "The frame length of %lld samples is not a power of two: the spectra cannot be computed.", M);
+        std::snprintf(chinese, sizeof chinese, "帧长 %lld 点不是 2 的整数次幂, 无法计算频谱。", M);
+        return Refuse(notifier, english, chinese);
+    }
     const double s0Real = startSeconds * ws.dSampleFreq;
     if (!(s0Real >= 0.0))
         return Refuse(notifier, "The start time must not be negative.", "起始时间不能为负。");

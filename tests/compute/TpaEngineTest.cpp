@@ -238,6 +238,18 @@ TEST(TpaFramesTest, AtMost4096Frames)
     EXPECT_NE(notifier.m_messages[0].find("4097"), std::string::npos);
 }
 
+TEST(TpaFramesTest, FrameLengthThatIsNoPowerOfTwoIsRefused)
+{
+    // Three 512-line blocks give 1537 lines and frames of 3072 samples,
+    // which the transform cannot take.
+    TestWorkspace t(1, 1, 1537, 4 * 3072, 6144.0);
+    RecordingNotifier notifier;
+    TpaFrames frames;
+    EXPECT_FALSE(PlanTpaFrames(t.ws, 0.0, 2.0, notifier, frames));
+    ASSERT_EQ(notifier.m_messages.size(), 1u);
+    EXPECT_NE(notifier.m_messages[0].find("3072"), std::string::npos);
+}
+
 TEST(TpaFramesTest, IncompleteWorkspaceIsRefused)
 {
     TestWorkspace t(2, 2, 9, 64, 16.0);
