@@ -328,6 +328,8 @@ void DrawFrequencyAxis(CDC* pDC, int L, int T, int R, int B, double fLo, double 
     pDC->TextOut(R, B + 1, CString("(Hz)"));
 }
 
+// Integer parts are printed as whole doubles, not ints: a corrupt file's
+// upper frequency may lie beyond an int.
 CString FormatFrequencyLabel(double f, double s)
 {
     CString text;
@@ -335,11 +337,11 @@ CString FormatFrequencyLabel(double f, double s)
     if (s < 0.001)
         text.Format("%.3e", f);
     else if (f >= 1000 && std::fmod(whole, 1000.0) == 0.0)
-        text.Format("%dk", static_cast<int>(f / 1000));
+        text.Format("%.0fk", std::trunc(f / 1000));
     else if (f >= 1000)
-        text.Format("%d", static_cast<int>(f));
+        text.Format("%.0f", whole);
     else if (f >= 1 && f == whole)
-        text.Format("%d", static_cast<int>(f));
+        text.Format("%.0f", f);
     else if (f >= 1)
         text.Format("%.2f", f);
     else if (f == 0)

@@ -114,6 +114,8 @@ TEST(FrequencyAxis, LabelTexts)
         {0, 1000, "0"},        {3000, 1000, "3k"},    {1500, 500, "1500"}, {1234.7, 10, "1234"},
         {20, 5, "20"},         {2.5, 0.5, "2.50"},    {0.5, 0.1, "0.50"},  {0.05, 0.01, "0.050"},
         {0.005, 0.001, "0.0050"}, {0.0005, 0.0001, "5.000e-04"},
+        // Beyond an int (a corrupt file's upper frequency): still the integer part.
+        {5e12, 1e12, "5000000000k"}, {3000000001.5, 1, "3000000001"},
     };
     for (const Case c : cases)
         EXPECT_EQ(FormatFrequencyLabel(c.f, c.s), c.text) << c.f;
