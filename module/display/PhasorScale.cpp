@@ -31,8 +31,17 @@ double PhasorFullScale(double amplitude)
 {
     if (!(amplitude > 0.0) || !std::isfinite(amplitude))
         return 0.0;
-    const double decade = std::pow(10.0, std::floor(std::log10(amplitude)));
-    return std::ceil(amplitude / decade) * decade;
+    // Scaling by a whole power of ten, dividing for negative exponents, keeps
+    // d * 10^n as close to the decimal value as a double gets.
+    const int exponent = static_cast<int>(std::floor(std::log10(amplitude)));
+    const double power = std::pow(10.0, std::abs(exponent));
+    auto valueOf = [&](double digit) { return exponent >= 0 ? digit * power : digit / power; };
+    double digit = std::ceil(exponent >= 0 ? amplitude / power : amplitude * power);
+    // A value that has one digit already can scale to just above that digit
+    // (0.07 * 100 > 7); one digit less still covers it then.
+    if (digit > 1.0 && valueOf(digit - 1.0) >= amplitude)
+        digit -= 1.0;
+    return valueOf(digit);
 }
 
 CString FormatFullScale(double fullScale, const char* unit)

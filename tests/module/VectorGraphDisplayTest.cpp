@@ -6,6 +6,7 @@
 #include "display/PhasorScale.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -20,6 +21,7 @@ TEST(PhasorScale, FullScaleIsTheNextOneDigitValue)
     const Case cases[] = {
         {0.0347, 0.04, "4e-02 m/s"}, {3.2, 4.0, "4 m/s"},      {40.0, 40.0, "40 m/s"},
         {0.9, 0.9, "9e-01 m/s"},     {0.95, 1.0, "1 m/s"},      {123.0, 200.0, "200 m/s"},
+        {0.07, 0.07, "7e-02 m/s"},   {5e-06, 5e-06, "5e-06 m/s"}, // one digit already: stays
         {0.0, 0.0, "0 m/s"}, // nothing at the cursor line
     };
     for (const Case& c : cases) {
@@ -28,6 +30,11 @@ TEST(PhasorScale, FullScaleIsTheNextOneDigitValue)
         EXPECT_GE(fullScale, c.amplitude);
         EXPECT_EQ(FormatFullScale(fullScale, "m/s"), c.label) << c.amplitude;
     }
+    for (int exponent = -9; exponent <= 9; ++exponent)
+        for (int digit = 1; digit <= 9; ++digit) {
+            const double value = std::strtod((std::to_string(digit) + "e" + std::to_string(exponent)).c_str(), nullptr);
+            EXPECT_EQ(PhasorFullScale(value), value) << value;
+        }
 }
 
 TEST(PhasorScale, LevelFloorIsAMultipleOfTwentyDecibels)
