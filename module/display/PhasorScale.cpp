@@ -8,7 +8,9 @@ double VectorLevelFloor(double largest)
 {
     if (!(largest > 0.0) || !std::isfinite(largest))
         return kZeroRangeFloorDb;
-    return 20.0 * std::ceil(0.5 * std::log10(largest) - 3.75);
+    // + 0.0 turns the -0 that ceil gives just below zero into 0, so the
+    // label reads "0dB", not "-0dB".
+    return 20.0 * std::ceil(0.5 * std::log10(largest) - 3.75) + 0.0;
 }
 
 CRect PhasorSquare(const CRect& region)

@@ -47,6 +47,7 @@ TEST(PhasorScale, LevelFloorIsAMultipleOfTwentyDecibels)
         EXPECT_LE(top - lo, 75.0) << M;
     }
     EXPECT_EQ(VectorLevelFloor(1.0), -60.0);
+    EXPECT_EQ(FormatLevelRange(VectorLevelFloor(1e6)), "0dB to 80dB"); // not "-0dB"
     EXPECT_EQ(VectorLevelFloor(0.0), kZeroRangeFloorDb);
 }
 
