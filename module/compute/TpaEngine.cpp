@@ -274,6 +274,9 @@ private:
     double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
     double** m_workIm = nullptr;
     LineFactors m_factors;
+    std::vector<DecompositionScratch> m_decompositionScratch; // per worker
+    // A line's own work matrices could not be had: its results are missing.
+    std::atomic<bool> m_bLineOutOfMemory{false};
     std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     double** m_ownForceRe[kTpaMaxPaths] = {};
@@ -298,6 +301,10 @@ bool TpaRun::AllocateTemporaries()
             return false;
     }
     m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+    m_decompositionScratch.resize(m_pool.ThreadCount());
+    for (DecompositionScratch& s : m_decompositionScratch)
+        if (!s.Allocate(P))
+            return false;
     try {
         m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
     } catch (const std::bad_alloc&) {
@@ -483,17 +490,13 @@ void TpaRun::DecomposeForces()
 {
     m_progress.BeginPhase(TpaPhase::Decomposition, 0, L);
     m_throttle.Restart();
-    std::vector<DecompositionScratch> scratch(m_pool.ThreadCount());
-    for (DecompositionScratch& s : scratch)
-        s.Allocate(P);
+    std::vector<DecompositionScratch>& scratch = m_decompositionScratch;
     std::vector<std::string> message(L);
     const bool english = m_notifier.IsEnglish();
     m_pool.Run(
         L, kLineChunk,
         [&](int l, int worker) {
             DecompositionScratch& s = scratch[worker];
-            if (!s.sRe || !s.sIm || !s.vRe || !s.vIm)
-                return;
             std::vector<double>& f = s.forces;
             GatherForces(l, f);
             auto at = [&](int p, int k) { return (static_cast<std::size_t>(p) * A + k) * 2; };
@@ -522,7 +525,8 @@ void TpaRun::DecomposeForces()
                     s.vRe[i][q] = s.vIm[i][q] = 0.0;
             }
             CCollectingNotifier collected(english);
-            HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data());
+            if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data()))
+                m_bLineOutOfMemory = true;
             if (!collected.m_messages.empty())
                 message[l] = collected.m_messages.front();
             for (int i = 0; i < P; ++i) {
@@ -644,6 +648,10 @@ TpaOutcome TpaRun::Run()
     FrameLoop();
     DecomposeForces();
     ComputeComponentContributions();
+    if (m_bLineOutOfMemory) {
+        m_notifier.Show(OutOfMemoryMessage(m_notifier.IsEnglish()));
+        return TpaOutcome::OutOfMemory;
+    }
     return TpaOutcome::Computed;
 }
 

@@ -70,7 +70,9 @@ enum class TpaOutcome {
     Computed,   // results written
     Refused,    // bad range or incomplete workspace; nothing touched
     NoSolution, // a path cannot be identified at some line; results untouched
-    OutOfMemory // temporaries could not be had; results untouched
+    OutOfMemory // temporaries could not be had: results untouched, or (when a
+                // line's own work matrices failed during the decomposition)
+                // incomplete, and not marked as computed
 };
 
 // The whole computation for the time range. The results are zeroed only

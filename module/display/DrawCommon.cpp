@@ -189,7 +189,11 @@ int LevelY(double v, double lo, int base, double K)
     const double d = 10.0 * std::log10(v) - lo;
     if (!(d > 0.0))
         return base;
-    return static_cast<int>(base - d * K);
+    // An infinite value (a computation that blew up) goes far above the
+    // panel instead of through an undefined conversion.
+    const double y = base - d * K;
+    constexpr double kFarAbove = -1.0e6;
+    return y > kFarAbove ? static_cast<int>(y) : static_cast<int>(kFarAbove);
 }
 
 // In 64 bits: a million lines on a wide panel overflow an int product.

@@ -54,6 +54,8 @@ TEST(LevelRange, PlacementSitsOnTheBaseUnlessAboveTheFloor)
         {0.0, 500}, {-1.0, 500},
         {1e2, 500 - 450},      // above the top: no clamp
         {1e-6, 500 - 50},
+        {std::numeric_limits<double>::quiet_NaN(), 500},
+        {std::numeric_limits<double>::infinity(), -1000000}, // far above, not undefined
     };
     for (const Case c : cases)
         EXPECT_EQ(LevelY(c.v, -70.0, 500, K), c.y) << c.v;
