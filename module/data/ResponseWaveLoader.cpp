@@ -191,6 +191,17 @@ void CTULOView::LoadResponseWaves()
             return;
         }
         const double divisor = header->dScaleDivisor / header->dScaleMultiplier;
-        std::for_each(m_ppWave[r], m_ppWave[r] + samples, [divisor](double& sample) { sample /= divisor; });
+        double* row = m_ppWave[r];
+        std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
+        // A NaN or infinity (float samples, or a calibration that overflows)
+        // would spread through every result of the response.
+        if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
+            std::fill(row, row + samples, 0.0);
+            CString text;
+            text.Format(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
+                               "The sample file %s holds values that are not finite numbers; the response is not loaded"),
+                        samplePath.GetString());
+            AfxMessageBox(text, MB_OK);
+        }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -291,6 +293,25 @@ TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
     EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
+}
+
+// Float samples with a NaN: that response stays zero with a message naming
+// the file, and the next one loads.
+TEST_F(LoaderTest, SampleFileWithNotANumberLeavesItsRowZero)
+{
+    WriteFile("Road07#R1.tsp", "5120,4,4,0,0,1,0,1,\"Pa\" R1\n");
+    std::string raw(512 * 4 * sizeof(float), '\0');
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(raw.data() + 100 * sizeof(float), &nan, sizeof nan);
+    WriteFile("Road07#R1.sts", raw);
+    WriteWave(2, Header(5120, 4));
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "The sample file " + DataFile("Road07#R1.sts") +
+                                 " holds values that are not finite numbers; the response is not loaded");
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    ExpectWave(opened.view, 1, 2);
 }
 
 struct BadHeaderCase {
