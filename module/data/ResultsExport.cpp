@@ -3,7 +3,9 @@
 // eigenvectors. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
 #include "afx/folderdialog.h"
+#include "data/TextScan.h"
 #include "display/TULOView.h"
+#include "shell/TULOFORM.h"
 
 #include <charconv>
 #include <cstdio>
@@ -59,7 +61,7 @@ public:
     std::string WriteAll()
     {
         for (int r = 0; r < R; ++r)
-            if (!Write("response_" + std::to_string(r + 1) + ".csv", ResponseFile(r)))
+            if (!Write("response_" + std::to_string(ResponseNumber(r)) + ".csv", ResponseFile(r)))
                 return m_failed;
         if (!Write("forces.csv", ForcesFile()) || !Write("eigenvectors.csv", EigenvectorFile()))
             return m_failed;
@@ -67,6 +69,15 @@ public:
     }
 
 private:
+    // The number the panel's response list gives entry r ("3 (Seat)").
+    int ResponseNumber(int r) const
+    {
+        const CTULOFORM* form = v.GetForm();
+        return form && r < form->m_comboResponse.GetCount()
+                   ? LeadingInteger(form->m_comboResponse.GetLBText(r).GetString())
+                   : r + 1;
+    }
+
     std::string LineStart(int l) const
     {
         std::string row = std::to_string(l);
