@@ -1,3 +1,4 @@
+#include "SynthModel.h"
 #include "SynthTestFiles.h"
 #include "MiniJson.h"
 
@@ -323,6 +324,20 @@ TEST(SynthProject, UnwritableFolderIsReportedWithStatusOne)
     std::string errors;
     EXPECT_EQ(RunGenerator({"--frames", "1", "--out", blocker + "/project"}, &errors), 1);
     EXPECT_NE(errors.find("blocker"), std::string::npos) << errors;
+}
+
+// The modal model is a function of the frequency ratio alone, so an absurdly
+// low sampling frequency must give the FRFs of any other, not 0 / 0.
+TEST(SynthProject, FrfsDependOnlyOnTheFrequencyRatio)
+{
+    SynthOptions usual;
+    SynthOptions tiny;
+    tiny.dSampleFreq = 1e-300;
+    const SynthCube reference = BuildModalFrfs(usual, MakeSynthGrid(usual));
+    const SynthCube scaled = BuildModalFrfs(tiny, MakeSynthGrid(tiny));
+    for (int l : {0, 1, 256, 512})
+        EXPECT_NEAR(std::abs(scaled.At(1, 2, l) - reference.At(1, 2, l)), 0.0, 1e-12 * std::abs(reference.At(1, 2, l)))
+            << "line " << l;
 }
 
 } // namespace

@@ -118,11 +118,12 @@ SynthCube BuildModalFrfs(const SynthOptions& o, const SynthGrid& grid)
         for (int p = 0; p < o.nPaths; ++p) {
             for (int r = 0; r < o.nResponses; ++r) {
                 std::complex<double> h = residual[r][p];
+                // Divided through by w_k^2: squares of the frequencies of a
+                // very low sampling rate would underflow to 0 / 0.
                 for (const Mode& mode : modes) {
-                    const double wk2 = mode.omega * mode.omega;
-                    const std::complex<double> denominator(wk2 - omega * omega,
-                                                           2.0 * mode.damping * mode.omega * omega);
-                    h += wk2 * mode.responseShape[r] * mode.pathShape[p] / denominator;
+                    const double ratio = omega / mode.omega;
+                    const std::complex<double> denominator(1.0 - ratio * ratio, 2.0 * mode.damping * ratio);
+                    h += mode.responseShape[r] * mode.pathShape[p] / denominator;
                 }
                 if (o.bDemo && r < kSynthDemoMicrophones)
                     h *= kDemoAcousticGain;
