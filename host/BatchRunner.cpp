@@ -131,7 +131,7 @@ private:
     std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
-    // Empty when `path` names a file a command could write; else why not.
+    // Empty when `target` names a file a command could write; else why not.
     QString unwritableFileReason(const QFileInfo& target) const;
     // Sends a menu command to the analysis view as the active view.
     std::string sendToView(const PanelWindows& windows, UINT command, const BatchAction& action);
@@ -469,17 +469,8 @@ std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& a
 {
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     const QString path = target.absoluteFilePath();
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
-        return cannotPrint(action,
-                           TrQ(m_english, "the folder %1 does not exist", "文件夹 %1 不存在").arg(folder.filePath()));
-    if (!folder.isWritable())
-        return cannotPrint(action,
-                           TrQ(m_english, "the folder %1 is not writable", "文件夹 %1 不可写").arg(folder.filePath()));
-    if (target.isDir())
-        return cannotPrint(action, TrQ(m_english, "it is a folder", "它是一个文件夹"));
-    if (target.exists() && !target.isWritable())
-        return cannotPrint(action, TrQ(m_english, "the file is not writable", "文件不可写"));
+    if (const QString why = unwritableFileReason(target); !why.isEmpty())
+        return cannotPrint(action, why);
 
     // The command goes to the active view of the active frame, as from the menu.
     windows.splitter->SetActivePane(0, 1);
