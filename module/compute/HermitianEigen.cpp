@@ -9,7 +9,8 @@
 
 namespace {
 
-// Real form of the complex n x n matrix (re + j im) into b (2n x 2n).
+// Real form of the leading n x n block of the complex matrix (re + j im)
+// into b (2n x 2n).
 void WriteRealForm(double** re, double** im, int n, double** b)
 {
     for (int i = 0; i < n; ++i) {
@@ -102,13 +103,10 @@ int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n,
         double** k = NewMatrix(2 * m, 2 * m);
         if (!k)
             return 0;
+        WriteRealForm(Sre, Sim, m, k); // the leading m x m block S'
         for (int i = 0; i < m; ++i) {
-            for (int j = 0; j < m; ++j) {
-                const double re = Sre[i][j] - (i == j ? lambda : 0.0);
-                k[i][j] = k[m + i][m + j] = re;
-                k[i][m + j] = -Sim[i][j];
-                k[m + i][j] = Sim[i][j];
-            }
+            k[i][i] -= lambda;
+            k[m + i][m + i] -= lambda;
         }
         std::vector<double> b(2 * m);
         std::vector<int> indx(2 * m);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+const char* OutOfMemoryMessage(bool english) { return english ? "Out of memory!" : "内存不够!"; }
+
 double** NewMatrix(int rows, int cols)
 {
     if (rows < 0 || rows > kMatrixRowSlots || cols < 0)

@@ -9,3 +9,6 @@ constexpr int kMatrixRowSlots = 4096;
 double** NewMatrix(int rows, int cols);
 // Releases every non-null row among all slots, then the block. Null is fine.
 void FreeMatrix(double** matrix);
+
+// What the user is told when a matrix or other work memory cannot be had.
+const char* OutOfMemoryMessage(bool english);

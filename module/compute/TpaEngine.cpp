@@ -7,6 +7,7 @@
 #include "compute/Matrix.h"
 #include "compute/WorkerPool.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,8 +24,6 @@ int g_threadCount = 0;
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
 constexpr int kLineChunk = 16;
-
-const char* OutOfMemoryMessage(bool english) { return english ? "Out of memory!" : "内存不够!"; }
 
 // Shows a refusal in the notifier's language.
 bool Refuse(CNotifier& notifier, const std::string& english, const std::string& chinese)
@@ -228,7 +227,7 @@ struct ReferencePhase {
 class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
-        : m_ws(ws), m_notifier(notifier), m_progress(progress), m_throttle(progress),
+        : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
           m_pool(TpaThreadCount()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
@@ -253,6 +252,7 @@ private:
 
     bool AllocateTemporaries();
     void FreeTemporaries();
+    void CopyLineFrfs(int l);
     bool FactoriseNormalMatrices();
     void FormNormalMatrix(int l, double** g) const;
     void ZeroResults();
@@ -260,12 +260,15 @@ private:
     void TransformFrame(int k, int r);
     void SolveLine(int k, int l, int worker);
     void DecomposeForces();
+    void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
     void ComponentLine(int l);
     void ShowFirstLineMessage(const std::vector<std::string>& perLine);
 
     const TpaWorkspace& m_ws;
     CNotifier& m_notifier;
+    // Read once, so the workers' collecting notifiers need not ask m_notifier.
+    const bool m_bEnglish;
     CTpaProgress& m_progress;
     ProgressThrottle m_throttle;
     CWorkerPool m_pool;
@@ -327,7 +330,7 @@ void TpaRun::FreeTemporaries()
     }
 }
 
-// a[p1][p2] = sum over the responses both paths are used for of
+// g[p1][p2] = sum over the responses both paths are used for of
 // conj(H[p1][r]) H[p2][r], in real form.
 void TpaRun::FormNormalMatrix(int l, double** g) const
 {
@@ -349,24 +352,29 @@ void TpaRun::FormNormalMatrix(int l, double** g) const
     }
 }
 
+void TpaRun::CopyLineFrfs(int l)
+{
+    for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) {
+            m_frfByLine[FrfIndex(p, r, l)] = m_ws.frfRe[p][r][l];
+            m_frfByLine[FrfIndex(p, r, l) + 1] = m_ws.frfIm[p][r][l];
+        }
+}
+
 // The normal matrix depends on the FRFs and flags only, not on the frame:
-// one factorisation per line serves every frame.
+// one factorisation per line serves every frame. The line's FRFs are copied
+// here, in the first pass over the lines, for every later pass to read.
 bool TpaRun::FactoriseNormalMatrices()
 {
     std::vector<std::string> failure(L);
     std::vector<char> failed(L, 0);
-    const bool english = m_notifier.IsEnglish();
     m_pool.Run(
         L, kLineChunk,
         [&](int l, int) {
-            for (int p = 0; p < P; ++p)
-                for (int r = 0; r < R; ++r) {
-                    m_frfByLine[FrfIndex(p, r, l)] = m_ws.frfRe[p][r][l];
-                    m_frfByLine[FrfIndex(p, r, l) + 1] = m_ws.frfIm[p][r][l];
-                }
+            CopyLineFrfs(l);
             double** g = m_factors.Matrix(l);
             FormNormalMatrix(l, g);
-            CCollectingNotifier collected(english);
+            CCollectingNotifier collected(m_bEnglish);
             double d = 1.0;
             if (!LuDecompose(collected, g, 2 * P, m_factors.Permutation(l), &d)) {
                 failed[l] = 1;
@@ -486,57 +494,59 @@ void TpaRun::ShowFirstLineMessage(const std::vector<std::string>& perLine)
     }
 }
 
+// The force cross-spectra of line l, averaged over the frames, and their
+// eigenvalues and eigenvectors. message gets the first message the
+// decomposition gave at this line, if any.
+void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
+{
+    std::vector<double>& f = s.forces;
+    GatherForces(l, f);
+    auto at = [&](int p, int k) { return (static_cast<std::size_t>(p) * A + k) * 2; };
+    for (int p1 = 0; p1 < P; ++p1) {
+        double power = 0.0;
+        for (int k = 0; k < A; ++k) {
+            const double fr = f[at(p1, k)], fi = f[at(p1, k) + 1];
+            power += fr * fr + fi * fi;
+        }
+        m_ws.forcePower[p1][l] = power / A;
+        for (int p2 = 0; p2 < P; ++p2) {
+            double re = 0.0, im = 0.0;
+            for (int k = 0; k < A; ++k) {
+                const double f1r = f[at(p1, k)], f1i = f[at(p1, k) + 1];
+                const double f2r = f[at(p2, k)], f2i = f[at(p2, k) + 1];
+                re += f1r * f2r + f1i * f2i;
+                im += f1i * f2r - f1r * f2i;
+            }
+            s.sRe[p1][p2] = re / A;
+            s.sIm[p1][p2] = im / A;
+        }
+    }
+    for (int i = 0; i < P; ++i) {
+        s.lambda[i] = 0.0;
+        for (int q = 0; q < P; ++q)
+            s.vRe[i][q] = s.vIm[i][q] = 0.0;
+    }
+    CCollectingNotifier collected(m_bEnglish);
+    if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data()))
+        m_bLineOutOfMemory = true;
+    if (!collected.m_messages.empty())
+        message = collected.m_messages.front();
+    for (int i = 0; i < P; ++i) {
+        m_ws.eigenValue[i][l] = s.lambda[i];
+        for (int q = 0; q < P; ++q) {
+            m_ws.eigVecRe[i][q][l] = s.vRe[i][q];
+            m_ws.eigVecIm[i][q][l] = s.vIm[i][q];
+        }
+    }
+}
+
 void TpaRun::DecomposeForces()
 {
     m_progress.BeginPhase(TpaPhase::Decomposition, 0, L);
     m_throttle.Restart();
-    std::vector<DecompositionScratch>& scratch = m_decompositionScratch;
     std::vector<std::string> message(L);
-    const bool english = m_notifier.IsEnglish();
     m_pool.Run(
-        L, kLineChunk,
-        [&](int l, int worker) {
-            DecompositionScratch& s = scratch[worker];
-            std::vector<double>& f = s.forces;
-            GatherForces(l, f);
-            auto at = [&](int p, int k) { return (static_cast<std::size_t>(p) * A + k) * 2; };
-            for (int p1 = 0; p1 < P; ++p1) {
-                double power = 0.0;
-                for (int k = 0; k < A; ++k) {
-                    const double fr = f[at(p1, k)], fi = f[at(p1, k) + 1];
-                    power += fr * fr + fi * fi;
-                }
-                m_ws.forcePower[p1][l] = power / A;
-                for (int p2 = 0; p2 < P; ++p2) {
-                    double re = 0.0, im = 0.0;
-                    for (int k = 0; k < A; ++k) {
-                        const double f1r = f[at(p1, k)], f1i = f[at(p1, k) + 1];
-                        const double f2r = f[at(p2, k)], f2i = f[at(p2, k) + 1];
-                        re += f1r * f2r + f1i * f2i;
-                        im += f1i * f2r - f1r * f2i;
-                    }
-                    s.sRe[p1][p2] = re / A;
-                    s.sIm[p1][p2] = im / A;
-                }
-            }
-            for (int i = 0; i < P; ++i) {
-                s.lambda[i] = 0.0;
-                for (int q = 0; q < P; ++q)
-                    s.vRe[i][q] = s.vIm[i][q] = 0.0;
-            }
-            CCollectingNotifier collected(english);
-            if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data()))
-                m_bLineOutOfMemory = true;
-            if (!collected.m_messages.empty())
-                message[l] = collected.m_messages.front();
-            for (int i = 0; i < P; ++i) {
-                m_ws.eigenValue[i][l] = s.lambda[i];
-                for (int q = 0; q < P; ++q) {
-                    m_ws.eigVecRe[i][q][l] = s.vRe[i][q];
-                    m_ws.eigVecIm[i][q][l] = s.vIm[i][q];
-                }
-            }
-        },
+        L, kLineChunk, [&](int l, int worker) { DecomposeLine(l, m_decompositionScratch[worker], message[l]); },
         [&](int done) { m_throttle.Report(done); });
     m_throttle.Report(L, true);
     // A zero row may turn up at many lines and components; once is enough.
@@ -638,7 +648,7 @@ TpaOutcome TpaRun::Run()
     // Both stops come before the status, the progress bar or any result
     // is touched, so the panel and the views go on showing the last results.
     if (!AllocateTemporaries()) {
-        m_notifier.Show(OutOfMemoryMessage(m_notifier.IsEnglish()));
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
     if (!FactoriseNormalMatrices())
@@ -649,7 +659,7 @@ TpaOutcome TpaRun::Run()
     DecomposeForces();
     ComputeComponentContributions();
     if (m_bLineOutOfMemory) {
-        m_notifier.Show(OutOfMemoryMessage(m_notifier.IsEnglish()));
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
     return TpaOutcome::Computed;
