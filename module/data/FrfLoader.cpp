@@ -1,8 +1,9 @@
 // Loading of the FRFs of every flagged (path, response) pair. The first
 // usable file fixes the frequency grid, and with it every FRF and result
 // array is allocated.
-#include "data/TextFileContents.h"
+#include "data/FileMessages.h"
 #include "data/MeasurementText.h"
+#include "data/TextFileContents.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/TULOFORM.h"
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-const char* Choose(bool english, const char* chinese, const char* englishText)
-{
-    return english ? englishText : chinese;
-}
-
-void ShowFileMessage(const char* format, const CString& path)
-{
-    CString text;
-    text.Format(format, path.GetString());
-    AfxMessageBox(text, MB_OK);
-}
 
 // Whether a header can fix the grid; shows what is wrong when it cannot.
 bool IsUsableFirstHeader(bool english, const CString& path, const FrfHeader& header)

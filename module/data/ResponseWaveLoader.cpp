@@ -2,8 +2,10 @@
 // panel its header (.tsp) and its raw samples (.sts), which are mapped
 // read-only and converted straight into the wave row.
 #include "afx/filemap.h"
-#include "data/TextFileContents.h"
+#include "compute/Matrix.h"
+#include "data/FileMessages.h"
 #include "data/MeasurementText.h"
+#include "data/TextFileContents.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -18,11 +20,6 @@
 namespace {
 
 constexpr int kSamplesPerBlock = 512;
-
-const char* Choose(bool english, const char* chinese, const char* englishText)
-{
-    return english ? englishText : chinese;
-}
 
 // What is wrong with a header that parsed, as a message naming the file;
 // empty when it is usable.
@@ -95,10 +92,9 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
     UnmapViewOfFile(view);
     if (!read) {
         std::fill(row, row + count, 0.0);
-        CString text;
-        text.Format(Choose(english, "样本文件 %s 在读取时变短了, 停止调入", "The sample file %s became shorter while it was read; loading stops"),
-                    path.GetString());
-        AfxMessageBox(text, MB_OK);
+        ShowFileMessage(Choose(english, "样本文件 %s 在读取时变短了, 停止调入",
+                               "The sample file %s became shorter while it was read; loading stops"),
+                        path);
         return SampleRead::kStopped;
     }
     return SampleRead::kConverted;
@@ -124,19 +120,19 @@ void CTULOView::LoadResponseWaves()
         form->m_progress.SetPos(r);
         const int number = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
         const CHostApp& app = *m_pApp;
-        CString headerPath, samplePath;
-        headerPath.Format("%s/%s%s#R%d.tsp", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                          app.m_strTestNo.GetString(), number);
-        samplePath.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                          app.m_strTestNo.GetString(), number);
+        const auto fileOfResponse = [&](const char* extension) {
+            CString path;
+            path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                        app.m_strTestNo.GetString(), number, extension);
+            return path;
+        };
+        const CString headerPath = fileOfResponse("tsp"), samplePath = fileOfResponse("sts");
 
         std::optional<WaveHeader> header;
         {
             const TextFileContents headerText(headerPath);
             if (!headerText.IsOpen()) {
-                CString text;
-                text.Format(Choose(english, "找不到文件 %s", "Can't find file %s"), headerPath.GetString());
-                AfxMessageBox(text, MB_OK);
+                ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), headerPath);
                 Invalidate(FALSE);
                 return;
             }
@@ -156,7 +152,7 @@ void CTULOView::LoadResponseWaves()
         // Samples are counted in int everywhere; a longer wave could not be
         // held anyway.
         if (header->nBlockCount > std::numeric_limits<int>::max() / kSamplesPerBlock) {
-            AfxMessageBox(Choose(english, "内存不够!", "Out of memory!"), MB_OK);
+            AfxMessageBox(OutOfMemoryMessage(english), MB_OK);
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
@@ -197,11 +193,9 @@ void CTULOView::LoadResponseWaves()
         // would spread through every result of the response.
         if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
             std::fill(row, row + samples, 0.0);
-            CString text;
-            text.Format(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
-                               "The sample file %s holds values that are not finite numbers; the response is not loaded"),
-                        samplePath.GetString());
-            AfxMessageBox(text, MB_OK);
+            ShowFileMessage(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
+                                   "The sample file %s holds values that are not finite numbers; the response is not loaded"),
+                            samplePath);
         }
     }
 }

@@ -70,7 +70,7 @@ double** CTULOView::AllocRows(int rows, int cols)
     for (int i = 0; i < rows; ++i) {
         array[i] = MapRow(cols);
         if (!array[i]) {
-            AfxMessageBox(m_pApp && m_pApp->m_bEnglish ? "Out of memory!" : "内存不够!", MB_OK);
+            AfxMessageBox(OutOfMemoryMessage(m_pApp && m_pApp->m_bEnglish), MB_OK);
             for (int j = 0; j < i; ++j)
                 UnmapRow(array[j], cols);
             ::operator delete(block);
