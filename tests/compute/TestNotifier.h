@@ -1,17 +1,9 @@
-// A notifier that records what the routines show.
+// A notifier that records what the routines show, English unless told.
 #pragma once
 
-#include "compute/Notifier.h"
+#include "compute/CollectingNotifier.h"
 
-#include <string>
-#include <vector>
-
-class RecordingNotifier : public CNotifier {
+class RecordingNotifier : public CCollectingNotifier {
 public:
-    explicit RecordingNotifier(bool english = true) : m_bEnglish(english) {}
-    bool IsEnglish() const override { return m_bEnglish; }
-    void Show(const char* text) override { m_messages.emplace_back(text); }
-
-    bool m_bEnglish;
-    std::vector<std::string> m_messages;
+    explicit RecordingNotifier(bool english = true) : CCollectingNotifier(english) {}
 };
