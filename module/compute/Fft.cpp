@@ -16,8 +16,9 @@ int PowerOfTwoExponent(int n)
 
 // The m - 1 split-radix stages. Indices are 64-bit: the stride grows to four
 // times the length before the loop ends.
-void SplitRadixStages(double* x, double* y, long long n, int m, double twoPi)
+void SplitRadixStages(double* x, double* y, long long n, int m)
 {
+    const double twoPi = 8.0 * std::atan(1.0);
     long long b = 2 * n;
     for (int stage = 1; stage < m; ++stage) {
         b /= 2;
@@ -99,8 +100,7 @@ void Fft(double* x, double* y, int n)
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
         return;
-    const double twoPi = 8.0 * std::atan(1.0);
-    SplitRadixStages(x, y, n, m, twoPi);
+    SplitRadixStages(x, y, n, m);
     LengthTwoStage(x, y, n);
     BitReverse(x, y, n);
     for (int i = 0; i < n; ++i) {
