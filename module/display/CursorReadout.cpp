@@ -8,10 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Zero powers are shown as the formatting shows minus infinity: the user
 // sees that the value is missing rather than a made-up level.
@@ -25,7 +24,7 @@ CString Decibels(double power)
 CString PhaseDegrees(double im, double re)
 {
     CString text;
-    text.Format("%.2f", std::atan2(im, re) * 180.0 / kPi);
+    text.Format("%.2f", std::atan2(im, re) * 180.0 / std::numbers::pi);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "display/TULOView.h"
 
+#include "display/DrawCommon.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
 #include "shell/HostApp.h"
@@ -128,9 +129,9 @@ CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackgro
 void CTULOView::FillPageBackground(CDC* pDC, const CRect& page)
 {
     if (pDC->IsPrinting())
-        pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), RGB(255, 255, 255));
+        pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), kWhite);
     else
-        pDC->FillSolidRect(page, m_crColor[0]);
+        pDC->FillSolidRect(page, m_crColor[kPageColour]);
 }
 
 void CTULOView::DrawNotComputedPage(CDC* pDC)
@@ -138,7 +139,7 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
     CFont font;
     CRect page;
     CFont* previous = SetUpPage(pDC, font, page);
-    pDC->SetTextColor(pDC->IsPrinting() ? RGB(0, 0, 0) : m_crColor[4]);
+    pDC->SetTextColor(PageTextColour(*this, pDC));
     if (CTULOFORM* form = GetForm())
         form->SetDlgItemText(IDC_READOUT, m_pApp->m_bEnglish ? "Not computed yet!" : "还未计算!");
     pDC->SelectObject(previous);
