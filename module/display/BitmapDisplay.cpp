@@ -6,7 +6,6 @@
 
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
-#include "shell/TULOFORM.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,8 +141,6 @@ void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
     }
 }
 
-CSize UnitTextExtent(CDC* pDC, const CString& text) { return pDC->GetTextExtent(text); }
-
 // ---- the page -----------------------------------------------------------------------------
 
 namespace {
@@ -225,10 +222,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
         CSelectGuard keepBrush(*pDC, pens.plot);
 
         pDC->SetTextColor(PageTextColour(*this, pDC));
-        CString title;
-        title.Format(context.english ? "TPA of Target %s" : "目标%s的传递路径分析",
-                     m_pApp->m_strMeasPoint[context.n].GetString());
-        pDC->TextOut(page.right / 2 + page.left / 2 - 95, page.top + 2, title);
+        pDC->TextOut(page.right / 2 + page.left / 2 - 95, page.top + 2, FormatTpaTitle(*this, context));
 
         const double lo = ComputeLevelFloor(LargestPageValue(*this, context, 1, X - 2));
         const double hi = lo + kLevelRangeDb;
@@ -257,7 +251,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
             caption.Format("(%s)", m_strResponseUnit[context.r].GetString());
             const CSize size = pDC->GetTextExtent(caption);
             DrawUnitText(pDC, m.MR + 80 - size.cx, m.MT - size.cy - 15, caption);
-            DrawFrequencyAxis(pDC, m.ML, m.MT, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing,
+            DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing,
                               FrequencyAxisLayout::MakeStrip());
         }
 
@@ -281,10 +275,8 @@ void CTULOView::DrawBitmap(CDC* pDC)
         const CRect chart = TopQuarterChartRect(page);
         DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
     }
-    if (pDC->IsPrinting())
-        DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
+    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
     pDC->SelectObject(previousFont);
     font.DeleteObject();
-    if (CTULOFORM* form = GetForm())
-        form->UpdateCursorReadout();
+    RefreshCursorReadout(*this);
 }

@@ -31,9 +31,6 @@ std::vector<UnitTextRun> UnitTextRuns(const CString& text);
 // Writes text with its top-left corner at (x, y) in the current font and text
 // colour, squared factors as a superscript 2 in a font 3/4 the height.
 void DrawUnitText(CDC* pDC, int x, int y, const CString& text);
-// Width and height DrawUnitText's text takes in the current font (the plain
-// extent of the text, as the layout measures it).
-CSize UnitTextExtent(CDC* pDC, const CString& text);
 
 // The colour bar's amplitude label of level dB: 20 log10 of an amplitude with
 // k, plain, m or μ suffix and three decimals.

@@ -1,9 +1,9 @@
 #include "display/CurvePanels.h"
 
 #include "display/TULOView.h"
-#include "shell/TULOFORM.h"
 
 #include <algorithm>
+#include <cmath>
 
 double ValueAtLine(const double* row, int k, int X)
 {
@@ -35,15 +35,18 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
     pDC->TextOut(x, y, text);
 }
 
-CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
+CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 {
-    CString title;
-    const CString& point = view.m_pApp->m_strMeasPoint[page.n];
-    if (page.english)
-        title.Format("TPA of Target %s", point.GetString());
-    else
-        title.Format("目标%s的传递路径分析", point.GetString());
-    return title;
+    CString text;
+    text.Format(page.english ? "Target: %s" : "目标:\u3000%s", view.m_pApp->m_strMeasPoint[page.n].GetString());
+    return text;
+}
+
+CString LevelReadoutText(double power, const CString& unit)
+{
+    CString text;
+    text.Format("%.2fdB(%s)", 10.0 * std::log10(power), unit.GetString());
+    return text;
 }
 
 void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
@@ -67,7 +70,7 @@ void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int c
 
 void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout)
 {
-    DrawFrequencyAxis(pDC, panel.left, panel.top, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
+    DrawFrequencyAxis(pDC, panel.left, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
 }
 
 void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORREF colour)
@@ -80,12 +83,6 @@ void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORR
     WriteText(pDC, x, y + 15, text, colour);
     text.Format("%.0fRPM", 60.0 * f);
     WriteText(pDC, x, y + 30, text, colour);
-}
-
-void RefreshCursorReadout(CTULOView& view)
-{
-    if (CTULOFORM* form = view.GetForm())
-        form->UpdateCursorReadout();
 }
 
 void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel)

@@ -20,8 +20,11 @@ double LargestRowsValue(double* const* rows, int count, int first, int last);
 
 // Text at (x, y) in the given colour; the colour stays set.
 void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour);
-// "TPA of Target %s" / "目标%s的传递路径分析" with the selected point's name.
-CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
+
+// "Target: %s" / "目标:　%s": the target's row of a readout column.
+CString TargetReadoutLabel(const CTULOView& view, const PageContext& page);
+// "%.2fdB(%s)" of a power and its unit, as a readout column shows a level.
+CString LevelReadoutText(double power, const CString& unit);
 
 // The first rows of the readout column of the spectrum panel and the
 // vector graph's strip: line number, frequency and speed at the cursor.
@@ -45,10 +48,6 @@ void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, cons
 // and the readout column's first two rows (line number and frequency).
 void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
                        int count, COLORREF textColour);
-
-// The last step of every drawing: the readout and path list of the view's
-// own panel for the cursor line.
-void RefreshCursorReadout(CTULOView& view);
 
 // The frequency axis of a curve panel for 0 .. fs/2.
 void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout);

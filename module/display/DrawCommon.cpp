@@ -164,6 +164,23 @@ CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
     return text;
 }
 
+CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
+{
+    CString title;
+    const CString& point = view.m_pApp->m_strMeasPoint[page.n];
+    if (page.english)
+        title.Format("TPA of Target %s", point.GetString());
+    else
+        title.Format("目标%s的传递路径分析", point.GetString());
+    return title;
+}
+
+void RefreshCursorReadout(CTULOView& view)
+{
+    if (CTULOFORM* form = view.GetForm())
+        form->UpdateCursorReadout();
+}
+
 // ---- levels -------------------------------------------------------------------------
 
 double ComputeLevelFloor(double M)
@@ -294,10 +311,8 @@ std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int 
     return xs;
 }
 
-void DrawFrequencyAxis(CDC* pDC, int L, int T, int R, int B, double fLo, double fHi,
-                       const FrequencyAxisLayout& layout)
+void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, const FrequencyAxisLayout& layout)
 {
-    (void)T;
     const bool strip = layout.kind == FrequencyAxisLayout::Strip;
     const int textY = strip ? B + 16 : B + 1;
     auto write = [&](int x, const CString& text) {

@@ -100,6 +100,12 @@ double LargestPageValue(const CTULOView& view, const PageContext& page, int firs
 CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
 CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j); // "Path %s" / "Component %d"
+// "TPA of Target %s" / "目标%s的传递路径分析": the page title of styles 0 to 2.
+CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
+
+// The last step of every drawing: the readout and path list of the view's
+// own panel for the cursor line.
+void RefreshCursorReadout(CTULOView& view);
 
 // ---- levels -------------------------------------------------------------------------
 
@@ -160,8 +166,7 @@ std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double
 std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int count);
 // Labels, tick marks and minor lines in the current pen and text colour; a
 // label that would run past R is moved left to end at R.
-void DrawFrequencyAxis(CDC* pDC, int L, int T, int R, int B, double fLo, double fHi,
-                       const FrequencyAxisLayout& layout);
+void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, const FrequencyAxisLayout& layout);
 // Text of one label for frequency f with step s, both in Hz.
 CString FormatFrequencyLabel(double f, double s);
 

@@ -40,9 +40,8 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
         pDC->SetTextColor(m_crColor[kTextColour]);
         DrawLogoIcon(pDC, panel.right + 40, panel.bottom - 40);
     }
-    if (pDC->IsPrinting())
-        DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, kProductSourceDivision,
-                        context.english);
+    DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, kProductSourceDivision,
+                    context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

@@ -42,9 +42,8 @@ void CTULOView::DrawSourceForce(CDC* pDC)
         pDC->SetTextColor(m_crColor[kTextColour]);
         DrawLogoIcon(pDC, panel.right + 40, panel.bottom - 40);
     }
-    if (pDC->IsPrinting())
-        DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, kProductSourceForce,
-                        context.english);
+    DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, kProductSourceForce,
+                    context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

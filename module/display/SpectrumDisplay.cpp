@@ -17,7 +17,7 @@ namespace {
 struct SpectrumLayout {
     explicit SpectrumLayout(const CRect& page)
         : quarter((page.bottom - page.top) / 4),
-          bars(page.left + 20, page.top + 25, page.right - 20, page.top + quarter - 25),
+          bars(TopQuarterChartRect(page)),
           panel(page.left + 40, page.top + quarter + 20, page.right - kPlotRightMargin, page.bottom - 20),
           magnitudeBottom(panel.top + 3 * (panel.bottom - panel.top) / 4),
           phaseZero(magnitudeBottom + (panel.bottom - magnitudeBottom) / 2)
@@ -46,13 +46,6 @@ void DrawPhaseCurve(CDC* pDC, const double* re, const double* im, int X, const C
                             static_cast<int>(layout.phaseZero - phase * unitsPerRadian));
     }
     pDC->Polyline(points.data(), static_cast<int>(points.size()));
-}
-
-CString LevelText(double value, const CString& unit)
-{
-    CString text;
-    text.Format("%.2fdB(%s)", 10.0 * std::log10(value), unit.GetString());
-    return text;
 }
 
 CString SeriesReadoutLabel(const CTULOView& view, const PageContext& page, int j)
@@ -141,13 +134,11 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         const int y = panel.top;
         const CString& unit = m_strResponseUnit[context.r];
         WriteCursorLineHeader(pDC, *this, x, y, textColour);
-        CString text;
-        text.Format(context.english ? "Target: %s" : "目标:\u3000%s", m_pApp->m_strMeasPoint[context.n].GetString());
-        WriteText(pDC, x, y + 55, text, textColour);
-        WriteText(pDC, x, y + 75, LevelText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
+        WriteText(pDC, x, y + 55, TargetReadoutLabel(*this, context), textColour);
+        WriteText(pDC, x, y + 75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
                   m_crColor[kTargetColour]);
-        WriteText(pDC, x, y + 90, CString(context.english ? "Total sum" : "合成"), m_crColor[kTotalColour]);
-        WriteText(pDC, x, y + 105, LevelText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
+        WriteText(pDC, x, y + 90, TotalLabel(context), m_crColor[kTotalColour]);
+        WriteText(pDC, x, y + 105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
                   m_crColor[kTotalColour]);
         // A hidden path leaves its two rows empty.
         for (int j = 0; j < seriesCount; ++j) {
@@ -156,7 +147,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
             const COLORREF colour = SeriesColour(*this, j);
             WriteText(pDC, x, y + 120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
             WriteText(pDC, x, y + 135 + 35 * j,
-                      LevelText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit), colour);
+                      LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit), colour);
         }
         pDC->SetTextColor(m_crColor[kTextColour]);
 
@@ -164,9 +155,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
                            layout.bars.bottom, 1);
         DrawLogoIcon(pDC, layout.bars.right - 40, panel.bottom - 40);
     }
-    if (pDC->IsPrinting())
-        DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
-                        context.english);
+    DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+                    context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

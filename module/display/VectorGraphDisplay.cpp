@@ -83,14 +83,10 @@ void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& conte
     const COLORREF targetColour = view.m_crColor[kTargetColour];
     const COLORREF totalColour = view.m_crColor[kTotalColour];
     WriteCursorLineHeader(pDC, view, x, y, textColour);
-    CString text;
-    text.Format(context.english ? "Target: %s" : "目标:\u3000%s", view.m_pApp->m_strMeasPoint[context.n].GetString());
-    WriteText(pDC, x, y + 45, text, targetColour);
-    text.Format("%.2fdB(%s)", 10.0 * std::log10(ValueAtLine(TargetRow(view, context), cur, X)), unit.GetString());
-    WriteText(pDC, x, y + 60, text, targetColour);
-    WriteText(pDC, x, y + 75, CString(context.english ? "Total sum" : "合成"), totalColour);
-    text.Format("%.2fdB(%s)", 10.0 * std::log10(ValueAtLine(TotalRow(view, context), cur, X)), unit.GetString());
-    WriteText(pDC, x, y + 90, text, totalColour);
+    WriteText(pDC, x, y + 45, TargetReadoutLabel(view, context), targetColour);
+    WriteText(pDC, x, y + 60, LevelReadoutText(ValueAtLine(TargetRow(view, context), cur, X), unit), targetColour);
+    WriteText(pDC, x, y + 75, TotalLabel(context), totalColour);
+    WriteText(pDC, x, y + 90, LevelReadoutText(ValueAtLine(TotalRow(view, context), cur, X), unit), totalColour);
     pDC->SetTextColor(view.m_crColor[kTextColour]);
 }
 
@@ -194,9 +190,8 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
         DrawLogoIcon(pDC, layout.bars.right - 40, page.bottom - 60);
         DrawPhasorDiagram(pDC, *this, context, pens, layout.phasorRegion);
     }
-    if (pDC->IsPrinting())
-        DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
-                        context.english);
+    DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+                    context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

@@ -133,7 +133,7 @@ TEST(FrequencyAxis, MinorLinesHalveAStepOfTwo)
 }
 
 // Draws the axis on a memory DC and returns the records.
-std::vector<DcRecord> RecordAxis(int L, int T, int R, int B, double fHi, const FrequencyAxisLayout& layout)
+std::vector<DcRecord> RecordAxis(int L, int R, int B, double fHi, const FrequencyAxisLayout& layout)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -141,14 +141,14 @@ std::vector<DcRecord> RecordAxis(int L, int T, int R, int B, double fHi, const F
     picture.CreateCompatibleBitmap(&dc, 1400, 600);
     CSelectGuard select(dc, picture);
     dc.StartRecording();
-    DrawFrequencyAxis(&dc, L, T, R, B, 0, fHi, layout);
+    DrawFrequencyAxis(&dc, L, R, B, 0, fHi, layout);
     return dc.Records();
 }
 
 TEST(FrequencyAxis, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
 {
     const auto layout = FrequencyAxisLayout::MakePanel(102, 116, 398, 384, 20, 101, 399);
-    const auto records = RecordAxis(100, 100, 1101, 400, 5000, layout);
+    const auto records = RecordAxis(100, 1101, 400, 5000, layout);
     const DcRecord* last = FindText(records, "5k");
     ASSERT_NE(last, nullptr);
     CDC dc;
@@ -177,7 +177,7 @@ TEST(FrequencyAxis, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
 
 TEST(FrequencyAxis, StripLayoutTicksEveryLabelBelowTheMap)
 {
-    const auto records = RecordAxis(80, 0, 1160, 760, 2560, FrequencyAxisLayout::MakeStrip());
+    const auto records = RecordAxis(80, 1160, 760, 2560, FrequencyAxisLayout::MakeStrip());
     EXPECT_EQ(TextsAtY(records, 776),
               (std::vector<std::string>{"(Hz)", "0", "500", "1k", "1500", "2k", "2500"}));
     const auto lines = CallsOf(records, "LineTo");
