@@ -247,8 +247,10 @@ private:
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
     double FrfRe(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l)]; }
     double FrfIm(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l) + 1]; }
-    // Forces of line l, [p][k], real and imaginary parts interleaved.
+    // Forces of line l, [p][k], real and imaginary parts interleaved; the
+    // real part of path p in frame k is at ForceIndex(p, k).
     void GatherForces(int l, std::vector<double>& forces) const;
+    std::size_t ForceIndex(int p, int k) const { return (static_cast<std::size_t>(p) * A + k) * 2; }
 
     bool AllocateTemporaries();
     void FreeTemporaries();
@@ -479,8 +481,8 @@ void TpaRun::GatherForces(int l, std::vector<double>& forces) const
     forces.resize(static_cast<std::size_t>(P) * A * 2);
     for (int p = 0; p < P; ++p)
         for (int k = 0; k < A; ++k) {
-            forces[(static_cast<std::size_t>(p) * A + k) * 2] = m_forceRe[p][k][l];
-            forces[(static_cast<std::size_t>(p) * A + k) * 2 + 1] = m_forceIm[p][k][l];
+            forces[ForceIndex(p, k)] = m_forceRe[p][k][l];
+            forces[ForceIndex(p, k) + 1] = m_forceIm[p][k][l];
         }
 }
 
@@ -501,19 +503,18 @@ void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
 {
     std::vector<double>& f = s.forces;
     GatherForces(l, f);
-    auto at = [&](int p, int k) { return (static_cast<std::size_t>(p) * A + k) * 2; };
     for (int p1 = 0; p1 < P; ++p1) {
         double power = 0.0;
         for (int k = 0; k < A; ++k) {
-            const double fr = f[at(p1, k)], fi = f[at(p1, k) + 1];
+            const double fr = f[ForceIndex(p1, k)], fi = f[ForceIndex(p1, k) + 1];
             power += fr * fr + fi * fi;
         }
         m_ws.forcePower[p1][l] = power / A;
         for (int p2 = 0; p2 < P; ++p2) {
             double re = 0.0, im = 0.0;
             for (int k = 0; k < A; ++k) {
-                const double f1r = f[at(p1, k)], f1i = f[at(p1, k) + 1];
-                const double f2r = f[at(p2, k)], f2i = f[at(p2, k) + 1];
+                const double f1r = f[ForceIndex(p1, k)], f1i = f[ForceIndex(p1, k) + 1];
+                const double f2r = f[ForceIndex(p2, k)], f2i = f[ForceIndex(p2, k) + 1];
                 re += f1r * f2r + f1i * f2i;
                 im += f1i * f2r - f1r * f2i;
             }
@@ -562,7 +563,6 @@ void TpaRun::ComponentLine(int l)
             x[(static_cast<std::size_t>(i) * P + q) * 2] = m_ws.eigVecRe[i][q][l];
             x[(static_cast<std::size_t>(i) * P + q) * 2 + 1] = m_ws.eigVecIm[i][q][l];
         }
-    auto fAt = [&](int q, int k) { return (static_cast<std::size_t>(q) * A + k) * 2; };
     auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
     std::vector<double> z(static_cast<std::size_t>(A) * P * 2);
@@ -572,7 +572,7 @@ void TpaRun::ComponentLine(int l)
             double zr = 0.0, zi = 0.0;
             for (int q = 0; q < P; ++q) {
                 const double xr = x[xAt(i, q)], xi = x[xAt(i, q) + 1];
-                const double fr = f[fAt(q, k)], fi = f[fAt(q, k) + 1];
+                const double fr = f[ForceIndex(q, k)], fi = f[ForceIndex(q, k) + 1];
                 zr += xr * fr + xi * fi;
                 zi += xr * fi - xi * fr;
             }
