@@ -85,6 +85,9 @@ void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORR
     WriteText(pDC, x, y + 30, text, colour);
 }
 
+namespace {
+
+// Frame (frame pen), frequency axis and level grid (grid pen, left selected).
 void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel)
 {
     pDC->SelectObject(&pens.frame);
@@ -96,11 +99,15 @@ void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, cons
     DrawLevelGrid(pDC, panel.left, panel.top, panel.right, panel.bottom);
 }
 
+// The plot panel of the page; its margins 20 and 120 are the ones a click is
+// turned into a cursor line with in the source styles.
 CRect SourcePanelRect(const CRect& page)
 {
     return CRect(page.left + 20, page.top + 20, page.right - kPlotRightMargin, page.bottom - 20);
 }
 
+// The frame, one level curve per row of spectra (series pens), the level
+// range, the cursor line and the readout column's first two rows.
 void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
                        int count, COLORREF textColour)
 {
@@ -122,4 +129,32 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
     WriteText(pDC, x, panel.top + 20, text, textColour);
     text.Format("f = %.3f Hz", LineFrequency(cur, view.m_dSampleFreq, X));
     WriteText(pDC, x, panel.top + 35, text, textColour);
+}
+
+} // namespace
+
+void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const char* chineseTitle,
+                    double* const* spectra, const ProductText& product, const SourceRowWriter& writeRows)
+{
+    CFont font;
+    CRect page;
+    CFont* previousFont = view.SetUpPage(pDC, font, page);
+    const PageContext context = ReadPageContext(view);
+    const CRect panel = SourcePanelRect(page);
+    const COLORREF textColour = PageTextColour(view, pDC);
+    GraphPens pens(view, pDC);
+
+    WriteText(pDC, panel.right / 2 + panel.left / 2 - 55, panel.top - 18,
+              CString(context.english ? englishTitle : chineseTitle), textColour);
+    {
+        CSelectGuard savedPen(*pDC, BLACK_PEN);
+        CSelectGuard savedBrush(*pDC, pens.plot);
+        DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), textColour);
+        writeRows(context, panel.right + 10, panel.top);
+        pDC->SetTextColor(view.m_crColor[kTextColour]);
+        DrawLogoIcon(pDC, panel.right + 40, panel.bottom - 40);
+    }
+    DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, product, context.english);
+    pDC->SelectObject(previousFont);
+    RefreshCursorReadout(view);
 }

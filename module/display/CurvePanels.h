@@ -6,6 +6,8 @@
 
 #include "display/DrawCommon.h"
 
+#include <functional>
+
 class CTULOView;
 
 // Value of line k of a row of X lines; 0 for a missing row or a line outside
@@ -36,18 +38,15 @@ void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom);
 // The cursor line of line cur, from just inside the bottom up to just inside
 // the top, with the cursor pen; the pen in force before is kept.
 void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X);
-// The plot panel of the two source styles for the page; its margins 20 and
-// 120 are the ones a click is turned into a cursor line with there.
-CRect SourcePanelRect(const CRect& page);
-// The panel of the two source styles: frame (frame pen), frequency axis and
-// level grid (grid pen, left selected).
-void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel);
 
-// The curves of the two source styles in their panel: the frame, one level
-// curve per row of spectra (series pens), the level range, the cursor line
-// and the readout column's first two rows (line number and frequency).
-void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
-                       int count, COLORREF textColour);
+// A whole page of the two source styles: the title, one level curve per row
+// of spectra (one row per series) with the level range and cursor line, the
+// readout column's line number and frequency, then the style's own rows,
+// written by writeRows from the column's x and the panel's top, the logo
+// and the printed footer.
+using SourceRowWriter = std::function<void(const PageContext& context, int x, int top)>;
+void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const char* chineseTitle,
+                    double* const* spectra, const ProductText& product, const SourceRowWriter& writeRows);
 
 // The frequency axis of a curve panel for 0 .. fs/2.
 void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout);
