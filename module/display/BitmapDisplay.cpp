@@ -277,6 +277,5 @@ void CTULOView::DrawBitmap(CDC* pDC)
     }
     DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
     pDC->SelectObject(previousFont);
-    font.DeleteObject();
     RefreshCursorReadout(*this);
 }

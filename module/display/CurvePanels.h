@@ -1,7 +1,7 @@
 // Pieces the curve styles (Spectrum, Vector Graph, Source Force, Source
 // Decomposition) have in common beyond the shared drawing elements: the
-// cursor line, the level grid, the readout texts and guarded reads of the
-// workspace at the cursor line.
+// cursor line, the level grid, the readout texts, guarded reads of the
+// workspace at the cursor line and the whole page of the two source styles.
 #pragma once
 
 #include "display/DrawCommon.h"

@@ -1,8 +1,8 @@
 // The pieces every display style of the analysis view draws with: graph
 // colours and pens, the 80 dB level range, level curves, the frequency axis,
 // the bar chart of levels at the cursor line, the logo, the printed footer,
-// and the page context (selected response, component mode) read from the
-// view's own control panel. Everything draws through CDC only, so screen,
+// the series labels and page title, and the page context (selected
+// response, component mode) read from the view's own control panel. Everything draws through CDC only, so screen,
 // paper and bitmap export share one path.
 #pragma once
 

@@ -143,7 +143,6 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
     if (CTULOFORM* form = GetForm())
         form->SetDlgItemText(IDC_READOUT, m_pApp->m_bEnglish ? "Not computed yet!" : "还未计算!");
     pDC->SelectObject(previous);
-    font.DeleteObject();
 }
 
 // Everything is drawn off screen and reaches the window in one copy, so

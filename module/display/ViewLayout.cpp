@@ -7,7 +7,7 @@ namespace {
 
 // The printed page keeps the proportions of the printable area; a printer
 // that reports no area prints as on A4 portrait.
-void printedArea(const PrinterCaps& caps, int& w, int& h)
+void PrintedArea(const PrinterCaps& caps, int& w, int& h)
 {
     w = static_cast<int>(caps.horzSizeMm * 0.85);
     h = static_cast<int>(caps.vertSizeMm * 0.85);
@@ -30,7 +30,7 @@ PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, c
     if (printing) {
         int w = 0;
         int h = 0;
-        printedArea(printer, w, h);
+        PrintedArea(printer, w, h);
         s.pageRatio = static_cast<double>(h) / w;
         s.windowExt = CSize(1600, static_cast<int>(s.pageRatio * 1600));
         s.viewportExt = CSize(static_cast<int>(printer.logPixelsX * w / 25.4),
