@@ -1,5 +1,6 @@
 #include "compute/LuSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -30,12 +31,26 @@ bool RowScales(double** a, int n, std::vector<double>& vv)
     return true;
 }
 
+// row[c] -= l * u[c] for c in from .. n - 1: one elimination step on one
+// row. Built twice, for AVX2 and for any x86-64, picked when loaded; there
+// is no fused multiply-add in either, so both round alike.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminateFromRow(double* row, const double* u, double l, int from, int n)
+{
+    for (int c = from; c < n; ++c)
+        row[c] -= l * u[c];
+}
+
 } // namespace
 
-// Crout's order: column j is finished from the columns before it. The
-// column is worked on in a contiguous copy, so the inner products read two
-// contiguous rows instead of walking down a column (same operations, same
-// order, same results).
+// Crout's factorisation, worked in the order of Gaussian elimination: each
+// element receives the same products, subtracted in the same order of k,
+// as Crout's inner product a[i][j] - sum over k of a[i][k] a[k][j] does, so
+// the factors are the same bit for bit; the pivot of column j is picked
+// once the column is complete, as Crout picks it. The elimination runs
+// along rows, which vectorises.
 int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
 {
     std::vector<double> vv(n > 0 ? n : 1);
@@ -44,37 +59,18 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
         notifier.Show(ZeroRowMessage(notifier.IsEnglish()));
         return 0;
     }
-    std::vector<double> column(n > 0 ? n : 1);
-    double* col = column.data();
     for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i)
-            col[i] = a[i][j];
-        for (int i = 0; i < j; ++i) {
-            const double* row = a[i];
-            double sum = col[i];
-            for (int k = 0; k < i; ++k)
-                sum -= row[k] * col[k];
-            col[i] = sum;
-        }
         double big = 0.0;
         int imax = j;
         for (int i = j; i < n; ++i) {
-            const double* row = a[i];
-            double sum = col[i];
-            for (int k = 0; k < j; ++k)
-                sum -= row[k] * col[k];
-            col[i] = sum;
-            const double figure = vv[i] * std::fabs(sum);
+            const double figure = vv[i] * std::fabs(a[i][j]);
             if (figure >= big) { // on equal figures the later row wins
                 big = figure;
                 imax = i;
             }
         }
-        for (int i = 0; i < n; ++i)
-            a[i][j] = col[i];
         if (imax != j) {
-            for (int k = 0; k < n; ++k)
-                std::swap(a[imax][k], a[j][k]);
+            std::swap_ranges(a[imax], a[imax] + n, a[j]);
             *d = -*d;
             vv[imax] = vv[j];
         }
@@ -83,8 +79,11 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
             a[j][j] = kTinyPivot;
         if (j < n - 1) {
             const double dum = 1.0 / a[j][j];
-            for (int i = j + 1; i < n; ++i)
+            const double* pivotRow = a[j];
+            for (int i = j + 1; i < n; ++i) {
                 a[i][j] *= dum;
+                EliminateFromRow(a[i], pivotRow, a[i][j], j + 1, n);
+            }
         }
     }
     return 1;
