@@ -41,6 +41,10 @@ void BM_Fft(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> frame = RandomValues(n, 1);
     std::vector<double> x(n), y(n);
+    if (state.range(1) != 0 && !PrepareFft(n)) {
+        state.SkipWithError("no twiddle table");
+        return;
+    }
     for (auto _ : state) {
         x = frame;
         std::fill(y.begin(), y.end(), 0.0);
@@ -48,7 +52,8 @@ void BM_Fft(benchmark::State& state)
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_Fft)->Arg(2048);
+// Second argument 1: with the length's table prepared, as the analysis runs it.
+BENCHMARK(BM_Fft)->Args({2048, 0})->Args({2048, 1});
 
 // One factorisation and one solve, as the force identification does per
 // line (the copy of the matrix is part of the figure; it is n^2 against n^3).

@@ -295,7 +295,7 @@ bool TpaRun::AllocateTemporaries()
 {
     m_workRe = NewMatrix(R, M);
     m_workIm = NewMatrix(R, M);
-    if (!m_workRe || !m_workIm)
+    if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
     for (int p = 0; p < P; ++p) {
         m_forceRe[p] = NewMatrix(A, L);
