@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <thread>
@@ -186,9 +187,13 @@ struct LineFactors {
 
 // Per-worker matrices of the decomposition.
 struct DecompositionScratch {
+    DecompositionScratch() = default;
+    DecompositionScratch(const DecompositionScratch&) = delete;
+    DecompositionScratch& operator=(const DecompositionScratch&) = delete;
     double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
     std::vector<double> forces;
+    HermitianEigenWork eigenWork;
     ~DecompositionScratch()
     {
         FreeMatrix(sRe);
@@ -203,7 +208,7 @@ struct DecompositionScratch {
         vRe = NewMatrix(P, P);
         vIm = NewMatrix(P, P);
         lambda.assign(P, 0.0);
-        return sRe && sIm && vRe && vIm;
+        return sRe && sIm && vRe && vIm && eigenWork.Reserve(P);
     }
 };
 
@@ -279,7 +284,7 @@ private:
     double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
     double** m_workIm = nullptr;
     LineFactors m_factors;
-    std::vector<DecompositionScratch> m_decompositionScratch; // per worker
+    std::unique_ptr<DecompositionScratch[]> m_decompositionScratch; // per worker
     // A line's own work matrices could not be had: its results are missing.
     std::atomic<bool> m_bLineOutOfMemory{false};
     std::vector<double> m_frfByLine;
@@ -306,9 +311,11 @@ bool TpaRun::AllocateTemporaries()
             return false;
     }
     m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
-    m_decompositionScratch.resize(m_pool.ThreadCount());
-    for (DecompositionScratch& s : m_decompositionScratch)
-        if (!s.Allocate(P))
+    m_decompositionScratch.reset(new (std::nothrow) DecompositionScratch[m_pool.ThreadCount()]);
+    if (!m_decompositionScratch)
+        return false;
+    for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
+        if (!m_decompositionScratch[worker].Allocate(P))
             return false;
     try {
         m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
@@ -528,7 +535,7 @@ void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
             s.vRe[i][q] = s.vIm[i][q] = 0.0;
     }
     CCollectingNotifier collected(m_bEnglish);
-    if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data()))
+    if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data(), s.eigenWork))
         m_bLineOutOfMemory = true;
     if (!collected.m_messages.empty())
         message = collected.m_messages.front();
