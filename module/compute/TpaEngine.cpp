@@ -7,12 +7,14 @@
 #include "compute/Matrix.h"
 #include "compute/WorkerPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -21,6 +23,61 @@
 namespace {
 
 int g_threadCount = 0;
+
+// One pool for the life of the process, so a computation does not start
+// and join its threads. A computation that finds it in use by another
+// (two documents computing at once) has a pool of its own.
+class SharedPool {
+public:
+    // The pool with `threads` threads, held until release; null when in use.
+    CWorkerPool* Acquire(int threads)
+    {
+        if (!m_busy.try_lock())
+            return nullptr;
+        if (!m_pool || m_pool->ThreadCount() != threads) {
+            m_pool.reset();
+            m_pool = std::make_unique<CWorkerPool>(threads);
+        }
+        return m_pool.get();
+    }
+    void Release() { m_busy.unlock(); }
+
+private:
+    std::mutex m_busy;
+    std::unique_ptr<CWorkerPool> m_pool;
+};
+
+SharedPool& ProcessPool()
+{
+    static SharedPool pool;
+    return pool;
+}
+
+class PoolLease {
+public:
+    explicit PoolLease(int threads) : m_shared(ProcessPool().Acquire(threads))
+    {
+        if (!m_shared)
+            m_own = std::make_unique<CWorkerPool>(threads);
+    }
+    ~PoolLease()
+    {
+        if (m_shared)
+            ProcessPool().Release();
+    }
+    PoolLease(const PoolLease&) = delete;
+    PoolLease& operator=(const PoolLease&) = delete;
+    CWorkerPool& Pool() { return m_shared ? *m_shared : *m_own; }
+
+private:
+    CWorkerPool* m_shared;
+    std::unique_ptr<CWorkerPool> m_own;
+};
+
+// The frame spectra of one batch of frames are kept together, at most
+// about this many bytes, so each line's worker goes through the batch's
+// frames in one visit.
+constexpr std::size_t kSpectrumBatchBytes = std::size_t(16) << 20;
 
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
@@ -233,7 +290,7 @@ class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
-          m_pool(TpaThreadCount()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
+          m_lease(TpaThreadCount()), m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
         m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
@@ -264,8 +321,12 @@ private:
     void FormNormalMatrix(int l, double** g) const;
     void ZeroResults();
     void FrameLoop();
-    void TransformFrame(int k, int r);
-    void SolveLine(int k, int l, int worker);
+    void TransformFrame(int k, int row, int r);
+    std::size_t LineSumCount() const;
+    void LoadLineSums(int l, double* sum) const;
+    void StoreLineSums(int l, const double* sum) const;
+    void SolveLine(int k, int row, int l, double* x, double* sum);
+    void SolveBatch(int k0, int frames, int l, int worker);
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
@@ -278,10 +339,16 @@ private:
     const bool m_bEnglish;
     CTpaProgress& m_progress;
     ProgressThrottle m_throttle;
-    CWorkerPool m_pool;
+    PoolLease m_lease;
+    CWorkerPool& m_pool;
     const int P, R, L, M, A, s0;
 
-    double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
+    // Spectra of a batch of frames, row b R + r for frame b of the batch and
+    // response r (M values; lines 0 .. L - 1 are used). After the frame loop
+    // the rows from m_lastFrameRow on hold the last frame's spectrum.
+    int m_nBatchFrames = 1;
+    int m_lastFrameRow = 0;
+    double** m_workRe = nullptr;
     double** m_workIm = nullptr;
     LineFactors m_factors;
     std::unique_ptr<DecompositionScratch[]> m_decompositionScratch; // per worker
@@ -289,6 +356,7 @@ private:
     std::atomic<bool> m_bLineOutOfMemory{false};
     std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
+    std::vector<std::vector<double>> m_sums; // per worker, one line's running sums
     double** m_ownForceRe[kTpaMaxPaths] = {};
     double** m_ownForceIm[kTpaMaxPaths] = {};
     double** m_ownCompRe[kTpaMaxPaths] = {};
@@ -298,8 +366,11 @@ private:
 
 bool TpaRun::AllocateTemporaries()
 {
-    m_workRe = NewMatrix(R, M);
-    m_workIm = NewMatrix(R, M);
+    const std::size_t frameBytes = sizeof(double) * 2 * static_cast<std::size_t>(R) * M;
+    m_nBatchFrames = static_cast<int>(std::max<std::size_t>(1, kSpectrumBatchBytes / frameBytes));
+    m_nBatchFrames = std::min({m_nBatchFrames, A, kMatrixRowSlots / R});
+    m_workRe = NewMatrix(m_nBatchFrames * R, M);
+    m_workIm = NewMatrix(m_nBatchFrames * R, M);
     if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
     for (int p = 0; p < P; ++p) {
@@ -310,7 +381,12 @@ bool TpaRun::AllocateTemporaries()
         if (!m_forceRe[p] || !m_forceIm[p] || !m_compRe[p] || !m_compIm[p])
             return false;
     }
-    m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+    try {
+        m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+        m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     m_decompositionScratch.reset(new (std::nothrow) DecompositionScratch[m_pool.ThreadCount()]);
     if (!m_decompositionScratch)
         return false;
@@ -421,24 +497,67 @@ void TpaRun::ZeroResults()
     }
 }
 
-void TpaRun::TransformFrame(int k, int r)
+void TpaRun::TransformFrame(int k, int row, int r)
 {
     const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
-    std::memcpy(m_workRe[r], samples, sizeof(double) * static_cast<std::size_t>(M));
-    std::memset(m_workIm[r], 0, sizeof(double) * static_cast<std::size_t>(M));
-    Fft(m_workRe[r], m_workIm[r], M);
+    std::memcpy(m_workRe[row], samples, sizeof(double) * static_cast<std::size_t>(M));
+    std::memset(m_workIm[row], 0, sizeof(double) * static_cast<std::size_t>(M));
+    Fft(m_workRe[row], m_workIm[row], M);
 }
 
-void TpaRun::SolveLine(int k, int l, int worker)
+// A line's running sums over the frames: per path and response the
+// contribution's in-phase part, quadrature and power, then per response
+// the response power, total power, total in-phase part and quadrature.
+std::size_t TpaRun::LineSumCount() const { return static_cast<std::size_t>(P) * R * 3 + 4 * static_cast<std::size_t>(R); }
+
+void TpaRun::LoadLineSums(int l, double* sum) const
 {
-    double* x = m_rhs[worker].data();
+    for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) {
+            double* s = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            s[0] = m_ws.contribRe[p][r][l];
+            s[1] = m_ws.contribIm[p][r][l];
+            s[2] = m_ws.contribPower[p][r][l];
+        }
+    double* t = sum + static_cast<std::size_t>(P) * R * 3;
+    for (int r = 0; r < R; ++r, t += 4) {
+        t[0] = m_ws.responsePower[r][l];
+        t[1] = m_ws.totalPower[r][l];
+        t[2] = m_ws.totalRe[r][l];
+        t[3] = m_ws.totalIm[r][l];
+    }
+}
+
+void TpaRun::StoreLineSums(int l, const double* sum) const
+{
+    for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) {
+            const double* s = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            m_ws.contribRe[p][r][l] = s[0];
+            m_ws.contribIm[p][r][l] = s[1];
+            m_ws.contribPower[p][r][l] = s[2];
+        }
+    const double* t = sum + static_cast<std::size_t>(P) * R * 3;
+    for (int r = 0; r < R; ++r, t += 4) {
+        m_ws.responsePower[r][l] = t[0];
+        m_ws.totalPower[r][l] = t[1];
+        m_ws.totalRe[r][l] = t[2];
+        m_ws.totalIm[r][l] = t[3];
+    }
+}
+
+// Frame k of line l, its spectrum in rows `row` .. row + R - 1: the forces,
+// and every frame's share added to the line's sums (in frame order, as the
+// averages are defined).
+void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
+{
     for (int p = 0; p < P; ++p) {
         double re = 0.0, im = 0.0;
         for (int r = 0; r < R; ++r) {
             if (!Used(p, r))
                 continue;
             const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
-            const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+            const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
             re += hr * yr + hi * yi;
             im += hr * yi - hi * yr;
         }
@@ -450,10 +569,12 @@ void TpaRun::SolveLine(int k, int l, int worker)
         m_forceRe[p][k][l] = x[p];
         m_forceIm[p][k][l] = x[P + p];
     }
+    double* totals = sum + static_cast<std::size_t>(P) * R * 3;
     for (int r = 0; r < R; ++r) {
-        const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+        const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
         const ReferencePhase reference(yr, yi);
-        m_ws.responsePower[r][l] += (yr * yr + yi * yi) / A;
+        double* t = totals + 4 * static_cast<std::size_t>(r);
+        t[0] += (yr * yr + yi * yi) / A;
         double sr = 0.0, si = 0.0;
         for (int p = 0; p < P; ++p) {
             if (!Used(p, r))
@@ -463,23 +584,35 @@ void TpaRun::SolveLine(int k, int l, int worker)
             const double ui = hr * x[P + p] + hi * x[p];
             sr += ur;
             si += ui;
-            m_ws.contribRe[p][r][l] += reference.InPhase(ur, ui) / A;
-            m_ws.contribIm[p][r][l] += reference.Quadrature(ur, ui) / A;
-            m_ws.contribPower[p][r][l] += (ur * ur + ui * ui) / A;
+            double* c = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            c[0] += reference.InPhase(ur, ui) / A;
+            c[1] += reference.Quadrature(ur, ui) / A;
+            c[2] += (ur * ur + ui * ui) / A;
         }
-        m_ws.totalPower[r][l] += (sr * sr + si * si) / A;
-        m_ws.totalRe[r][l] += reference.InPhase(sr, si) / A;
-        m_ws.totalIm[r][l] += reference.Quadrature(sr, si) / A;
+        t[1] += (sr * sr + si * si) / A;
+        t[2] += reference.InPhase(sr, si) / A;
+        t[3] += reference.Quadrature(sr, si) / A;
     }
+}
+
+void TpaRun::SolveBatch(int k0, int frames, int l, int worker)
+{
+    double* sum = m_sums[worker].data();
+    LoadLineSums(l, sum);
+    for (int b = 0; b < frames; ++b)
+        SolveLine(k0 + b, b * R, l, m_rhs[worker].data(), sum);
+    StoreLineSums(l, sum);
 }
 
 void TpaRun::FrameLoop()
 {
-    for (int k = 0; k < A; ++k) {
-        m_throttle.Report(k, k == 0);
-        m_pool.Run(R, 1, [&](int r, int) { TransformFrame(k, r); }, nullptr);
-        m_pool.Run(L, kLineChunk, [&](int l, int worker) { SolveLine(k, l, worker); },
-                   [&](int) { m_throttle.Report(k); });
+    for (int k0 = 0; k0 < A; k0 += m_nBatchFrames) {
+        const int frames = std::min(m_nBatchFrames, A - k0);
+        m_throttle.Report(k0, k0 == 0);
+        m_pool.Run(R * frames, 1, [&](int item, int) { TransformFrame(k0 + item / R, item, item % R); }, nullptr);
+        m_pool.Run(L, kLineChunk, [&](int l, int worker) { SolveBatch(k0, frames, l, worker); },
+                   [&](int) { m_throttle.Report(k0); });
+        m_lastFrameRow = (frames - 1) * R;
     }
 }
 
@@ -618,7 +751,7 @@ void TpaRun::ComponentLine(int l)
     std::vector<ReferencePhase> references;
     references.reserve(static_cast<std::size_t>(R));
     for (int r = 0; r < R; ++r)
-        references.emplace_back(m_workRe[r][l], m_workIm[r][l]);
+        references.emplace_back(m_workRe[m_lastFrameRow + r][l], m_workIm[m_lastFrameRow + r][l]);
     for (int k = 0; k < A; ++k) {
         for (int r = 0; r < R; ++r) {
             const ReferencePhase& reference = references[static_cast<std::size_t>(r)];
