@@ -23,10 +23,16 @@ constexpr std::size_t kRowGap = 8;
 constexpr std::size_t kRowGap = 0;
 #endif
 
+// A stride of whole pages would put element j of every row in the same
+// cache set, and a loop down a column would evict its own reads: such rows
+// are one cache line apart from that.
 std::size_t RowStride(int cols)
 {
     const std::size_t used = static_cast<std::size_t>(cols > 0 ? cols : 1);
-    return (used + kRowGap + 7) / 8 * 8;
+    std::size_t stride = (used + kRowGap + 7) / 8 * 8;
+    if (stride % 512 == 0)
+        stride += 8;
+    return stride;
 }
 
 // The pointer block is preceded by two hidden slots: the rows' single heap

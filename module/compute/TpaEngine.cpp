@@ -82,6 +82,8 @@ constexpr std::size_t kSpectrumBatchBytes = std::size_t(16) << 20;
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
 constexpr int kLineChunk = 16;
+// Lines a frame-loop worker sums together (a cache line of one row).
+constexpr int kLineBlock = 8;
 
 // Shows a refusal in the notifier's language.
 bool Refuse(CNotifier& notifier, const std::string& english, const std::string& chinese)
@@ -220,7 +222,7 @@ private:
 // The LU factors of every line's normal matrix, in one block.
 struct LineFactors {
     int n = 0;
-    std::vector<double> store;
+    std::unique_ptr<double[]> store; // written by the first pass over the lines
     std::vector<double*> rows;
     std::vector<int> indx;
 
@@ -228,14 +230,14 @@ struct LineFactors {
     {
         n = size;
         try {
-            store.assign(static_cast<std::size_t>(lines) * size * size, 0.0);
+            store.reset(new double[static_cast<std::size_t>(lines) * size * size]);
             rows.resize(static_cast<std::size_t>(lines) * size);
             indx.assign(static_cast<std::size_t>(lines) * size, 0);
         } catch (const std::bad_alloc&) {
             return false;
         }
         for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = store.data() + i * size;
+            rows[i] = store.get() + i * size;
         return true;
     }
     double** Matrix(int line) { return rows.data() + static_cast<std::size_t>(line) * n; }
@@ -383,7 +385,7 @@ bool TpaRun::AllocateTemporaries()
     }
     try {
         m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
-        m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount()));
+        m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount() * kLineBlock));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -595,13 +597,21 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
     }
 }
 
-void TpaRun::SolveBatch(int k0, int frames, int l, int worker)
+// A block of neighbouring lines: the workspace's rows are page-aligned, so
+// the same line of many rows shares a cache set; reading a block's lines of
+// one row together takes each cache line once.
+void TpaRun::SolveBatch(int k0, int frames, int block, int worker)
 {
-    double* sum = m_sums[worker].data();
-    LoadLineSums(l, sum);
-    for (int b = 0; b < frames; ++b)
-        SolveLine(k0 + b, b * R, l, m_rhs[worker].data(), sum);
-    StoreLineSums(l, sum);
+    const int first = block * kLineBlock, count = std::min(kLineBlock, L - first);
+    const std::size_t size = LineSumCount();
+    double* sums = m_sums[worker].data();
+    for (int i = 0; i < count; ++i)
+        LoadLineSums(first + i, sums + size * i);
+    for (int i = 0; i < count; ++i)
+        for (int b = 0; b < frames; ++b)
+            SolveLine(k0 + b, b * R, first + i, m_rhs[worker].data(), sums + size * i);
+    for (int i = 0; i < count; ++i)
+        StoreLineSums(first + i, sums + size * i);
 }
 
 void TpaRun::FrameLoop()
@@ -610,7 +620,8 @@ void TpaRun::FrameLoop()
         const int frames = std::min(m_nBatchFrames, A - k0);
         m_throttle.Report(k0, k0 == 0);
         m_pool.Run(R * frames, 1, [&](int item, int) { TransformFrame(k0 + item / R, item, item % R); }, nullptr);
-        m_pool.Run(L, kLineChunk, [&](int l, int worker) { SolveBatch(k0, frames, l, worker); },
+        m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
+                   [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
                    [&](int) { m_throttle.Report(k0); });
         m_lastFrameRow = (frames - 1) * R;
     }
