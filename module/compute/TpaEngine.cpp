@@ -24,56 +24,6 @@ namespace {
 
 int g_threadCount = 0;
 
-// One pool for the life of the process, so a computation does not start
-// and join its threads. A computation that finds it in use by another
-// (two documents computing at once) has a pool of its own.
-class SharedPool {
-public:
-    // The pool with `threads` threads, held until release; null when in use.
-    CWorkerPool* Acquire(int threads)
-    {
-        if (!m_busy.try_lock())
-            return nullptr;
-        if (!m_pool || m_pool->ThreadCount() != threads) {
-            m_pool.reset();
-            m_pool = std::make_unique<CWorkerPool>(threads);
-        }
-        return m_pool.get();
-    }
-    void Release() { m_busy.unlock(); }
-
-private:
-    std::mutex m_busy;
-    std::unique_ptr<CWorkerPool> m_pool;
-};
-
-SharedPool& ProcessPool()
-{
-    static SharedPool pool;
-    return pool;
-}
-
-class PoolLease {
-public:
-    explicit PoolLease(int threads) : m_shared(ProcessPool().Acquire(threads))
-    {
-        if (!m_shared)
-            m_own = std::make_unique<CWorkerPool>(threads);
-    }
-    ~PoolLease()
-    {
-        if (m_shared)
-            ProcessPool().Release();
-    }
-    PoolLease(const PoolLease&) = delete;
-    PoolLease& operator=(const PoolLease&) = delete;
-    CWorkerPool& Pool() { return m_shared ? *m_shared : *m_own; }
-
-private:
-    CWorkerPool* m_shared;
-    std::unique_ptr<CWorkerPool> m_own;
-};
-
 // The frame spectra of one batch of frames are kept together, at most
 // about this many bytes, so each line's worker goes through the batch's
 // frames in one visit.
@@ -341,7 +291,7 @@ private:
     const bool m_bEnglish;
     CTpaProgress& m_progress;
     ProgressThrottle m_throttle;
-    PoolLease m_lease;
+    CWorkerPoolLease m_lease;
     CWorkerPool& m_pool;
     const int P, R, L, M, A, s0;
 
