@@ -282,7 +282,8 @@ private:
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
-    void ComponentLine(int l);
+    void ComponentLine(int l, const double* x, double* sum);
+    void ComponentBlock(int block);
     void ShowFirstLineMessage(const std::vector<std::string>& perLine);
 
     const TpaWorkspace& m_ws;
@@ -655,15 +656,13 @@ void TpaRun::DecomposeForces()
     ShowFirstLineMessage(message);
 }
 
-void TpaRun::ComponentLine(int l)
+// Line l's eigenvectors x ([i][q], real and imaginary parts interleaved)
+// and running sums ([r][i]: in-phase part, quadrature, power), both held
+// by the caller.
+void TpaRun::ComponentLine(int l, const double* x, double* sum)
 {
-    std::vector<double> f, x(static_cast<std::size_t>(P) * P * 2);
+    std::vector<double> f;
     GatherForces(l, f);
-    for (int i = 0; i < P; ++i)
-        for (int q = 0; q < P; ++q) {
-            x[(static_cast<std::size_t>(i) * P + q) * 2] = m_ws.eigVecRe[i][q][l];
-            x[(static_cast<std::size_t>(i) * P + q) * 2 + 1] = m_ws.eigVecIm[i][q][l];
-        }
     auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
     std::vector<double> z(static_cast<std::size_t>(A) * P * 2);
@@ -701,14 +700,7 @@ void TpaRun::ComponentLine(int l)
     // Every frame is referred to the phase of the last frame's response.
     // The sums run in a local copy (same additions in the same order) so
     // the frame loop does not walk P x R result rows A times.
-    std::vector<double> sum(static_cast<std::size_t>(R) * P * 3);
     auto sumAt = [&](int r, int i) { return (static_cast<std::size_t>(r) * P + i) * 3; };
-    for (int r = 0; r < R; ++r)
-        for (int i = 0; i < P; ++i) {
-            sum[sumAt(r, i)] = m_ws.compContribRe[i][r][l];
-            sum[sumAt(r, i) + 1] = m_ws.compContribIm[i][r][l];
-            sum[sumAt(r, i) + 2] = m_ws.compContribPower[i][r][l];
-        }
     std::vector<ReferencePhase> references;
     references.reserve(static_cast<std::size_t>(R));
     for (int r = 0; r < R; ++r)
@@ -728,19 +720,48 @@ void TpaRun::ComponentLine(int l)
             }
         }
     }
-    for (int r = 0; r < R; ++r)
-        for (int i = 0; i < P; ++i) {
-            m_ws.compContribRe[i][r][l] = sum[sumAt(r, i)];
-            m_ws.compContribIm[i][r][l] = sum[sumAt(r, i) + 1];
-            m_ws.compContribPower[i][r][l] = sum[sumAt(r, i) + 2];
-        }
+}
+
+// A block of neighbouring lines, whose eigenvectors and sums are read from
+// and written to the workspace rows together (see SolveBatch).
+void TpaRun::ComponentBlock(int block)
+{
+    const int first = block * kLineBlock, count = std::min(kLineBlock, L - first);
+    const std::size_t xSize = static_cast<std::size_t>(P) * P * 2, sumSize = static_cast<std::size_t>(R) * P * 3;
+    std::vector<double> x(xSize * count), sums(sumSize * count);
+    for (int i = 0; i < P; ++i)
+        for (int q = 0; q < P; ++q)
+            for (int b = 0; b < count; ++b) {
+                double* element = &x[xSize * b + (static_cast<std::size_t>(i) * P + q) * 2];
+                element[0] = m_ws.eigVecRe[i][q][first + b];
+                element[1] = m_ws.eigVecIm[i][q][first + b];
+            }
+    for (int i = 0; i < P; ++i)
+        for (int r = 0; r < R; ++r)
+            for (int b = 0; b < count; ++b) {
+                double* s = &sums[sumSize * b + (static_cast<std::size_t>(r) * P + i) * 3];
+                s[0] = m_ws.compContribRe[i][r][first + b];
+                s[1] = m_ws.compContribIm[i][r][first + b];
+                s[2] = m_ws.compContribPower[i][r][first + b];
+            }
+    for (int b = 0; b < count; ++b)
+        ComponentLine(first + b, &x[xSize * b], &sums[sumSize * b]);
+    for (int i = 0; i < P; ++i)
+        for (int r = 0; r < R; ++r)
+            for (int b = 0; b < count; ++b) {
+                const double* s = &sums[sumSize * b + (static_cast<std::size_t>(r) * P + i) * 3];
+                m_ws.compContribRe[i][r][first + b] = s[0];
+                m_ws.compContribIm[i][r][first + b] = s[1];
+                m_ws.compContribPower[i][r][first + b] = s[2];
+            }
 }
 
 void TpaRun::ComputeComponentContributions()
 {
     m_progress.BeginPhase(TpaPhase::Components, 0, L);
     m_throttle.Restart();
-    m_pool.Run(L, kLineChunk, [&](int l, int) { ComponentLine(l); }, [&](int done) { m_throttle.Report(done); });
+    m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock, [&](int block, int) { ComponentBlock(block); },
+               [&](int done) { m_throttle.Report(std::min(L, done * kLineBlock)); });
     m_throttle.Report(L, true);
 }
 
