@@ -307,7 +307,7 @@ private:
     std::unique_ptr<DecompositionScratch[]> m_decompositionScratch; // per worker
     // A line's own work matrices could not be had: its results are missing.
     std::atomic<bool> m_bLineOutOfMemory{false};
-    std::vector<double> m_frfByLine;
+    std::unique_ptr<double[]> m_frfByLine; // written by the first pass over the lines
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     std::vector<std::vector<double>> m_sums; // per worker, one line's running sums
     double** m_ownForceRe[kTpaMaxPaths] = {};
@@ -347,7 +347,7 @@ bool TpaRun::AllocateTemporaries()
         if (!m_decompositionScratch[worker].Allocate(P))
             return false;
     try {
-        m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
+        m_frfByLine.reset(new double[static_cast<std::size_t>(L) * P * R * 2]);
     } catch (const std::bad_alloc&) {
         return false;
     }
