@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
     // The host's report command reaches the active analysis view first.
     ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnExportResults)
+    ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView()

@@ -59,6 +59,8 @@ public:
     void ComputeTpa();
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
+    // Writes the results as one universal file the user names.
+    void OnExportUff();
 
     // --- display styles and output (display/) ---
     void DrawBitmap(CDC* pDC);
