@@ -430,8 +430,14 @@ std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command,
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
     const QString path = target.absoluteFilePath();
-    const FileStamp before = StampOf(path);
-    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+    // The dialog gives a name without an extension the command's own.
+    QString written = path;
+    FileStamp before = StampOf(path);
+    AfxSetFileDialogHandler([&](const FileDialogRequest& request, CString& chosen) {
+        if (!request.defaultExt.IsEmpty() && target.suffix().isEmpty() && !path.endsWith('.')) {
+            written = path + "." + QString::fromUtf8(request.defaultExt.GetString());
+            before = StampOf(written);
+        }
         chosen = path.toUtf8().constData();
         return true;
     });
@@ -439,7 +445,7 @@ std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command,
     AfxSetFileDialogHandler(nullptr);
     if (!why.empty())
         return why;
-    const FileStamp after = StampOf(path);
+    const FileStamp after = StampOf(written);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
         return cannotWrite(action, command == ID_SAVE_BITMAP
                                        ? TrQ(m_english, "the save command wrote no file", "保存命令未写出文件")

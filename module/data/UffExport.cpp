@@ -129,7 +129,7 @@ void CTULOView::OnExportUff()
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName().str();
-    const std::string error = uff::WriteFile(path, UffResultRecords(*this), uff::Encoding::Ascii);
+    const std::string error = uff::WriteFile(path, UffResultRecords(*this), uff::Encoding::Binary);
     if (!error.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
