@@ -1,7 +1,8 @@
-#include <cstdio>
+#include "UffTool.h"
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "kovu-uff: not available yet\n");
-    return 2;
+    return RunUffTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -533,6 +533,7 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
         return; // a cut header: nothing after it can be trusted, the walk goes on from here
     }
     info.header = record;
+    info.points = count;
     std::string_view line;
     for (long long extra = 11; extra < asciiLines; ++extra)
         m_cursor.NextLine(line);

@@ -48,6 +48,7 @@ struct RecordInfo {              // one dataset block of a file, as listed
     int dataset = 0;             // 58 for 58 and 58b; other numbers for skipped blocks
     bool binary = false;         // 58b
     std::optional<Record58> header; // dataset 58: what its header says (values left empty)
+    long long points = 0;        // dataset 58: the number of points record 7 gives (as written, even when absurd)
     std::string error;           // when the record cannot be read whole: names file, record index, counts
 };
 
