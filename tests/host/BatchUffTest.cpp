@@ -350,12 +350,51 @@ TEST_F(BatchUffTest, BadDofKeyEndsTheBatchRun)
     EXPECT_NE(run.err.find(file.string() + ": \"path_dofs\" must be a list of 3 pairs"), std::string::npos) << run.err;
 }
 
+// What a difference in a result column is measured against: the powers of
+// a file against its largest power (a response file's target, the forces
+// file's largest force power or eigenvalue), the parts in phase and in
+// quadrature against the root of that, eigenvector entries against their
+// unit length. A column of its own may be almost zero (the quadrature part
+// of a total that matches its target, the eigenvalue of a path no source
+// drives), so it is no measure of itself.
+struct ResultScales {
+    double power = 1.0;
+    double Of(const std::string& column) const
+    {
+        const auto endsWith = [&](const char* tail) {
+            const std::string t(tail);
+            return column.size() >= t.size() && column.compare(column.size() - t.size(), t.size(), t) == 0;
+        };
+        if (column == "re" || column == "im") // eigenvectors
+            return 1.0;
+        if (endsWith("_re") || endsWith("_im"))
+            return std::sqrt(power);
+        return power;
+    }
+};
+
+ResultScales ScalesOf(const CsvTable& table)
+{
+    ResultScales scales;
+    const auto& header = table.at(0);
+    if (std::find(header.begin(), header.end(), "re") != header.end())
+        return scales;
+    double largest = 0.0;
+    for (const std::string& column : header)
+        if (column == "target_power" || column.rfind("force", 0) == 0 || column.rfind("eig", 0) == 0)
+            for (double v : Column(table, column))
+                largest = std::max(largest, std::abs(v));
+    scales.power = largest > 0.0 ? largest : 1.0;
+    return scales;
+}
+
 struct RoundTripCase {
     const char* name;
     uff::Encoding frfEncoding;
-    // Largest difference from the original's results allowed, relative to
-    // the largest magnitude of each column; 0: the same text.
+    // Largest difference from the original's results allowed, against the
+    // scales above; 0: the same text.
     double tolerance;
+    double eigenvectorTolerance;
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
@@ -365,9 +404,10 @@ class UffRoundTripTest : public BatchUffTest, public ::testing::WithParamInterfa
 // The waves travel as 58b doubles and the import writes FRFs with 17
 // digits, so with 58b FRFs the module loads the original's very numbers and
 // computes the same results to the last digit. ASCII FRFs carry 13
-// significant digits (E20.12): a relative change of at most 5e-13 in every
-// FRF value, which the least-squares inversion of a well-conditioned
-// synthetic FRF matrix may grow by a few orders of magnitude.
+// significant digits (E20.12): a relative change of up to 5e-13 in every
+// FRF value, which the inversion grows to about 1e-10 of the largest power
+// (tolerance 1e-9). Eigenvectors turn by the change over the gap to the
+// next eigenvalue, which is small at some lines: about 3e-9 (tolerance 1e-7).
 TEST_P(UffRoundTripTest, ImportedProjectGivesTheOriginalResults)
 {
     const RoundTripCase& c = GetParam();
@@ -396,14 +436,15 @@ TEST_P(UffRoundTripTest, ImportedProjectGivesTheOriginalResults)
             EXPECT_EQ(got, want) << name;
             continue;
         }
+        const ResultScales scales = ScalesOf(want);
         for (const std::string& column : want[0]) {
             const std::vector<double> w = Column(want, column), g = Column(got, column);
-            double scale = 0.0, worst = 0.0;
-            for (size_t i = 0; i < w.size(); ++i) {
-                scale = std::max(scale, std::abs(w[i]));
+            const double scale = scales.Of(column);
+            const double tolerance = std::string(name) == "eigenvectors.csv" ? c.eigenvectorTolerance : c.tolerance;
+            double worst = 0.0;
+            for (size_t i = 0; i < w.size(); ++i)
                 worst = std::max(worst, std::abs(g[i] - w[i]));
-            }
-            EXPECT_LE(worst, c.tolerance * scale) << name << " " << column;
+            EXPECT_LE(worst, tolerance * scale) << name << " " << column << ": " << worst / scale;
         }
     }
 
@@ -434,8 +475,8 @@ TEST_P(UffRoundTripTest, ImportedProjectGivesTheOriginalResults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, UffRoundTripTest,
-                         ::testing::Values(RoundTripCase{"binary", uff::Encoding::Binary, 0.0},
-                                           RoundTripCase{"ascii", uff::Encoding::Ascii, 1e-9}),
+                         ::testing::Values(RoundTripCase{"binary", uff::Encoding::Binary, 0.0, 0.0},
+                                           RoundTripCase{"ascii", uff::Encoding::Ascii, 1e-9, 1e-7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
