@@ -24,7 +24,7 @@ const char* Tr(bool english, const char* englishText, const char* chineseText)
     return english ? englishText : chineseText;
 }
 
-enum class ReportPageKind { Cover, Summary, Style };
+enum class ReportPageKind { Cover, Summary, Style, InversionQuality };
 
 struct ReportPage {
     ReportPageKind kind = ReportPageKind::Cover;
@@ -35,8 +35,9 @@ struct ReportPage {
 };
 
 // Cover, the summary (over as many pages as its rows need), the three pages
-// of every response in response order, then the two source pages.
-std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage)
+// of every response in response order, the two source pages, and the
+// inversion-quality page where the computation has one.
+std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool inversionQuality)
 {
     std::vector<ReportPage> pages;
     pages.push_back({});
@@ -48,8 +49,15 @@ std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage)
             pages.push_back({ReportPageKind::Style, style, r});
     pages.push_back({ReportPageKind::Style, 3});
     pages.push_back({ReportPageKind::Style, 4});
+    if (inversionQuality)
+        pages.push_back({ReportPageKind::InversionQuality});
     return pages;
 }
+
+// The inversion's own page and cover lines. The plain least-squares
+// inversion has neither: it has no settings and no held-out responses.
+bool HasInversionQualityPage(const CTULOView&) { return false; }
+void DrawInversionQualityPage(CTULOView&, CDC*) {}
 
 // The largest prefix of text (with "..." when shortened) that fits width.
 CString FitText(const CDC* pDC, const CString& text, int width)
@@ -124,7 +132,7 @@ public:
     bool Draw()
     {
         std::copy(std::begin(v.m_pApp->m_crGraph), std::end(v.m_pApp->m_crGraph), v.m_crColor);
-        m_pages = PlanReport(v.m_nResponseItems, SummaryRowsPerPage());
+        m_pages = PlanReport(v.m_nResponseItems, SummaryRowsPerPage(), HasInversionQualityPage(v));
         const int count = static_cast<int>(m_pages.size());
         BeginProgress(count);
         bool drawn = true;
@@ -158,6 +166,7 @@ private:
         case ReportPageKind::Cover: DrawCover(); break;
         case ReportPageKind::Summary: DrawSummary(page); break;
         case ReportPageKind::Style: DrawStylePage(page); break;
+        case ReportPageKind::InversionQuality: DrawInversionQualityPage(v, &m_doc); break;
         }
     }
 
