@@ -58,6 +58,11 @@ std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool i
 // inversion has neither: it has no settings and no held-out responses.
 bool HasInversionQualityPage(const CTULOView&) { return false; }
 void DrawInversionQualityPage(CTULOView&, CDC*) {}
+struct CoverLine {
+    CString label;
+    CString value;
+};
+void AppendInversionLines(const CTULOView&, bool /*english*/, std::vector<CoverLine>&) {}
 
 // The largest prefix of text (with "..." when shortened) that fits width.
 CString FitText(const CDC* pDC, const CString& text, int width)
@@ -212,11 +217,6 @@ private:
         }
     }
 
-    struct CoverLine {
-        CString label;
-        CString value;
-    };
-
     std::vector<CoverLine> CoverLines() const
     {
         const CHostApp& app = *v.m_pApp;
@@ -235,6 +235,7 @@ private:
             {Tr(m_english, "Time range:", "分析时间段:"), timeRange},
             {Tr(m_english, "Frames averaged:", "平均帧数:"), frames},
         };
+        AppendInversionLines(v, m_english, lines);
         return lines;
     }
 
