@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev libeigen3-dev
   fonts-wine fonts-noto-cjk
+  poppler-utils
 )
 
 missing=()
