@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    int ResponseNumber(int r) const { return ExportedResponseNumber(v, r); }
+    int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
     std::string LineStart(int l) const
     {
@@ -158,9 +158,16 @@ private:
 
 } // namespace
 
+const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
+const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
+const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
+
 // Every array the files are made of; a computation has run on them.
-bool ResultsExist(const CTULOView& v)
+bool CTULOView::HasResults() const
 {
+    const CTULOView& v = *this;
     const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
     if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
         !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
@@ -172,38 +179,29 @@ bool ResultsExist(const CTULOView& v)
     return true;
 }
 
-bool ResultsExistOrSay(const CTULOView& view)
+void CTULOView::ShowNothingToExport() const
 {
-    if (ResultsExist(view))
-        return true;
-    const bool english = view.m_pApp && view.m_pApp->m_bEnglish;
+    const bool english = m_pApp && m_pApp->m_bEnglish;
     AfxMessageBox(english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。",
                   MB_OK);
-    return false;
 }
 
-int ExportedResponseNumber(const CTULOView& view, int r)
+std::string CTULOView::WriteResultFiles(const std::string& folder) const
 {
-    const CTULOFORM* form = view.GetForm();
-    return form && r < form->m_comboResponse.GetCount() ? LeadingInteger(form->m_comboResponse.GetLBText(r).GetString())
-                                                        : r + 1;
+    return ResultsWriter(*this, folder).WriteAll();
 }
-
-const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
-const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
-const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
-const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
-const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
 
 void CTULOView::OnExportResults()
 {
-    if (!ResultsExistOrSay(*this))
-        return;
     const bool english = m_pApp && m_pApp->m_bEnglish;
+    if (!HasResults()) {
+        ShowNothingToExport();
+        return;
+    }
     CString folder;
     if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
         return;
-    const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
+    const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());

@@ -1,18 +1,10 @@
-// What the exports of results write, picked in one place: whether there
-// are results, the response number of a list entry, and the power rows of
-// every quantity (m_nLines values each). The CSV files and the universal
-// file take their values from here.
+// The powers the exports of results write, picked in one place: the rows
+// (m_nLines values each) of every quantity, valid once the view has results
+// (CTULOView::HasResults). The CSV files and the universal file take their
+// values from here.
 #pragma once
 
 class CTULOView;
-
-// A computation has run and left every array the exports read.
-bool ResultsExist(const CTULOView& view);
-// Tells the user that nothing has been computed yet, unless results exist.
-bool ResultsExistOrSay(const CTULOView& view);
-
-// The response number the panel's list gives entry r ("3 (Seat)").
-int ExportedResponseNumber(const CTULOView& view, int r);
 
 // target_power, total_power of response entry r.
 const double* TargetPowerRow(const CTULOView& view, int r);

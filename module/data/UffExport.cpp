@@ -33,7 +33,7 @@ public:
     {
         const int P = app.m_nPathCount;
         for (int r = 0; r < v.m_nResponseItems; ++r) {
-            const int number = ExportedResponseNumber(v, r);
+            const int number = v.ResponseNumber(r);
             const std::string name = ResponseName(number);
             const Dof dof = ResponseDof(number);
             const std::string unit = v.m_strResponseUnit[r].str();
@@ -119,8 +119,10 @@ std::vector<uff::Record58> UffResultRecords(const CTULOView& view)
 
 void CTULOView::OnExportUff()
 {
-    if (!ResultsExistOrSay(*this))
+    if (!HasResults()) {
+        ShowNothingToExport();
         return;
+    }
     const bool english = m_pApp->m_bEnglish != 0;
     CString proposed;
     proposed.Format("%s%s.uff", m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString());
