@@ -91,10 +91,16 @@ protected:
         m_folder = (m_root / "imported").string();
         fs::create_directories(m_folder);
     }
+    // As the program ends: every document, the main window, then the module.
     void TearDown() override
     {
         if (m_app && m_app->m_pMainWnd)
             m_app->m_pMainWnd->SendMessage(WM_CLOSE);
+        if (m_app) {
+            m_app->CloseAllDocuments();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_app->UnloadModule();
+        }
         m_app.reset();
         AfxSetMessageBoxHandler(nullptr);
         AfxSetFileDialogHandler(nullptr);
