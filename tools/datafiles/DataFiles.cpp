@@ -1,6 +1,7 @@
 #include "DataFiles.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -91,7 +92,8 @@ std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<doubl
     for (std::size_t l = 0; l < count; ++l)
         text += "1\n"; // coherence: read by the module, not used
     for (const auto& h : lines) {
-        AppendReal(text, std::abs(h));
+        const double magnitude = std::sqrt(h.real() * h.real() + h.imag() * h.imag()); // hypot is several times slower
+        AppendReal(text, std::isfinite(magnitude) ? magnitude : std::abs(h));
         text += '\n';
     }
     text += std::string(forceUnit) + "  " + std::string(responseUnit) + "  x\n";

@@ -505,29 +505,34 @@ std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) c
     return out;
 }
 
+// Raw little-endian samples of the wave: doubles are written from the wave's
+// own memory on little-endian machines, without a copy.
 std::string SampleBytes(const std::vector<double>& wave, int sampleType)
 {
     std::string bytes;
     if (sampleType == kSampleFloat64) {
-        bytes.resize(wave.size() * 8);
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(bytes.data(), wave.data(), bytes.size());
-        } else {
-            for (std::size_t i = 0; i < wave.size(); ++i) {
-                const auto bits = std::bit_cast<std::uint64_t>(wave[i]);
-                for (int b = 0; b < 8; ++b)
-                    bytes[8 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-            }
+        bytes.reserve(wave.size() * 8);
+        for (const double value : wave) {
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            for (int b = 0; b < 8; ++b)
+                bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
         }
     } else {
-        bytes.resize(wave.size() * 4);
-        for (std::size_t i = 0; i < wave.size(); ++i) {
-            const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(wave[i]));
+        bytes.reserve(wave.size() * 4);
+        for (const double value : wave) {
+            const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
             for (int b = 0; b < 4; ++b)
-                bytes[4 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+                bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
         }
     }
     return bytes;
+}
+
+std::string WriteSamples(const fs::path& file, const std::vector<double>& wave, int sampleType)
+{
+    if (sampleType == kSampleFloat64 && std::endian::native == std::endian::little)
+        return WriteFileBytes(file, std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
+    return WriteFileBytes(file, SampleBytes(wave, sampleType));
 }
 
 std::string Importer::WriteData(const fs::path& dataDir)
@@ -540,7 +545,7 @@ std::string Importer::WriteData(const fs::path& dataDir)
         // Single precision stays single, so the module loads the file's own values.
         const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
         const int number = static_cast<int>(r + 1);
-        std::string error = WriteFileBytes(dataDir / WaveSampleFileName(prefix, number), SampleBytes(record.values, type));
+        std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), record.values, type);
         if (error.empty())
             error = WriteFileBytes(dataDir / WaveHeaderFileName(prefix, number),
                                    TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),

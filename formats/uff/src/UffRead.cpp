@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -469,6 +470,42 @@ T DecodeValue(const char* bytes, bool swap)
     return value;
 }
 
+// Random-access view of raw IEEE numbers (any alignment) as doubles.
+template <typename T>
+class DecodingIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = double;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const double*;
+    using reference = double;
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+
+    DecodingIterator(const char* bytes, std::size_t index, bool swap) : m_bytes(bytes), m_index(index), m_swap(swap) {}
+    double operator*() const { return DecodeValue<T, Bits>(m_bytes + m_index * sizeof(T), m_swap); }
+    double operator[](difference_type n) const { return *(*this + n); }
+    DecodingIterator& operator++() { ++m_index; return *this; }
+    DecodingIterator operator++(int) { auto old = *this; ++m_index; return old; }
+    DecodingIterator& operator--() { --m_index; return *this; }
+    DecodingIterator operator--(int) { auto old = *this; --m_index; return old; }
+    DecodingIterator& operator+=(difference_type n) { m_index += n; return *this; }
+    DecodingIterator& operator-=(difference_type n) { m_index -= n; return *this; }
+    DecodingIterator operator+(difference_type n) const { auto it = *this; return it += n; }
+    friend DecodingIterator operator+(difference_type n, DecodingIterator it) { return it += n; }
+    DecodingIterator operator-(difference_type n) const { auto it = *this; return it -= n; }
+    difference_type operator-(const DecodingIterator& other) const
+    {
+        return static_cast<difference_type>(m_index) - static_cast<difference_type>(other.m_index);
+    }
+    bool operator==(const DecodingIterator& other) const { return m_index == other.m_index; }
+    auto operator<=>(const DecodingIterator& other) const { return m_index <=> other.m_index; }
+
+private:
+    const char* m_bytes;
+    std::size_t m_index;
+    bool m_swap;
+};
+
 std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::size_t numbers, long long headerBytes,
                                                        int byteOrder)
 {
@@ -483,18 +520,14 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
                + std::to_string(m_cursor.Left());
     const char* data = m_cursor.Rest().data();
     const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
-    record.values.resize(numbers);
-    double* out = record.values.data();
-    if (width == 8) {
-        if (!swap && std::endian::native == std::endian::little)
-            std::memcpy(out, data, needed);
-        else
-            for (std::size_t i = 0; i < numbers; ++i)
-                out[i] = DecodeValue<double, std::uint64_t>(data + 8 * i, swap);
-    } else {
-        for (std::size_t i = 0; i < numbers; ++i)
-            out[i] = DecodeValue<float, std::uint32_t>(data + 4 * i, swap);
-    }
+    // Filled straight from the bytes (no zeroing first): half the memory traffic.
+    record.values.clear();
+    if (width == 8)
+        record.values.insert(record.values.end(), DecodingIterator<double>(data, 0, swap),
+                             DecodingIterator<double>(data, numbers, swap));
+    else
+        record.values.insert(record.values.end(), DecodingIterator<float>(data, 0, swap),
+                             DecodingIterator<float>(data, numbers, swap));
     m_cursor.Skip(needed);
     return std::nullopt;
 }
