@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
     // The host's report command reaches the active analysis view first.
     ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
+    ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView()

@@ -35,7 +35,7 @@ constexpr UINT IDC_PATH_LIST = 15002;
 constexpr UINT IDC_READOUT = 15006;
 
 // ---- menu commands ------------------------------------------------------------
-// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP and the framework's
+// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_UFF and the framework's
 // print commands; the host handles the rest. The framework's standard
 // commands (ID_FILE_NEW, ID_FILE_PRINT...) come with afx/types.h.
 constexpr UINT IDM_PARAMETERS = 32771;
