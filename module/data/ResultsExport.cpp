@@ -2,6 +2,8 @@
 // response, one of the force powers and eigenvalues, one of the
 // eigenvectors. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
+#include "data/ResultsExport.h"
+
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "display/TULOView.h"
@@ -108,14 +110,7 @@ private:
         AddFile("eigenvectors.csv", Kind::Eigenvectors, 0, kEigenvectorLines);
     }
 
-    // The number the panel's response list gives entry r ("3 (Seat)").
-    int ResponseNumber(int r) const
-    {
-        const CTULOFORM* form = v.GetForm();
-        return form && r < form->m_comboResponse.GetCount()
-                   ? LeadingInteger(form->m_comboResponse.GetLBText(r).GetString())
-                   : r + 1;
-    }
+    int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
     void Format(const Piece& piece, std::string& text) const
     {
@@ -152,14 +147,20 @@ private:
     void ResponseRow(int r, int l, std::string& text) const
     {
         LineStart(l, text);
-        for (double** a : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
-            AppendNumber(text, a[r][l]);
-        for (int p = 0; p < P; ++p)
-            for (double** a : {v.m_pppContribPower[p], v.m_pppContribRe[p], v.m_pppContribIm[p]})
-                AppendNumber(text, a[r][l]);
-        for (int i = 0; i < P; ++i)
-            for (double** a : {v.m_pppCompContribPower[i], v.m_pppCompContribRe[i], v.m_pppCompContribIm[i]})
-                AppendNumber(text, a[r][l]);
+        AppendNumber(text, TargetPowerRow(v, r)[l]);
+        AppendNumber(text, TotalPowerRow(v, r)[l]);
+        AppendNumber(text, v.m_ppTotalRe[r][l]);
+        AppendNumber(text, v.m_ppTotalIm[r][l]);
+        for (int p = 0; p < P; ++p) {
+            AppendNumber(text, PathPowerRow(v, p, r)[l]);
+            AppendNumber(text, v.m_pppContribRe[p][r][l]);
+            AppendNumber(text, v.m_pppContribIm[p][r][l]);
+        }
+        for (int i = 0; i < P; ++i) {
+            AppendNumber(text, ComponentPowerRow(v, i, r)[l]);
+            AppendNumber(text, v.m_pppCompContribRe[i][r][l]);
+            AppendNumber(text, v.m_pppCompContribIm[i][r][l]);
+        }
         text.push_back('\n');
     }
 
@@ -177,7 +178,7 @@ private:
     {
         LineStart(l, text);
         for (int p = 0; p < P; ++p)
-            AppendNumber(text, v.m_ppForcePower[p][l]);
+            AppendNumber(text, ForcePowerRow(v, p)[l]);
         for (int i = 0; i < P; ++i)
             AppendNumber(text, v.m_ppEigenValue[i][l]);
         text.push_back('\n');
@@ -229,9 +230,18 @@ private:
     std::FILE* m_file = nullptr;
 };
 
+} // namespace
+
+const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
+const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
+const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
+
 // Every array the files are made of; a computation has run on them.
-bool ResultsExist(const CTULOView& v)
+bool CTULOView::HasResults() const
 {
+    const CTULOView& v = *this;
     const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
     if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
         !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
@@ -243,21 +253,29 @@ bool ResultsExist(const CTULOView& v)
     return true;
 }
 
-} // namespace
+void CTULOView::ShowNothingToExport() const
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    AfxMessageBox(english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。",
+                  MB_OK);
+}
+
+std::string CTULOView::WriteResultFiles(const std::string& folder) const
+{
+    return ResultsWriter(*this, folder).WriteAll();
+}
 
 void CTULOView::OnExportResults()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    if (!ResultsExist(*this)) {
-        AfxMessageBox(english ? "Nothing to export: no results have been computed yet."
-                              : "没有可输出的结果: 尚未计算。",
-                      MB_OK);
+    if (!HasResults()) {
+        ShowNothingToExport();
         return;
     }
     CString folder;
     if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
         return;
-    const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
+    const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
