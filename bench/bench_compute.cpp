@@ -2,6 +2,7 @@
 // frame of 2048 samples, the real form of the normal equations of 6 and 50
 // paths, and the real form of 50 paths' cross-spectral matrix.
 #include "compute/Fft.h"
+#include "compute/HermitianEigen.h"
 #include "compute/LuSolver.h"
 #include "compute/Matrix.h"
 #include "compute/RealEigenvalues.h"
@@ -111,5 +112,47 @@ void BM_RealEigenvalues(benchmark::State& state)
     FreeMatrix(a);
 }
 BENCHMARK(BM_RealEigenvalues)->Arg(100);
+
+} // namespace
+
+namespace {
+
+// One line's whole decomposition at 50 paths: the eigenvalues of a force
+// cross-spectral matrix of 20 frames (rank 20, as in a short record) and
+// its 50 eigenvectors, with the work memory kept between lines.
+void BM_HermitianEigen(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+    const std::vector<double> f = RandomValues(static_cast<std::size_t>(n) * frames * 2, 5);
+    double** sRe = NewMatrix(n, n);
+    double** sIm = NewMatrix(n, n);
+    double** vRe = NewMatrix(n, n);
+    double** vIm = NewMatrix(n, n);
+    std::vector<double> lambda(n);
+    HermitianEigenWork work;
+    SilentNotifier notifier;
+    std::vector<double> re(static_cast<std::size_t>(n) * n), im(static_cast<std::size_t>(n) * n);
+    for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q) {
+            double sr = 0.0, si = 0.0; // sum over frames of F_p conj(F_q)
+            for (int k = 0; k < frames; ++k) {
+                const double ar = f[(p * frames + k) * 2], ai = f[(p * frames + k) * 2 + 1];
+                const double br = f[(q * frames + k) * 2], bi = f[(q * frames + k) * 2 + 1];
+                sr += ar * br + ai * bi;
+                si += ai * br - ar * bi;
+            }
+            re[p * n + q] = sr / frames;
+            im[p * n + q] = si / frames;
+        }
+    for (auto _ : state) {
+        CopyInto(sRe, re, n);
+        CopyInto(sIm, im, n);
+        HermitianEigen(notifier, sRe, sIm, n, vRe, vIm, lambda.data(), work);
+        benchmark::DoNotOptimize(vRe[0]);
+    }
+    for (double** m : {sRe, sIm, vRe, vIm})
+        FreeMatrix(m);
+}
+BENCHMARK(BM_HermitianEigen)->Args({6, 75})->Args({50, 20})->Unit(benchmark::kMicrosecond);
 
 } // namespace
