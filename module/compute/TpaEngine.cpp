@@ -27,7 +27,7 @@ int g_threadCount = 0;
 // The frame spectra of one batch of frames are kept together, at most
 // about this many bytes, so each line's worker goes through the batch's
 // frames in one visit.
-constexpr std::size_t kSpectrumBatchBytes = std::size_t(16) << 20;
+constexpr std::size_t kSpectrumBatchBytes = std::size_t(8) << 20;
 
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
@@ -273,7 +273,7 @@ private:
     void FormNormalMatrix(int l, double** g) const;
     void ZeroResults();
     void FrameLoop();
-    void TransformFrame(int k, int row, int r);
+    void TransformFrame(int k, int row, int r, int worker);
     std::size_t LineSumCount() const;
     void LoadLineSums(int l, double* sum) const;
     void StoreLineSums(int l, const double* sum) const;
@@ -297,8 +297,11 @@ private:
     const int P, R, L, M, A, s0;
 
     // Spectra of a batch of frames, row b R + r for frame b of the batch and
-    // response r (M values; lines 0 .. L - 1 are used). After the frame loop
-    // the rows from m_lastFrameRow on hold the last frame's spectrum.
+    // response r (lines 0 .. L - 1); after the frame loop the rows from
+    // m_lastFrameRow on hold the last frame's spectrum. Each frame is
+    // transformed in its worker's frame buffers (M values each, kept in
+    // cache), of which the lines are kept.
+    std::vector<std::vector<double>> m_frameRe, m_frameIm;
     int m_nBatchFrames = 1;
     int m_lastFrameRow = 0;
     double** m_workRe = nullptr;
@@ -319,11 +322,17 @@ private:
 
 bool TpaRun::AllocateTemporaries()
 {
-    const std::size_t frameBytes = sizeof(double) * 2 * static_cast<std::size_t>(R) * M;
+    const std::size_t frameBytes = sizeof(double) * 2 * static_cast<std::size_t>(R) * L;
     m_nBatchFrames = static_cast<int>(std::max<std::size_t>(1, kSpectrumBatchBytes / frameBytes));
     m_nBatchFrames = std::min({m_nBatchFrames, A, kMatrixRowSlots / R});
-    m_workRe = NewMatrix(m_nBatchFrames * R, M);
-    m_workIm = NewMatrix(m_nBatchFrames * R, M);
+    m_workRe = NewMatrix(m_nBatchFrames * R, L);
+    m_workIm = NewMatrix(m_nBatchFrames * R, L);
+    try {
+        m_frameRe.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+        m_frameIm.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
     for (int p = 0; p < P; ++p) {
@@ -450,12 +459,16 @@ void TpaRun::ZeroResults()
     }
 }
 
-void TpaRun::TransformFrame(int k, int row, int r)
+void TpaRun::TransformFrame(int k, int row, int r, int worker)
 {
     const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
-    std::memcpy(m_workRe[row], samples, sizeof(double) * static_cast<std::size_t>(M));
-    std::memset(m_workIm[row], 0, sizeof(double) * static_cast<std::size_t>(M));
-    Fft(m_workRe[row], m_workIm[row], M);
+    double* re = m_frameRe[worker].data();
+    double* im = m_frameIm[worker].data();
+    std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
+    std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
+    Fft(re, im, M);
+    std::memcpy(m_workRe[row], re, sizeof(double) * static_cast<std::size_t>(L));
+    std::memcpy(m_workIm[row], im, sizeof(double) * static_cast<std::size_t>(L));
 }
 
 // A line's running sums over the frames: per path and response the
@@ -570,7 +583,8 @@ void TpaRun::FrameLoop()
     for (int k0 = 0; k0 < A; k0 += m_nBatchFrames) {
         const int frames = std::min(m_nBatchFrames, A - k0);
         m_throttle.Report(k0, k0 == 0);
-        m_pool.Run(R * frames, 1, [&](int item, int) { TransformFrame(k0 + item / R, item, item % R); }, nullptr);
+        m_pool.Run(R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
+                   nullptr);
         m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
                    [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
                    [&](int) { m_throttle.Report(k0); });
