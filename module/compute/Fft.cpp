@@ -199,8 +199,19 @@ void TabledStages(const FftTable& table, double* x, double* y)
     }
 }
 
-std::atomic<const FftTable*> g_tables[31];
-std::mutex g_tablesMutex;
+// The tables made so far, by exponent; released when the library is
+// unloaded (no transform runs then).
+struct FftTables {
+    std::atomic<const FftTable*> byExponent[31] = {};
+    std::mutex mutex;
+    ~FftTables()
+    {
+        for (auto& table : byExponent)
+            delete table.load();
+    }
+};
+
+FftTables g_tables;
 
 } // namespace
 
@@ -209,16 +220,15 @@ bool PrepareFft(int n)
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
         return false;
-    std::lock_guard<std::mutex> lock(g_tablesMutex);
-    if (g_tables[m].load(std::memory_order_relaxed))
+    std::lock_guard<std::mutex> lock(g_tables.mutex);
+    if (g_tables.byExponent[m].load(std::memory_order_relaxed))
         return true;
     try {
         auto table = std::make_unique<FftTable>();
         BuildStages(*table, n, m);
         BuildSwaps(*table, n);
-        // Kept for the life of the process: transforms on any thread may
-        // be reading it.
-        g_tables[m].store(table.release(), std::memory_order_release);
+        // Kept from now on: transforms on any thread may be reading it.
+        g_tables.byExponent[m].store(table.release(), std::memory_order_release);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -230,7 +240,7 @@ void Fft(double* x, double* y, int n)
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
         return;
-    if (const FftTable* table = g_tables[m].load(std::memory_order_acquire)) {
+    if (const FftTable* table = g_tables.byExponent[m].load(std::memory_order_acquire)) {
         TabledStages(*table, x, y);
         LengthTwoStage(x, y, n);
         for (const auto& [i, j] : table->swaps) {
