@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -55,6 +56,28 @@ void BM_Fft(benchmark::State& state)
 }
 // Second argument 1: with the length's table prepared, as the analysis runs it.
 BENCHMARK(BM_Fft)->Args({2048, 0})->Args({2048, 1});
+
+// The prepared transform alone: the copy of the frame into place (which
+// BM_Fft counts) is left out of the figure.
+void BM_FftTransformOnly(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> frame = RandomValues(n, 1);
+    std::vector<double> x(n), y(n);
+    if (!PrepareFft(n)) {
+        state.SkipWithError("no twiddle table");
+        return;
+    }
+    for (auto _ : state) {
+        x = frame;
+        std::fill(y.begin(), y.end(), 0.0);
+        const auto start = std::chrono::steady_clock::now();
+        Fft(x.data(), y.data(), n);
+        benchmark::DoNotOptimize(x.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_FftTransformOnly)->Arg(2048)->UseManualTime();
 
 // One factorisation and one solve, as the force identification does per
 // line (the copy of the matrix is part of the figure; it is n^2 against n^3).

@@ -184,6 +184,17 @@ inline __attribute__((always_inline)) void ButterflyGroup(double* __restrict x0,
     }
 }
 
+// The groups of one stage; a fixed quarter U (the last stages' 1, 2 and 4)
+// lets the compiler unroll a group's few butterflies.
+template <long long U>
+inline __attribute__((always_inline)) void StageGroups(const FftTable::Stage& s, double* x, double* y)
+{
+    const long long u = U > 0 ? U : s.u;
+    for (long long g : s.groups)
+        ButterflyGroup(x + g, x + g + u, x + g + 2 * u, x + g + 3 * u, y + g, y + g + u, y + g + 2 * u, y + g + 3 * u,
+                       s.c1.data(), s.s1.data(), s.c3.data(), s.s3.data(), u);
+}
+
 // Built for AVX2 and for any x86-64, picked when loaded; neither fuses
 // multiply and add, so both round alike.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -192,10 +203,12 @@ __attribute__((target_clones("avx2", "default")))
 void TabledStages(const FftTable& table, double* x, double* y)
 {
     for (const FftTable::Stage& s : table.stages) {
-        const long long u = s.u;
-        for (long long g : s.groups)
-            ButterflyGroup(x + g, x + g + u, x + g + 2 * u, x + g + 3 * u, y + g, y + g + u, y + g + 2 * u,
-                           y + g + 3 * u, s.c1.data(), s.s1.data(), s.c3.data(), s.s3.data(), u);
+        switch (s.u) {
+        case 1: StageGroups<1>(s, x, y); break;
+        case 2: StageGroups<2>(s, x, y); break;
+        case 4: StageGroups<4>(s, x, y); break;
+        default: StageGroups<0>(s, x, y); break;
+        }
     }
 }
 
