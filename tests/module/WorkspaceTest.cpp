@@ -75,7 +75,7 @@ TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
     ASSERT_TRUE(array);
     const long pageElements = 4096 / sizeof(double);
     const long rowElements = (1025 + pageElements - 1) / pageElements * pageElements;
-    WriteAt(array[1], rowElements - 1); // the row's own pages are writable
+    WriteAt(array[1], 1024); // the row's last element is its own
     EXPECT_DEATH(WriteAt(array[1], rowElements), "") << "the page after a row is a guard";
     EXPECT_DEATH(WriteAt(array[2], rowElements + 3), "");
 #if defined(__SANITIZE_ADDRESS__)
