@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -63,17 +64,32 @@ public:
         CWorkerPoolLease lease(TpaThreadCount());
         CWorkerPool& pool = lease.Pool();
         // Formatted a batch at a time, so the text in memory stays a few
-        // pieces per worker.
-        const int batch = 2 * pool.ThreadCount();
-        std::vector<std::string> texts(static_cast<std::size_t>(batch));
-        for (std::size_t first = 0; first < m_pieces.size(); first += static_cast<std::size_t>(batch)) {
-            const int count = static_cast<int>(std::min(m_pieces.size() - first, static_cast<std::size_t>(batch)));
-            pool.Run(count, 1, [&](int i, int) { Format(m_pieces[first + i], texts[i]); }, nullptr);
-            for (int i = 0; i < count; ++i)
-                if (!Write(m_pieces[first + i], texts[i]))
-                    return m_failed;
+        // pieces per worker; a batch is written by a thread of its own
+        // while the workers format the next.
+        const std::size_t batch = 2 * static_cast<std::size_t>(pool.ThreadCount());
+        std::vector<std::string> texts[2] = {std::vector<std::string>(batch), std::vector<std::string>(batch)};
+        std::thread writer;
+        bool written = true;
+        for (std::size_t first = 0, turn = 0; first < m_pieces.size() && written; first += batch, turn ^= 1) {
+            const std::size_t count = std::min(m_pieces.size() - first, batch);
+            std::vector<std::string>& text = texts[turn];
+            pool.Run(static_cast<int>(count), 1, [&](int i, int) { Format(m_pieces[first + i], text[i]); }, nullptr);
+            if (writer.joinable())
+                writer.join();
+            if (!written)
+                break;
+            writer = std::thread([this, &text, &written, first, count] {
+                for (std::size_t i = 0; i < count && written; ++i)
+                    written = Write(m_pieces[first + i], text[i]);
+            });
         }
-        return {};
+        if (writer.joinable())
+            writer.join();
+        if (!written && m_file) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        return written ? std::string() : m_failed;
     }
 
 private:
