@@ -8,10 +8,14 @@ enum : UINT {
     ID_VIEW_GRAPH_COLORS = 32786,
     ID_TPA_FREQUENCY_DOMAIN = 32775,
     ID_OUTPUT_REPORT = 32801, // the analysis view exports its results
+    ID_OPEN_PROJECT = 32850,  // File/Open Project; recent projects are ID_FILE_MRU_FILE1 + i
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
 };
+
+// How many recent projects the File menu lists.
+inline constexpr UINT kRecentProjectCount = 5;
 
 // Menu items of the suite's other modules, which this host does not carry.
 inline constexpr UINT kSuiteModuleCommands[] = {

@@ -22,9 +22,20 @@ public:
     // chose one, its language. Only while no analysis document is open.
     void UseProject(const ProjectSettings& project);
     // Reads a project file and takes it; a bad one is shown to the user.
+    // Only while no analysis document is open.
     bool OpenProjectFile(const std::string& path);
     // Asks for a project file; false when the user cancels or it is bad.
     bool AskForProject();
+    // The file dialog for a project.json; empty when cancelled.
+    std::string AskForProjectFile();
+    // Another project while the program runs: a bad file is shown and the
+    // current project stays; open analysis documents close once the user
+    // agrees; then a document opens on the new project.
+    bool SwitchProject(const std::string& path);
+    // Puts the project in use first in the File menu's recent projects.
+    void RememberProject();
+    // The project file in use, absolute; empty before one was taken.
+    const std::string& ProjectFile() const { return m_strProjectFile; }
 
     // Loads the module library and lets it register its document template.
     // Returns why that failed, empty on success.
@@ -41,6 +52,8 @@ protected:
     void OnFileNew();
     void OnAppAbout();
     void OnAppExit();
+    void OnOpenProject();
+    void OnRecentProject(UINT index);
     void OnSuiteModule(UINT commandId);
     DECLARE_MESSAGE_MAP()
 
@@ -49,8 +62,11 @@ private:
     // Runs the module's InitTULODLL, which makes a template in the current language.
     void InitModule();
 
+    bool HasOpenDocuments() const;
+
     std::optional<bool> m_languageOverride;
     bool m_bHasProject = false;
+    std::string m_strProjectFile;
     HINSTANCE m_hModule = nullptr;
     void (*m_pfnInitTULODLL)() = nullptr;
     std::string m_strModuleError; // why the module is not loaded

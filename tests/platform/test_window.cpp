@@ -67,6 +67,7 @@ const ResourceTable& testResources()
               {kProgress, ResControlKind::ProgressBar, WS_BORDER, 4, 90, 80, 8, ""},
           }}},
         {},
+        {{kMenu, {{"Ctrl+K", kCmdView}, {"Ctrl+J", kCmdApp}}}},
     };
     return table;
 }
@@ -343,8 +344,8 @@ TEST_F(WindowTest, InitialUpdateReachesViewsInCreationOrderAndCloseReleasesAll)
 
 TEST(ResourceChain, ModulesComeBeforeTheApplication)
 {
-    static const ResourceTable app = {{{900, {}}, {901, {}}}, {}, {}};
-    static const ResourceTable module = {{{900, {{0, "module", MF_POPUP, {}}}}}, {}, {}};
+    static const ResourceTable app = {{{900, {}}, {901, {}}}, {}, {}, {}};
+    static const ResourceTable module = {{{900, {{0, "module", MF_POPUP, {}}}}}, {}, {}, {}};
     AfxSetAppResources(&app);
     AfxAddResourceTable(&module);
     ASSERT_NE(AfxFindMenu(900), nullptr);
