@@ -5,6 +5,7 @@
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "display/TULOView.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <charconv>
@@ -187,6 +188,10 @@ void CTULOView::OnExportResults()
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
+        ShowStatusNote("%s", "%s", text);
         AfxMessageBox(text, MB_OK);
+        return;
     }
+    ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
+                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder);
 }

@@ -350,3 +350,6 @@ private:
 void AfxSetPrintToFile(const char* pdfPath);
 // The page count of the last print job (0 when none ran or it failed).
 int AfxGetLastPrintedPageCount();
+// Where the last print job went (the PDF file, or the printer's name);
+// empty when the user cancelled before a job started.
+CString AfxGetLastPrintDestination();
