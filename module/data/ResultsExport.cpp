@@ -182,7 +182,8 @@ void CTULOView::OnExportResults()
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
+    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder,
+                            english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。"))
         return;
     const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
     if (!failed.empty()) {

@@ -19,7 +19,8 @@ std::function<BOOL(const char*, CString&)> g_folderDialogHandler;
 // that folder and takes it.
 class FolderChooser : public QFileDialog {
 public:
-    FolderChooser(QWidget* parent, const QString& title) : QFileDialog(parent, title)
+    FolderChooser(QWidget* parent, const QString& title, const QString& cannotMake)
+        : QFileDialog(parent, title), m_cannotMake(cannotMake)
     {
         setFileMode(QFileDialog::Directory);
         setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
@@ -34,8 +35,7 @@ public:
             const QFileInfo info(QDir(directory()).absoluteFilePath(typed));
             if (!info.exists()) {
                 if (!QDir().mkpath(info.absoluteFilePath())) {
-                    QMessageBox::warning(this, windowTitle(),
-                                         tr("%1\nThe folder cannot be made.").arg(info.absoluteFilePath()));
+                    QMessageBox::warning(this, windowTitle(), m_cannotMake.arg(info.absoluteFilePath()));
                     return;
                 }
                 m_chosen = info.absoluteFilePath();
@@ -49,6 +49,7 @@ public:
     }
 
 private:
+    QString m_cannotMake;
     QString m_chosen;
 };
 
@@ -59,12 +60,14 @@ void AfxSetFolderDialogHandler(std::function<BOOL(const char* title, CString& fo
     g_folderDialogHandler = std::move(handler);
 }
 
-BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder)
+BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder, const char* cannotMakeText)
 {
     if (g_folderDialogHandler)
         return g_folderDialogHandler(title ? title : "", folder);
     CWnd* owner = pParent ? pParent : AfxGetMainWnd();
-    FolderChooser chooser(owner ? owner->GetQWidget() : nullptr, QString::fromUtf8(title ? title : ""));
+    const QString cannotMake = cannotMakeText ? QString::fromUtf8(cannotMakeText).replace(QStringLiteral("%s"), QStringLiteral("%1"))
+                                              : QStringLiteral("%1: the folder cannot be made.");
+    FolderChooser chooser(owner ? owner->GetQWidget() : nullptr, QString::fromUtf8(title ? title : ""), cannotMake);
     if (chooser.exec() != QDialog::Accepted || chooser.chosen().isEmpty())
         return FALSE;
     QString path = chooser.chosen();
