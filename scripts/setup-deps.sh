@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev libeigen3-dev
   fonts-wine fonts-noto-cjk
+  qt6-translations-l10n
+  xvfb xauth
 )
 
 missing=()
