@@ -105,12 +105,15 @@ void CTULOView::ComputeTpa()
     CMessageBoxNotifier notifier(english);
     CPanelProgress progress(*form, english);
     int frames = 0;
-    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), ParseDecimal(startText.str()),
-                                                 ParseDecimal(endText.str()), notifier, progress, &frames);
+    const double start = ParseDecimal(startText.str());
+    const double end = ParseDecimal(endText.str());
+    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), start, end, notifier, progress, &frames);
     if (outcome != TpaOutcome::Computed)
         return;
-    // Set only now, so that after a stop it still describes the results shown.
+    // Set only now, so that after a stop they still describe the results shown.
     m_nAverages = frames;
+    m_dTimeStart = start;
+    m_dTimeEnd = end;
     form->SetDlgItemText(IDC_STATUS, "");
     m_bComputed = 1;
     ++m_nCompletedComputations;

@@ -250,7 +250,12 @@ int AfxShowMessageBox(const char* text, UINT nType)
     box.setIcon(icon == MB_ICONINFORMATION ? QMessageBox::Information
                 : icon == MB_ICONQUESTION  ? QMessageBox::Question
                                            : QMessageBox::Warning);
-    if (nType & MB_OKCANCEL) {
+    if ((nType & 0x0F) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    if ((nType & 0x0F) == MB_OKCANCEL) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok ? int(IDOK) : int(IDCANCEL);
