@@ -11,6 +11,8 @@ packages=(
   fonts-wine fonts-noto-cjk
   python3-numpy
   poppler-utils
+  qt6-translations-l10n
+  xvfb xauth
 )
 
 missing=()
