@@ -17,3 +17,10 @@ inline void ShowFileMessage(const char* format, const CString& path)
     text.Format(format, path.GetString());
     AfxMessageBox(text, MB_OK);
 }
+
+// The first value of a row whose magnitude the computation's sums could not
+// take (see LargestUsableMagnitude); null when there is none.
+const double* FindTooLarge(const double* row, int count, int paths);
+// "... holds the value V; the largest magnitude the computation can take
+// with P paths is LIMIT; ... is not loaded", for a sample file or an FRF file.
+void ShowTooLargeMessage(bool english, const CString& path, double value, int paths, bool frf);

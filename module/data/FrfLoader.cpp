@@ -200,6 +200,14 @@ void CTULOView::LoadFrfs()
                             pair.path);
             continue;
         }
+        const double* hugeRe = FindTooLarge(re, lines, P);
+        const double* hugeIm = FindTooLarge(im, lines, P);
+        if (hugeRe || hugeIm) {
+            ShowTooLargeMessage(english, pair.path, hugeRe ? *hugeRe : *hugeIm, P, true);
+            std::fill(re, re + lines, 0.0);
+            std::fill(im, im + lines, 0.0);
+            continue;
+        }
         if (pair.r == 0 && pair.body.nUnitTokens >= 1)
             m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
         if (pair.p == 0 && pair.body.nUnitTokens >= 2)

@@ -196,6 +196,9 @@ void CTULOView::LoadResponseWaves()
             ShowFileMessage(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
                                    "The sample file %s holds values that are not finite numbers; the response is not loaded"),
                             samplePath);
+        } else if (const double* huge = FindTooLarge(row, samples, m_pApp->m_nPathCount)) {
+            ShowTooLargeMessage(english, samplePath, *huge, m_pApp->m_nPathCount, false);
+            std::fill(row, row + samples, 0.0);
         }
     }
 }

@@ -2,6 +2,8 @@
 // response waves (.tsp header, .sts samples) and the FRFs (.frf text).
 #include "ModuleFixture.h"
 
+#include "compute/ResultCheck.h"
+
 #include "afx/filemap.h"
 #include "data/Workspace.h"
 #include "resources/resource.h"
@@ -312,6 +314,61 @@ TEST_F(LoaderTest, SampleFileWithNotANumberLeavesItsRowZero)
                                  " holds values that are not finite numbers; the response is not loaded");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
+}
+
+// A calibrated sample or an FRF value whose square, summed over the frames
+// and paths, would overflow: refused with the value and the limit, so no
+// computation gives results that are no numbers.
+std::string LimitText(int paths)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", LargestUsableMagnitude(paths));
+    return text;
+}
+
+TEST_F(LoaderTest, SampleTooLargeForTheComputationLeavesItsRowZero)
+{
+    WriteFile("Road07#R1.tsp", "5120,5,4,0,0,1,0,1,\"Pa\" R1\n");
+    std::string raw(512 * 4 * sizeof(double), '\0');
+    const double huge = 1e308, usable = 1e150;
+    std::memcpy(raw.data() + 100 * sizeof(double), &usable, sizeof usable);
+    std::memcpy(raw.data() + 200 * sizeof(double), &huge, sizeof huge);
+    WriteFile("Road07#R1.sts", raw);
+    WriteWave(2, Header(5120, 4));
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "The sample file " + DataFile("Road07#R1.sts") +
+                                 " holds the calibrated value 1e+308: the largest magnitude the computation can take "
+                                 "with 3 paths is " + LimitText(3) + "; the response is not loaded");
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    ExpectWave(opened.view, 1, 2);
+}
+
+TEST_F(LoaderTest, FrfValueTooLargeForTheComputationIsNotLoaded)
+{
+    for (const bool english : {true, false}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        WriteWave(1, Header(5120, 4));
+        WriteWave(2, Header(5120, 4));
+        FlagAll(3, 2);
+        for (int q = 1; q <= 3; ++q)
+            WriteFrf(1, q, "2560,0,-1,0", 513);
+        WriteFile("Road07#1_2.frf", "2560,0,-1,0\n1 2 -3e200 4\n");
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_FALSE(m_messages.empty());
+        const std::string path = DataFile("Road07#1_2.frf");
+        EXPECT_EQ(m_messages[0], english ? "FRF file " + path + " holds the value -3e+200: the largest magnitude the "
+                                                                 "computation can take with 3 paths is " + LimitText(3) +
+                                                                 "; the FRF is not loaded"
+                                         : "频响函数文件 " + path + " 中的数值 -3e+200 太大: 3 条路径时计算所能承受的最大绝对值为 " +
+                                               LimitText(3) + ", 此频响函数不调入");
+        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[1][0], 513));
+        EXPECT_EQ(opened.view->m_pppFrfRe[2][0][7], FrfRe(1, 3, 7));
+        opened.frame->DestroyWindow();
+    }
 }
 
 struct BadHeaderCase {
