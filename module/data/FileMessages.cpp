@@ -3,6 +3,7 @@
 #include "compute/ResultCheck.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 const double* FindTooLarge(const double* row, int count, int paths)
 {
@@ -28,4 +29,26 @@ void ShowTooLargeMessage(bool english, const CString& path, double value, int pa
                            "take with %d paths is %g; the response is not loaded"),
                     path.GetString(), value, paths, limit);
     AfxMessageBox(text, MB_OK);
+}
+
+void ShowCannotFindFile(bool english, const CString& path)
+{
+    struct stat info {};
+    const bool exists = ::stat(path, &info) == 0;
+    CString text;
+    text.Format(Choose(english, "找不到文件 %s", "Can't find file %s"), path.GetString());
+    if (!exists)
+        text += Choose(english, "\n没有这个名字的文件。", "\nThere is no file of that name.");
+    else if (!S_ISREG(info.st_mode))
+        text += Choose(english, "\n该名字不是普通文件 (而是文件夹、设备或管道)。",
+                       "\nThat name is not a regular file (it is a folder, a device or a pipe).");
+    else
+        text += Choose(english, "\n该文件无法打开读取。", "\nThe file cannot be opened for reading.");
+    AfxMessageBox(text, MB_OK);
+}
+
+long long FileSizeOf(const CString& path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }

@@ -85,7 +85,7 @@ bool ShowProblem(bool english, const FrfPair& pair)
 {
     switch (pair.outcome) {
     case FrfPair::kMissing:
-        ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), pair.path);
+        ShowCannotFindFile(english, pair.path);
         return true;
     case FrfPair::kBadHeader:
         ShowFileMessage(Choose(english, "频响函数文件 %s 的文件头格式不对, 此频响函数不调入",

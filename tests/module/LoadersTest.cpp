@@ -261,7 +261,7 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     ASSERT_FALSE(m_messages.empty());
-    EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp"));
+    EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp") + "\nThere is no file of that name.");
     ExpectWave(opened.view, 0, 1);
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
 
@@ -270,8 +270,40 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     m_pApp->m_bEnglish = 0;
     opened.view->LoadResponseWaves();
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp"));
+    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp") + "\n没有这个名字的文件。");
     EXPECT_FALSE(opened.view->m_ppWave) << "no wave array when the first header is missing";
+}
+
+TEST_F(LoaderTest, HeaderThatIsNoRegularFileIsToldApart)
+{
+    std::filesystem::create_directory(m_dataDir / "Road07#R1.tsp");
+    WriteFile("Road07#R1.sts", std::string(4096, '\0'));
+    for (const bool english : {true, false}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_FALSE(m_messages.empty());
+        EXPECT_EQ(m_messages.front(),
+                  english ? "Can't find file " + DataFile("Road07#R1.tsp") +
+                                "\nThat name is not a regular file (it is a folder, a device or a pipe)."
+                          : "找不到文件 " + DataFile("Road07#R1.tsp") + "\n该名字不是普通文件 (而是文件夹、设备或管道)。");
+        opened.frame->DestroyWindow();
+    }
+}
+
+TEST_F(LoaderTest, DifferentSamplingFrequenciesGiveOneWarningNamingBoth)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(4096, 4));
+    WriteWave(3, Header(2048, 4));
+    m_pApp->m_nResponseCount = 3;
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "Wave header " + DataFile("Road07#R2.tsp") + ": sampling frequency 4096 Hz differs from "
+                                 "5120 Hz of " + DataFile("Road07#R1.tsp") + "; the last one loaded is used");
+    EXPECT_EQ(opened.view->m_dSampleFreq, 2048.0);
 }
 
 TEST_F(LoaderTest, MissingSampleFileLeavesAZeroRowSilently)
@@ -292,7 +324,8 @@ TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     ASSERT_FALSE(m_messages.empty());
-    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!");
+    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R1.sts") +
+                                      " holds 4094 bytes; its header needs 4096.");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
 }
@@ -419,7 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeaderCase{"ZeroBlocks", "5120,2,0,0,0,1,0,0.05,\"Pa\"",
                       "Wave header %s: block count 0 is not positive; the response is not loaded",
                       "波形文件头 %s 的块数 0 无效, 此响应不调入"},
-        BadHeaderCase{"BlocksBeyondAnyWave", "5120,2,8388608,0,0,1,0,0.05,\"Pa\"", "Out of memory!", "内存不够!"},
+        BadHeaderCase{"BlocksBeyondAnyWave", "5120,2,8388608,0,0,1,0,0.05,\"Pa\"",
+                      "Wave header %s: block count 8388608 is absurd: a wave holds at most 4194303 blocks; the "
+                      "response is not loaded",
+                      "波形文件头 %s 的块数 8388608 不合理: 一个波形最多 4194303 块, 此响应不调入"},
         BadHeaderCase{"UnknownType", "5120,9,4,0,0,1,0,0.05,\"Pa\"",
                       "Wave header %s: unknown data type 9; the response is not loaded",
                       "波形文件头 %s 的数据类型 9 未知, 此响应不调入"},
@@ -577,7 +613,7 @@ TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFrfTest,
     ::testing::Values(
-        BadFrfCase{"Missing", "", "Can't find file %s", "找不到文件 %s"},
+        BadFrfCase{"Missing", "", "Can't find file %s\nThere is no file of that name.", "找不到文件 %s\n没有这个名字的文件。"},
         BadFrfCase{"HeaderDoesNotParse", "2560;0;-1;0\n1 2 3\n",
                    "FRF file %s: the header does not match the format; the FRF is not loaded",
                    "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
