@@ -10,12 +10,8 @@
 enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
-<<<<<<< HEAD
-    Compute, Export, SaveBitmap, CopyBitmap,                         // results and output
-    Reopen,                                                          // the document itself
-=======
     Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
->>>>>>> main
+    Reopen,                                                          // the document itself
 };
 
 enum class ArrowKey { Left, Right, Up, Down };

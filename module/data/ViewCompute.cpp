@@ -128,18 +128,14 @@ void CTULOView::ComputeTpa()
     for (int r = 0; r < std::clamp(m_nResponseItems, 0, kMaxResponses); ++r)
         responseNumbers[r] = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
     int frames = 0;
-<<<<<<< HEAD
-    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this, responseNumbers), ParseDecimal(startText.str()),
-                                                 ParseDecimal(endText.str()), notifier, progress, &frames);
+    const double start = ParseDecimal(startText.str());
+    const double end = ParseDecimal(endText.str());
+    const TpaOutcome outcome =
+        ComputeTpaResults(WorkspaceOf(*this, responseNumbers), start, end, notifier, progress, &frames);
     // Results that are no numbers never stand: the panel shows the last
     // computation's state again, as after a stop before any result was touched.
     if (outcome == TpaOutcome::NotFinite)
         progress.Restore();
-=======
-    const double start = ParseDecimal(startText.str());
-    const double end = ParseDecimal(endText.str());
-    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), start, end, notifier, progress, &frames);
->>>>>>> main
     if (outcome != TpaOutcome::Computed)
         return;
     // Set only now, so that after a stop they still describe the results shown.
