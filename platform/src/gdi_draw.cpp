@@ -40,6 +40,29 @@ QPen qtPen(const PenData& pen, int deviceWidth)
 
 QPoint toQ(CPoint p) { return QPoint(p.x, p.y); }
 
+// Fills a device rectangle of a memory DC's picture by writing its pixels,
+// the pixels the painter's fill would give (no clip, no transform, opaque
+// colour, 32-bit picture) without its per-call set-up, which shows when a
+// map is drawn as tens of thousands of small cells. False when the DC has
+// no such picture: the caller then paints.
+bool fillDeviceRectDirectly(DcImpl& d, const QRect& r, COLORREF color)
+{
+    if (d.kind != DcKind::Memory)
+        return false;
+    QImage* img = d.writableImage();
+    if (!img || img->format() != QImage::Format_RGB32)
+        return false;
+    const QRect area = r.intersected(img->rect());
+    if (area.isEmpty())
+        return true;
+    const QRgb pixel = opaque(color);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+        std::fill(line + area.left(), line + area.right() + 1, pixel);
+    }
+    return true;
+}
+
 // Strokes a polyline given in device pixels with the selected pen.
 void strokeDevicePolyline(DcImpl& d, const std::vector<QPoint>& points)
 {
@@ -261,7 +284,7 @@ void CDC::FillRect(const CRect& rect, CBrush* brush)
     if (d.recording)
         d.record("FillRect", {rect.TopLeft(), rect.BottomRight()}).color = b.color;
     const QRect r = d.toDeviceRect(rect.left, rect.top, rect.right, rect.bottom);
-    if (b.null || r.isEmpty())
+    if (b.null || r.isEmpty() || fillDeviceRectDirectly(d, r, b.color))
         return;
     if (QPainter* p = d.activePainter())
         p->fillRect(r, toQColor(b.color));
@@ -276,7 +299,7 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color)
     if (d.recording)
         d.record("FillSolidRect", {rect.TopLeft(), rect.BottomRight()}).color = d.bkColor;
     const QRect r = d.toDeviceRect(rect.left, rect.top, rect.right, rect.bottom);
-    if (r.isEmpty())
+    if (r.isEmpty() || fillDeviceRectDirectly(d, r, color))
         return;
     if (QPainter* p = d.activePainter())
         p->fillRect(r, toQColor(color));
