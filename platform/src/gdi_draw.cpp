@@ -158,17 +158,32 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
         last = std::min(last, majorStart);
     }
     const int phase0 = dotPhase ? *dotPhase : 0;
+    // The minor offset is (2 i |d| + steps) / (2 steps), rounded to the
+    // nearest pixel as Bresenham does; kept as quotient and remainder, it
+    // grows by at most one per step since |d| <= steps.
+    const long long denominator = 2 * steps;
+    long long numerator = 2 * first * minorAbs + steps;
+    long long offset = numerator / denominator;
+    long long remainder = numerator % denominator;
+    uchar* const bits = image.bits(); // the caller's picture is unshared
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (long long i = first; i <= last; ++i) {
+        if (i > first) {
+            remainder += 2 * minorAbs;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++offset;
+            }
+        }
         if (dotPhase && (phase0 + i) % kDotPeriod >= kDotOn)
             continue;
-        // Minor coordinate rounded to the nearest pixel, as Bresenham does.
-        const long long minor = minorStart + minorSign * ((2 * i * minorAbs + steps) / (2 * steps));
+        const long long minor = minorStart + minorSign * offset;
         if (minor < 0 || minor >= minorSize)
             continue;
         const long long major = majorStart + majorSign * i;
-        const int x = static_cast<int>(xMajor ? major : minor);
-        const int y = static_cast<int>(xMajor ? minor : major);
-        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
+        const long long x = xMajor ? major : minor;
+        const long long y = xMajor ? minor : major;
+        reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = color;
     }
     if (dotPhase)
         *dotPhase = static_cast<int>((phase0 + steps) % kDotPeriod);
