@@ -110,6 +110,7 @@ struct FftTable {
     };
     std::vector<Stage> stages;
     std::vector<std::pair<long long, long long>> swaps;
+    std::vector<long long> fixedPoints; // indices the bit reversal leaves in place
 };
 
 void BuildStages(FftTable& table, long long n, int m)
@@ -155,6 +156,30 @@ void BuildSwaps(FftTable& table, long long n)
             k /= 2;
         }
         j += k;
+    }
+    std::vector<bool> moved(static_cast<std::size_t>(n), false);
+    for (const auto& [i, j] : table.swaps)
+        moved[i] = moved[j] = true;
+    for (long long i = 0; i < n; ++i)
+        if (!moved[i])
+            table.fixedPoints.push_back(i);
+}
+
+// The bit reversal and the 1/n scaling in one pass over the frame. The
+// scale is a power of two, so each value is scaled exactly as it would be
+// after the swaps.
+void SwapAndScale(const FftTable& table, double* x, double* y, double scale)
+{
+    for (const auto& [i, j] : table.swaps) {
+        const double xi = x[i], yi = y[i];
+        x[i] = x[j] * scale;
+        y[i] = y[j] * scale;
+        x[j] = xi * scale;
+        y[j] = yi * scale;
+    }
+    for (long long i : table.fixedPoints) {
+        x[i] *= scale;
+        y[i] *= scale;
     }
 }
 
@@ -253,20 +278,17 @@ void Fft(double* x, double* y, int n)
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
         return;
+    // 1/n is a power of two: the product is the quotient, exactly.
+    const double scale = 1.0 / n;
     if (const FftTable* table = g_tables.byExponent[m].load(std::memory_order_acquire)) {
         TabledStages(*table, x, y);
         LengthTwoStage(x, y, n);
-        for (const auto& [i, j] : table->swaps) {
-            std::swap(x[i], x[j]);
-            std::swap(y[i], y[j]);
-        }
-    } else {
-        SplitRadixStages(x, y, n, m);
-        LengthTwoStage(x, y, n);
-        BitReverse(x, y, n);
+        SwapAndScale(*table, x, y, scale);
+        return;
     }
-    // 1/n is a power of two: the product is the quotient, exactly.
-    const double scale = 1.0 / n;
+    SplitRadixStages(x, y, n, m);
+    LengthTwoStage(x, y, n);
+    BitReverse(x, y, n);
     for (int i = 0; i < n; ++i) {
         x[i] *= scale;
         y[i] *= scale;
