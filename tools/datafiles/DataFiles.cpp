@@ -2,6 +2,7 @@
 
 #include <dragonbox/dragonbox.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -173,27 +175,105 @@ std::string JsonNameList(const std::vector<std::string>& names)
     return text + "]";
 }
 
-std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
+namespace {
+
+// Creates path for writing, replacing what is there: a new file instead of the
+// old one truncated (ext4 flushes a truncated and rewritten file to disk on
+// close, and rewriting it again then waits for that), and a link in its place
+// is replaced, not written through. -1 when it cannot.
+int CreateReplacing(const std::filesystem::path& path)
 {
-    // A new file instead of the old one truncated: ext4 flushes a truncated and
-    // rewritten file to disk on close, and rewriting it again then waits for
-    // that; a link in its place is replaced, not written through.
     ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return "cannot create " + path.string();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ::close(fd);
-            return "cannot write " + path.string();
-        }
-        done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0)
+    return true;
+}
+
+// Copies through a buffer: where the system cannot copy between the files.
+// Returns the bytes copied (fewer when the source ends), or -1.
+long long CopyThroughBuffer(int from, std::uint64_t offset, int to, std::uint64_t bytes)
+{
+    std::vector<char> buffer(std::size_t(1) << 20);
+    std::uint64_t done = 0;
+    while (done < bytes) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), bytes - done));
+        const ssize_t n = ::pread(from, buffer.data(), want, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
+            return -1;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return static_cast<long long>(done);
+}
+
+// Returns the bytes copied (fewer when the source ends), or -1.
+long long CopyRange(int from, std::uint64_t offset, int to, std::uint64_t bytes)
+{
+    std::uint64_t done = 0;
+    while (done < bytes) {
+        auto position = static_cast<off64_t>(offset + done);
+        const ssize_t n = ::copy_file_range(from, &position, to, nullptr, static_cast<std::size_t>(bytes - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            return CopyThroughBuffer(from, offset, to, bytes);
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return static_cast<long long>(done);
+}
+
+} // namespace
+
+std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
+{
+    const int fd = CreateReplacing(path);
+    if (fd < 0)
+        return "cannot create " + path.string();
+    const bool written = WriteAll(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 || !written)
+        return "cannot write " + path.string();
+    return {};
+}
+
+std::string CopyFileBytes(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
+                          std::uint64_t bytes)
+{
+    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return "cannot read " + source;
+    const int to = CreateReplacing(path);
+    if (to < 0) {
+        ::close(from);
+        return "cannot create " + path.string();
+    }
+    const long long copied = CopyRange(from, offset, to, bytes);
+    ::close(from);
+    const bool closed = ::close(to) == 0;
+    if (copied >= 0 && static_cast<std::uint64_t>(copied) < bytes)
+        return source + ": the file is shorter than when it was read (" + std::to_string(bytes) + " bytes at byte "
+               + std::to_string(offset) + " to copy to " + path.string() + ")";
+    if (copied < 0 || !closed)
         return "cannot write " + path.string();
     return {};
 }

@@ -357,7 +357,10 @@ void SplitUneven(std::vector<double>& numbers, Record58& record)
 
 class BlockReader {
 public:
-    BlockReader(const std::string& path, Cursor& cursor, std::size_t index) : m_path(path), m_cursor(cursor), m_index(index) {}
+    BlockReader(const std::string& path, Cursor& cursor, std::size_t index, const ReadOptions& options)
+        : m_path(path), m_cursor(cursor), m_index(index), m_options(options)
+    {
+    }
 
     // Reads a dataset 58 block after its dataset line; the cursor ends after
     // the block's closing "-1" line (or where reading had to stop).
@@ -381,6 +384,7 @@ private:
     const std::string& m_path;
     Cursor& m_cursor;
     std::size_t m_index;
+    const ReadOptions& m_options;
 };
 
 std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& count)
@@ -506,6 +510,17 @@ private:
     bool m_swap;
 };
 
+// Decodes count raw numbers of the given width into values (filled straight
+// from the bytes, without zeroing first: half the memory traffic).
+void Decode(const char* data, std::size_t count, std::size_t width, bool swap, std::vector<double>& values)
+{
+    values.clear();
+    if (width == 8)
+        values.insert(values.end(), DecodingIterator<double>(data, 0, swap), DecodingIterator<double>(data, count, swap));
+    else
+        values.insert(values.end(), DecodingIterator<float>(data, 0, swap), DecodingIterator<float>(data, count, swap));
+}
+
 std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::size_t numbers, long long headerBytes,
                                                        int byteOrder)
 {
@@ -518,16 +533,12 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
     if (needed > m_cursor.Left())
         return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds "
                + std::to_string(m_cursor.Left());
-    const char* data = m_cursor.Rest().data();
-    const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
-    // Filled straight from the bytes (no zeroing first): half the memory traffic.
-    record.values.clear();
-    if (width == 8)
-        record.values.insert(record.values.end(), DecodingIterator<double>(data, 0, swap),
-                             DecodingIterator<double>(data, numbers, swap));
-    else
-        record.values.insert(record.values.end(), DecodingIterator<float>(data, 0, swap),
-                             DecodingIterator<float>(data, numbers, swap));
+    if (!record.IsComplex() && record.evenAbscissa && m_options.leaveDataInFile && m_options.leaveDataInFile(record)) {
+        record.dataInFile = DataInFile{m_cursor.Position(), numbers, static_cast<int>(width), byteOrder == 2};
+    } else {
+        const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
+        Decode(m_cursor.Rest().data(), numbers, width, swap, record.values);
+    }
     m_cursor.Skip(needed);
     return std::nullopt;
 }
@@ -619,7 +630,7 @@ void SkipOtherBlock(Cursor& cursor, const DatasetLine& dataset)
 
 } // namespace
 
-FileContents ReadFile(const std::string& path)
+FileContents ReadFile(const std::string& path, const ReadOptions& options)
 {
     FileContents contents;
     const FileBytes file(path);
@@ -646,7 +657,7 @@ FileContents ReadFile(const std::string& path)
         info.binary = dataset->binary;
         if (dataset->number == 58) {
             std::optional<Record58> whole;
-            BlockReader(path, cursor, info.index).Read58(*dataset, info, whole);
+            BlockReader(path, cursor, info.index, options).Read58(*dataset, info, whole);
             if (whole) {
                 contents.records.push_back(std::move(*whole));
                 contents.recordIndex.push_back(info.index);
@@ -659,6 +670,23 @@ FileContents ReadFile(const std::string& path)
     if (contents.listing.empty())
         contents.error = path + ": not a universal file (no dataset found)";
     return contents;
+}
+
+std::string ReadData(const std::string& path, const DataInFile& data, std::vector<double>& values)
+{
+    values.clear();
+    const FileBytes file(path);
+    if (!file.error().empty())
+        return path + ": cannot be read (" + file.error() + ")";
+    const std::string_view bytes = file.bytes();
+    if (data.width != 4 && data.width != 8)
+        return path + ": numbers of " + std::to_string(data.width) + " bytes cannot be read";
+    if (data.offset > bytes.size() || data.numbers > (bytes.size() - data.offset) / static_cast<std::size_t>(data.width))
+        return path + ": the file is shorter than when it was read (" + std::to_string(data.numbers) + " numbers at byte "
+               + std::to_string(data.offset) + ", " + std::to_string(bytes.size()) + " bytes in the file)";
+    const bool swap = data.bigEndian != (std::endian::native == std::endian::big);
+    Decode(bytes.data() + data.offset, data.numbers, static_cast<std::size_t>(data.width), swap, values);
+    return {};
 }
 
 } // namespace uff
