@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -177,14 +178,31 @@ std::string JsonNameList(const std::vector<std::string>& names)
 
 namespace {
 
-// Creates path for writing, replacing what is there: a new file instead of the
-// old one truncated (ext4 flushes a truncated and rewritten file to disk on
-// close, and rewriting it again then waits for that), and a link in its place
-// is replaced, not written through. -1 when it cannot.
-int CreateReplacing(const std::filesystem::path& path)
+// Opens path for writing its new contents from the start (ended with
+// FinishReplacing). A file of its own (regular, one link) is overwritten in
+// place, reusing its blocks and cached pages: cutting it to nothing first makes
+// ext4 flush the rewritten file to disk on close, and a rewrite soon after then
+// waits for that. Anything else is removed and made anew, so a link is
+// replaced, never written through. -1 when it cannot.
+int OpenReplacing(const std::filesystem::path& path)
 {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+    }
     ::unlink(path.c_str());
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// Cuts off what is left of the old contents after size bytes, and closes.
+bool FinishReplacing(int fd, std::uint64_t size)
+{
+    const bool cut = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    return ::close(fd) == 0 && cut;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -247,11 +265,11 @@ long long CopyRange(int from, std::uint64_t offset, int to, std::uint64_t bytes)
 
 std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
 {
-    const int fd = CreateReplacing(path);
+    const int fd = OpenReplacing(path);
     if (fd < 0)
         return "cannot create " + path.string();
     const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    if (::close(fd) != 0 || !written)
+    if (!FinishReplacing(fd, bytes.size()) || !written)
         return "cannot write " + path.string();
     return {};
 }
@@ -262,14 +280,14 @@ std::string CopyFileBytes(const std::filesystem::path& path, const std::string& 
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0)
         return "cannot read " + source;
-    const int to = CreateReplacing(path);
+    const int to = OpenReplacing(path);
     if (to < 0) {
         ::close(from);
         return "cannot create " + path.string();
     }
     const long long copied = CopyRange(from, offset, to, bytes);
     ::close(from);
-    const bool closed = ::close(to) == 0;
+    const bool closed = FinishReplacing(to, copied > 0 ? static_cast<std::uint64_t>(copied) : 0);
     if (copied >= 0 && static_cast<std::uint64_t>(copied) < bytes)
         return source + ": the file is shorter than when it was read (" + std::to_string(bytes) + " bytes at byte "
                + std::to_string(offset) + " to copy to " + path.string() + ")";

@@ -197,7 +197,7 @@ private:
     bool Resample();
     bool WriteProject();
     std::string WriteData(const fs::path& dataDir);
-    std::vector<std::complex<double>> FrfLines(const uff::Record58& frf) const;
+    std::vector<std::complex<double>> FrfLines(const uff::Record58& frf, const std::vector<double>& values) const;
     std::string ProjectJson() const;
     std::string Summary() const;
 
@@ -266,7 +266,7 @@ bool Importer::ReadFiles()
 {
     for (const std::string& file : m_o.files) {
         uff::ReadOptions options;
-        options.leaveDataInFile = [](const uff::Record58& header) { return header.functionType == 1; };
+        options.leaveDataInFile = [](const uff::Record58& header) { return header.functionType == 1 || header.functionType == 4; };
         uff::FileContents contents = uff::ReadFile(file, options);
         if (!contents.error.empty())
             return Fail(contents.error);
@@ -515,7 +515,7 @@ bool Importer::PlanBand()
     return true;
 }
 
-std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) const
+std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf, const std::vector<double>& values) const
 {
     const std::size_t lines = m_plan.frame / 2 + 1;
     const long long begin = static_cast<long long>(std::round(frf.abscissaMin / m_plan.df));
@@ -523,8 +523,8 @@ std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) c
     std::vector<std::complex<double>> out(lines);
     for (std::size_t k = 0; k < lines; ++k) {
         const auto j = static_cast<std::size_t>(std::clamp(static_cast<long long>(k) - begin, 0LL, points - 1));
-        out[k] = frf.IsComplex() ? std::complex<double>(frf.values[2 * j], frf.values[2 * j + 1])
-                                 : std::complex<double>(frf.values[j], 0.0);
+        out[k] = frf.IsComplex() ? std::complex<double>(values[2 * j], values[2 * j + 1])
+                                 : std::complex<double>(values[j], 0.0);
     }
     return out;
 }
@@ -593,15 +593,21 @@ std::string Importer::WriteData(const fs::path& dataDir)
         if (!error.empty())
             return error;
     }
+    std::vector<double> loaded; // the numbers of one FRF left in its file
     for (std::size_t path = 0; path < p.pathDofs.size(); ++path) {
         for (std::size_t r = 0; r < p.times.size(); ++r) {
             const int index = p.frfOf[path][r];
             if (index < 0)
                 continue;
-            const uff::Record58& frf = p.frfs[static_cast<std::size_t>(index)].record;
+            const FrfRecord& entry = p.frfs[static_cast<std::size_t>(index)];
+            const uff::Record58& frf = entry.record;
+            if (frf.dataInFile)
+                if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
+                    return error;
             const std::string error = WriteFileBytes(
                 dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
-                FrfFileText(p.fsOut, FrfLines(frf), UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel)));
+                FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values), UnitToken(frf.denominator.unitLabel),
+                            UnitToken(frf.ordinate.unitLabel)));
             if (!error.empty())
                 return error;
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -510,6 +511,22 @@ private:
     bool m_swap;
 };
 
+// Reads size bytes at offset; false when the file ends first or cannot be read.
+bool ReadAt(int fd, char* out, std::size_t size, std::uint64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
 // Decodes count raw numbers of the given width into values (filled straight
 // from the bytes, without zeroing first: half the memory traffic).
 void Decode(const char* data, std::size_t count, std::size_t width, bool swap, std::vector<double>& values)
@@ -533,7 +550,7 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
     if (needed > m_cursor.Left())
         return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds "
                + std::to_string(m_cursor.Left());
-    if (!record.IsComplex() && record.evenAbscissa && m_options.leaveDataInFile && m_options.leaveDataInFile(record)) {
+    if (record.evenAbscissa && m_options.leaveDataInFile && m_options.leaveDataInFile(record)) {
         record.dataInFile = DataInFile{m_cursor.Position(), numbers, static_cast<int>(width), byteOrder == 2};
     } else {
         const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
@@ -675,17 +692,38 @@ FileContents ReadFile(const std::string& path, const ReadOptions& options)
 std::string ReadData(const std::string& path, const DataInFile& data, std::vector<double>& values)
 {
     values.clear();
-    const FileBytes file(path);
-    if (!file.error().empty())
-        return path + ": cannot be read (" + file.error() + ")";
-    const std::string_view bytes = file.bytes();
     if (data.width != 4 && data.width != 8)
         return path + ": numbers of " + std::to_string(data.width) + " bytes cannot be read";
-    if (data.offset > bytes.size() || data.numbers > (bytes.size() - data.offset) / static_cast<std::size_t>(data.width))
-        return path + ": the file is shorter than when it was read (" + std::to_string(data.numbers) + " numbers at byte "
-               + std::to_string(data.offset) + ", " + std::to_string(bytes.size()) + " bytes in the file)";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return path + ": cannot be read (" + std::strerror(errno) + ")";
+    struct stat info {};
+    const auto size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const auto width = static_cast<std::size_t>(data.width);
+    const std::string shorter = path + ": the file is shorter than when it was read (" + std::to_string(data.numbers)
+                                + " numbers at byte " + std::to_string(data.offset) + ")";
+    if (data.offset > size || data.numbers > (size - data.offset) / width) {
+        ::close(fd);
+        return shorter;
+    }
+    // Read with pread, not mapped: one record at a time is small, and a copy
+    // costs less than mapping and unmapping the file for it.
     const bool swap = data.bigEndian != (std::endian::native == std::endian::big);
-    Decode(bytes.data() + data.offset, data.numbers, static_cast<std::size_t>(data.width), swap, values);
+    bool read = false;
+    if (width == sizeof(double) && !swap) {
+        values.resize(data.numbers);
+        read = ReadAt(fd, reinterpret_cast<char*>(values.data()), data.numbers * width, data.offset);
+    } else {
+        std::vector<char> raw(data.numbers * width);
+        read = ReadAt(fd, raw.data(), raw.size(), data.offset);
+        if (read)
+            Decode(raw.data(), data.numbers, width, swap, values);
+    }
+    ::close(fd);
+    if (!read) {
+        values.clear();
+        return shorter;
+    }
     return {};
 }
 

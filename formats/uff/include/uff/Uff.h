@@ -20,11 +20,11 @@ struct AxisInfo {                 // records 8-11 of dataset 58
     std::string unitLabel = "NONE";
 };
 
-// Where the numbers of a real binary (58b) record lie in its file, when the
-// reader was asked to leave them there.
+// Where the numbers of an evenly spaced binary (58b) record lie in its file,
+// when the reader was asked to leave them there.
 struct DataInFile {
     std::uint64_t offset = 0;  // of the first byte, from the start of the file
-    std::size_t numbers = 0;   // one per point
+    std::size_t numbers = 0;   // one per point; complex: re, im interleaved
     int width = 8;             // bytes per number: 4 (single) or 8 (double precision)
     bool bigEndian = false;
     std::uint64_t Bytes() const { return static_cast<std::uint64_t>(numbers) * static_cast<std::uint64_t>(width); }
@@ -48,9 +48,8 @@ struct Record58 {
     bool IsComplex() const { return ordinateType == 5 || ordinateType == 6; }
     std::size_t Points() const
     {
-        if (dataInFile)
-            return dataInFile->numbers;
-        return IsComplex() ? values.size() / 2 : values.size();
+        const std::size_t numbers = dataInFile ? dataInFile->numbers : values.size();
+        return IsComplex() ? numbers / 2 : numbers;
     }
 };
 
@@ -78,9 +77,9 @@ struct FileContents {
 };
 
 struct ReadOptions {
-    // Asked with each record's header: true leaves the numbers of a real,
-    // evenly spaced 58b record in the file (see Record58::dataInFile), for
-    // callers that copy them out as they are.
+    // Asked with each record's header: true leaves the numbers of an evenly
+    // spaced 58b record in the file (see Record58::dataInFile), for callers
+    // that copy them out as they are or want one record at a time.
     std::function<bool(const Record58& header)> leaveDataInFile;
 };
 
