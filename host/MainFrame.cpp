@@ -5,6 +5,7 @@
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "HostText.h"
+#include "KovuApp.h"
 
 #include <QWidget>
 
@@ -67,7 +68,8 @@ LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
     const CHostApp* app = GetHostApp();
     const QString note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
                              .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
-    SetStatusText(note.toUtf8().constData());
+    const std::string probe = app->m_strResponseProbe.str();
+    SetStatusText((probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
     return 0;
 }
 
@@ -77,15 +79,29 @@ void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
 void CMainFrame::OnViewToolBar() { ShowToolBar(!IsToolBarVisible()); }
 void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
 
+// The colours stay this session's unless the user asks to keep them in the
+// project file.
 void CMainFrame::OnViewGraphColors()
 {
     CHostApp* app = GetHostApp();
+    const auto* kovu = dynamic_cast<const CKovuApp*>(app);
+    const std::string projectFile = kovu ? kovu->ProjectFile() : std::string();
     GraphColors colors;
     std::copy(std::begin(app->m_crGraph), std::end(app->m_crGraph), colors.begin());
-    if (!EditGraphColors(GetQWidget(), English(), colors))
+    bool saveAsDefaults = false;
+    if (!EditGraphColors(GetQWidget(), English(), colors, projectFile.empty() ? nullptr : &saveAsDefaults))
         return;
     std::copy(colors.begin(), colors.end(), app->m_crGraph);
     InvalidateAllViews();
+    if (!saveAsDefaults)
+        return;
+    const std::string error = SaveProjectColors(projectFile, colors, English());
+    if (!error.empty()) {
+        AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString note = TrQ(English(), "Graph colours saved to %1", "图形色彩已保存到 %1").arg(QString::fromStdString(projectFile));
+    SetStatusText(note.toUtf8().constData());
 }
 
 void InvalidateAllViews()

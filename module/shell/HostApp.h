@@ -1,6 +1,6 @@
 // The host application object as the module reads it. The host fills these
 // fields from its project before it calls InitTULODLL; the module writes
-// only m_pTpaTemplate.
+// only m_pTpaTemplate and m_strResponseProbe.
 #pragma once
 
 #include "afx/doc.h"
@@ -24,8 +24,19 @@ public:
     CString m_strExcitation[kMaxPaths];       // path p = 0 .. m_nPathCount-1
     CString m_strMeasPoint[kMaxResponses + 1]; // response r = 1 .. m_nResponseCount
     int m_bFrfFlag[kMaxPaths][kMaxResponses] = {}; // [path][response number - 1]
+    // Measurement DOFs (node and direction) of the responses and paths,
+    // where the project names them; exports of results carry them.
+    int m_bResponseDofKnown[kMaxResponses + 1] = {}; // response r = 1 .. m_nResponseCount
+    int m_nResponseNode[kMaxResponses + 1] = {};
+    int m_nResponseDirection[kMaxResponses + 1] = {};
+    int m_bPathDofKnown[kMaxPaths] = {};             // path p = 0 .. m_nPathCount-1
+    int m_nPathNode[kMaxPaths] = {};
+    int m_nPathDirection[kMaxPaths] = {};
     COLORREF m_crGraph[kGraphColorCount] = {};
     CDocTemplate* m_pTpaTemplate = nullptr;
+    // What the last document's control panel found of the response files,
+    // in the host's language, for the status bar once the document is loaded.
+    CString m_strResponseProbe;
 };
 
 // The host application object; the module's single way to reach the host.

@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--cursor", "-1"}), "--cursor \"-1\": expected a line number"},
         BadArgumentsCase{Batch({"--cursor", "3.0"}), "--cursor \"3.0\""},
         BadArgumentsCase{Batch({"--cursor", "99999999999"}), "--cursor \"99999999999\""},
+        BadArgumentsCase{Batch({"--reopen"}), "--reopen needs a count"},
+        BadArgumentsCase{Batch({"--reopen", "0"}), "--reopen \"0\": expected a count 1 to 1000"},
+        BadArgumentsCase{Batch({"--reopen", "1001"}), "--reopen \"1001\": expected a count 1 to 1000"},
+        BadArgumentsCase{Batch({"--reopen", "-3"}), "--reopen \"-3\""},
+        BadArgumentsCase{Batch({"--reopen", "2.5"}), "--reopen \"2.5\""},
         BadArgumentsCase{Batch({"--print"}), "--print needs a PDF file name"},
         BadArgumentsCase{Batch({"--print", "--dump-panel"}), "--print needs a PDF file name"},
         BadArgumentsCase{{"--project", "p.json", "--print", "out.pdf"}, "--print out.pdf is a batch action"},
@@ -82,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--export"}), "--export needs a folder"},
         BadArgumentsCase{Batch({"--report", "--compute"}), "--report needs a folder"},
         BadArgumentsCase{Batch({"--save-bitmap", "--compute"}), "--save-bitmap needs a BMP file name"},
+        BadArgumentsCase{Batch({"--export-uff"}), "--export-uff needs a universal file name"},
         BadArgumentsCase{Batch({"--copy-bitmap"}), "--copy-bitmap needs a PNG file name"}),
     [](const auto& info) {
         std::string name = std::to_string(info.index);
@@ -122,10 +128,10 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
 {
     const CommandLineResult result = ParseCommandLine(
         {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
-         "c.png", "--report", "rep"});
+         "c.png", "--report", "rep", "--export-uff", "r.uff"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const std::vector<BatchAction>& actions = result.commandLine->actions;
-    ASSERT_EQ(actions.size(), 5u);
+    ASSERT_EQ(actions.size(), 6u);
     EXPECT_EQ(actions[0].kind, BatchActionKind::Compute);
     EXPECT_EQ(actions[0].text, "--compute");
     EXPECT_EQ(actions[1].kind, BatchActionKind::Export);
@@ -136,6 +142,9 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
     EXPECT_EQ(actions[3].text, "--copy-bitmap c.png");
     EXPECT_EQ(actions[4].kind, BatchActionKind::Report);
     EXPECT_EQ(actions[4].file, "rep");
+    EXPECT_EQ(actions[5].kind, BatchActionKind::ExportUff);
+    EXPECT_EQ(actions[5].file, "r.uff");
+    EXPECT_EQ(actions[5].text, "--export-uff r.uff");
 }
 
 struct ViewActionCase {
@@ -187,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0,
                                      "out/page.pdf"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+TEST(CommandLine, ReopenTakesItsCount)
+{
+    for (const int count : {1, 200, kMaxReopenCount}) {
+        const CommandLineResult result = ParseCommandLine(Batch({"--reopen", std::to_string(count)}));
+        ASSERT_TRUE(result.commandLine) << result.error;
+        ASSERT_EQ(result.commandLine->actions.size(), 1u);
+        EXPECT_EQ(result.commandLine->actions[0].kind, BatchActionKind::Reopen);
+        EXPECT_EQ(result.commandLine->actions[0].count, count);
+        EXPECT_EQ(result.commandLine->actions[0].text, "--reopen " + std::to_string(count));
+    }
+}
 
 TEST(CommandLine, GuiNeedsNoArguments)
 {
