@@ -45,7 +45,7 @@ CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 CString LevelReadoutText(double power, const CString& unit)
 {
     CString text;
-    text.Format("%.2fdB(%s)", 10.0 * std::log10(power), unit.GetString());
+    text.Format("%.2fdB(%s)", ReadoutLevel(power), unit.GetString());
     return text;
 }
 

@@ -192,6 +192,8 @@ double ComputeLevelFloor(double M)
     return lo == 0.0 ? 0.0 : lo;
 }
 
+double ReadoutLevel(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL; }
+
 CString FormatLevelRange(double lo)
 {
     CString text;

@@ -116,6 +116,10 @@ void RefreshCursorReadout(CTULOView& view);
 constexpr double kLevelRangeDb = 80.0;
 constexpr double kZeroRangeFloorDb = -80.0;
 double ComputeLevelFloor(double M);
+// 10 log10 of a power for a readout; a power that is not positive (or not
+// a number) reads minus infinity, never nan.
+double ReadoutLevel(double power);
+
 // "%.0fdB to %.0fdB" of lo and lo + 80.
 CString FormatLevelRange(double lo);
 

@@ -19,7 +19,7 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
                        CString text;
                        for (int i = 0; i < SeriesCount(*this); ++i) {
                            const double power = ValueAtLine(m_ppEigenValue ? m_ppEigenValue[i] : nullptr, cur, X);
-                           text.Format("A%d = %.2fdB ", i + 1, 10.0 * std::log10(power));
+                           text.Format("A%d = %.2fdB ", i + 1, ReadoutLevel(power));
                            WriteText(pDC, x, top + 55 + 20 * i, text, SeriesColour(*this, i));
                        }
                    });

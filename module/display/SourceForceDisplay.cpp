@@ -19,7 +19,7 @@ void CTULOView::DrawSourceForce(CDC* pDC)
                        for (int j = 0; j < SeriesCount(*this); ++j) {
                            const COLORREF colour = SeriesColour(*this, j);
                            const double force = ValueAtLine(m_ppForcePower ? m_ppForcePower[j] : nullptr, cur, X);
-                           text.Format("F%d = %.2fdB(%s)", j + 1, 10.0 * std::log10(force),
+                           text.Format("F%d = %.2fdB(%s)", j + 1, ReadoutLevel(force),
                                        m_strPathUnit[j].GetString());
                            WriteText(pDC, x, top + 55 + 40 * j, text, colour);
                            text.Format(context.english ? "Position:%s" : "位置:%s",

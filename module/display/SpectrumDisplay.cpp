@@ -66,10 +66,10 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     CRect page;
     CFont* previousFont = SetUpPage(pDC, font, page, false);
     // A saved file holds the spectrum page at 800 units wide in the top left
-    // corner of the fixed page; the rest of the picture is left as it is.
+    // corner of the fixed page; the rest of the picture is page background.
+    FillPageBackground(pDC, page);
     if (m_nOutputMode == 2 && m_bFixedSize)
         page = CRect(0, 0, 800, static_cast<int>(800 * m_dPageRatio));
-    FillPageBackground(pDC, page);
 
     const PageContext context = ReadPageContext(*this);
     const SpectrumLayout layout(page);

@@ -76,10 +76,28 @@ int CTULOView::CurrentDisplayStyle() const
 void CTULOView::OnDraw(CDC* pDC)
 {
     std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
-    if (m_bComputed)
-        DrawDisplayStyle(pDC, CurrentDisplayStyle());
-    else
+    if (!m_bComputed) {
         DrawNotComputedPage(pDC);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (!pDC->IsPrinting() && !m_bFixedSize && PageTooSmall(client))
+        DrawTooSmallPage(pDC);
+    else
+        DrawDisplayStyle(pDC, CurrentDisplayStyle());
+}
+
+void CTULOView::DrawTooSmallPage(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previous = SetUpPage(pDC, font, page);
+    pDC->SetTextColor(PageTextColour(*this, pDC));
+    pDC->TextOut(page.left + 4, page.top + 4,
+                 CString(m_pApp->m_bEnglish ? "Window too small for the graph" : "窗口太小, 无法显示图形"));
+    pDC->SelectObject(previous);
+    RefreshCursorReadout(*this);
 }
 
 void CTULOView::DrawDisplayStyle(CDC* pDC, int style)

@@ -39,6 +39,9 @@ public:
     // The page shown before any computation: the background only, and the
     // not-computed message in the panel's readout.
     void DrawNotComputedPage(CDC* pDC);
+    // A window too small for any plot: the background and a short note; the
+    // panel's readout still follows the cursor.
+    void DrawTooSmallPage(CDC* pDC);
 
     // --- measurement data (data/) ---
     // A rows x cols array of zeros, one page-granular block per row; null
@@ -57,6 +60,9 @@ public:
 
     // --- computation (data/ViewCompute.cpp) ---
     void ComputeTpa();
+    // Whether the panel's time range differs from the one the results shown
+    // were computed for.
+    bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
 
@@ -106,6 +112,7 @@ public:
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
     int m_nAverages = 0;                                // frames of the last computation
     int m_nCompletedComputations = 0;                   // computations that ran to their end
+    CString m_strComputedStart, m_strComputedEnd;       // time range texts of the last computation
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list

@@ -191,10 +191,11 @@ TEST_F(SpectrumDisplayTest, SavedFileHoldsAnEightHundredByFiveHundredPage)
     const COLORREF page = m_pApp->m_crGraph[0];
     EXPECT_EQ(Pixel(5, 495), page);
     EXPECT_EQ(Pixel(799, 5), page);
-    // Right of and below the 800 x 500 page nothing is painted.
-    EXPECT_NE(Pixel(801, 5), page);
-    EXPECT_NE(Pixel(5, 501), page);
-    EXPECT_NE(Pixel(1279, 799), page);
+    // Right of and below the 800 x 500 page the picture is page background
+    // too, not whatever the bitmap held.
+    EXPECT_EQ(Pixel(801, 5), page);
+    EXPECT_EQ(Pixel(5, 501), page);
+    EXPECT_EQ(Pixel(1279, 799), page);
 }
 
 } // namespace
