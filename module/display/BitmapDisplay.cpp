@@ -237,9 +237,12 @@ void CTULOView::DrawBitmap(CDC* pDC)
         };
         {
             CSelectGuard framePen(*pDC, pens.frame);
+            // Right-aligned against the map, elided where it would run off
+            // the page's left edge.
+            const int labelRoom = m.ML - PageTextRoom(pDC, page).left - 2;
             for (int i = 0; i < m.bands; ++i) {
                 const int y = m.BandBottom(i);
-                const CString label = bandLabel(i);
+                const CString label = ElideMiddle(pDC, bandLabel(i), labelRoom);
                 DrawUnitText(pDC, m.ML - pDC->GetTextExtent(label).cx, y - 16, label);
                 pDC->Rectangle(m.ML, y - m.BH + 5, m.MR, y);
             }

@@ -107,6 +107,50 @@ CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
 // own panel for the cursor line.
 void RefreshCursorReadout(CTULOView& view);
 
+// ---- fitting texts into their room -------------------------------------------------
+
+// The text when it is at most maxWidth wide in the current font; otherwise
+// its middle replaced by an ellipsis, keeping as much of both ends as fits
+// ("Engine…left"), so names that differ at either end stay apart. Empty
+// when not even the ellipsis fits.
+CString ElideMiddle(const CDC* pDC, const CString& text, int maxWidth);
+
+// The height of a line of text in the current font, in logical units.
+int TextLineHeight(const CDC* pDC);
+
+// The horizontal room of a page's texts: the page itself on screen and in a
+// file; on paper the printable sheet less a margin, since the printed page
+// rectangle leaves a strip of the sheet free on each side.
+struct TextRoom {
+    int left = 0;
+    int right = 0;
+};
+TextRoom PageTextRoom(const CDC* pDC, const CRect& page);
+
+// A readout column: rows at offsets from its top that are laid out 15 units
+// apart for the screen font. On paper the font follows the window's height
+// and is mostly taller than that; the offsets are then spread by the
+// ratio, so no row overprints the next. Each row is elided to the room
+// right of the column.
+class ReadoutColumn {
+public:
+    ReadoutColumn(CDC* pDC, const CRect& page, int x, int top);
+    void Write(int offset, const CString& text, COLORREF colour) const;
+    int x() const { return m_x; }
+
+private:
+    CDC* m_pDC;
+    int m_x;
+    int m_top;
+    double m_spread;
+    int m_width;
+};
+
+// The y of a text that should sit at y but must stay clear of a row of
+// text whose top is rowTop: y, or just below that row when the font is
+// too tall for the gap (on paper).
+int ClearOfRowAbove(const CDC* pDC, int y, int rowTop);
+
 // ---- levels -------------------------------------------------------------------------
 
 // The lower end (dB) of an 80 dB range that shows values up to M:
@@ -204,5 +248,9 @@ constexpr ProductText kProductSourceDivision{"KOVU  TPA(F)\u3000Source Excitatio
 // "Date: Y-m-d     Time: X" / "日期：Y-m-d      时间：X" of a local time.
 CString FormatFooterDateLine(const std::tm& local, bool english);
 // The date/time line at (x, yDate) and the product line at (x, yProduct),
-// in the current text colour. Only drawn when printing.
+// in the current text colour. Only drawn when printing. The lower line
+// moves down when the font is taller than the gap between them.
+// Styles 1 and 2 put their footer below the page (PrintFooterY), where the
+// plot leaves it room.
+int PrintFooterY(const CRect& page, int offset);
 void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english);

@@ -126,28 +126,28 @@ void CTULOView::DrawSpectrum(CDC* pDC)
             DrawPhaseCurve(pDC, SeriesReRow(*this, context, j), SeriesImRow(*this, context, j), X, panel, layout);
         }
 
-        pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
+        // On paper a tall font would reach into the bar labels above.
+        pDC->TextOut(panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), FormatLevelRange(lo));
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.
-        const int x = panel.right + 10;
-        const int y = panel.top;
+        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top);
         const CString& unit = m_strResponseUnit[context.r];
-        WriteCursorLineHeader(pDC, *this, x, y, textColour);
-        WriteText(pDC, x, y + 55, TargetReadoutLabel(*this, context), textColour);
-        WriteText(pDC, x, y + 75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
-                  m_crColor[kTargetColour]);
-        WriteText(pDC, x, y + 90, TotalLabel(context), m_crColor[kTotalColour]);
-        WriteText(pDC, x, y + 105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
-                  m_crColor[kTotalColour]);
+        WriteCursorLineHeader(column, *this, textColour);
+        column.Write(55, TargetReadoutLabel(*this, context), textColour);
+        column.Write(75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
+                     m_crColor[kTargetColour]);
+        column.Write(90, TotalLabel(context), m_crColor[kTotalColour]);
+        column.Write(105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
+                     m_crColor[kTotalColour]);
         // A hidden path leaves its two rows empty.
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
             const COLORREF colour = SeriesColour(*this, j);
-            WriteText(pDC, x, y + 120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
-            WriteText(pDC, x, y + 135 + 35 * j,
-                      LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit), colour);
+            column.Write(120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
+            column.Write(135 + 35 * j, LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit),
+                         colour);
         }
         pDC->SetTextColor(m_crColor[kTextColour]);
 
@@ -155,7 +155,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
                            layout.bars.bottom, 1);
         DrawLogoIcon(pDC, layout.bars.right - 40, panel.bottom - 40);
     }
-    DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+    // Below the panel: where the bar chart would have it, it lies inside.
+    DrawPrintFooter(pDC, layout.bars.left + 4, PrintFooterY(page, 20), PrintFooterY(page, 50), kProductTpa,
                     context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);

@@ -175,7 +175,11 @@ TEST_F(SpectrumDisplayTest, PrintingDrawsBlackLinesAndKeepsTheReadoutColours)
     EXPECT_EQ(FindText(Records(), "Path: Mount 2")->textColor, m_pApp->m_crGraph[6]);
     const DcRecord* product = FindText(Records(), "KOVU  TPA(F)");
     ASSERT_NE(product, nullptr);
-    EXPECT_EQ(product->points[0], CPoint(120 + 20 + 4, box.BB + 70));
+    // The footer goes below the panel, not over its top where the bar
+    // chart's position would put it; the product line under the date line.
+    const CRect page = PrintedPage();
+    EXPECT_EQ(product->points[0].x, 120 + 20 + 4);
+    EXPECT_GE(product->points[0].y, page.bottom + 50);
     EXPECT_EQ(CallsOf(Records(), "Rectangle").at(0)->brushColor, kWhite); // the panel
 }
 
