@@ -148,7 +148,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const c
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top);
+        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
         DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), column, textColour);
         writeRows(context, column);
         pDC->SetTextColor(view.m_crColor[kTextColour]);

@@ -237,19 +237,27 @@ TextRoom PageTextRoom(const CDC* pDC, const CRect& page)
     return {corners[0].x + kSheetMargin, corners[1].x - kSheetMargin};
 }
 
-ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top)
-    : m_pDC(pDC), m_x(x), m_top(top), m_spread(std::max(1.0, TextLineHeight(pDC) / 15.0)),
-      m_width(PageTextRoom(pDC, page).right - x)
+ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop)
+    : m_pDC(pDC), m_x(x), m_top(top), m_spread(std::max(1.0, (TextLineHeight(pDC) + 1) / 15.0)),
+      m_width(PageTextRoom(pDC, page).right - x), m_lineHeight(TextLineHeight(pDC)), m_axisRowTop(axisRowTop)
 {
 }
 
 void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour) const
 {
+    int y = m_top + static_cast<int>(offset * m_spread) + m_shift;
+    const int axisRowBottom = m_axisRowTop + m_lineHeight;
+    if (y + m_lineHeight > m_axisRowTop && y <= axisRowBottom) {
+        m_shift += axisRowBottom + 1 - y;
+        y = axisRowBottom + 1;
+    }
     m_pDC->SetTextColor(colour);
-    m_pDC->TextOut(m_x, m_top + static_cast<int>(offset * m_spread), ElideMiddle(m_pDC, text, m_width));
+    m_pDC->TextOut(m_x, y, ElideMiddle(m_pDC, text, m_width));
 }
 
 int ClearOfRowAbove(const CDC* pDC, int y, int rowTop) { return std::max(y, rowTop + TextLineHeight(pDC) + 1); }
+
+int ClearOfRowBelow(const CDC* pDC, int y, int rowTop) { return std::min(y, rowTop - TextLineHeight(pDC) - 1); }
 
 // ---- levels -------------------------------------------------------------------------
 

@@ -132,11 +132,13 @@ TextRoom PageTextRoom(const CDC* pDC, const CRect& page);
 // and is mostly taller than that; the offsets are then spread by the
 // ratio, so no row overprints the next. Each row is elided to the room
 // right of the column.
+// Rows that would cross the row of text the axis writes at rowTop ("(Hz)"
+// at the panel's bottom right, which the column starts right of) go below
+// it, and the rows after them follow.
 class ReadoutColumn {
 public:
-    ReadoutColumn(CDC* pDC, const CRect& page, int x, int top);
+    ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop);
     void Write(int offset, const CString& text, COLORREF colour) const;
-    int x() const { return m_x; }
 
 private:
     CDC* m_pDC;
@@ -144,12 +146,17 @@ private:
     int m_top;
     double m_spread;
     int m_width;
+    int m_lineHeight;
+    int m_axisRowTop;
+    mutable int m_shift = 0;
 };
 
 // The y of a text that should sit at y but must stay clear of a row of
 // text whose top is rowTop: y, or just below that row when the font is
 // too tall for the gap (on paper).
 int ClearOfRowAbove(const CDC* pDC, int y, int rowTop);
+// Likewise for a row of text below whose top is rowTop: y, or just above it.
+int ClearOfRowBelow(const CDC* pDC, int y, int rowTop);
 
 // ---- levels -------------------------------------------------------------------------
 

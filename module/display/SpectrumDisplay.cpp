@@ -118,7 +118,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         pDC->SetTextColor(textColour);
         pDC->TextOut(panel.left - 25, layout.magnitudeBottom, CString("180"));
         pDC->TextOut(panel.left - 10, panel.bottom / 2 + layout.magnitudeBottom / 2 - 15, CString("0"));
-        pDC->TextOut(panel.left - 30, panel.bottom - 15, CString("-180"));
+        // On paper a tall font would reach the frequency labels below.
+        pDC->TextOut(panel.left - 30, ClearOfRowBelow(pDC, panel.bottom - 15, panel.bottom + 1), CString("-180"));
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
@@ -131,7 +132,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.
-        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top);
+        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
         const CString& unit = m_strResponseUnit[context.r];
         WriteCursorLineHeader(column, *this, textColour);
         column.Write(55, TargetReadoutLabel(*this, context), textColour);

@@ -78,7 +78,7 @@ void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& conte
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
-    const ReadoutColumn column(pDC, page, strip.right + 10, strip.top);
+    const ReadoutColumn column(pDC, page, strip.right + 10, strip.top, strip.bottom + 1);
     const CString& unit = view.m_strResponseUnit[context.r];
     const COLORREF targetColour = view.m_crColor[kTargetColour];
     const COLORREF totalColour = view.m_crColor[kTotalColour];
