@@ -112,8 +112,8 @@ ResDialog ControlPanelDialog()
                 // The readout holds six lines (the out-of-date note, four
                 // values, the averaging); the list starts below it and keeps
                 // its bottom edge.
-                {IDC_PATH_LIST, Kind::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 110, 63, 156, 203, ""},
-                {IDC_READOUT, Kind::Static, WS_BORDER | SS_SUNKEN | WS_GROUP, 110, 7, 156, 52, " "},
+                {IDC_PATH_LIST, Kind::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 110, 65, 156, 201, ""},
+                {IDC_READOUT, Kind::Static, WS_BORDER | SS_SUNKEN | WS_GROUP, 110, 7, 156, 54, " "},
             }};
 }
 

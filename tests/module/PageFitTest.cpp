@@ -4,8 +4,10 @@
 #include "DisplayFixture.h"
 
 #include "display/DrawCommon.h"
+#include "resources/resource.h"
 
 #include <QPrinter>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -81,7 +83,7 @@ std::vector<std::string> Overlaps(const std::vector<TextBox>& boxes, int slack)
             const int w = std::min(p.right, q.right) - std::max(p.left, q.left);
             const int h = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
             if (w > slack && h > slack)
-                found.push_back("'" + boxes[a].text + "' and '" + boxes[b].text + "'" + " " + std::to_string(p.top) + "-" + std::to_string(p.bottom) + " / " + std::to_string(q.top) + "-" + std::to_string(q.bottom));
+                found.push_back("'" + boxes[a].text + "' and '" + boxes[b].text + "'");
         }
     return found;
 }
@@ -151,6 +153,77 @@ TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
                     EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
                     EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
                 }
+}
+
+// Middle elision keeps both ends, so names that differ at either end stay
+// apart; it never splits a character and never exceeds the room.
+TEST_F(PageFitTest, ElisionKeepsBothEndsWithinTheRoom)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont font;
+    font.CreateFont(-12, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
+    CFont* previous = dc.SelectObject(&font);
+    const std::string ellipsis = "\u2026";
+    struct Case {
+        const char* text;
+        int room;
+    };
+    const Case cases[] = {{"Engine mount left", 1000}, {"Engine mount left", 70}, {"Front suspension right", 90},
+                          {"路径 前悬架右侧支撑点", 80},   {"Engine mount left", 3},  {"", 10}};
+    for (const Case& c : cases) {
+        const CString text(c.text);
+        const CString fitted = ElideMiddle(&dc, text, c.room);
+        const std::string f = fitted.str();
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.room));
+        EXPECT_LE(dc.GetTextExtent(fitted).cx, c.room);
+        if (dc.GetTextExtent(text).cx <= c.room) {
+            EXPECT_EQ(f, c.text);
+            continue;
+        }
+        if (f.empty())
+            continue; // not even the ellipsis fits
+        const size_t mark = f.find(ellipsis);
+        ASSERT_NE(mark, std::string::npos);
+        const std::string head = f.substr(0, mark), tail = f.substr(mark + ellipsis.size());
+        EXPECT_EQ(std::string(c.text).rfind(head, 0), 0u);
+        EXPECT_TRUE(std::string(c.text).size() >= tail.size()
+                    && std::string(c.text).compare(std::string(c.text).size() - tail.size(), tail.size(), tail) == 0);
+        EXPECT_TRUE(QString::fromStdString(f).isValidUtf16());
+        EXPECT_EQ(QString::fromStdString(f).toStdString(), f); // whole characters only
+    }
+    EXPECT_NE(ElideMiddle(&dc, "Engine mount left", 70).str(), ElideMiddle(&dc, "Engine mount right", 70).str());
+    EXPECT_NE(ElideMiddle(&dc, "Front suspension left", 70).str(), ElideMiddle(&dc, "Rear suspension left", 70).str());
+    dc.SelectObject(previous);
+}
+
+// Two documents side by side leave each view about 140 pixels wide: the
+// view shows its background and a short note instead of turned-over plots.
+TEST_F(PageFitTest, NarrowViewShowsANoteInsteadOfTheGraph)
+{
+    OpenDemoLike();
+    const CSize sizes[] = {{140, 600}, {900, 200}};
+    for (const CSize size : sizes)
+        for (const bool english : {true, false})
+            for (const StyleName& s : kStyles) {
+                SetViewSize(size.cx, size.cy);
+                SetEnglish(english);
+                SelectStyle(s.style);
+                Draw(DisplayOutput::Screen);
+                SCOPED_TRACE(std::string(s.name) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
+                EXPECT_EQ(TextsOf(Records()),
+                          std::vector<std::string>{english ? "Window too small for the graph" : "窗口太小, 无法显示图形"});
+                EXPECT_TRUE(CallsOf(Records(), "Polyline").empty());
+                EXPECT_TRUE(CallsOf(Records(), "Rectangle").empty());
+                EXPECT_EQ(Pixel(size.cx - 1, size.cy - 1), m_pApp->m_crGraph[0]);
+                // The panel still follows the cursor.
+                EXPECT_NE(ControlText(m_form, IDC_READOUT).str().find("f="), std::string::npos);
+            }
+    // Big enough again: the graph is back.
+    SetViewSize(800, 600);
+    Draw(DisplayOutput::Screen);
+    EXPECT_FALSE(CallsOf(Records(), "Polyline").empty());
 }
 
 } // namespace
