@@ -122,8 +122,10 @@ void SetButtonRoom(QAbstractButton* button, int room)
 
 void SetFittedButtonText(QAbstractButton* button, const QString& text)
 {
-    button->setProperty("afxfulltext", text);
     button->setText(text);
+    if (!button->property("afxroom").isValid())
+        return; // a button without room of its own (a push button) keeps its size
+    button->setProperty("afxfulltext", text);
     const int templateWidth = button->property("afxtemplatewidth").toInt();
     const int room = std::max(templateWidth, button->property("afxroom").toInt());
     const int needed = button->sizeHint().width();

@@ -208,6 +208,12 @@ TEST_P(LanguageTest, PanelTextsFitTheirControls)
         EXPECT_NE(radio->text().indexOf(QChar(0x2026)), -1);
     }
     EXPECT_LE(radio->sizeHint().width(), radio->width()); // nothing cut at the right
+
+    // A push button keeps its template size whatever its text.
+    QWidget* compute = opened.form->GetDlgItem(IDC_COMPUTE)->GetQWidget();
+    const CRect px = AfxDialogUnitsToPixels(CRect(33, 62, 33 + 42, 62 + 14), opened.form->GetDialogBaseUnits());
+    EXPECT_EQ(compute->width(), px.Width());
+    EXPECT_EQ(ControlText(opened.form, IDC_COMPUTE).str(), GetParam() ? "Compute" : "计算");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::Values(0, 1),
