@@ -94,8 +94,12 @@ void CTULOView::DrawTooSmallPage(CDC* pDC)
     CRect page;
     CFont* previous = SetUpPage(pDC, font, page);
     pDC->SetTextColor(PageTextColour(*this, pDC));
-    pDC->TextOut(page.left + 4, page.top + 4,
-                 CString(m_pApp->m_bEnglish ? "Window too small for the graph" : "窗口太小, 无法显示图形"));
+    // Two short lines, so that even a sliver of a view can show them.
+    const bool english = m_pApp->m_bEnglish != 0;
+    const int room = page.Width() - 8;
+    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, english ? "Window too small" : "窗口太小", room));
+    pDC->TextOut(page.left + 4, page.top + 4 + TextLineHeight(pDC),
+                 ElideMiddle(pDC, english ? "for the graph" : "无法显示图形", room));
     pDC->SelectObject(previous);
     RefreshCursorReadout(*this);
 }

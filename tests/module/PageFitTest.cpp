@@ -212,8 +212,10 @@ TEST_F(PageFitTest, NarrowViewShowsANoteInsteadOfTheGraph)
                 SelectStyle(s.style);
                 Draw(DisplayOutput::Screen);
                 SCOPED_TRACE(std::string(s.name) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
-                EXPECT_EQ(TextsOf(Records()),
-                          std::vector<std::string>{english ? "Window too small for the graph" : "窗口太小, 无法显示图形"});
+                const std::vector<std::string> note = english ? std::vector<std::string>{"Window too small", "for the graph"}
+                                                              : std::vector<std::string>{"窗口太小", "无法显示图形"};
+                EXPECT_EQ(TextsOf(Records()), note);
+                EXPECT_EQ(Joined(Outside(TextBoxes(Records()), ScreenPage())), "");
                 EXPECT_TRUE(CallsOf(Records(), "Polyline").empty());
                 EXPECT_TRUE(CallsOf(Records(), "Rectangle").empty());
                 EXPECT_EQ(Pixel(size.cx - 1, size.cy - 1), m_pApp->m_crGraph[0]);
