@@ -152,7 +152,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const c
         DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), column, textColour);
         writeRows(context, column);
         pDC->SetTextColor(view.m_crColor[kTextColour]);
-        DrawLogoIcon(pDC, panel.right + 40, panel.bottom - 40);
+        DrawLogoIconClearOf(pDC, panel.right + 40, panel.bottom - 40, column);
     }
     DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, product, context.english);
     pDC->SelectObject(previousFont);

@@ -239,7 +239,8 @@ TextRoom PageTextRoom(const CDC* pDC, const CRect& page)
 
 ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop)
     : m_pDC(pDC), m_x(x), m_top(top), m_spread(std::max(1.0, (TextLineHeight(pDC) + 1) / 15.0)),
-      m_width(PageTextRoom(pDC, page).right - x), m_lineHeight(TextLineHeight(pDC)), m_axisRowTop(axisRowTop)
+      m_width(PageTextRoom(pDC, page).right - x), m_lineHeight(TextLineHeight(pDC)), m_axisRowTop(axisRowTop),
+      m_bottom(top)
 {
 }
 
@@ -253,6 +254,7 @@ void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour) cons
     }
     m_pDC->SetTextColor(colour);
     m_pDC->TextOut(m_x, y, ElideMiddle(m_pDC, text, m_width));
+    m_bottom = std::max(m_bottom, y + m_lineHeight);
 }
 
 int ClearOfRowAbove(const CDC* pDC, int y, int rowTop) { return std::max(y, rowTop + TextLineHeight(pDC) + 1); }
@@ -507,6 +509,12 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
 }
 
 void DrawLogoIcon(CDC* pDC, int x, int y) { pDC->DrawIcon(x, y, kLogoIconId); }
+
+void DrawLogoIconClearOf(CDC* pDC, int x, int y, const ReadoutColumn& column)
+{
+    if (column.Bottom() < y)
+        DrawLogoIcon(pDC, x, y);
+}
 
 CString FormatFooterDateLine(const std::tm& local, bool english)
 {

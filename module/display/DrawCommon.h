@@ -139,6 +139,8 @@ class ReadoutColumn {
 public:
     ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop);
     void Write(int offset, const CString& text, COLORREF colour) const;
+    // The bottom of the lowest row written so far (the top before any).
+    int Bottom() const { return m_bottom; }
 
 private:
     CDC* m_pDC;
@@ -149,6 +151,7 @@ private:
     int m_lineHeight;
     int m_axisRowTop;
     mutable int m_shift = 0;
+    mutable int m_bottom;
 };
 
 // The y of a text that should sit at y but must stay clear of a row of
@@ -241,6 +244,9 @@ CRect TopQuarterChartRect(const CRect& page);
 // draws nothing.
 constexpr UINT kLogoIconId = 996;
 void DrawLogoIcon(CDC* pDC, int x, int y);
+// The icon, unless a long readout column reaches down to it: the numbers
+// matter more than the logo.
+void DrawLogoIconClearOf(CDC* pDC, int x, int y, const ReadoutColumn& column);
 
 // The product line of the printed footer, per style.
 struct ProductText {

@@ -154,7 +154,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
 
         DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
                            layout.bars.bottom, 1);
-        DrawLogoIcon(pDC, layout.bars.right - 40, panel.bottom - 40);
+        DrawLogoIconClearOf(pDC, layout.bars.right - 40, panel.bottom - 40, column);
     }
     // Below the panel: where the bar chart would have it, it lies inside.
     DrawPrintFooter(pDC, layout.bars.left + 4, PrintFooterY(page, 20), PrintFooterY(page, 50), kProductTpa,

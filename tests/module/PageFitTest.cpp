@@ -98,6 +98,27 @@ std::vector<std::string> Outside(const std::vector<TextBox>& boxes, const CRect&
     return found;
 }
 
+// Texts the logo icon (32 x 32 at its position) covers.
+std::vector<std::string> UnderTheIcon(const std::vector<DcRecord>& records)
+{
+    std::vector<std::string> found;
+    for (const DcRecord& icon : records) {
+        if (icon.call != "DrawIcon")
+            continue;
+        const CRect logo(icon.points[0].x, icon.points[0].y, icon.points[0].x + 32, icon.points[0].y + 32);
+        for (const DcRecord& r : records) {
+            if (r.call != "TextOut" || r.text.empty())
+                continue;
+            const CRect text(r.points[0].x, r.points[0].y, r.points[0].x + r.textExtent.cx,
+                             r.points[0].y + r.textExtent.cy);
+            if (std::min(text.right, logo.right) > std::max(text.left, logo.left)
+                && std::min(text.bottom, logo.bottom) > std::max(text.top, logo.top))
+                found.push_back("'" + r.text + "'");
+        }
+    }
+    return found;
+}
+
 std::string Joined(const std::vector<std::string>& items)
 {
     std::string all;
@@ -152,7 +173,26 @@ TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
                                               + "x" + std::to_string(size.cy);
                     EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
                     EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
+                    EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
                 }
+}
+
+// The saved file: the spectrum page's 800 x 500 layout holds its texts,
+// and the logo does not cover the readout column.
+TEST_F(PageFitTest, SavedFileTextsNeitherOverlapNorLeaveTheirPage)
+{
+    OpenDemoLike();
+    for (const bool english : {true, false})
+        for (const StyleName& s : kStyles) {
+            SetEnglish(english);
+            SelectStyle(s.style);
+            Draw(DisplayOutput::BitmapFile);
+            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
+            const auto boxes = TextBoxes(Records());
+            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
+            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
+            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
+        }
 }
 
 // Middle elision keeps both ends, so names that differ at either end stay
