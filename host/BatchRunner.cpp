@@ -128,7 +128,14 @@ private:
     std::string print(const PanelWindows& windows, const BatchAction& action);
     std::string compute(const PanelWindows& windows);
     std::string exportResults(const PanelWindows& windows, const BatchAction& action);
-    std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
+    std::string generateReport(const PanelWindows& windows, const BatchAction& action);
+    // Sends an output command with the folder chooser answered by the
+    // action's folder (made first when missing); fails unless `written`, a
+    // file in that folder, is new or changed afterwards.
+    std::string writeIntoFolder(const PanelWindows& windows, const BatchAction& action, UINT command,
+                                const char* written, const QString& nothingWritten);
+    // A command of the view that asks Save As for its one file.
+    std::string answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action);
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
     // Empty when `target` names a file a command could write; else why not.
@@ -170,7 +177,9 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Print: return print(*windows, action);
     case BatchActionKind::Compute: return compute(*windows);
     case BatchActionKind::Export: return exportResults(*windows, action);
-    case BatchActionKind::SaveBitmap: return saveBitmap(*windows, action);
+    case BatchActionKind::Report: return generateReport(*windows, action);
+    case BatchActionKind::ExportUff: return answerSaveAs(*windows, ID_EXPORT_UFF, action);
+    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, ID_SAVE_BITMAP, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     default: return {};
     }
@@ -394,51 +403,73 @@ std::string BatchRunner::sendToView(const PanelWindows& windows, UINT command, c
     return {};
 }
 
-// The report command with the folder chooser answered by the folder given
-// (made first when it does not exist);
-// the view has said in a message why it wrote nothing, if it did not.
-std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
+// The view has said in a message why it wrote nothing, if it did not.
+std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const BatchAction& action, UINT command,
+                                         const char* written, const QString& nothingWritten)
 {
     const QString path = QFileInfo(QDir::current(), QString::fromStdString(action.file)).absoluteFilePath();
     if (!QDir().mkpath(path))
         return cannotWrite(action, TrQ(m_english, "the folder cannot be made", "无法建立该文件夹"));
-    const QString forces = QDir(path).filePath(QStringLiteral("forces.csv"));
-    const FileStamp before = StampOf(forces);
+    const QString target = QDir(path).filePath(QString::fromUtf8(written));
+    const FileStamp before = StampOf(target);
     bool asked = false;
     AfxSetFolderDialogHandler([&](const char*, CString& chosen) {
         asked = true;
         chosen = path.toUtf8().constData();
         return TRUE;
     });
-    std::string why = sendToView(windows, ID_OUTPUT_REPORT, action);
+    std::string why = sendToView(windows, command, action);
     AfxSetFolderDialogHandler({});
     if (!why.empty())
         return why;
-    const FileStamp after = StampOf(forces);
+    const FileStamp after = StampOf(target);
     if (!asked || !after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+        return cannotWrite(action, nothingWritten);
     return {};
 }
 
-// The save command with Save As answered by the file given.
-std::string BatchRunner::saveBitmap(const PanelWindows& windows, const BatchAction& action)
+// The view's CSV export alone.
+std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
+{
+    return writeIntoFolder(windows, action, ID_EXPORT_RESULTS, "forces.csv",
+                           TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+}
+
+// The report command of the menu ("Generate Report"): report.pdf and the CSV files.
+std::string BatchRunner::generateReport(const PanelWindows& windows, const BatchAction& action)
+{
+    return writeIntoFolder(windows, action, ID_OUTPUT_REPORT, "report.pdf",
+                           TrQ(m_english, "the report command wrote no report", "输出报告命令未写出报告"));
+}
+
+// The command with Save As answered by the file given; the view has said
+// in a message why it wrote nothing, if it did not.
+std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action)
 {
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
     const QString path = target.absoluteFilePath();
-    const FileStamp before = StampOf(path);
-    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+    // The dialog gives a name without an extension the command's own.
+    QString written = path;
+    FileStamp before = StampOf(path);
+    AfxSetFileDialogHandler([&](const FileDialogRequest& request, CString& chosen) {
+        if (!request.defaultExt.IsEmpty() && target.suffix().isEmpty() && !path.endsWith('.')) {
+            written = path + "." + QString::fromUtf8(request.defaultExt.GetString());
+            before = StampOf(written);
+        }
         chosen = path.toUtf8().constData();
         return true;
     });
-    std::string why = sendToView(windows, ID_SAVE_BITMAP, action);
+    std::string why = sendToView(windows, command, action);
     AfxSetFileDialogHandler(nullptr);
     if (!why.empty())
         return why;
-    const FileStamp after = StampOf(path);
+    const FileStamp after = StampOf(written);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, TrQ(m_english, "the save command wrote no file", "保存命令未写出文件"));
+        return cannotWrite(action, command == ID_SAVE_BITMAP
+                                       ? TrQ(m_english, "the save command wrote no file", "保存命令未写出文件")
+                                       : TrQ(m_english, "the export wrote no file", "输出未写出文件"));
     return {};
 }
 

@@ -10,7 +10,7 @@
 enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
-    Compute, Export, SaveBitmap, CopyBitmap,                         // results and output
+    Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
 };
 
 enum class ArrowKey { Left, Right, Up, Down };
@@ -26,8 +26,8 @@ struct BatchAction {
     int style = 0;             // --style: index into panel::kDisplayStyles
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
-    std::string file;          // --screenshot, --print, --export (a folder), --save-bitmap,
-                               // --copy-bitmap: as given, relative to the current folder
+    std::string file;          // --screenshot, --print, --export and --report (a folder), --export-uff,
+                               // --save-bitmap, --copy-bitmap: as given, relative to the current folder
     ArrowKey key = ArrowKey::Left; // --key
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)

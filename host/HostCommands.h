@@ -7,7 +7,10 @@
 enum : UINT {
     ID_VIEW_GRAPH_COLORS = 32786,
     ID_TPA_FREQUENCY_DOMAIN = 32775,
-    ID_OUTPUT_REPORT = 32801, // the analysis view exports its results
+    ID_OUTPUT_REPORT = 32801, // the analysis view writes its report and its results
+    ID_EXPORT_RESULTS = 33120, // the analysis view exports its results as CSV files
+    ID_EXPORT_UFF = 32772,    // the analysis view exports its results as a universal file
+    ID_IMPORT_UFF = 33997,    // a new project from universal files
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
@@ -17,8 +20,6 @@ enum : UINT {
 inline constexpr UINT kSuiteModuleCommands[] = {
     32771, // parameter settings
     ID_OUTPUT_REPORT, // when no analysis view takes it
-    32772, // UFF export
-    33997, // UFF import
     32784, // load main menu
     32782, // return to main menu
     32980, // random sampling

@@ -5,8 +5,17 @@
 #include "HostText.h"
 #include "MainFrame.h"
 
+#include "UffImport.h"
+
+#include "afx/filedialog.h"
+#include "afx/folderdialog.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -22,8 +31,8 @@ BEGIN_MESSAGE_MAP(CKovuApp, CHostApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
     ON_SUITE_MODULE(32771)
     ON_SUITE_MODULE(32801)
-    ON_SUITE_MODULE(32772)
-    ON_SUITE_MODULE(33997)
+    ON_COMMAND(ID_EXPORT_UFF, &CKovuApp::OnExportUffWithoutView)
+    ON_COMMAND(ID_IMPORT_UFF, &CKovuApp::OnImportUff)
     ON_SUITE_MODULE(32784)
     ON_SUITE_MODULE(32782)
     ON_SUITE_MODULE(32980)
@@ -75,6 +84,22 @@ bool CKovuApp::AskForProject()
         parent, TrQ(IsEnglish(), "Open Project", "打开项目"), QString(),
         TrQ(IsEnglish(), "KOVU projects (*.json);;All files (*)", "KOVU 项目 (*.json);;所有文件 (*)"));
     return !file.isEmpty() && OpenProjectFile(file.toStdString());
+}
+
+bool CKovuApp::SwitchProject(const std::string& projectFile)
+{
+    const ProjectLoadResult loaded = LoadProjectFile(projectFile, IsEnglish());
+    if (!loaded.settings) {
+        AfxMessageBox(loaded.error.c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The module reads the project's counts again while it closes a
+    // document: the old documents go, and are gone, before the new project
+    // is taken.
+    CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    UseProject(*loaded.settings);
+    return OpenTpaDocument();
 }
 
 std::string CKovuApp::ModuleFile()
@@ -167,6 +192,67 @@ void CKovuApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CKovuApp::OnExportUffWithoutView()
+{
+    AfxMessageBox(Tr(IsEnglish(), "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"),
+                  MB_OK);
+}
+
+void CKovuApp::OnImportUff()
+{
+    const bool english = IsEnglish();
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                       Tr(english, "Universal files (*.uff *.unv)|*.uff;*.unv|All files (*)|*||",
+                          "通用文件 (*.uff *.unv)|*.uff;*.unv|所有文件 (*)|*||"),
+                       m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::vector<std::string> files;
+    for (const CString& name : dialog.GetPathNames())
+        files.push_back(name.str());
+    CString folder;
+    if (!AfxBrowseForFolder(m_pMainWnd, Tr(english, "Folder for the new project", "选择新项目的文件夹"), folder))
+        return;
+    const std::string projectFile = ImportUffFiles(files, folder.str());
+    if (projectFile.empty())
+        return;
+    // The command may have come from the menu of an analysis frame that the
+    // switch closes: it runs once the command has returned.
+    QWidget* mainWindow = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
+    if (mainWindow)
+        QTimer::singleShot(0, mainWindow, [this, projectFile] { SwitchProject(projectFile); });
+    else
+        SwitchProject(projectFile);
+}
+
+std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, const std::string& folder)
+{
+    const bool english = IsEnglish();
+    const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
+    if (QFileInfo::exists(projectFile)) {
+        const QString question = TrQ(english, "The folder %1 already holds a project (project.json). Replace it with "
+                                              "the project of the universal files?",
+                                     "文件夹 %1 中已有项目 (project.json)。用通用文件的项目替换它吗?")
+                                     .arg(QString::fromStdString(folder));
+        if (AfxMessageBox(question.toUtf8().constData(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return {};
+    }
+    UffImportOptions options;
+    options.files = files;
+    options.outDir = folder;
+    options.englishProject = english;
+    options.englishMessages = english;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const UffImportResult result = ImportUffProject(options);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        AfxMessageBox(result.error.c_str(), MB_ICONEXCLAMATION);
+        return {};
+    }
+    AfxMessageBox(result.summary.c_str(), MB_ICONINFORMATION);
+    return result.projectFile;
 }
 
 void CKovuApp::OnSuiteModule(UINT commandId)

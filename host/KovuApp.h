@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QString;
 
@@ -25,6 +26,11 @@ public:
     bool OpenProjectFile(const std::string& path);
     // Asks for a project file; false when the user cancels or it is bad.
     bool AskForProject();
+    // Changes to the project of the file while the host runs: a bad file is
+    // shown to the user and changes nothing; otherwise every analysis
+    // document closes, the project is taken and a document is opened on it.
+    // False when the file is bad or no document could be opened.
+    bool SwitchProject(const std::string& projectFile);
 
     // Loads the module library and lets it register its document template.
     // Returns why that failed, empty on success.
@@ -42,10 +48,16 @@ protected:
     void OnAppAbout();
     void OnAppExit();
     void OnSuiteModule(UINT commandId);
+    // Export of results with no analysis view to take it: nothing to export.
+    void OnExportUffWithoutView();
+    // Universal files the user picks become a new project, which is opened.
+    void OnImportUff();
     DECLARE_MESSAGE_MAP()
 
 private:
     std::string TryLoadModule(const QString& file);
+    // The import of OnImportUff; the new project file, empty when there is none.
+    std::string ImportUffFiles(const std::vector<std::string>& files, const std::string& folder);
     // Runs the module's InitTULODLL, which makes a template in the current language.
     void InitModule();
 

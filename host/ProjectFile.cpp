@@ -10,6 +10,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,8 +34,23 @@ QString Substitute(const QString& text, const QStringList& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {"data_path", "test_name", "test_no", "language",
-                                  "paths",     "responses", "frf_available", "colors"};
+const char* const kKnownKeys[] = {"data_path",     "test_name", "test_no",       "language",  "paths",
+                                  "responses",     "frf_available", "colors",   "response_dofs", "path_dofs",
+                                  "frf_band_hz"};
+
+// Directions of a universal file's DOF: 0 scalar, ±1..±6 translations and rotations.
+constexpr int kMaxDirection = 6;
+
+// A JSON number that is a whole number within [low, high].
+std::optional<int> WholeNumber(const QJsonValue& value, int low, int high)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= low && number <= high) || number != static_cast<double>(static_cast<int>(number)))
+        return std::nullopt;
+    return static_cast<int>(number);
+}
 
 // Collects the first problem found; every check after it is skipped.
 class ProjectReader {
@@ -58,6 +75,9 @@ public:
     std::string dataFolder(const QString& dataPath);
     std::vector<std::vector<bool>> frfFlags(const QJsonObject& root, const ProjectSettings& project);
     GraphColors colors(const QJsonObject& root);
+    std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const char* countEnglish,
+                                     const char* countChinese);
+    std::optional<FrequencyBand> band(const QJsonObject& root);
 
 private:
     void checkText(const char* key, const QString& text, bool partOfFileName);
@@ -266,6 +286,58 @@ GraphColors ProjectReader::colors(const QJsonObject& root)
     return result;
 }
 
+// Absent: no DOFs. Present: one [node, direction] per entry of the list it
+// belongs to, as an import of universal files writes them.
+std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const char* key, int count,
+                                                const char* countEnglish, const char* countChinese)
+{
+    const QString k = QString::fromUtf8(key);
+    const QJsonValue value = root.value(k);
+    if (value.isUndefined() || failed())
+        return {};
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.size() != count) {
+        fail("%1: \"%2\" must be a list of %3 pairs [node, direction], one per %4",
+             "%1: \"%2\" 必须是 %3 个 [节点, 方向] 对的列表, 每个%4一对",
+             {k, QString::number(count), TrQ(m_english, countEnglish, countChinese)});
+        return {};
+    }
+    std::vector<MeasurementDof> result;
+    for (int i = 0; i < array.size(); ++i) {
+        const QJsonArray pair = array.at(i).toArray();
+        const std::optional<int> node =
+            pair.size() == 2 ? WholeNumber(pair.at(0), 0, std::numeric_limits<int>::max()) : std::nullopt;
+        const std::optional<int> direction =
+            pair.size() == 2 ? WholeNumber(pair.at(1), -kMaxDirection, kMaxDirection) : std::nullopt;
+        if (!array.at(i).isArray() || !node || !direction) {
+            fail("%1: entry %3 of \"%2\" must be [node, direction]: a whole number node of 0 or more and a "
+                 "direction from -6 to 6",
+                 "%1: \"%2\" 的第 %3 项必须是 [节点, 方向]: 节点为不小于 0 的整数, 方向为 -6 到 6 的整数",
+                 {k, QString::number(i + 1)});
+            return {};
+        }
+        result.push_back({*node, *direction});
+    }
+    return result;
+}
+
+std::optional<FrequencyBand> ProjectReader::band(const QJsonObject& root)
+{
+    const QJsonValue value = root.value(QLatin1String("frf_band_hz"));
+    if (value.isUndefined() || failed())
+        return std::nullopt;
+    const QJsonArray pair = value.toArray();
+    const bool numbers = value.isArray() && pair.size() == 2 && pair.at(0).isDouble() && pair.at(1).isDouble();
+    const double first = numbers ? pair.at(0).toDouble() : 0.0;
+    const double last = numbers ? pair.at(1).toDouble() : 0.0;
+    if (!numbers || !(first >= 0.0) || !(last >= first) || !std::isfinite(last)) {
+        fail("%1: \"frf_band_hz\" must be [first, last] in Hz with 0 <= first <= last",
+             "%1: \"frf_band_hz\" 必须是 [起始, 结束] (Hz), 且 0 <= 起始 <= 结束");
+        return std::nullopt;
+    }
+    return FrequencyBand{first, last};
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -298,6 +370,10 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     if (!reader.failed())
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
+    project.responseDofs = reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()),
+                                       "response", "响应点");
+    project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), "path", "路径");
+    project.frfBand = reader.band(root);
 
     if (reader.failed())
         return {std::nullopt, reader.error()};
@@ -365,5 +441,17 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
     for (int p = 0; p < kMaxPaths; ++p)
         for (int i = 0; i < kMaxResponses; ++i)
             app.m_bFrfFlag[p][i] = p < app.m_nPathCount && i < app.m_nResponseCount && project.frfAvailable[p][i];
+    for (int r = 0; r <= kMaxResponses; ++r) {
+        const bool known = r >= 1 && r <= static_cast<int>(project.responseDofs.size());
+        app.m_bResponseDofKnown[r] = known;
+        app.m_nResponseNode[r] = known ? project.responseDofs[r - 1].node : 0;
+        app.m_nResponseDirection[r] = known ? project.responseDofs[r - 1].direction : 0;
+    }
+    for (int p = 0; p < kMaxPaths; ++p) {
+        const bool known = p < static_cast<int>(project.pathDofs.size());
+        app.m_bPathDofKnown[p] = known;
+        app.m_nPathNode[p] = known ? project.pathDofs[p].node : 0;
+        app.m_nPathDirection[p] = known ? project.pathDofs[p].direction : 0;
+    }
     std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
 }

@@ -13,6 +13,20 @@
 
 using GraphColors = std::array<COLORREF, kGraphColorCount>;
 
+// A measurement degree of freedom as universal files name it: node and
+// direction (0 scalar, ±1..±3 X, Y, Z, ±4..±6 RX, RY, RZ).
+struct MeasurementDof {
+    int node = 0;
+    int direction = 0;
+    bool operator==(const MeasurementDof&) const = default;
+};
+
+// What the FRFs were measured over, where an import recorded it.
+struct FrequencyBand {
+    double firstHz = 0.0;
+    double lastHz = 0.0;
+};
+
 struct ProjectSettings {
     std::string projectFile;           // as given, for messages
     std::string dataPath;              // absolute, no trailing separator
@@ -22,6 +36,9 @@ struct ProjectSettings {
     std::vector<std::string> paths;     // excitation paths, path number p + 1 at [p]
     std::vector<std::string> responses; // response points, response number r at [r - 1]
     std::vector<std::vector<bool>> frfAvailable; // [path][response number - 1]
+    std::vector<MeasurementDof> responseDofs; // empty, or one per response
+    std::vector<MeasurementDof> pathDofs;     // empty, or one per path
+    std::optional<FrequencyBand> frfBand;
     GraphColors colors{};
 };
 

@@ -2,6 +2,8 @@
 // response, one of the force powers and eigenvalues, one of the
 // eigenvectors. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
+#include "data/ResultsExport.h"
+
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "display/TULOView.h"
@@ -69,14 +71,7 @@ public:
     }
 
 private:
-    // The number the panel's response list gives entry r ("3 (Seat)").
-    int ResponseNumber(int r) const
-    {
-        const CTULOFORM* form = v.GetForm();
-        return form && r < form->m_comboResponse.GetCount()
-                   ? LeadingInteger(form->m_comboResponse.GetLBText(r).GetString())
-                   : r + 1;
-    }
+    int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
     std::string LineStart(int l) const
     {
@@ -92,14 +87,20 @@ private:
                    Triples("comp", P));
         for (int l = 0; l < L; ++l) {
             std::string row = LineStart(l);
-            for (double** a : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
-                AppendNumber(row, a[r][l]);
-            for (int p = 0; p < P; ++p)
-                for (double** a : {v.m_pppContribPower[p], v.m_pppContribRe[p], v.m_pppContribIm[p]})
-                    AppendNumber(row, a[r][l]);
-            for (int i = 0; i < P; ++i)
-                for (double** a : {v.m_pppCompContribPower[i], v.m_pppCompContribRe[i], v.m_pppCompContribIm[i]})
-                    AppendNumber(row, a[r][l]);
+            AppendNumber(row, TargetPowerRow(v, r)[l]);
+            AppendNumber(row, TotalPowerRow(v, r)[l]);
+            AppendNumber(row, v.m_ppTotalRe[r][l]);
+            AppendNumber(row, v.m_ppTotalIm[r][l]);
+            for (int p = 0; p < P; ++p) {
+                AppendNumber(row, PathPowerRow(v, p, r)[l]);
+                AppendNumber(row, v.m_pppContribRe[p][r][l]);
+                AppendNumber(row, v.m_pppContribIm[p][r][l]);
+            }
+            for (int i = 0; i < P; ++i) {
+                AppendNumber(row, ComponentPowerRow(v, i, r)[l]);
+                AppendNumber(row, v.m_pppCompContribRe[i][r][l]);
+                AppendNumber(row, v.m_pppCompContribIm[i][r][l]);
+            }
             csv.Row(row);
         }
         return csv;
@@ -117,7 +118,7 @@ private:
         for (int l = 0; l < L; ++l) {
             std::string row = LineStart(l);
             for (int p = 0; p < P; ++p)
-                AppendNumber(row, v.m_ppForcePower[p][l]);
+                AppendNumber(row, ForcePowerRow(v, p)[l]);
             for (int i = 0; i < P; ++i)
                 AppendNumber(row, v.m_ppEigenValue[i][l]);
             csv.Row(row);
@@ -155,9 +156,18 @@ private:
     std::string m_failed;
 };
 
+} // namespace
+
+const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
+const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
+const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
+
 // Every array the files are made of; a computation has run on them.
-bool ResultsExist(const CTULOView& v)
+bool CTULOView::HasResults() const
 {
+    const CTULOView& v = *this;
     const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
     if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
         !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
@@ -169,21 +179,29 @@ bool ResultsExist(const CTULOView& v)
     return true;
 }
 
-} // namespace
+void CTULOView::ShowNothingToExport() const
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    AfxMessageBox(english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。",
+                  MB_OK);
+}
+
+std::string CTULOView::WriteResultFiles(const std::string& folder) const
+{
+    return ResultsWriter(*this, folder).WriteAll();
+}
 
 void CTULOView::OnExportResults()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    if (!ResultsExist(*this)) {
-        AfxMessageBox(english ? "Nothing to export: no results have been computed yet."
-                              : "没有可输出的结果: 尚未计算。",
-                      MB_OK);
+    if (!HasResults()) {
+        ShowNothingToExport();
         return;
     }
     CString folder;
     if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
         return;
-    const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
+    const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());

@@ -144,14 +144,15 @@ void CTULOView::ComputeTpa()
     CMessageBoxNotifier notifier(english);
     CPanelProgress progress(*form, english);
     int frames = 0;
-    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), ParseDecimal(startText.str()),
-                                                 ParseDecimal(endText.str()), notifier, progress, &frames);
+    const double start = ParseDecimal(startText.str());
+    const double end = ParseDecimal(endText.str());
+    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), start, end, notifier, progress, &frames);
     if (outcome != TpaOutcome::Computed)
         return;
-    // Set only now, so that after a stop it still describes the results shown.
+    // Set only now, so that after a stop they still describe the results shown.
     m_nAverages = frames;
-    m_strComputedStart = startText;
-    m_strComputedEnd = endText;
+    m_dTimeStart = start;
+    m_dTimeEnd = end;
     ClearComponentsBeyondRank(*this, frames);
     if (frames < m_pApp->m_nPathCount)
         WarnFewFrames(frames, m_pApp->m_nPathCount, english);
@@ -172,6 +173,5 @@ bool CTULOView::ResultsOutOfDate() const
     form->GetDlgItemText(IDC_TIME_START, startText);
     form->GetDlgItemText(IDC_TIME_END, endText);
     // Compared as numbers: "3.2" and "3.20" are the same range.
-    return ParseDecimal(startText.str()) != ParseDecimal(m_strComputedStart.str())
-           || ParseDecimal(endText.str()) != ParseDecimal(m_strComputedEnd.str());
+    return ParseDecimal(startText.str()) != m_dTimeStart || ParseDecimal(endText.str()) != m_dTimeEnd;
 }

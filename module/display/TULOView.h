@@ -8,7 +8,10 @@
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
 
+#include <string>
+
 class CTULOFORM;
+struct PageContext;
 
 class CTULOView : public CView {
     DECLARE_DYNCREATE(CTULOView)
@@ -65,6 +68,23 @@ public:
     bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
+    // Whether a computation has left every array the output is made of.
+    bool HasResults() const;
+    // The "nothing to export" message of the output commands.
+    void ShowNothingToExport() const;
+    // The CSV files into folder; the path of the file that could not be
+    // written, or empty.
+    std::string WriteResultFiles(const std::string& folder) const;
+    // Writes the results as one universal file the user names.
+    void OnExportUff();
+
+    // --- report (display/Report.cpp) ---
+    // "Generate Report": after a computation, report.pdf and the CSV files
+    // into a folder the user picks.
+    void OnGenerateReport();
+    // Draws every page of the report into an open document, showing the
+    // progress in the panel; false when a page could not be started.
+    bool DrawReport(CPdfDocumentDC& document);
 
     // --- display styles and output (display/) ---
     void DrawBitmap(CDC* pDC);
@@ -111,8 +131,8 @@ public:
     CString* m_strResponseUnit = nullptr;               // 50 texts, owned
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
     int m_nAverages = 0;                                // frames of the last computation
+    double m_dTimeStart = 0.0, m_dTimeEnd = 0.0;        // s: the range the last computation was given
     int m_nCompletedComputations = 0;                   // computations that ran to their end
-    CString m_strComputedStart, m_strComputedEnd;       // time range texts of the last computation
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list
@@ -125,15 +145,23 @@ public:
     int m_bComputed = 0;
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;  // page height / width of the last page set-up
+    // While a report is drawn: the response and mode its page shows instead
+    // of the panel's (not owned).
+    const PageContext* m_pReportPage = nullptr;
 
 protected:
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-private:
+public:
     // The drawing of a display style; a style without one draws nothing.
     void DrawDisplayStyle(CDC* pDC, int style);
+    // The point number of response item r: the integer that starts the
+    // panel's entry ("3 (Seat)"), r + 1 without a panel.
+    int ResponseNumber(int r) const;
+
+private:
     int CurrentDisplayStyle() const;
 
     DECLARE_MESSAGE_MAP()

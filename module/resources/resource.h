@@ -35,15 +35,16 @@ constexpr UINT IDC_PATH_LIST = 15002;
 constexpr UINT IDC_READOUT = 15006;
 
 // ---- menu commands ------------------------------------------------------------
-// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP and the framework's
+// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_UFF and the framework's
 // print commands; the host handles the rest. The framework's standard
 // commands (ID_FILE_NEW, ID_FILE_PRINT...) come with afx/types.h.
 constexpr UINT IDM_PARAMETERS = 32771;
 constexpr UINT IDM_SAVE_BITMAP = 32774;
 constexpr UINT IDM_COPY_BITMAP = 32777;
-// The view's results export (no menu item; the host's report command and
-// the batch runner send it).
+// The view's results export as CSV files (no menu item; the batch runner
+// sends it).
 constexpr UINT IDM_EXPORT_RESULTS = 33120;
+// "Generate Report": report.pdf and the CSV files of the export.
 constexpr UINT IDM_OUTPUT_REPORT = 32801;
 constexpr UINT IDM_EXPORT_UFF = 32772;
 constexpr UINT IDM_IMPORT_UFF = 33997;

@@ -200,8 +200,15 @@ int AfxMessageBox(const char* text, UINT nType)
     QMessageBox box(main ? main->GetQWidget() : nullptr);
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(QString::fromUtf8(text ? text : ""));
-    box.setIcon((nType & MB_ICONINFORMATION) == MB_ICONINFORMATION ? QMessageBox::Information
-                                                                    : QMessageBox::Warning);
+    const UINT icon = nType & 0xF0;
+    box.setIcon(icon == MB_ICONINFORMATION ? QMessageBox::Information
+                : icon == MB_ICONQUESTION  ? QMessageBox::Question
+                                           : QMessageBox::Warning);
+    if ((nType & 0x0F) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return IDOK;

@@ -61,6 +61,19 @@ TEST_F(HostAppTest, SuiteModulesSayTheyAreNotPartOfThisHost)
     }
 }
 
+// Without an analysis view there are no results.
+TEST_F(HostAppTest, UffExportWithoutAViewHasNothingToExport)
+{
+    for (bool english : {true, false}) {
+        CKovuApp app(english);
+        m_messages.clear();
+        EXPECT_TRUE(app.OnCmdMsg(ID_EXPORT_UFF, 0));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0], english ? "Nothing to export: no results have been computed yet."
+                                         : "没有可输出的结果: 尚未计算。");
+    }
+}
+
 TEST_F(HostAppTest, AboutSpeaksTheHostLanguage)
 {
     CKovuApp app(false);

@@ -105,8 +105,9 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
 // ---- message boxes ----------------------------------------------------------
-enum : UINT { MB_OK = 0, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40 };
-enum : int { IDOK = 1 };
+enum : UINT { MB_OK = 0, MB_YESNO = 0x04, MB_ICONQUESTION = 0x20, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40 };
+enum : int { IDOK = 1, IDYES = 6, IDNO = 7 };
+// MB_YESNO: IDYES or IDNO, as the user answers; otherwise IDOK.
 int AfxMessageBox(const char* text, UINT nType = MB_OK);
 // Replaces the dialog (batch runs, tests); null restores it.
 void AfxSetMessageBoxHandler(std::function<int(const char* text, UINT type)> handler);
