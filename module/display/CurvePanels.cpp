@@ -73,7 +73,7 @@ void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const
     DrawFrequencyAxis(pDC, panel.left, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
 }
 
-void WriteCursorLineHeader(const ReadoutColumn& column, const CTULOView& view, COLORREF colour)
+void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORREF colour)
 {
     const double f = LineFrequency(view.m_nCursor, view.m_dSampleFreq, view.m_nLines);
     CString text;
@@ -109,7 +109,7 @@ CRect SourcePanelRect(const CRect& page)
 // The frame, one level curve per row of spectra (series pens), the level
 // range, the cursor line and the readout column's first two rows.
 void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
-                       int count, const ReadoutColumn& column, COLORREF textColour)
+                       int count, ReadoutColumn& column, COLORREF textColour)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
@@ -148,7 +148,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const c
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
+        ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
         DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), column, textColour);
         writeRows(context, column);
         pDC->SetTextColor(view.m_crColor[kTextColour]);

@@ -248,7 +248,7 @@ ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int ax
 {
 }
 
-void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour) const
+void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour)
 {
     int y = m_top + static_cast<int>(offset * m_spread) + m_shift;
     const int axisRowBottom = m_axisRowTop + m_lineHeight;
@@ -531,8 +531,6 @@ CString FormatFooterDateLine(const std::tm& local, bool english)
     date.Format("%s-%s-%s", year, month, day);
     return english ? "Date: " + date + "     Time: " + time : "日期：" + date + "      时间：" + time;
 }
-
-int PrintFooterY(const CRect& page, int offset) { return page.bottom + offset; }
 
 void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english)
 {

@@ -132,14 +132,13 @@ TextRoom PageTextRoom(const CDC* pDC, const CRect& page);
 // apart for the screen font. On paper the font follows the window's height
 // and is mostly taller than that; the offsets are then spread by the
 // ratio, so no row overprints the next. Each row is elided to the room
-// right of the column.
-// Rows that would cross the row of text the axis writes at rowTop ("(Hz)"
-// at the panel's bottom right, which the column starts right of) go below
-// it, and the rows after them follow.
+// right of the column. A row that would cross the text the axis writes at
+// axisRowTop ("(Hz)" at the panel's bottom right corner) goes below it, and
+// the rows after it follow.
 class ReadoutColumn {
 public:
     ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop);
-    void Write(int offset, const CString& text, COLORREF colour) const;
+    void Write(int offset, const CString& text, COLORREF colour);
     // The bottom of the lowest row written so far (the top before any).
     int Bottom() const { return m_bottom; }
 
@@ -151,8 +150,8 @@ private:
     int m_width;
     int m_lineHeight;
     int m_axisRowTop;
-    mutable int m_shift = 0;
-    mutable int m_bottom;
+    int m_shift = 0;
+    int m_bottom;
 };
 
 // The y of a text that should sit at y but must stay clear of a row of
@@ -264,7 +263,4 @@ CString FormatFooterDateLine(const std::tm& local, bool english);
 // The date/time line at (x, yDate) and the product line at (x, yProduct),
 // in the current text colour. Only drawn when printing. The lower line
 // moves down when the font is taller than the gap between them.
-// Styles 1 and 2 put their footer below the page (PrintFooterY), where the
-// plot leaves it room.
-int PrintFooterY(const CRect& page, int offset);
 void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english);

@@ -13,7 +13,7 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
     const int X = m_nLines;
     const int cur = m_nCursor;
     DrawSourcePage(*this, pDC, "Source Division!", "激励源分解!", m_ppEigenValue, kProductSourceDivision,
-                   [&](const PageContext&, const ReadoutColumn& column) {
+                   [&](const PageContext&, ReadoutColumn& column) {
                        // One row a component, 20 units apart, running on
                        // below the panel when there are many.
                        CString text;

@@ -12,7 +12,7 @@ void CTULOView::DrawSourceForce(CDC* pDC)
     const int X = m_nLines;
     const int cur = m_nCursor;
     DrawSourcePage(*this, pDC, "Force Spectrum!", "激励自谱!", m_ppForcePower, kProductSourceForce,
-                   [&](const PageContext& context, const ReadoutColumn& column) {
+                   [&](const PageContext& context, ReadoutColumn& column) {
                        // Two rows a path, 40 units apart; with many paths the
                        // column runs on below the panel.
                        CString text;

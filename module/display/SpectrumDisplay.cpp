@@ -132,7 +132,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.
-        const ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
+        ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
         const CString& unit = m_strResponseUnit[context.r];
         WriteCursorLineHeader(column, *this, textColour);
         column.Write(55, TargetReadoutLabel(*this, context), textColour);
@@ -157,7 +157,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         DrawLogoIconClearOf(pDC, layout.bars.right - 40, panel.bottom - 40, column);
     }
     // Below the panel: where the bar chart would have it, it lies inside.
-    DrawPrintFooter(pDC, layout.bars.left + 4, PrintFooterY(page, 20), PrintFooterY(page, 50), kProductTpa,
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
                     context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);

@@ -78,7 +78,7 @@ void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& conte
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
-    const ReadoutColumn column(pDC, page, strip.right + 10, strip.top, strip.bottom + 1);
+    ReadoutColumn column(pDC, page, strip.right + 10, strip.top, strip.bottom + 1);
     const CString& unit = view.m_strResponseUnit[context.r];
     const COLORREF targetColour = view.m_crColor[kTargetColour];
     const COLORREF totalColour = view.m_crColor[kTotalColour];
@@ -192,7 +192,7 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
     }
     // Below the phasor region: where the bar chart would have it, it lies
     // over the strip.
-    DrawPrintFooter(pDC, layout.bars.left + 4, PrintFooterY(page, 20), PrintFooterY(page, 50), kProductTpa,
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
                     context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
