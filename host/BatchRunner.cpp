@@ -27,10 +27,13 @@
 
 namespace {
 
+// Objects deleted later (deleteLater) go too: outside an event loop Qt
+// deletes them only when asked for that kind of event.
 void ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool HasFocus(const CWnd* wnd)
@@ -137,6 +140,7 @@ private:
     // A command of the view that asks Save As for its one file.
     std::string answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action);
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
+    std::string reopen(const BatchAction& action);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
     // Empty when `target` names a file a command could write; else why not.
     QString unwritableFileReason(const QFileInfo& target) const;
@@ -181,6 +185,7 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::ExportUff: return answerSaveAs(*windows, ID_EXPORT_UFF, action);
     case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, ID_SAVE_BITMAP, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
+    case BatchActionKind::Reopen: return reopen(action);
     default: return {};
     }
 }
@@ -484,6 +489,25 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
         return cannotWrite(action, TrQ(m_english, "the clipboard holds no bitmap", "剪贴板中没有位图"));
     if (!AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData()))
         return cannotWrite(action, TrQ(m_english, "the PNG file could not be written", "无法写出 PNG 文件"));
+    return {};
+}
+
+// The frame's close button, then File/New on the project, count times.
+std::string BatchRunner::reopen(const BatchAction& action)
+{
+    for (int i = 0; i < action.count; ++i) {
+        const size_t before = m_main.GetMDIChildren().size();
+        if (CMDIChildWnd* child = m_main.MDIGetActive())
+            child->SendMessage(WM_CLOSE);
+        ProcessEvents();
+        if (m_main.GetMDIChildren().size() >= before)
+            return TrQ(m_english, "the analysis document did not close", "分析文档未能关闭").toStdString();
+        m_main.SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+        ProcessEvents();
+        if (!m_main.MDIGetActive())
+            return TrQ(m_english, "no transfer path analysis document could be opened", "无法打开传递路径分析文档")
+                .toStdString();
+    }
     return {};
 }
 

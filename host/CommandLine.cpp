@@ -61,6 +61,7 @@ private:
     bool parseKey(BatchAction& action, const std::string& value);
     bool parseClick(BatchAction& action, const std::string& value);
     bool parseCursor(BatchAction& action, const std::string& value);
+    bool parseReopen(BatchAction& action, const std::string& value);
 
     const std::vector<std::string>& m_args;
     bool m_english;
@@ -194,6 +195,10 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--reopen") {
+        action.kind = BatchActionKind::Reopen;
+        if (!takeValue(arg, "a count", "次数", value) || !parseReopen(action, value))
+            return false;
     } else {
         return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)", a);
     }
@@ -296,6 +301,16 @@ bool ArgumentParser::parseCursor(BatchAction& action, const std::string& value)
     return true;
 }
 
+bool ArgumentParser::parseReopen(BatchAction& action, const std::string& value)
+{
+    const std::optional<int> count = ParseInt(value);
+    if (!count || *count < 1 || *count > kMaxReopenCount)
+        return fail("--reopen \"%1\": expected a count 1 to %2", "--reopen \"%1\": 应为次数 1 到 %2",
+                    QString::fromStdString(value), QString::number(kMaxReopenCount));
+    action.count = *count;
+    return true;
+}
+
 } // namespace
 
 bool CommandLineWantsEnglish(const std::vector<std::string>& args)
@@ -341,6 +356,8 @@ std::string UsageText(bool english)
                "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
                "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
                "                          clipboard's bitmap as FILE.png\n"
+               "  --reopen COUNT          close the document and open it again on the same\n"
+               "                          project, COUNT times (1 to 1000)\n"
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -370,6 +387,7 @@ std::string UsageText(bool english)
            "  --export-uff 文件       把计算结果输出为一个通用文件 (回答另存为对话框)\n"
            "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
            "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
+           "  --reopen 次数           关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)\n"
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

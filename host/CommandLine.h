@@ -11,12 +11,15 @@ enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
     Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
+    Reopen,                                                          // the document itself
 };
 
 enum class ArrowKey { Left, Right, Up, Down };
 
 // How often one --key may press its key.
 constexpr int kMaxKeyPresses = 100000;
+// How often one --reopen may close and open the document.
+constexpr int kMaxReopenCount = 1000;
 
 struct BatchAction {
     BatchActionKind kind = BatchActionKind::DumpPanel;
@@ -32,6 +35,7 @@ struct BatchAction {
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)
     int line = 0;                  // --cursor: 0 or more
+    int count = 1;                 // --reopen: 1 to kMaxReopenCount
 };
 
 struct CommandLine {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
@@ -239,6 +240,11 @@ struct CMDIFrameWnd::Impl {
     QMainWindow* window = nullptr;
     QMdiArea* area = nullptr;
     QToolBar* toolBar = nullptr;
+    // The pop-up menus of each menu resource, made the first time it is
+    // shown and kept (children of the window) while the bar swaps between
+    // them: every frame activation shows a menu, and menus made anew each
+    // time would pile up, since taking them off the bar does not delete them.
+    std::map<UINT, std::vector<QMenu*>> menus;
 };
 
 CMDIFrameWnd::CMDIFrameWnd() : m_impl(std::make_unique<Impl>()) {}
@@ -265,9 +271,10 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     // The menu bar keeps one height whichever language its texts are in, so
     // the MDI client does not change size when another menu shows.
     QMenuBar* bar = window->menuBar();
-    bar->addMenu(QStringLiteral("文件(&F) File"));
+    QMenu* sizing = bar->addMenu(QStringLiteral("文件(&F) File"));
     bar->setMinimumHeight(bar->sizeHint().height());
     bar->clear();
+    delete sizing;
     window->installEventFilter(new CloseToMessage(window));
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
@@ -327,17 +334,23 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     QMenuBar* bar = m_impl->window->menuBar();
-    bar->clear();
-    const ResMenu* menu = AfxFindMenu(nIDResource);
-    if (!menu)
-        return;
-    for (const ResMenuItem& popup : menu->popups) {
-        QString label;
-        QKeySequence unused;
-        splitMenuText(popup.text, label, unused);
-        QMenu* m = bar->addMenu(label);
-        addMenuItems(m, popup.items, this);
+    bar->clear(); // takes the menus off the bar without deleting them
+    auto found = m_impl->menus.find(nIDResource);
+    if (found == m_impl->menus.end()) {
+        std::vector<QMenu*> made;
+        if (const ResMenu* menu = AfxFindMenu(nIDResource))
+            for (const ResMenuItem& popup : menu->popups) {
+                QString label;
+                QKeySequence unused;
+                splitMenuText(popup.text, label, unused);
+                auto* m = new QMenu(label, m_impl->window);
+                addMenuItems(m, popup.items, this);
+                made.push_back(m);
+            }
+        found = m_impl->menus.emplace(nIDResource, std::move(made)).first;
     }
+    for (QMenu* m : found->second)
+        bar->addMenu(m);
 }
 
 

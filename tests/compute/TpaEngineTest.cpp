@@ -430,8 +430,12 @@ TEST(TpaEngineTest, ZeroFrfLineStopsWithBothMessagesAndKeepsEarlierResults)
         EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NoSolution);
         EXPECT_TRUE(progress.phases.empty());
         EXPECT_TRUE(progress.positions.empty());
+        // Path 2 has only zero FRFs at line 3, which lies at 3 x 16 Hz / 16.
+        const std::string detail = english ? "\nFirst at line 3 (3.00 Hz): every FRF of path 2 is zero there."
+                                           : "\n首先出现在第 3 条谱线 (3.00 Hz): 路径 2 的频响函数在此全为零。";
         EXPECT_EQ(notifier.m_messages,
-                  (std::vector<std::string>{english ? "No nonzero max element!" : "没有非零最大元素", "No Solution"}));
+                  (std::vector<std::string>{(english ? "No nonzero max element!" : "没有非零最大元素") + detail,
+                                            "No Solution" + detail}));
         EXPECT_EQ(t.Results(), before);
     }
 }
@@ -446,7 +450,9 @@ TEST(TpaEngineTest, DecompositionZeroRowIsReportedOnceAndGivesUnitVectors)
     }
     RecordingNotifier notifier;
     ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
-    EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
+    EXPECT_EQ(notifier.m_messages,
+              std::vector<std::string>{
+                  "No nonzero max element!\nFirst at line 0 (0.00 Hz): the force of path 1 is zero there in every frame."});
     for (int i = 0; i < P; ++i)
         for (int l = 0; l < L; ++l) {
             double norm = 0.0;

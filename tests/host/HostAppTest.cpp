@@ -170,6 +170,14 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
                 expected = english ? "No response wave was found in the data folder " + folder.string()
                                    : "数据文件夹 " + folder.string() + " 中没有找到响应波形";
             EXPECT_NE(StatusText().find(expected), std::string::npos) << StatusText();
+            // What the panel's probe found follows the note.
+            m_app->m_strResponseProbe =
+                "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
+            m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
+            EXPECT_NE(StatusText().find(expected + "; responses 1 to 2 found of 4; the list stops at "
+                                                   "/d/Car011#R3.sts, which is missing"),
+                      std::string::npos)
+                << StatusText();
             Stop();
         }
     }
