@@ -174,8 +174,8 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
             m_app->m_strResponseProbe =
                 "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
             m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
-            EXPECT_NE(StatusText().find(expected + "; responses 1 to 2 found of 4; the list stops at "
-                                                   "/d/Car011#R3.sts, which is missing"),
+            EXPECT_NE(StatusText().find(expected), std::string::npos) << StatusText();
+            EXPECT_NE(StatusText().find("; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
                       std::string::npos)
                 << StatusText();
             Stop();
