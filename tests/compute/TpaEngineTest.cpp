@@ -440,6 +440,36 @@ TEST(TpaEngineTest, ZeroFrfLineStopsWithBothMessagesAndKeepsEarlierResults)
     }
 }
 
+// FRFs so small at one line that the forces overflow: no result of that
+// computation stands. The earlier results come back when there were any,
+// zeros otherwise.
+TEST(TpaEngineTest, ResultsThatAreNoNumbersDoNotStand)
+{
+    for (const bool earlier : {true, false}) {
+        TestWorkspace t(2, 2, 9, 32, 16.0);
+        MakeResponses(t, 2, 5);
+        for (int p = 0; p < 2; ++p)
+            for (int r = 0; r < 2; ++r)
+                t.SetFrf(p, r, 4, Complex((p + 1) * 1e-160, (r + 1) * 1e-160));
+        t.FillResults(7.0);
+        const std::vector<double> before = t.Results();
+        t.ws.bHasResults = earlier;
+        RecordingNotifier notifier;
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NotFinite);
+        ASSERT_EQ(notifier.m_messages.size(), 1u);
+        EXPECT_EQ(notifier.m_messages[0].rfind("The computation gave values that are not finite numbers (response 1, ", 0),
+                  0u)
+            << notifier.m_messages[0];
+        EXPECT_NE(notifier.m_messages[0].find("first at line 4, 4.00 Hz)"), std::string::npos) << notifier.m_messages[0];
+        if (earlier)
+            EXPECT_EQ(t.Results(), before);
+        else
+            for (const double value : t.Results())
+                ASSERT_EQ(value, 0.0);
+    }
+}
+
 TEST(TpaEngineTest, DecompositionZeroRowIsReportedOnceAndGivesUnitVectors)
 {
     const int P = 2, L = 17;
