@@ -11,10 +11,14 @@ enum : UINT {
     ID_EXPORT_RESULTS = 33120, // the analysis view exports its results as CSV files
     ID_EXPORT_UFF = 32772,    // the analysis view exports its results as a universal file
     ID_IMPORT_UFF = 33997,    // a new project from universal files
+    ID_OPEN_PROJECT = 32850,  // File/Open Project; recent projects are ID_FILE_MRU_FILE1 + i
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
 };
+
+// How many recent projects the File menu lists.
+inline constexpr UINT kRecentProjectCount = 5;
 
 // Menu items of the suite's other modules, which this host does not carry.
 inline constexpr UINT kSuiteModuleCommands[] = {

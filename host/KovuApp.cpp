@@ -4,6 +4,7 @@
 #include "HostResources.h"
 #include "HostText.h"
 #include "MainFrame.h"
+#include "QtTranslations.h"
 
 #include "UffImport.h"
 
@@ -21,12 +22,21 @@
 
 // A suite module this host does not carry: it says so when chosen.
 #define ON_SUITE_MODULE(id) AFX_MSG_ENTRY(WM_COMMAND, 0, id, self->OnSuiteModule(id); return 0;)
+// Entry i of the File menu's recent projects.
+#define ON_RECENT_PROJECT(i) AFX_MSG_ENTRY(WM_COMMAND, 0, ID_FILE_MRU_FILE1 + i, self->OnRecentProject(i); return 0;)
+static_assert(kRecentProjectCount == 5, "one ON_RECENT_PROJECT entry per recent project");
 
 BEGIN_MESSAGE_MAP(CKovuApp, CHostApp)
     ON_COMMAND(ID_FILE_NEW, &CKovuApp::OnFileNew)
     ON_COMMAND(ID_TPA_FREQUENCY_DOMAIN, &CKovuApp::OnFileNew)
     ON_COMMAND(ID_APP_ABOUT, &CKovuApp::OnAppAbout)
     ON_COMMAND(ID_APP_EXIT, &CKovuApp::OnAppExit)
+    ON_COMMAND(ID_OPEN_PROJECT, &CKovuApp::OnOpenProject)
+    ON_RECENT_PROJECT(0)
+    ON_RECENT_PROJECT(1)
+    ON_RECENT_PROJECT(2)
+    ON_RECENT_PROJECT(3)
+    ON_RECENT_PROJECT(4)
     // Print setup configures the printer the views print to, the framework's.
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
     ON_SUITE_MODULE(32771)
@@ -50,6 +60,8 @@ CKovuApp::CKovuApp(std::optional<bool> languageOverride) : m_languageOverride(la
     m_bEnglish = ChooseEnglish(languageOverride, std::nullopt);
     const GraphColors colors = DefaultGraphColors();
     std::copy(colors.begin(), colors.end(), m_crGraph);
+    LoadStdProfileSettings(kRecentProjectCount);
+    UseQtTranslations(IsEnglish());
 }
 
 CKovuApp::~CKovuApp() = default;
@@ -58,10 +70,13 @@ void CKovuApp::UseProject(const ProjectSettings& project)
 {
     ApplyProject(project, *this);
     m_bHasProject = true;
+    if (!project.projectFile.empty())
+        m_strProjectFile = QFileInfo(QString::fromStdString(project.projectFile)).absoluteFilePath().toStdString();
     const bool english = ChooseEnglish(m_languageOverride, project.english);
     if (english == IsEnglish())
         return;
     m_bEnglish = english;
+    UseQtTranslations(english);
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
         frame->ApplyLanguage();
 }
@@ -74,16 +89,58 @@ bool CKovuApp::OpenProjectFile(const std::string& path)
         return false;
     }
     UseProject(*loaded.settings);
+    RememberProject();
     return true;
+}
+
+void CKovuApp::RememberProject()
+{
+    if (!m_strProjectFile.empty())
+        AddToRecentFileList(m_strProjectFile.c_str());
+}
+
+std::string CKovuApp::AskForProjectFile()
+{
+    QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
+    const QString start = m_strProjectFile.empty() ? QString() : QFileInfo(QString::fromStdString(m_strProjectFile)).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(
+        parent, TrQ(IsEnglish(), "Open Project", "打开项目"), start,
+        TrQ(IsEnglish(), "KOVU projects (project.json *.json);;All files (*)",
+            "KOVU 项目 (project.json *.json);;所有文件 (*)"));
+    return file.toStdString();
 }
 
 bool CKovuApp::AskForProject()
 {
-    QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
-    const QString file = QFileDialog::getOpenFileName(
-        parent, TrQ(IsEnglish(), "Open Project", "打开项目"), QString(),
-        TrQ(IsEnglish(), "KOVU projects (*.json);;All files (*)", "KOVU 项目 (*.json);;所有文件 (*)"));
-    return !file.isEmpty() && OpenProjectFile(file.toStdString());
+    const std::string file = AskForProjectFile();
+    return !file.empty() && OpenProjectFile(file);
+}
+
+bool CKovuApp::HasOpenDocuments() const
+{
+    for (CDocTemplate* docTemplate : GetDocTemplates())
+        if (!docTemplate->GetDocuments().empty())
+            return true;
+    return false;
+}
+
+bool CKovuApp::AskAndSwitchProject(const std::string& path)
+{
+    // Checked before anything is asked or closed, so that a bad file costs nothing.
+    const ProjectLoadResult loaded = LoadProjectFile(path, IsEnglish());
+    if (!loaded.settings) {
+        AfxMessageBox(loaded.error.c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (HasOpenDocuments()) {
+        const QString question =
+            TrQ(IsEnglish(), "Close the analysis of %1 %2 and open the project %3?", "关闭 %1 %2 的分析并打开项目 %3?")
+                .arg(QString::fromStdString(m_strTestName.str()), QString::fromStdString(m_strTestNo.str()),
+                     QString::fromStdString(path));
+        if (AfxMessageBox(question.toUtf8().constData(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+    }
+    return SwitchProject(path);
 }
 
 bool CKovuApp::SwitchProject(const std::string& projectFile)
@@ -98,7 +155,10 @@ bool CKovuApp::SwitchProject(const std::string& projectFile)
     // is taken.
     CloseAllDocuments();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (HasOpenDocuments())
+        return false;
     UseProject(*loaded.settings);
+    RememberProject();
     return OpenTpaDocument();
 }
 
@@ -192,6 +252,19 @@ void CKovuApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CKovuApp::OnOpenProject()
+{
+    const std::string file = AskForProjectFile();
+    if (!file.empty())
+        AskAndSwitchProject(file);
+}
+
+void CKovuApp::OnRecentProject(UINT index)
+{
+    if (index < GetRecentFiles().size())
+        AskAndSwitchProject(GetRecentFiles()[index]);
 }
 
 void CKovuApp::OnExportUffWithoutView()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -454,4 +455,32 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
         app.m_nPathDirection[p] = known ? project.pathDofs[p].direction : 0;
     }
     std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
+}
+
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages)
+{
+    const QString file = QString::fromStdString(path);
+    auto why = [&](const char* english, const char* chinese, const QString& detail) {
+        return QString::fromUtf8(englishMessages ? english : chinese).arg(file, detail).toStdString();
+    };
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return why("%1: the colours cannot be saved: the project file cannot be read (%2)",
+                   "%1: 无法保存颜色: 项目文件无法读取 (%2)", in.errorString());
+    QJsonParseError parseError;
+    QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    in.close();
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return why("%1: the colours cannot be saved: the project file is no longer a JSON object (%2)",
+                   "%1: 无法保存颜色: 项目文件已不是 JSON 对象 (%2)", parseError.errorString());
+    QJsonArray array;
+    for (COLORREF color : colors)
+        array.append(QString::fromStdString(ColorText(color)));
+    QJsonObject root = doc.object();
+    root.insert(QLatin1String("colors"), array);
+    doc.setObject(root);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toJson(QJsonDocument::Indented)) < 0 || !out.commit())
+        return why("%1: the colours cannot be saved (%2)", "%1: 无法保存颜色 (%2)", out.errorString());
+    return {};
 }

@@ -50,6 +50,11 @@ struct ProjectLoadResult {
 // Reads and checks a project file; messages in the given language.
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
+// Writes the colours as the project's "colors", every other entry kept (the
+// file is written anew, its keys in alphabetical order). Returns why it
+// failed, naming the file; empty on success.
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
+
 // Page background, plot fill, target, grid and ticks, text, total sum and
 // cursor, then three more curve colours: dark lines on a light page.
 GraphColors DefaultGraphColors();

@@ -7,6 +7,7 @@
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "display/TULOView.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <charconv>
@@ -199,12 +200,17 @@ void CTULOView::OnExportResults()
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
+    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder,
+                            english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。"))
         return;
     const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
+        ShowStatusNote("%s", "%s", text);
         AfxMessageBox(text, MB_OK);
+        return;
     }
+    ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
+                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder);
 }

@@ -94,6 +94,9 @@ public:
     void DrawSourceDecomposition(CDC* pDC);
     void OnCopyBitmap();
     void OnSaveBitmap();
+    // The framework's print commands, then a status note of where the page went.
+    void OnFilePrintWithNote();
+    void OnFilePrintDirectWithNote();
 
     // cursor, output_mode, lines, computed, completed_computations: the
     // state scripts may read.

@@ -59,6 +59,8 @@ constexpr UINT IDM_OPERATING_SAMPLING = 32982;
 constexpr UINT IDM_TPA_FREQUENCY = 32775;
 constexpr UINT IDM_TPA_TIME = 32776;
 constexpr UINT IDM_GRAPH_COLORS = 32786;
+// The host's: another project (its recent ones come as ID_FILE_MRU_FILE1 + i).
+constexpr UINT IDM_OPEN_PROJECT = 32850;
 constexpr UINT IDM_TOOL_AMPLIFY = 32779;
 constexpr UINT IDM_TOOL_REDUCE = 32780;
 constexpr UINT IDM_TOOL_RECOVER = 32781;

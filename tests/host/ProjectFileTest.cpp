@@ -1,5 +1,8 @@
 #include "ProjectFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -396,6 +399,40 @@ TEST_F(ProjectFileTest, ApplyFillsTheHostFieldsAndClearsWhatALargerProjectLeft)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(app.m_bFrfFlag[p][i] != 0, expectedFlags[p][i] != 0) << p << "," << i;
     EXPECT_EQ(app.m_crGraph[5], DefaultGraphColors()[5]);
+}
+
+} // namespace
+
+namespace {
+
+// The colours go into "colors"; every other entry stays as it was.
+TEST(SaveProjectColors, WritesTheColoursAndKeepsTheRest)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("kovu-colours-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    const std::string file = QDir(dir).filePath(QStringLiteral("project.json")).toStdString();
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(R"({"data_path": ".", "test_name": "Car01", "test_no": "1", "language": "chinese",
+                      "paths": ["Mount"], "responses": ["Ear"], "frf_available": "auto"})");
+    }
+    GraphColors colors = DefaultGraphColors();
+    colors[0] = RGB(0x12, 0x34, 0x56);
+    colors[8] = RGB(0xAB, 0xCD, 0xEF);
+    EXPECT_EQ(SaveProjectColors(file, colors, true), "");
+    const ProjectLoadResult loaded = LoadProjectFile(file, true);
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_EQ(loaded.settings->colors, colors);
+    EXPECT_EQ(loaded.settings->testName, "Car01");
+    EXPECT_EQ(loaded.settings->english, std::optional<bool>(false));
+    EXPECT_EQ(loaded.settings->paths, std::vector<std::string>{"Mount"});
+
+    const std::string missing = QDir(dir).filePath(QStringLiteral("gone/project.json")).toStdString();
+    const std::string error = SaveProjectColors(missing, colors, false);
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    EXPECT_NE(error.find("无法保存颜色"), std::string::npos) << error;
+    QDir(dir).removeRecursively();
 }
 
 } // namespace
