@@ -295,11 +295,6 @@ struct CMDIFrameWnd::Impl {
     QMainWindow* window = nullptr;
     QMdiArea* area = nullptr;
     QToolBar* toolBar = nullptr;
-    // The pop-up menus of each menu resource, made the first time it is
-    // shown and kept (children of the window) while the bar swaps between
-    // them: every frame activation shows a menu, and menus made anew each
-    // time would pile up, since taking them off the bar does not delete them.
-    std::map<UINT, std::vector<QMenu*>> menus;
     std::vector<QAction*> accelerators; // children of window
 };
 
@@ -424,31 +419,25 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     UseAccelerators(nIDResource);
     QMenuBar* bar = m_impl->window->menuBar();
-    bar->clear(); // takes the menus off the bar without deleting them
-    auto found = m_impl->menus.find(nIDResource);
-    if (found == m_impl->menus.end()) {
-        std::vector<QMenu*> made;
-        if (const ResMenu* menu = AfxFindMenu(nIDResource))
-            for (const ResMenuItem& popup : menu->popups) {
-                auto* m = new QMenu(popupLabel(popup.text), m_impl->window);
-                addMenuItems(m, popup.items, this);
-                made.push_back(m);
-            }
-        found = m_impl->menus.emplace(nIDResource, std::move(made)).first;
-    }
-    for (QMenu* m : found->second)
+    // Taking menus off the bar does not delete them, and every frame
+    // activation shows a menu: the old ones go, later, since a menu may
+    // still be finishing the event that led here.
+    for (QAction* action : bar->actions())
+        if (QMenu* old = action->menu())
+            old->deleteLater();
+    bar->clear();
+    const ResMenu* menu = AfxFindMenu(nIDResource);
+    if (!menu)
+        return;
+    for (const ResMenuItem& popup : menu->popups) {
+        auto* m = new QMenu(popupLabel(popup.text), m_impl->window);
+        addMenuItems(m, popup.items, this);
         bar->addMenu(m);
+    }
 }
 
 void CMDIFrameWnd::RefreshMenu()
 {
-    // The kept menus hold the old recent file list: make them anew. They go
-    // later, as a click in one of them may be what is being delivered now.
-    m_impl->window->menuBar()->clear();
-    for (auto& [id, menus] : m_impl->menus)
-        for (QMenu* m : menus)
-            m->deleteLater();
-    m_impl->menus.clear();
     CMDIChildWnd* child = MDIGetActive();
     ShowMenu(child ? child->GetMenuId() : m_nIDResource);
 }

@@ -237,6 +237,12 @@ void Poll()
     Scenario& s = scenario();
     if (s.next >= s.steps.size() || !s.failure.empty())
         return;
+    // Without a window manager nothing gives the focus back to the main
+    // window when a dialog has gone, so it asks for it, as a user's click
+    // on the window would.
+    QWidget* main = MainWidget();
+    if (main && main->isVisible() && NoModal() && !OpenPopup() && !main->isActiveWindow())
+        main->activateWindow();
     Step& step = s.steps[s.next];
     if (!step.ready()) {
         if (s.sinceStepStart.elapsed() > kStepTimeoutMs)

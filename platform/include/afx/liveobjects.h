@@ -8,5 +8,7 @@
 void AfxStartLiveObjectCount();
 // Objects made since the count started minus those destroyed since.
 long AfxLiveObjectCount();
-// Heap bytes in use now, as the allocator reports them.
+// Heap bytes in use now, as malloc reports them; 0 under AddressSanitizer,
+// whose byte counter drifts with every thread made (its leak checker covers
+// what is lost there).
 std::size_t AfxHeapBytesInUse();
