@@ -109,12 +109,36 @@ struct FftTable {
         std::vector<double> c1, s1, c3, s3; // per position j in a group
     };
     std::vector<Stage> stages;
+    // The blocks of at most kSmallBlock points at which the stages above
+    // hand over (first index, length): each is finished on its own, all its
+    // smaller butterflies and the length-two ones at once, while it sits in
+    // registers.
+    std::vector<std::pair<long long, int>> smallBlocks;
     std::vector<std::pair<long long, long long>> swaps;
     std::vector<long long> fixedPoints; // indices the bit reversal leaves in place
 };
 
+// Blocks of this many points or fewer are finished one by one.
+constexpr int kSmallBlock = 16;
+
+// The split-radix recursion: a block of length N (above 2) takes one
+// butterfly stage, then its first half and its two last quarters go on in
+// the same way; a block of length 2 ends in the length-two butterfly. The
+// stages above visit exactly these blocks.
+void CollectSmallBlocks(FftTable& table, long long first, long long length)
+{
+    if (length <= kSmallBlock) {
+        table.smallBlocks.emplace_back(first, static_cast<int>(length));
+        return;
+    }
+    CollectSmallBlocks(table, first, length / 2);
+    CollectSmallBlocks(table, first + length / 2, length / 4);
+    CollectSmallBlocks(table, first + 3 * length / 4, length / 4);
+}
+
 void BuildStages(FftTable& table, long long n, int m)
 {
+    CollectSmallBlocks(table, 0, n);
     const double twoPi = 8.0 * std::atan(1.0);
     long long b = 2 * n;
     for (int stage = 1; stage < m; ++stage) {
@@ -220,6 +244,40 @@ inline __attribute__((always_inline)) void StageGroups(const FftTable::Stage& s,
                        s.c1.data(), s.s1.data(), s.c3.data(), s.s3.data(), u);
 }
 
+// The twiddles of the stages whose quarter is 1, 2 and 4.
+struct SmallTwiddles {
+    const double* c1[3] = {};
+    const double* s1[3] = {};
+    const double* c3[3] = {};
+    const double* s3[3] = {};
+};
+
+constexpr int QuarterIndex(int quarter) { return quarter == 1 ? 0 : quarter == 2 ? 1 : 2; }
+
+// One block of length N, finished: the butterflies of every stage within it
+// in the recursion's order, then the length-two ones (the same arithmetic
+// as the stage passes and LengthTwoStage, so the same bits).
+template <int N>
+inline __attribute__((always_inline)) void FinishBlock(double* x, double* y, const SmallTwiddles& t)
+{
+    if constexpr (N == 2) {
+        const double x0 = x[0], x1 = x[1];
+        x[0] = x0 + x1;
+        x[1] = x0 - x1;
+        const double y0 = y[0], y1 = y[1];
+        y[0] = y0 + y1;
+        y[1] = y0 - y1;
+    } else if constexpr (N > 2) {
+        constexpr int u = N / 4;
+        constexpr int q = QuarterIndex(u);
+        ButterflyGroup(x, x + u, x + 2 * u, x + 3 * u, y, y + u, y + 2 * u, y + 3 * u, t.c1[q], t.s1[q], t.c3[q],
+                       t.s3[q], u);
+        FinishBlock<N / 2>(x, y, t);
+        FinishBlock<N / 4>(x + N / 2, y + N / 2, t);
+        FinishBlock<N / 4>(x + 3 * N / 4, y + 3 * N / 4, t);
+    }
+}
+
 // Built for AVX2 and for any x86-64, picked when loaded; neither fuses
 // multiply and add, so both round alike.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -227,12 +285,27 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 void TabledStages(const FftTable& table, double* x, double* y)
 {
+    SmallTwiddles twiddles;
     for (const FftTable::Stage& s : table.stages) {
-        switch (s.u) {
-        case 1: StageGroups<1>(s, x, y); break;
-        case 2: StageGroups<2>(s, x, y); break;
-        case 4: StageGroups<4>(s, x, y); break;
-        default: StageGroups<0>(s, x, y); break;
+        if (s.u <= kSmallBlock / 4) {
+            const int q = QuarterIndex(static_cast<int>(s.u));
+            twiddles.c1[q] = s.c1.data();
+            twiddles.s1[q] = s.s1.data();
+            twiddles.c3[q] = s.c3.data();
+            twiddles.s3[q] = s.s3.data();
+        } else {
+            StageGroups<0>(s, x, y);
+        }
+    }
+    for (const auto& [first, length] : table.smallBlocks) {
+        double* bx = x + first;
+        double* by = y + first;
+        switch (length) {
+        case 16: FinishBlock<16>(bx, by, twiddles); break;
+        case 8: FinishBlock<8>(bx, by, twiddles); break;
+        case 4: FinishBlock<4>(bx, by, twiddles); break;
+        case 2: FinishBlock<2>(bx, by, twiddles); break;
+        default: break; // a block of one point has nothing to do
         }
     }
 }
@@ -282,7 +355,6 @@ void Fft(double* x, double* y, int n)
     const double scale = 1.0 / n;
     if (const FftTable* table = g_tables.byExponent[m].load(std::memory_order_acquire)) {
         TabledStages(*table, x, y);
-        LengthTwoStage(x, y, n);
         SwapAndScale(*table, x, y, scale);
         return;
     }
