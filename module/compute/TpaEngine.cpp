@@ -23,8 +23,6 @@
 
 namespace {
 
-int g_threadCount = 0;
-
 // The frame spectra of one batch of frames are kept together, at most
 // about this many bytes, so each line's worker goes through the batch's
 // frames in one visit.
@@ -90,16 +88,6 @@ bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 }
 
 } // namespace
-
-void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
-
-int TpaThreadCount()
-{
-    if (g_threadCount > 0)
-        return g_threadCount;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
-}
 
 bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
                    TpaFrames& frames)
@@ -243,7 +231,7 @@ class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
-          m_lease(TpaThreadCount()), m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
+          m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
         m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;

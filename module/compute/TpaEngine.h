@@ -6,6 +6,7 @@
 #pragma once
 
 #include "compute/Notifier.h"
+#include "compute/WorkerPool.h" // SetTpaThreadCount, TpaThreadCount
 
 constexpr int kTpaMaxPaths = 50;
 constexpr int kTpaMaxResponses = 50;
@@ -56,10 +57,6 @@ public:
     virtual void BeginPhase(TpaPhase phase, int lower, int upper) = 0;
     virtual void SetPosition(int position) = 0;
 };
-
-// Threads for the lines of a computation: n >= 1, or 0 for one per core.
-void SetTpaThreadCount(int n);
-int TpaThreadCount();
 
 struct TpaFrames {
     int nStart = 0;   // first sample of frame 0
