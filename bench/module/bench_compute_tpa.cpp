@@ -55,9 +55,13 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w)
     }
     SetTpaThreadCount(static_cast<int>(state.range(0)));
     state.counters["threads"] = TpaThreadCount();
+    // Fewer frames than paths: each computation ends with its one warning
+    // that the last components carry no information.
+    const int warnings = w.frames < w.paths ? 1 : 0;
     for (auto _ : state) {
+        const int before = host.Messages();
         view->ComputeTpa();
-        if (!view->m_bComputed || host.Messages() > 0) {
+        if (!view->m_bComputed || host.Messages() != before + warnings) {
             state.SkipWithError("the computation did not finish cleanly");
             break;
         }
