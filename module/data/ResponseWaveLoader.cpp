@@ -3,7 +3,6 @@
 // read-only and converted straight into the wave row.
 #include "afx/filemap.h"
 #include "compute/Matrix.h"
-#include "compute/WorkerPool.h"
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
@@ -14,7 +13,6 @@
 #include "SampleCodec.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,8 +22,6 @@ namespace {
 constexpr int kSamplesPerBlock = 512;
 // Samples are counted in int everywhere; a longer wave could not be held.
 constexpr int kMaxBlocks = std::numeric_limits<int>::max() / kSamplesPerBlock;
-// A wave is converted and scaled in pieces of this many samples on all cores.
-constexpr int kSamplesPerPiece = 1 << 15;
 
 // What is wrong with a header that parsed, as a message naming the file;
 // empty when it is usable.
@@ -55,14 +51,11 @@ CString HeaderProblem(bool english, const CString& path, const WaveHeader& heade
 
 enum class SampleRead { kConverted, kNoFile, kStopped };
 
-// One piece of a wave: its samples converted into their place in the row
-// and divided by the calibration divisor.
 struct SampleConversion {
     int dataType;
     double* row;
     const void* samples;
     int count;
-    double divisor;
 };
 
 void ConvertMappedSamples(void* context)
@@ -71,35 +64,11 @@ void ConvertMappedSamples(void* context)
     int lowest = 0;
     int highest = 0; // the library reports the range; the loader has no use for it
     SampleCodecConvert(c->dataType, c->row, c->samples, c->count, 1, &lowest, &highest);
-    std::for_each(c->row, c->row + c->count, [divisor = c->divisor](double& sample) { sample /= divisor; });
 }
 
-// Converts the mapped samples piece by piece on the worker pool; false when
-// the file was cut short under a piece.
-bool ConvertPieces(int dataType, int bytesPerSample, int count, double divisor, const void* view, double* row)
-{
-    const int pieces = (count + kSamplesPerPiece - 1) / kSamplesPerPiece;
-    std::atomic<bool> complete{true};
-    CWorkerPoolLease lease;
-    lease.Pool().Run(
-        pieces, 1,
-        [&](int piece, int) {
-            const int first = piece * kSamplesPerPiece;
-            SampleConversion conversion{dataType, row + first,
-                                        static_cast<const char*>(view) + static_cast<std::size_t>(first) * bytesPerSample,
-                                        std::min(kSamplesPerPiece, count - first), divisor};
-            if (!AfxReadMappedViews(ConvertMappedSamples, &conversion))
-                complete = false;
-        },
-        nullptr);
-    return complete;
-}
-
-// Maps the first count samples of the file, converts them into row and
-// divides them by divisor. A missing file leaves the row as it is, without
-// a message.
-SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
-                             double divisor, double* row)
+// Maps the first count samples of the file and converts them into row.
+// A missing file leaves the row as it is, without a message.
+SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count, double* row)
 {
     HANDLE file = OpenFileForReading(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -121,7 +90,8 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
         CloseHandle(file);
         return SampleRead::kStopped;
     }
-    const bool read = ConvertPieces(dataType, bytesPerSample, count, divisor, view, row);
+    SampleConversion conversion{dataType, row, view, count};
+    const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
     CloseHandle(file);
     CloseHandle(mapping);
     FlushViewOfFile(view);
@@ -232,16 +202,14 @@ void CTULOView::LoadResponseWaves()
 
         int bytesPerSample = 0;
         SampleCodecBytesPerSample(header->nDataType, &bytesPerSample);
-        const double divisor = header->dScaleDivisor / header->dScaleMultiplier;
-        const SampleRead read =
-            ConvertSampleFile(english, samplePath, header->nDataType, bytesPerSample, samples, divisor, m_ppWave[r]);
-        if (read == SampleRead::kStopped) {
+        if (ConvertSampleFile(english, samplePath, header->nDataType, bytesPerSample, samples, m_ppWave[r]) ==
+            SampleRead::kStopped) {
             Invalidate(FALSE);
             return;
         }
+        const double divisor = header->dScaleDivisor / header->dScaleMultiplier;
         double* row = m_ppWave[r];
-        if (read == SampleRead::kNoFile) // the row is scaled all the same (a zero may take the divisor's sign)
-            std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
+        std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
         // A NaN or infinity (float samples, or a calibration that overflows)
         // would spread through every result of the response.
         if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
