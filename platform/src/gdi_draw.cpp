@@ -40,6 +40,11 @@ QPen qtPen(const PenData& pen, int deviceWidth)
 
 QPoint toQ(CPoint p) { return QPoint(p.x, p.y); }
 
+// The pixels of a picture that writableImage has made unshared: the const
+// access, because the other one checks for sharing (and counts a detach)
+// on every call, which shows when thousands of lines are drawn.
+uchar* unsharedBits(const QImage& image) { return const_cast<uchar*>(image.constBits()); }
+
 // Fills a device rectangle of a memory DC's picture by writing its pixels,
 // the pixels the painter's fill would give (no clip, no transform, opaque
 // colour, 32-bit picture) without its per-call set-up, which shows when a
@@ -56,8 +61,9 @@ bool fillDeviceRectDirectly(DcImpl& d, const QRect& r, COLORREF color)
     if (area.isEmpty())
         return true;
     const QRgb pixel = opaque(color);
+    uchar* const bits = unsharedBits(*img);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * img->bytesPerLine());
         std::fill(line + area.left(), line + area.right() + 1, pixel);
     }
     return true;
@@ -162,10 +168,13 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
     // nearest pixel as Bresenham does; kept as quotient and remainder, it
     // grows by at most one per step since |d| <= steps.
     const long long denominator = 2 * steps;
-    long long numerator = 2 * first * minorAbs + steps;
-    long long offset = numerator / denominator;
-    long long remainder = numerator % denominator;
-    uchar* const bits = image.bits(); // the caller's picture is unshared
+    long long offset = 0, remainder = steps; // at step 0, no division needed
+    if (first > 0) {
+        const long long numerator = 2 * first * minorAbs + steps;
+        offset = numerator / denominator;
+        remainder = numerator % denominator;
+    }
+    uchar* const bits = unsharedBits(image);
     const qsizetype bytesPerLine = image.bytesPerLine();
     for (long long i = first; i <= last; ++i) {
         if (i > first) {
@@ -370,7 +379,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int byteCount)
     const RealizedFont& font = d.realizedFont();
     const QString s = QString::fromUtf8(text, byteCount);
     const CPoint at = d.toDeviceClamped({x, y});
-    const int width = static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(s)));
+    const int width = static_cast<int>(std::lround(textAdvance(font, s)));
 
     int left = at.x;
     if ((d.textAlign & TA_CENTER) == TA_CENTER)
@@ -412,7 +421,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int byteCount) const
         return {};
     const RealizedFont& font = m_impl->realizedFont();
     const QString s = QString::fromUtf8(text, std::max(0, byteCount));
-    const double width = QFontMetricsF(font.font).horizontalAdvance(s);
+    const double width = textAdvance(font, s);
     return CSize(static_cast<int>(std::lround(width / m_impl->scaleX())),
                  static_cast<int>(std::lround((font.ascent + font.descent) / m_impl->scaleY())));
 }
