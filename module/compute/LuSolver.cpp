@@ -33,6 +33,21 @@ bool RowScales(double** a, int n, std::vector<double>& vv)
 
 constexpr int kPanelWidth = 8;
 
+// The row with the largest scaled figure in one column, on equal figures
+// the later row (rows are offered in ascending order).
+struct PivotSearch {
+    double big = 0.0;
+    int row;
+    explicit PivotSearch(int first) : row(first) {}
+    void Offer(int i, double figure)
+    {
+        if (figure >= big) {
+            big = figure;
+            row = i;
+        }
+    }
+};
+
 // S elimination steps on one row at once, in their order:
 // row[c] = ((row[c] - l[0] u[0][c]) - l[1] u[1][c]) - ... One pass over the
 // row instead of one per step, the same roundings.
@@ -75,20 +90,42 @@ void EliminateStepsFromRow(double* __restrict row, const double* const* u, const
     }
 }
 
-// The row with the largest scaled figure in one column, on equal figures
-// the later row (rows are offered in ascending order).
-struct PivotSearch {
-    double big = 0.0;
-    int row;
-    explicit PivotSearch(int first) : row(first) {}
-    void Offer(int i, double figure)
-    {
-        if (figure >= big) {
-            big = figure;
-            row = i;
-        }
+// Every row from `end` on through the S steps of the panel at column j
+// (see EliminateSteps), each then offered as the pivot of column end.
+template <int S>
+inline __attribute__((always_inline)) void EliminatePanelFromRows(double** a, const double* const* u, int j, int end,
+                                                                  int n, const double* vv, PivotSearch& next)
+{
+    double l[S];
+    for (int i = end; i < n; ++i) {
+        double* row = a[i];
+        for (int t = 0; t < S; ++t)
+            l[t] = row[j + t];
+        EliminateSteps<S>(row, u, l, end, n);
+        next.Offer(i, vv[i] * std::fabs(row[end]));
     }
-};
+}
+
+// One call per panel rather than one per row: the rows are short, and a
+// call through the clones' dispatch costs about as much as a row's steps.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminatePanelBelow(double** a, const double* const* u, int w, int j, int end, int n, const double* vv,
+                         PivotSearch& next)
+{
+    switch (w) {
+    case 8: EliminatePanelFromRows<8>(a, u, j, end, n, vv, next); break;
+    case 7: EliminatePanelFromRows<7>(a, u, j, end, n, vv, next); break;
+    case 6: EliminatePanelFromRows<6>(a, u, j, end, n, vv, next); break;
+    case 5: EliminatePanelFromRows<5>(a, u, j, end, n, vv, next); break;
+    case 4: EliminatePanelFromRows<4>(a, u, j, end, n, vv, next); break;
+    case 3: EliminatePanelFromRows<3>(a, u, j, end, n, vv, next); break;
+    case 2: EliminatePanelFromRows<2>(a, u, j, end, n, vv, next); break;
+    case 1: EliminatePanelFromRows<1>(a, u, j, end, n, vv, next); break;
+    default: break;
+    }
+}
 
 // Swaps the pivot row into row j and guards a zero pivot.
 void UsePivot(double** a, int n, int j, int imax, int* indx, double* d, std::vector<double>& vv)
@@ -163,12 +200,7 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
             EliminateStepsFromRow(a[j + s], u, l, s, end, n);
         }
         next = PivotSearch(end);
-        for (int i = end; i < n; ++i) {
-            for (int t = 0; t < w; ++t)
-                l[t] = a[i][j + t];
-            EliminateStepsFromRow(a[i], u, l, w, end, n);
-            next.Offer(i, vv[i] * std::fabs(a[i][end]));
-        }
+        EliminatePanelBelow(a, u, w, j, end, n, vv.data(), next);
     }
     return 1;
 }
