@@ -31,8 +31,13 @@ public:
         m_edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
             m_choose = buttons->button(QDialogButtonBox::Open);
-        if (m_choose)
-            m_choose->installEventFilter(this);
+        if (!m_edit || !m_choose)
+            return;
+        // After Qt's own judgement of the text, which may leave Choose
+        // disabled from an earlier name (an existing file on the way to
+        // "file/new") without disabling it anew.
+        connect(m_edit, &QLineEdit::textChanged, this, [this] { keepChooseForNewFolder(); });
+        m_choose->installEventFilter(this);
     }
     QString chosen() const { return m_chosen; }
 
@@ -57,13 +62,18 @@ protected:
     // for a new name, it is enabled again.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_choose && event->type() == QEvent::EnabledChange && !m_choose->isEnabled() &&
-            !newFolderTyped().isEmpty())
-            m_choose->setEnabled(true);
+        if (watched == m_choose && event->type() == QEvent::EnabledChange)
+            keepChooseForNewFolder();
         return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    void keepChooseForNewFolder()
+    {
+        if (!m_choose->isEnabled() && !newFolderTyped().isEmpty())
+            m_choose->setEnabled(true);
+    }
+
     // The absolute path of the name typed, when nothing exists there yet.
     QString newFolderTyped() const
     {

@@ -51,7 +51,10 @@ private:
             chooser->reject();
             return;
         }
-        edit->setText(m_name);
+        // Key by key: the chooser judges every name on the way.
+        edit->clear();
+        for (const QChar key : m_name)
+            edit->insert(QString(key));
         m_chooseEnabled = choose->isEnabled();
         // Clicked from the event loop: a message box it opens runs a loop of
         // its own, in which this timer must fire again to close it.
