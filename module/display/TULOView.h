@@ -42,12 +42,17 @@ public:
     // The page shown before any computation: the background only, and the
     // not-computed message in the panel's readout.
     void DrawNotComputedPage(CDC* pDC);
+    // A window too small for any plot: the background and a short note; the
+    // panel's readout still follows the cursor.
+    void DrawTooSmallPage(CDC* pDC);
 
     // --- measurement data (data/) ---
-    // A rows x cols array of zeros, one page-granular block per row; null
-    // (after a message when a row failed) if it cannot be had.
+    // A rows x cols array of zeros: every row page-aligned and followed by
+    // an inaccessible guard page, all rows in one mapping; null (after a
+    // message when the rows failed) if it cannot be had.
     double** AllocRows(int rows, int cols);
-    // Releases an array of AllocRows and empties the caller's slot.
+    // Releases an array of AllocRows, all its rows at once, and empties the
+    // caller's slot.
     static void FreeRows(double**& array, int rows);
     void LoadResponseWaves();
     void LoadFrfs();
@@ -60,6 +65,9 @@ public:
 
     // --- computation (data/ViewCompute.cpp) ---
     void ComputeTpa();
+    // Whether the panel's time range differs from the one the results shown
+    // were computed for.
+    bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
     // Whether a computation has left every array the output is made of.

@@ -51,6 +51,7 @@ private:
     CTULOView* TakeOwnView();
     // Gives the keyboard to the view pane.
     void ActivateView();
+    void RefreshForTimeRange();
 
     DECLARE_MESSAGE_MAP()
 };
