@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 class FolderChooserAnswer {
 public:
     FolderChooserAnswer(QString directory, QString name) : m_directory(std::move(directory)), m_name(std::move(name))

@@ -36,11 +36,11 @@ TEST(FolderChooser, TypedNamesAreMadeAndTakenOrSaidToBeImpossible)
         if (c.chosen) {
             EXPECT_EQ(folder.str(), path.toStdString()) << c.typed;
             EXPECT_TRUE(QFileInfo(path).isDir()) << c.typed;
-            EXPECT_EQ(answer.Message(), QString()) << c.typed;
+            EXPECT_EQ(answer.Message().toStdString(), "") << c.typed;
         } else {
             EXPECT_EQ(folder.str(), "unchanged") << c.typed;
             EXPECT_FALSE(QFileInfo::exists(path)) << c.typed;
-            EXPECT_EQ(answer.Message(), path + QStringLiteral(": 无法创建文件夹。")) << c.typed;
+            EXPECT_EQ(answer.Message().toStdString(), path.toStdString() + ": 无法创建文件夹。") << c.typed;
         }
     }
 }
