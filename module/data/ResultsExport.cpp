@@ -277,6 +277,22 @@ void CTULOView::ShowNothingToExport() const
                   MB_OK);
 }
 
+bool CTULOView::ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder)
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    return AfxBrowseForFolder(this, english ? englishTitle : chineseTitle, folder,
+                              english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。");
+}
+
+// The status bar keeps no earlier success next to the failure.
+void CTULOView::ShowCannotWrite(const std::string& path) const
+{
+    CString text;
+    text.Format(m_pApp && m_pApp->m_bEnglish ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
+    ShowStatusNote("%s", "%s", text.GetString());
+    AfxMessageBox(text, MB_OK);
+}
+
 std::string CTULOView::WriteResultFiles(const std::string& folder) const
 {
     return ResultsWriter(*this, folder).WriteAll();
@@ -284,23 +300,17 @@ std::string CTULOView::WriteResultFiles(const std::string& folder) const
 
 void CTULOView::OnExportResults()
 {
-    const bool english = m_pApp && m_pApp->m_bEnglish;
     if (!HasResults()) {
         ShowNothingToExport();
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder,
-                            english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。"))
+    if (!ChooseOutputFolder("Folder for the results", "选择结果文件夹", folder))
         return;
-    const std::string failed = WriteResultFiles(folder.str());
-    if (!failed.empty()) {
-        CString text;
-        text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
-        ShowStatusNote("%s", "%s", text);
-        AfxMessageBox(text, MB_OK);
+    if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
+        ShowCannotWrite(failed);
         return;
     }
     ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
-                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder);
+                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder.GetString());
 }

@@ -3,12 +3,12 @@
 // printing page set-up, the printing footer), plus a page number: a cover,
 // the summary table, the level map, spectrum and vector graph of every
 // loaded response, and the two source pages.
-#include "afx/folderdialog.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/HostApp.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <algorithm>
@@ -386,20 +386,6 @@ private:
     std::vector<ReportPage> m_pages;
 };
 
-// What was written and where, in the main window's status bar.
-void ShowOutputNote(const CString& note)
-{
-    if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
-        main->SetStatusText(note);
-}
-
-void ShowCannotWrite(bool english, const std::string& path)
-{
-    CString text;
-    text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
-    AfxMessageBox(text, MB_OK);
-}
-
 } // namespace
 
 bool CTULOView::DrawReport(CPdfDocumentDC& document)
@@ -417,10 +403,10 @@ void CTULOView::OnGenerateReport()
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the report" : "选择报告文件夹", folder))
+    if (!ChooseOutputFolder("Folder for the report", "选择报告文件夹", folder))
         return;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
-        ShowCannotWrite(english, failed);
+        ShowCannotWrite(failed);
         return;
     }
     const std::string pdf = folder.str() + "/report.pdf";
@@ -439,12 +425,9 @@ void CTULOView::OnGenerateReport()
     // The printing set-up has been in force; the screen is drawn anew.
     Invalidate(FALSE);
     if (!written) {
-        ShowCannotWrite(english, pdf);
+        ShowCannotWrite(pdf);
         return;
     }
-    CString note;
-    note.Format(english ? "Report written: %s (%d pages) and the CSV files in %s"
-                        : "报告已写出: %s (%d 页), CSV 文件在 %s",
-                pdf.c_str(), document.GetPageCount(), folder.GetString());
-    ShowOutputNote(note);
+    ShowStatusNote("Report written: %s (%d pages) and the CSV files in %s", "报告已写出: %s (%d 页), CSV 文件在 %s",
+                   pdf.c_str(), document.GetPageCount(), folder.GetString());
 }

@@ -54,9 +54,9 @@ void NotePrintedPage()
     if (destination.IsEmpty())
         return;
     if (AfxGetLastPrintedPageCount() > 0)
-        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination);
+        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination.GetString());
     else
-        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination);
+        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination.GetString());
 }
 
 } // namespace

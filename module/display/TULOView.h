@@ -74,6 +74,11 @@ public:
     bool HasResults() const;
     // The "nothing to export" message of the output commands.
     void ShowNothingToExport() const;
+    // The folder chooser of the output commands, titled in the host's language.
+    bool ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder);
+    // An output command's failure: the file it could not write, in the status
+    // bar and a message.
+    void ShowCannotWrite(const std::string& path) const;
     // The CSV files into folder; the path of the file that could not be
     // written, or empty.
     std::string WriteResultFiles(const std::string& folder) const;
