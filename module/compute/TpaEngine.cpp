@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -80,6 +81,14 @@ bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 
 } // namespace
 
+int InversionResponseCount(const TpaWorkspace& ws)
+{
+    int count = 0;
+    for (int r = 0; r < ws.nResponses; ++r)
+        count += ws.heldOut && ws.heldOut[r] ? 0 : 1;
+    return count;
+}
+
 void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
 
 int TpaThreadCount()
@@ -95,6 +104,9 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
 {
     if (!CheckWorkspace(ws, notifier))
         return false;
+    if (const TpaRefusal refusal = CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nPaths);
+        refusal.Refused())
+        return Refuse(notifier, refusal.english, refusal.chinese);
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
     // Fft leaves any other length untransformed: the samples would pass for
@@ -235,6 +247,9 @@ public:
         m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
         m_compRe = ws.compRe ? ws.compRe : m_ownCompRe;
         m_compIm = ws.compIm ? ws.compIm : m_ownCompIm;
+        for (int r = 0; r < R; ++r)
+            if (!(ws.heldOut && ws.heldOut[r]))
+                m_inversionRows.push_back(r);
     }
     ~TpaRun() { FreeTemporaries(); }
 
@@ -242,6 +257,8 @@ public:
 
 private:
     bool Used(int p, int r) const { return m_ws.frfFlag[p * m_ws.frfFlagStride + r] != 0; }
+    // Path p's FRF to response r takes part in identifying the forces.
+    bool Inverted(int p, int r) const { return Used(p, r) && !(m_ws.heldOut && m_ws.heldOut[r]); }
     // The FRFs line by line: a line's P x R values lie together instead of
     // in P x R separate rows, which is what every per-line loop reads.
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
@@ -261,6 +278,14 @@ private:
     void FrameLoop();
     void TransformFrame(int k, int r);
     void SolveLine(int k, int l, int worker);
+    void SolveNormalEquations(int l, double* x);
+    // The regularised methods: per line the matrix X with F = X Y over the
+    // responses of the identification, from the SVD of the line's FRFs.
+    bool Regularised() const { return m_ws.inversion.method != TpaInversionMethod::Exact; }
+    ComplexMatrixRows LineFrfMatrix(int l) const;
+    void RecordDiagnostics(int l, const std::vector<double>& sigma);
+    bool FormRegularisedInverses();
+    void ApplyRegularisedInverse(int l, double* x) const;
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
@@ -284,6 +309,9 @@ private:
     std::atomic<bool> m_bLineOutOfMemory{false};
     std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
+    std::vector<int> m_inversionRows;       // the responses of the identification, in order
+    std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
+    TpaDiagnostics m_diagnostics;
     double** m_ownForceRe[kTpaMaxPaths] = {};
     double** m_ownForceIm[kTpaMaxPaths] = {};
     double** m_ownCompRe[kTpaMaxPaths] = {};
@@ -310,12 +338,88 @@ bool TpaRun::AllocateTemporaries()
     for (DecompositionScratch& s : m_decompositionScratch)
         if (!s.Allocate(P))
             return false;
+    const int inverted = static_cast<int>(m_inversionRows.size());
     try {
         m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
+        m_diagnostics.singularValues.assign(static_cast<std::size_t>(L) * P, 0.0);
+        m_diagnostics.condition.assign(static_cast<std::size_t>(L), 0.0);
+        m_diagnostics.kept.assign(static_cast<std::size_t>(L), 0);
+        if (Regularised())
+            m_inverse.assign(static_cast<std::size_t>(L) * P * inverted, 0.0);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return m_factors.Allocate(L, 2 * P);
+    m_diagnostics.nPaths = P;
+    m_diagnostics.nLines = L;
+    m_diagnostics.nInversionResponses = inverted;
+    m_diagnostics.inversion = m_ws.inversion;
+    return Regularised() || m_factors.Allocate(L, 2 * P);
+}
+
+// H of line l: one row per response of the identification, one column per
+// path; a pair without an FRF counts as zero.
+ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    ComplexMatrixRows h(static_cast<std::size_t>(rows) * P, 0.0);
+    for (int i = 0; i < rows; ++i) {
+        const int r = m_inversionRows[static_cast<std::size_t>(i)];
+        for (int p = 0; p < P; ++p)
+            if (Used(p, r))
+                h[static_cast<std::size_t>(i) * P + p] = {FrfRe(p, r, l), FrfIm(p, r, l)};
+    }
+    return h;
+}
+
+void TpaRun::RecordDiagnostics(int l, const std::vector<double>& sigma)
+{
+    std::copy(sigma.begin(), sigma.end(), m_diagnostics.singularValues.begin() + static_cast<std::ptrdiff_t>(l) * P);
+    m_diagnostics.condition[static_cast<std::size_t>(l)] = ConditionNumber(sigma);
+    m_diagnostics.kept[static_cast<std::size_t>(l)] =
+        KeptSingularValues(m_ws.inversion, sigma, static_cast<int>(m_inversionRows.size()));
+}
+
+// One SVD per line serves every frame, as the LU factors do for the exact
+// method; a zero column (a path without FRFs at a line) is no failure here.
+bool TpaRun::FormRegularisedInverses()
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    std::atomic<bool> outOfMemory{false};
+    m_pool.Run(
+        L, kLineChunk,
+        [&](int l, int) {
+            CopyLineFrfs(l);
+            ComplexMatrixRows x;
+            std::vector<double> sigma;
+            if (!RegularisedInverse(LineFrfMatrix(l), rows, P, m_ws.inversion, x, sigma)) {
+                outOfMemory = true;
+                return;
+            }
+            std::copy(x.begin(), x.end(), m_inverse.begin() + static_cast<std::ptrdiff_t>(l) * P * rows);
+            RecordDiagnostics(l, sigma);
+        },
+        nullptr);
+    if (outOfMemory)
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
+    return !outOfMemory;
+}
+
+void TpaRun::ApplyRegularisedInverse(int l, double* x) const
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    const std::complex<double>* inverse = m_inverse.data() + static_cast<std::size_t>(l) * P * rows;
+    for (int p = 0; p < P; ++p) {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < rows; ++i) {
+            const int r = m_inversionRows[static_cast<std::size_t>(i)];
+            const std::complex<double> g = inverse[static_cast<std::size_t>(p) * rows + i];
+            const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+            re += g.real() * yr - g.imag() * yi;
+            im += g.real() * yi + g.imag() * yr;
+        }
+        x[p] = re;
+        x[P + p] = im;
+    }
 }
 
 void TpaRun::FreeTemporaries()
@@ -340,7 +444,7 @@ void TpaRun::FormNormalMatrix(int l, double** g) const
         for (int p2 = 0; p2 < P; ++p2) {
             double re = 0.0, im = 0.0;
             for (int r = 0; r < R; ++r) {
-                if (!Used(p1, r) || !Used(p2, r))
+                if (!Inverted(p1, r) || !Inverted(p2, r))
                     continue;
                 const double h1r = FrfRe(p1, r, l), h1i = FrfIm(p1, r, l);
                 const double h2r = FrfRe(p2, r, l), h2i = FrfIm(p2, r, l);
@@ -374,6 +478,7 @@ bool TpaRun::FactoriseNormalMatrices()
         L, kLineChunk,
         [&](int l, int) {
             CopyLineFrfs(l);
+            RecordDiagnostics(l, SingularValues(LineFrfMatrix(l), static_cast<int>(m_inversionRows.size()), P));
             double** g = m_factors.Matrix(l);
             FormNormalMatrix(l, g);
             CCollectingNotifier collected(m_bEnglish);
@@ -422,13 +527,13 @@ void TpaRun::TransformFrame(int k, int r)
     Fft(m_workRe[r], m_workIm[r], M);
 }
 
-void TpaRun::SolveLine(int k, int l, int worker)
+// x: the forces of line l in the current frame, real parts first.
+void TpaRun::SolveNormalEquations(int l, double* x)
 {
-    double* x = m_rhs[worker].data();
     for (int p = 0; p < P; ++p) {
         double re = 0.0, im = 0.0;
         for (int r = 0; r < R; ++r) {
-            if (!Used(p, r))
+            if (!Inverted(p, r))
                 continue;
             const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
             const double yr = m_workRe[r][l], yi = m_workIm[r][l];
@@ -439,6 +544,15 @@ void TpaRun::SolveLine(int k, int l, int worker)
         x[P + p] = im;
     }
     LuSolve(m_factors.Matrix(l), 2 * P, m_factors.Permutation(l), x);
+}
+
+void TpaRun::SolveLine(int k, int l, int worker)
+{
+    double* x = m_rhs[worker].data();
+    if (Regularised())
+        ApplyRegularisedInverse(l, x);
+    else
+        SolveNormalEquations(l, x);
     for (int p = 0; p < P; ++p) {
         m_forceRe[p][k][l] = x[p];
         m_forceIm[p][k][l] = x[P + p];
@@ -651,8 +765,8 @@ TpaOutcome TpaRun::Run()
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
-    if (!FactoriseNormalMatrices())
-        return TpaOutcome::NoSolution;
+    if (Regularised() ? !FormRegularisedInverses() : !FactoriseNormalMatrices())
+        return Regularised() ? TpaOutcome::OutOfMemory : TpaOutcome::NoSolution;
     m_progress.BeginPhase(TpaPhase::Frames, 1, A);
     ZeroResults();
     FrameLoop();
@@ -662,6 +776,8 @@ TpaOutcome TpaRun::Run()
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
+    if (m_ws.diagnostics)
+        *m_ws.diagnostics = std::move(m_diagnostics);
     return TpaOutcome::Computed;
 }
 

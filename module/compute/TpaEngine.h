@@ -5,6 +5,7 @@
 // windows; the caller hands in where messages and progress go.
 #pragma once
 
+#include "compute/Inversion.h"
 #include "compute/Notifier.h"
 
 constexpr int kTpaMaxPaths = 50;
@@ -37,6 +38,16 @@ struct TpaWorkspace {
     // Tables of P slots for the per-frame temporaries (A x L each), filled
     // during a computation and emptied at its end.
     double*** forceRe = nullptr, ***forceIm = nullptr, ***compRe = nullptr, ***compIm = nullptr;
+
+    // How the forces are identified, and which responses are left out of
+    // the identification to validate it (heldOut[r] != 0; null: none).
+    // A held-out response's contributions and totals are computed as for
+    // any other, so they are predictions of its measurement.
+    TpaInversion inversion;
+    const int* heldOut = nullptr;
+    // When not null: replaced by the conditioning of every line once a
+    // computation has run to its end.
+    TpaDiagnostics* diagnostics = nullptr;
 };
 
 enum class TpaPhase { Frames, Decomposition, Components };
@@ -54,6 +65,9 @@ public:
 // Threads for the lines of a computation: n >= 1, or 0 for one per core.
 void SetTpaThreadCount(int n);
 int TpaThreadCount();
+
+// The responses that take part in identifying the forces.
+int InversionResponseCount(const TpaWorkspace& ws);
 
 struct TpaFrames {
     int nStart = 0;   // first sample of frame 0

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,8 @@ public:
             if (!Write("response_" + std::to_string(ResponseNumber(r)) + ".csv", ResponseFile(r)))
                 return m_failed;
         if (!Write("forces.csv", ForcesFile()) || !Write("eigenvectors.csv", EigenvectorFile()))
+            return m_failed;
+        if (DiagnosticsMatch() && !Write("diagnostics.csv", DiagnosticsFile()))
             return m_failed;
         return {};
     }
@@ -137,6 +140,38 @@ private:
                     AppendNumber(row, v.m_pppEigVecIm[i][q][l]);
                     csv.Row(row);
                 }
+        return csv;
+    }
+
+    bool DiagnosticsMatch() const { return v.m_diagnostics.nLines == L && v.m_diagnostics.nPaths == P; }
+
+    // Per line the conditioning of the inversion, then for every response
+    // held out of it the error of its prediction.
+    CsvFile DiagnosticsFile() const
+    {
+        const TpaDiagnostics& d = v.m_diagnostics;
+        std::string names = "line,frequency_hz,condition";
+        for (int i = 1; i <= P; ++i)
+            names += ",sv" + std::to_string(i);
+        names += ",kept";
+        std::vector<int> validation;
+        for (int r = 0; r < R; ++r)
+            if (v.IsValidationResponse(r)) {
+                validation.push_back(r);
+                names += ",validation" + std::to_string(ResponseNumber(r)) + "_error_db";
+            }
+        CsvFile csv;
+        csv.Header(names);
+        for (int l = 0; l < L; ++l) {
+            std::string row = LineStart(l);
+            AppendNumber(row, d.condition[l]);
+            for (int i = 0; i < P; ++i)
+                AppendNumber(row, d.SingularValue(l, i));
+            row += "," + std::to_string(d.kept[l]);
+            for (int r : validation)
+                AppendNumber(row, ValidationErrorDb(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]));
+            csv.Row(row);
+        }
         return csv;
     }
 

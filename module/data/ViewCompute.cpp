@@ -7,6 +7,8 @@
 #include "shell/DecimalText.h"
 #include "shell/TULOFORM.h"
 
+#include <algorithm>
+
 static_assert(kTpaMaxPaths == kMaxPaths && kTpaMaxResponses == kMaxResponses,
               "the engine reads the host's flag table with its own stride");
 
@@ -88,7 +90,17 @@ TpaWorkspace WorkspaceOf(CTULOView& view)
     ws.forceIm = view.m_pppForceIm;
     ws.compRe = view.m_pppCompRe;
     ws.compIm = view.m_pppCompIm;
+    ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
+                    view.m_pApp->m_dInversionParameter};
+    ws.diagnostics = &view.m_diagnostics;
     return ws;
+}
+
+// Entry r of the response list is response number r + 1.
+void ReadHeldOutResponses(const CTULOView& view, int (&heldOut)[kMaxResponses])
+{
+    for (int r = 0; r < kMaxResponses; ++r)
+        heldOut[r] = r < view.m_nResponseItems && view.m_pApp->m_bValidationResponse[r] != 0;
 }
 
 } // namespace
@@ -105,10 +117,15 @@ void CTULOView::ComputeTpa()
     CMessageBoxNotifier notifier(english);
     CPanelProgress progress(*form, english);
     int frames = 0;
-    const TpaOutcome outcome = ComputeTpaResults(WorkspaceOf(*this), ParseDecimal(startText.str()),
-                                                 ParseDecimal(endText.str()), notifier, progress, &frames);
+    int heldOut[kMaxResponses];
+    ReadHeldOutResponses(*this, heldOut);
+    TpaWorkspace ws = WorkspaceOf(*this);
+    ws.heldOut = heldOut;
+    const TpaOutcome outcome = ComputeTpaResults(ws, ParseDecimal(startText.str()), ParseDecimal(endText.str()),
+                                                 notifier, progress, &frames);
     if (outcome != TpaOutcome::Computed)
         return;
+    std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);
     // Set only now, so that after a stop it still describes the results shown.
     m_nAverages = frames;
     form->SetDlgItemText(IDC_STATUS, "");

@@ -38,7 +38,7 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     CString text;
     text.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
                              : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
-                f, 60.0 * f, view.m_pApp->m_strMeasPoint[page.n].GetString(), target, total);
+                f, 60.0 * f, TargetName(view, page).GetString(), target, total);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/gdi.h"
+#include "compute/Inversion.h"
 #include "afx/wnd.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
@@ -106,6 +107,12 @@ public:
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
     int m_nAverages = 0;                                // frames of the last computation
     int m_nCompletedComputations = 0;                   // computations that ran to their end
+    // The last computation's inversion: its settings and every line's
+    // conditioning, and the response list entries it held out to validate
+    // the forces (their totals are predictions).
+    TpaDiagnostics m_diagnostics;
+    int m_bHeldOut[kMaxResponses] = {};
+    bool IsValidationResponse(int r) const { return r >= 0 && r < kMaxResponses && m_bHeldOut[r] != 0; }
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list

@@ -26,6 +26,13 @@ public:
     int m_bFrfFlag[kMaxPaths][kMaxResponses] = {}; // [path][response number - 1]
     COLORREF m_crGraph[kGraphColorCount] = {};
     CDocTemplate* m_pTpaTemplate = nullptr;
+    // How the forces are identified; read at every Compute. Method 0 is the
+    // exact least-squares inversion, 1 Tikhonov (parameter alpha), 2
+    // truncated SVD (parameter tau).
+    int m_nInversionMethod = 0;
+    double m_dInversionParameter = 0.0;
+    // [response number - 1]: held out of the identification, to validate it.
+    int m_bValidationResponse[kMaxResponses] = {};
 };
 
 // The host application object; the module's single way to reach the host.
