@@ -130,6 +130,10 @@ private:
     std::string exportResults(const PanelWindows& windows, const BatchAction& action);
     std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
+    std::string saveDiagnostics(const PanelWindows& windows, const BatchAction& action);
+    // Sends a view command whose Save As dialog is answered with the action's file.
+    std::string saveThroughDialog(const PanelWindows& windows, UINT command, const BatchAction& action,
+                                  const char* englishNoFile, const char* chineseNoFile);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
     // Empty when `target` names a file a command could write; else why not.
     QString unwritableFileReason(const QFileInfo& target) const;
@@ -172,6 +176,7 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Export: return exportResults(*windows, action);
     case BatchActionKind::SaveBitmap: return saveBitmap(*windows, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
+    case BatchActionKind::SaveDiagnostics: return saveDiagnostics(*windows, action);
     default: return {};
     }
 }
@@ -423,6 +428,19 @@ std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchA
 // The save command with Save As answered by the file given.
 std::string BatchRunner::saveBitmap(const PanelWindows& windows, const BatchAction& action)
 {
+    return saveThroughDialog(windows, ID_SAVE_BITMAP, action, "the save command wrote no file", "保存命令未写出文件");
+}
+
+// The inversion-quality page, 1280 x 800, whatever page the view shows.
+std::string BatchRunner::saveDiagnostics(const PanelWindows& windows, const BatchAction& action)
+{
+    return saveThroughDialog(windows, ID_SAVE_DIAGNOSTICS, action, "the inversion-quality page was not written",
+                             "求逆质量页面未写出");
+}
+
+std::string BatchRunner::saveThroughDialog(const PanelWindows& windows, UINT command, const BatchAction& action,
+                                           const char* englishNoFile, const char* chineseNoFile)
+{
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
@@ -432,13 +450,13 @@ std::string BatchRunner::saveBitmap(const PanelWindows& windows, const BatchActi
         chosen = path.toUtf8().constData();
         return true;
     });
-    std::string why = sendToView(windows, ID_SAVE_BITMAP, action);
+    std::string why = sendToView(windows, command, action);
     AfxSetFileDialogHandler(nullptr);
     if (!why.empty())
         return why;
     const FileStamp after = StampOf(path);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, TrQ(m_english, "the save command wrote no file", "保存命令未写出文件"));
+        return cannotWrite(action, TrQ(m_english, englishNoFile, chineseNoFile));
     return {};
 }
 

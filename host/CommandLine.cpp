@@ -184,6 +184,11 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--save-diagnostics") {
+        action.kind = BatchActionKind::SaveDiagnostics;
+        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
+            return false;
+        value = action.file;
     } else {
         return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)", a);
     }
@@ -327,6 +332,8 @@ std::string UsageText(bool english)
                "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
                "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
                "                          clipboard's bitmap as FILE.png\n"
+               "  --save-diagnostics FILE.png\n"
+               "                          save the inversion-quality page, 1280 x 800\n"
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -354,6 +361,8 @@ std::string UsageText(bool english)
            "  --export 文件夹         把计算结果以 CSV 文件输出到该文件夹\n"
            "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
            "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
+           "  --save-diagnostics 文件.png\n"
+           "                          把求逆质量页面存为 1280 x 800 的 PNG\n"
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

@@ -11,6 +11,7 @@ enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
     Compute, Export, SaveBitmap, CopyBitmap,                         // results and output
+    SaveDiagnostics,                                                 // the inversion-quality page
 };
 
 enum class ArrowKey { Left, Right, Up, Down };
@@ -27,7 +28,8 @@ struct BatchAction {
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
     std::string file;          // --screenshot, --print, --export (a folder), --save-bitmap,
-                               // --copy-bitmap: as given, relative to the current folder
+                               // --copy-bitmap, --save-diagnostics: as given, relative to the
+                               // current folder
     ArrowKey key = ArrowKey::Left; // --key
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)

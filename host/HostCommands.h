@@ -11,6 +11,10 @@ enum : UINT {
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
+    // The inversion: settings (host dialog), quality page and its PNG file (view).
+    ID_INVERSION_SETTINGS = 33121,
+    ID_INVERSION_QUALITY = 33122,
+    ID_SAVE_DIAGNOSTICS = 33123,
 };
 
 // Menu items of the suite's other modules, which this host does not carry.

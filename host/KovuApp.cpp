@@ -49,6 +49,7 @@ void CKovuApp::UseProject(const ProjectSettings& project)
 {
     ApplyProject(project, *this);
     m_bHasProject = true;
+    m_strProjectFile = project.projectFile;
     const bool english = ChooseEnglish(m_languageOverride, project.english);
     if (english == IsEnglish())
         return;

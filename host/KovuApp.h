@@ -18,6 +18,8 @@ public:
 
     bool IsEnglish() const { return m_bEnglish != 0; }
     bool HasProject() const { return m_bHasProject; }
+    // The project file last taken, as given; empty before one.
+    const std::string& ProjectFile() const { return m_strProjectFile; }
     // Takes a checked project: its fields and, unless the command line
     // chose one, its language. Only while no analysis document is open.
     void UseProject(const ProjectSettings& project);
@@ -51,6 +53,7 @@ private:
 
     std::optional<bool> m_languageOverride;
     bool m_bHasProject = false;
+    std::string m_strProjectFile;
     HINSTANCE m_hModule = nullptr;
     void (*m_pfnInitTULODLL)() = nullptr;
     std::string m_strModuleError; // why the module is not loaded

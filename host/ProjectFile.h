@@ -23,6 +23,12 @@ struct ProjectSettings {
     std::vector<std::string> responses; // response points, response number r at [r - 1]
     std::vector<std::vector<bool>> frfAvailable; // [path][response number - 1]
     GraphColors colors{};
+    // How the forces are identified (the host's m_nInversionMethod codes:
+    // 0 exact, 1 Tikhonov with alpha, 2 truncated SVD with tau) and the
+    // response numbers held out of the identification, ascending.
+    int inversionMethod = 0;
+    double inversionParameter = 0.0;
+    std::vector<int> validationResponses;
 };
 
 struct ProjectLoadResult {
@@ -32,6 +38,13 @@ struct ProjectLoadResult {
 
 // Reads and checks a project file; messages in the given language.
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
+
+// Writes the inversion settings into the project file, keeping its other
+// keys; returns why it could not, empty on success.
+std::string SaveInversionSettings(const std::string& path, int method, double parameter,
+                                  const std::vector<int>& validationResponses, bool englishMessages);
+// "exact", "tikhonov", "tsvd" of a method code.
+const char* InversionMethodKey(int method);
 
 // Page background, plot fill, target, grid and ticks, text, total sum and
 // cursor, then three more curve colours: dark lines on a light page.

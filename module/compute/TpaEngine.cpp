@@ -250,6 +250,10 @@ public:
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
                 m_inversionRows.push_back(r);
+        m_inverted.assign(static_cast<std::size_t>(P) * R, 0);
+        for (int p = 0; p < P; ++p)
+            for (int r = 0; r < R; ++r)
+                m_inverted[static_cast<std::size_t>(p) * R + r] = Used(p, r) && !(ws.heldOut && ws.heldOut[r]);
     }
     ~TpaRun() { FreeTemporaries(); }
 
@@ -258,7 +262,7 @@ public:
 private:
     bool Used(int p, int r) const { return m_ws.frfFlag[p * m_ws.frfFlagStride + r] != 0; }
     // Path p's FRF to response r takes part in identifying the forces.
-    bool Inverted(int p, int r) const { return Used(p, r) && !(m_ws.heldOut && m_ws.heldOut[r]); }
+    bool Inverted(int p, int r) const { return m_inverted[static_cast<std::size_t>(p) * R + r] != 0; }
     // The FRFs line by line: a line's P x R values lie together instead of
     // in P x R separate rows, which is what every per-line loop reads.
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
@@ -310,6 +314,7 @@ private:
     std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     std::vector<int> m_inversionRows;       // the responses of the identification, in order
+    std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
     TpaDiagnostics m_diagnostics;
     double** m_ownForceRe[kTpaMaxPaths] = {};

@@ -7,6 +7,7 @@
 #include "afx/filedialog.h"
 #include "display/TULOView.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -138,6 +139,40 @@ void CTULOView::OnSaveBitmap()
     if (!packed.empty())
         WriteDibFile(packed, path);
     palette.DeleteObject();
+    picture.DeleteObject();
+    memDC.DeleteDC();
+}
+
+void CTULOView::OnSaveDiagnostics()
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    if (!m_bComputed) {
+        AfxMessageBox(english ? "The inversion quality is known only after a computation."
+                              : "计算之后才有求逆质量。",
+                      MB_OK);
+        return;
+    }
+    CString name;
+    name.Format("%sInversion.png", m_pApp->m_strTestName.GetString());
+    CFileDialog dialog(FALSE, "png", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PNG Files (*.png)|*.png||",
+                       AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    CWindowDC windowDC(this);
+    CDC memDC;
+    memDC.CreateCompatibleDC(&windowDC);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&windowDC, kFixedPage.Width(), kFixedPage.Height());
+    CBitmap* previous = memDC.SelectObject(&picture);
+    m_bFixedSize = 1;
+    m_nOutputMode = 2;
+    std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
+    DrawInversionQualityPage(&memDC);
+    m_bFixedSize = 0;
+    m_nOutputMode = 0;
+    memDC.SelectObject(previous);
+    // As with the other pictures, a file that cannot be written is not reported.
+    AfxSaveBitmapPng(picture, dialog.GetPathName());
     picture.DeleteObject();
     memDC.DeleteDC();
 }

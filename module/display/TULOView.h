@@ -67,6 +67,14 @@ public:
     void DrawVectorGraph(CDC* pDC);
     void DrawSourceForce(CDC* pDC);
     void DrawSourceDecomposition(CDC* pDC);
+    // The inversion-quality page of the last computation, on screen, on
+    // paper or in a bitmap, whatever the view shows.
+    void DrawInversionQualityPage(CDC* pDC);
+    // Shows the inversion-quality page instead of the display style, or the
+    // style again; a style button of the panel also brings the style back.
+    void OnInversionQuality();
+    // The inversion-quality page as a 1280 x 800 PNG file the user names.
+    void OnSaveDiagnostics();
     void OnCopyBitmap();
     void OnSaveBitmap();
 
@@ -123,6 +131,7 @@ public:
     int m_nOutputMode = 0;      // 0 screen or clipboard, 1 printing, 2 bitmap file
     int m_bFixedSize = 0;       // draw on the fixed 1280 x 800 page (bitmap file)
     int m_bComputed = 0;
+    int m_bInversionQualityPage = 0; // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;  // page height / width of the last page set-up
 
@@ -135,6 +144,8 @@ private:
     // The drawing of a display style; a style without one draws nothing.
     void DrawDisplayStyle(CDC* pDC, int style);
     int CurrentDisplayStyle() const;
+    // The display style, or kInversionQualityPage.
+    int ShownPage() const;
 
     DECLARE_MESSAGE_MAP()
 };

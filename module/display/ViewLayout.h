@@ -30,6 +30,10 @@ struct PrinterCaps {
 PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, const PrinterCaps& printer,
                            int screenLogPixelsY);
 
+// What the view shows in place of display styles 0 to 4 when its
+// inversion-quality command is on.
+constexpr int kInversionQualityPage = 5;
+
 // Left margin of the plot area of a display style, in pixels (0 for a style
 // that has none).
 int PlotLeftMargin(int displayStyle);
