@@ -489,6 +489,24 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
             app.m_bValidationResponse[n - 1] = 1;
 }
 
+namespace {
+
+// One key a line, each value on one line, as a person would write the file.
+QByteArray ProjectText(const QJsonObject& root)
+{
+    QByteArray text = "{\n";
+    const QStringList keys = root.keys();
+    for (int i = 0; i < keys.size(); ++i) {
+        // A document holds only arrays and objects: the value goes in one and comes out again.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{root.value(keys[i])}).toJson(QJsonDocument::Compact);
+        text += "  " + QJsonDocument(QJsonArray{keys[i]}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + ": " +
+                wrapped.mid(1).chopped(1) + (i + 1 < keys.size() ? ",\n" : "\n");
+    }
+    return text + "}\n";
+}
+
+} // namespace
+
 const char* InversionMethodKey(int method)
 {
     return method >= 0 && method < static_cast<int>(std::size(kInversionMethods)) ? kInversionMethods[method].name
@@ -528,7 +546,7 @@ std::string SaveInversionSettings(const std::string& path, int method, double pa
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return failure("%1: cannot be written (%2)", "%1: 无法写入 (%2)", out.errorString());
-    const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = ProjectText(root);
     if (out.write(bytes) != bytes.size() || !out.flush())
         return failure("%1: cannot be written (%2)", "%1: 无法写入 (%2)", out.errorString());
     return {};

@@ -15,26 +15,29 @@
 namespace {
 
 constexpr ProductText kProductInversionQuality{"KOVU  TPA(F)\u3000Inversion Quality", "KOVU TPA(F)\u3000求逆质量"};
-// Room under a panel for its frequency labels and above the next for its title.
-constexpr int kPanelGap = 40;
 // Decades shown at most on a log axis: below that a singular value is zero
 // to the precision of the arithmetic.
 constexpr int kMaxDecades = 16;
 
+// Spacing goes by the height of a text line, which differs between the
+// screen and paper.
 struct QualityLayout {
-    QualityLayout(const CRect& page, bool printing, bool withErrors)
+    QualityLayout(const CRect& page, int lineHeight, bool printing, bool withErrors) : line(std::max(lineHeight, 1))
     {
         const int left = page.left + PlotLeftMargin(kInversionQualityPage);
         const int right = page.right - kPlotRightMargin;
-        const int top = page.top + 45;
-        const int bottom = page.bottom - (printing ? 90 : 30);
+        // Under a panel its frequency labels, above the next its title.
+        const int gap = 3 * line;
+        const int top = page.top + 3 * line;
+        const int bottom = page.bottom - (printing ? 5 : 2) * line;
         const int panels = withErrors ? 3 : 2;
-        const int height = std::max(0, (bottom - top - (panels - 1) * kPanelGap) / panels);
+        const int height = std::max(0, (bottom - top - (panels - 1) * gap) / panels);
         condition = CRect(left, top, right, top + height);
-        singular = CRect(left, condition.bottom + kPanelGap, right, condition.bottom + kPanelGap + height);
-        errors = CRect(left, singular.bottom + kPanelGap, right, singular.bottom + kPanelGap + height);
-        footerY = bottom + 35;
+        singular = CRect(left, condition.bottom + gap, right, condition.bottom + gap + height);
+        errors = CRect(left, singular.bottom + gap, right, singular.bottom + gap + height);
+        footerY = bottom + 2 * line;
     }
+    int line;
     CRect condition, singular, errors;
     int footerY;
 };
@@ -128,7 +131,8 @@ void DrawLogGrid(CDC* pDC, const CRect& panel, const LogAxis& axis, GraphPens& p
     }
 }
 
-void DrawPanelFrame(CDC* pDC, const CTULOView& view, const CRect& panel, GraphPens& pens, const CString& title)
+void DrawPanelFrame(CDC* pDC, const CTULOView& view, const CRect& panel, int line, GraphPens& pens,
+                    const CString& title)
 {
     pDC->SelectObject(&pens.frame);
     pDC->Rectangle(panel);
@@ -136,7 +140,7 @@ void DrawPanelFrame(CDC* pDC, const CTULOView& view, const CRect& panel, GraphPe
     DrawHalfBandAxis(pDC, view, panel,
                      FrequencyAxisLayout::MakePanel(panel.top + 1, panel.top + 8, panel.bottom - 1, panel.bottom - 8, 0,
                                                     panel.top, panel.bottom));
-    pDC->TextOut(panel.left, panel.top - 18, title);
+    pDC->TextOut(panel.left, panel.top - line - line / 4, title);
 }
 
 class QualityPage {
@@ -144,7 +148,7 @@ public:
     QualityPage(CTULOView& view, CDC* pDC, const CRect& page)
         : v(view), dc(pDC), d(view.m_diagnostics), context(ReadPageContext(view)), english(context.english),
           X(view.m_nLines), P(d.nPaths), cur(view.m_nCursor), text(PageTextColour(view, pDC)), pens(view, pDC),
-          layout(page, pDC->IsPrinting() != FALSE, HasValidation(view))
+          layout(page, pDC->GetTextExtent(CString("0Hz")).cy, pDC->IsPrinting() != FALSE, HasValidation(view))
     {
         for (int r = 0; r < view.m_nResponseItems; ++r)
             if (view.IsValidationResponse(r))
@@ -157,7 +161,7 @@ public:
         CString title;
         title.Format(english ? "Inversion Quality: %s, %d responses for %d paths" : "求逆质量: %s, %d 个响应点, %d 个路径",
                      MethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
-        WriteText(dc, layout.condition.left, page.top + 4, title, text);
+        WriteText(dc, layout.condition.left, page.top + layout.line / 2, title, text);
         {
             CSelectGuard savedPen(*dc, BLACK_PEN);
             CSelectGuard savedBrush(*dc, pens.plot);
@@ -169,13 +173,14 @@ public:
             }
         }
         if (validation.empty())
-            WriteText(dc, layout.condition.left, layout.singular.bottom + 22,
+            WriteText(dc, layout.condition.left, layout.singular.bottom + 3 * layout.line / 2,
                       english ? "No validation response: hold some out in Inversion Settings… to check the forces."
                               : "没有验证响应点: 可在“求逆设置…”中留出响应点来检验激励力。",
                       text);
         WriteReadout();
         DrawLogoIcon(dc, page.right - 40, page.bottom - 40);
-        DrawPrintFooter(dc, layout.condition.left, layout.footerY, layout.footerY + 20, kProductInversionQuality,
+        DrawPrintFooter(dc, layout.condition.left, layout.footerY, layout.footerY + layout.line + layout.line / 3,
+                        kProductInversionQuality,
                         english);
     }
 
@@ -207,7 +212,7 @@ private:
         CString title = english ? "Condition number σ1/σP" : "条件数 σ1/σP";
         if (anyInfinite)
             title += english ? "  (infinite: on the top edge)" : "  (无穷大: 画在上沿)";
-        DrawPanelFrame(dc, v, panel, pens, title);
+        DrawPanelFrame(dc, v, panel, layout.line, pens, title);
         DrawLogGrid(dc, panel, axis, pens);
         dc->SelectObject(&pens.total);
         DrawBrokenCurve(
@@ -229,7 +234,7 @@ private:
                 }
             }
         const LogAxis axis = LogAxis::Covering(smallest, largest);
-        DrawPanelFrame(dc, v, panel, pens, english ? "Singular values σ1 … σP" : "奇异值 σ1 … σP");
+        DrawPanelFrame(dc, v, panel, layout.line, pens, english ? "Singular values σ1 … σP" : "奇异值 σ1 … σP");
         DrawLogGrid(dc, panel, axis, pens);
         // The smallest last, so the largest, which sets the scale, is not hidden.
         for (int i = P - 1; i >= 0; --i) {
@@ -261,7 +266,7 @@ private:
             const double clamped = std::clamp(e, -range, range);
             return panel.top + static_cast<int>((range - clamped) * panel.Height() / (2.0 * range));
         };
-        DrawPanelFrame(dc, v, panel, pens,
+        DrawPanelFrame(dc, v, panel, layout.line, pens,
                        english ? "Validation error 10·log10(total/target), dB" : "验证误差 10·log10(合成/目标), dB");
         dc->SelectObject(&pens.grid);
         for (double e : {-range, -range / 2, 0.0, range / 2, range}) {
@@ -281,10 +286,10 @@ private:
             dc->SelectObject(&pens.Series(static_cast<int>(j)));
             DrawBrokenCurve(dc, panel, X, [&](int k) { return Error(r, k); }, toY);
             CString legend;
-            legend.Format(english ? "%s: mean %s dB" : "%s: 平均 %s dB", ValidationName(r).GetString(),
+            legend.Format(english ? "%d %s: mean %s dB" : "%d %s: 平均 %s dB", r + 1, ValidationName(r).GetString(),
                           SignedNumber(MeanValidationErrorDb(v.m_ppTotalPower[r], v.m_ppResponsePower[r], 1, X - 2))
                               .GetString());
-            WriteText(dc, panel.left + 6, panel.top + 4 + 15 * row++, legend,
+            WriteText(dc, panel.left + 6, panel.top + layout.line / 4 + layout.line * row++, legend,
                       SeriesColour(v, static_cast<int>(j)));
         }
         dc->SetTextColor(text);
@@ -313,24 +318,33 @@ private:
     void WriteReadout()
     {
         const int x = layout.condition.right + 10;
-        WriteCursorLineHeader(dc, v, x, layout.condition.top, text);
+        const int step = layout.line;
+        const double f = LineFrequency(cur, v.m_dSampleFreq, X);
+        CString line;
+        line.Format("N = %d", cur + 1);
+        WriteText(dc, x, layout.condition.top, line, text);
+        line.Format("f=%.3fHz", f);
+        WriteText(dc, x, layout.condition.top + step, line, text);
+        line.Format("%.0fRPM", 60.0 * f);
+        WriteText(dc, x, layout.condition.top + 2 * step, line, text);
         if (!Usable() || cur < 0 || cur >= X)
             return;
-        CString line;
         line.Format(english ? "Condition: %s" : "条件数: %s", Number(d.condition[cur]).GetString());
-        WriteText(dc, x, layout.condition.top + 55, line, v.m_crColor[kTotalColour]);
+        WriteText(dc, x, layout.condition.top + 4 * step, line, v.m_crColor[kTotalColour]);
         line.Format(english ? "Kept: %d of %d" : "保留: %d / %d", d.kept[cur], P);
-        WriteText(dc, x, layout.condition.top + 70, line, text);
+        WriteText(dc, x, layout.condition.top + 5 * step, line, text);
         line.Format("σ1 = %s", Number(d.SingularValue(cur, 0)).GetString());
         WriteText(dc, x, layout.singular.top, line, SeriesColour(v, 0));
         line.Format("σ%d = %s", P, Number(d.SingularValue(cur, P - 1)).GetString());
-        WriteText(dc, x, layout.singular.top + 15, line, SeriesColour(v, P - 1));
+        WriteText(dc, x, layout.singular.top + step, line, SeriesColour(v, P - 1));
         for (std::size_t j = 0; j < validation.size(); ++j) {
             const int r = validation[j];
-            const int y = layout.errors.top + 30 * static_cast<int>(j);
+            const int y = layout.errors.top + 2 * step * static_cast<int>(j);
             const COLORREF colour = SeriesColour(v, static_cast<int>(j));
-            WriteText(dc, x, y, ValidationName(r), colour);
-            WriteText(dc, x, y + 15, SignedNumber(Error(r, cur)) + " dB", colour);
+            // The column is narrow: the number names the response, the legend its name.
+            line.Format(english ? "Response %d:" : "响应点 %d:", r + 1);
+            WriteText(dc, x, y, line, colour);
+            WriteText(dc, x, y + step, SignedNumber(Error(r, cur)) + " dB", colour);
         }
         dc->SetTextColor(text);
     }

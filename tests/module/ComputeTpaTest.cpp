@@ -454,6 +454,15 @@ TEST_F(ComputeTpaTest, InversionQualityPageIsShownByItsCommandAndSavedAsAPng)
     EXPECT_EQ(v.m_bFixedSize, 0);
     EXPECT_EQ(v.m_nOutputMode, 0);
 
+    // The print command prints the page shown: one page.
+    const std::filesystem::path pdf = m_dataDir / "quality.pdf";
+    AfxSetPrintToFile(pdf.string().c_str());
+    opened.frame->GetSplitter().SetActivePane(0, 1);
+    m_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    AfxSetPrintToFile(nullptr);
+    EXPECT_EQ(AfxGetLastPrintedPageCount(), 1);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+
     // A style button brings the display style back.
     Notify(opened.form, IDC_STYLE_SPECTRUM, BN_CLICKED);
     EXPECT_EQ(v.m_bInversionQualityPage, 0);
