@@ -128,6 +128,12 @@ private:
     std::string print(const PanelWindows& windows, const BatchAction& action);
     std::string compute(const PanelWindows& windows);
     std::string exportResults(const PanelWindows& windows, const BatchAction& action);
+    std::string generateReport(const PanelWindows& windows, const BatchAction& action);
+    // Sends an output command with the folder chooser answered by the
+    // action's folder (made first when missing); fails unless `written`, a
+    // file in that folder, is new or changed afterwards.
+    std::string writeIntoFolder(const PanelWindows& windows, const BatchAction& action, UINT command,
+                                const char* written, const QString& nothingWritten);
     std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string saveDiagnostics(const PanelWindows& windows, const BatchAction& action);
@@ -174,6 +180,7 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Print: return print(*windows, action);
     case BatchActionKind::Compute: return compute(*windows);
     case BatchActionKind::Export: return exportResults(*windows, action);
+    case BatchActionKind::Report: return generateReport(*windows, action);
     case BatchActionKind::SaveBitmap: return saveBitmap(*windows, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     case BatchActionKind::SaveDiagnostics: return saveDiagnostics(*windows, action);
@@ -399,30 +406,43 @@ std::string BatchRunner::sendToView(const PanelWindows& windows, UINT command, c
     return {};
 }
 
-// The report command with the folder chooser answered by the folder given
-// (made first when it does not exist);
-// the view has said in a message why it wrote nothing, if it did not.
-std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
+// The view has said in a message why it wrote nothing, if it did not.
+std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const BatchAction& action, UINT command,
+                                         const char* written, const QString& nothingWritten)
 {
     const QString path = QFileInfo(QDir::current(), QString::fromStdString(action.file)).absoluteFilePath();
     if (!QDir().mkpath(path))
         return cannotWrite(action, TrQ(m_english, "the folder cannot be made", "无法建立该文件夹"));
-    const QString forces = QDir(path).filePath(QStringLiteral("forces.csv"));
-    const FileStamp before = StampOf(forces);
+    const QString target = QDir(path).filePath(QString::fromUtf8(written));
+    const FileStamp before = StampOf(target);
     bool asked = false;
     AfxSetFolderDialogHandler([&](const char*, CString& chosen) {
         asked = true;
         chosen = path.toUtf8().constData();
         return TRUE;
     });
-    std::string why = sendToView(windows, ID_OUTPUT_REPORT, action);
+    std::string why = sendToView(windows, command, action);
     AfxSetFolderDialogHandler({});
     if (!why.empty())
         return why;
-    const FileStamp after = StampOf(forces);
+    const FileStamp after = StampOf(target);
     if (!asked || !after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+        return cannotWrite(action, nothingWritten);
     return {};
+}
+
+// The view's CSV export alone.
+std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
+{
+    return writeIntoFolder(windows, action, ID_EXPORT_RESULTS, "forces.csv",
+                           TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+}
+
+// The report command of the menu ("Generate Report"): report.pdf and the CSV files.
+std::string BatchRunner::generateReport(const PanelWindows& windows, const BatchAction& action)
+{
+    return writeIntoFolder(windows, action, ID_OUTPUT_REPORT, "report.pdf",
+                           TrQ(m_english, "the report command wrote no report", "输出报告命令未写出报告"));
 }
 
 // The save command with Save As answered by the file given.

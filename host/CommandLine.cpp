@@ -174,6 +174,11 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a folder", "文件夹", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--report") {
+        action.kind = BatchActionKind::Report;
+        if (!takeValue(arg, "a folder", "文件夹", action.file))
+            return false;
+        value = action.file;
     } else if (arg == "--save-bitmap") {
         action.kind = BatchActionKind::SaveBitmap;
         if (!takeValue(arg, "a BMP file name", "BMP 文件名", action.file))
@@ -329,6 +334,8 @@ std::string UsageText(bool english)
                "  --print FILE.pdf        print the view to a PDF file of A4 portrait paper\n"
                "  --compute               press Compute\n"
                "  --export DIR            export the results as CSV files into the folder DIR\n"
+               "  --report DIR            generate the report: report.pdf and the CSV files\n"
+               "                          into the folder DIR\n"
                "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
                "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
                "                          clipboard's bitmap as FILE.png\n"
@@ -359,6 +366,7 @@ std::string UsageText(bool english)
            "  --print 文件.pdf        把视图打印到 A4 纵向纸张的 PDF 文件\n"
            "  --compute               按下计算按钮\n"
            "  --export 文件夹         把计算结果以 CSV 文件输出到该文件夹\n"
+           "  --report 文件夹         输出报告: 把 report.pdf 和 CSV 文件写入该文件夹\n"
            "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
            "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
            "  --save-diagnostics 文件.png\n"

@@ -10,7 +10,7 @@
 enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
-    Compute, Export, SaveBitmap, CopyBitmap,                         // results and output
+    Compute, Export, Report, SaveBitmap, CopyBitmap,                 // results and output
     SaveDiagnostics,                                                 // the inversion-quality page
 };
 
@@ -27,7 +27,7 @@ struct BatchAction {
     int style = 0;             // --style: index into panel::kDisplayStyles
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
-    std::string file;          // --screenshot, --print, --export (a folder), --save-bitmap,
+    std::string file;          // --screenshot, --print, --export and --report (a folder), --save-bitmap,
                                // --copy-bitmap, --save-diagnostics: as given, relative to the
                                // current folder
     ArrowKey key = ArrowKey::Left; // --key

@@ -7,7 +7,8 @@
 enum : UINT {
     ID_VIEW_GRAPH_COLORS = 32786,
     ID_TPA_FREQUENCY_DOMAIN = 32775,
-    ID_OUTPUT_REPORT = 32801, // the analysis view exports its results
+    ID_OUTPUT_REPORT = 32801, // the analysis view writes its report and its results
+    ID_EXPORT_RESULTS = 33120, // the analysis view exports its results as CSV files
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,

@@ -94,21 +94,20 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     showMethod(shown);
     QObject::connect(method, &QComboBox::currentIndexChanged, &dialog, showMethod);
 
-    layout->addWidget(new QLabel(TrQ(english, "Validation responses (held out of the inversion):",
-                                     "验证响应点 (不参与求逆):"),
-                                 &dialog));
+    layout->addWidget(new QLabel(
+        TrQ(english, "Validation responses (held out of the inversion):", "验证响应点 (不参与求逆):"), &dialog));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("validation"));
     for (std::size_t n = 0; n < responses.size(); ++n) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(n + 1).arg(QString::fromStdString(responses[n])),
-                                         list);
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1 (%2)").arg(n + 1).arg(QString::fromStdString(responses[n])), list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(n < choice.heldOut.size() && choice.heldOut[n] ? Qt::Checked : Qt::Unchecked);
     }
     layout->addWidget(list);
 
-    auto* note = new QLabel(TrQ(english, "The settings take effect at the next Compute.", "设置在下次计算时生效。"),
-                            &dialog);
+    auto* note =
+        new QLabel(TrQ(english, "The settings take effect at the next Compute.", "设置在下次计算时生效。"), &dialog);
     layout->addWidget(note);
     auto* write = new QCheckBox(TrQ(english, "Also write them to the project file", "同时写入项目文件"), &dialog);
     write->setObjectName(QStringLiteral("write"));

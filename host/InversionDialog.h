@@ -9,8 +9,8 @@
 class QWidget;
 
 struct InversionChoice {
-    int method = 0;          // 0 exact, 1 Tikhonov, 2 truncated SVD
-    double parameter = 0.0;  // alpha or tau
+    int method = 0;            // 0 exact, 1 Tikhonov, 2 truncated SVD
+    double parameter = 0.0;    // alpha or tau
     std::vector<bool> heldOut; // [response number - 1]
     bool writeToProject = false;
 };

@@ -7,7 +7,9 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev libeigen3-dev
+  libsoxr-dev
   fonts-wine fonts-noto-cjk
+  poppler-utils
 )
 
 missing=()

@@ -99,8 +99,8 @@ int KeptSingularValues(const TpaInversion& inversion, const std::vector<double>&
     if (inversion.method != TpaInversionMethod::Tsvd)
         return std::min(rows, cols);
     const double s1 = sigma.empty() ? 0.0 : sigma.front();
-    return static_cast<int>(std::count_if(sigma.begin(), sigma.end(),
-                                          [&](double s) { return FilterFactor(inversion, s, s1) > 0.0; }));
+    return static_cast<int>(
+        std::count_if(sigma.begin(), sigma.end(), [&](double s) { return FilterFactor(inversion, s, s1) > 0.0; }));
 }
 
 bool RegularisedInverse(const ComplexMatrixRows& h, int rows, int cols, const TpaInversion& inversion,

@@ -72,14 +72,7 @@ public:
     }
 
 private:
-    // The number the panel's response list gives entry r ("3 (Seat)").
-    int ResponseNumber(int r) const
-    {
-        const CTULOFORM* form = v.GetForm();
-        return form && r < form->m_comboResponse.GetCount()
-                   ? LeadingInteger(form->m_comboResponse.GetLBText(r).GetString())
-                   : r + 1;
-    }
+    int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
     std::string LineStart(int l) const
     {
@@ -190,9 +183,12 @@ private:
     std::string m_failed;
 };
 
+} // namespace
+
 // Every array the files are made of; a computation has run on them.
-bool ResultsExist(const CTULOView& v)
+bool CTULOView::HasResults() const
 {
+    const CTULOView& v = *this;
     const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
     if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
         !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
@@ -204,21 +200,29 @@ bool ResultsExist(const CTULOView& v)
     return true;
 }
 
-} // namespace
+void CTULOView::ShowNothingToExport() const
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    AfxMessageBox(english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。",
+                  MB_OK);
+}
+
+std::string CTULOView::WriteResultFiles(const std::string& folder) const
+{
+    return ResultsWriter(*this, folder).WriteAll();
+}
 
 void CTULOView::OnExportResults()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    if (!ResultsExist(*this)) {
-        AfxMessageBox(english ? "Nothing to export: no results have been computed yet."
-                              : "没有可输出的结果: 尚未计算。",
-                      MB_OK);
+    if (!HasResults()) {
+        ShowNothingToExport();
         return;
     }
     CString folder;
     if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
         return;
-    const std::string failed = ResultsWriter(*this, folder.str()).WriteAll();
+    const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());

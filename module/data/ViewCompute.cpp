@@ -117,17 +117,20 @@ void CTULOView::ComputeTpa()
     CMessageBoxNotifier notifier(english);
     CPanelProgress progress(*form, english);
     int frames = 0;
+    const double start = ParseDecimal(startText.str());
+    const double end = ParseDecimal(endText.str());
     int heldOut[kMaxResponses];
     ReadHeldOutResponses(*this, heldOut);
     TpaWorkspace ws = WorkspaceOf(*this);
     ws.heldOut = heldOut;
-    const TpaOutcome outcome = ComputeTpaResults(ws, ParseDecimal(startText.str()), ParseDecimal(endText.str()),
-                                                 notifier, progress, &frames);
+    const TpaOutcome outcome = ComputeTpaResults(ws, start, end, notifier, progress, &frames);
     if (outcome != TpaOutcome::Computed)
         return;
     std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);
-    // Set only now, so that after a stop it still describes the results shown.
+    // Set only now, so that after a stop they still describe the results shown.
     m_nAverages = frames;
+    m_dTimeStart = start;
+    m_dTimeEnd = end;
     form->SetDlgItemText(IDC_STATUS, "");
     m_bComputed = 1;
     ++m_nCompletedComputations;

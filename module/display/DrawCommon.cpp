@@ -68,6 +68,8 @@ FrequencyAxisLayout FrequencyAxisLayout::MakePanel(int topTickFrom, int topTickT
 
 PageContext ReadPageContext(const CTULOView& view)
 {
+    if (view.m_pReportPage)
+        return *view.m_pReportPage;
     PageContext page;
     page.english = view.m_pApp && view.m_pApp->m_bEnglish;
     const CTULOFORM* form = view.GetForm();
@@ -78,9 +80,7 @@ PageContext ReadPageContext(const CTULOView& view)
     if (selected < 0 || selected >= view.m_nResponseItems)
         return page;
     page.r = selected;
-    // Items read "%d (%s)"; the number names the point, whatever the index.
-    const int number = std::atoi(form->m_comboResponse.GetLBText(selected).GetString());
-    page.n = number >= 1 && number <= kMaxResponses ? number : selected + 1;
+    page.n = view.ResponseNumber(selected);
     return page;
 }
 
@@ -185,6 +185,10 @@ CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
 
 void RefreshCursorReadout(CTULOView& view)
 {
+    // A report's page is not the panel's selection: the readout keeps
+    // describing what the panel shows.
+    if (view.m_pReportPage)
+        return;
     if (CTULOFORM* form = view.GetForm())
         form->UpdateCursorReadout();
 }

@@ -71,8 +71,9 @@ struct PageContext {
     bool english = false;
 };
 
-// Read from the panel of the view's own frame. Without a panel or selection
-// it is item 0, point 1, paths, and the host's language.
+// Read from the panel of the view's own frame (or, while a report is drawn,
+// the report's page). Without a panel or selection it is item 0, point 1,
+// paths, and the host's language.
 PageContext ReadPageContext(const CTULOView& view);
 
 // Value k of a row, 0 for a missing row (nothing allocated yet).
@@ -99,6 +100,10 @@ double LargestPageValue(const CTULOView& view, const PageContext& page, int firs
 // The name of the selected response point, marked " (validation)" /
 // "（验证）" when the last computation held it out of the identification.
 CString TargetName(const CTULOView& view, const PageContext& page);
+// "Exact least squares", "Tikhonov, α = A", "Truncated SVD, τ = T" and
+// their Chinese texts.
+struct TpaInversion;
+CString InversionMethodText(const TpaInversion& inversion, bool english);
 // The same texts every style labels its series with.
 CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
 CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"
@@ -107,7 +112,7 @@ CString SeriesLabel(const CTULOView& view, const PageContext& page, int j); // "
 CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
 
 // The last step of every drawing: the readout and path list of the view's
-// own panel for the cursor line.
+// own panel for the cursor line (not for a report's pages).
 void RefreshCursorReadout(CTULOView& view);
 
 // ---- levels -------------------------------------------------------------------------

@@ -67,8 +67,7 @@ struct LogAxis {
 };
 
 // A curve through lines 1 .. X - 2 that breaks where value(k) has no point.
-template <typename Value, typename ToY>
-void DrawBrokenCurve(CDC* pDC, const CRect& panel, int X, Value value, ToY toY)
+template <typename Value, typename ToY> void DrawBrokenCurve(CDC* pDC, const CRect& panel, int X, Value value, ToY toY)
 {
     std::vector<CPoint> run;
     auto flush = [&] {
@@ -96,7 +95,9 @@ CString Number(double v)
     return text;
 }
 
-CString MethodText(const TpaInversion& inversion, bool english)
+} // namespace
+
+CString InversionMethodText(const TpaInversion& inversion, bool english)
 {
     CString text;
     switch (inversion.method) {
@@ -112,6 +113,8 @@ CString MethodText(const TpaInversion& inversion, bool english)
     }
     return text;
 }
+
+namespace {
 
 // Horizontal lines at every decade with its label left of the panel.
 void DrawLogGrid(CDC* pDC, const CRect& panel, const LogAxis& axis, GraphPens& pens)
@@ -159,8 +162,9 @@ public:
     {
         dc->SetTextColor(text);
         CString title;
-        title.Format(english ? "Inversion Quality: %s, %d responses for %d paths" : "求逆质量: %s, %d 个响应点, %d 个路径",
-                     MethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
+        title.Format(english ? "Inversion Quality: %s, %d responses for %d paths"
+                             : "求逆质量: %s, %d 个响应点, %d 个路径",
+                     InversionMethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
         WriteText(dc, layout.condition.left, page.top + layout.line / 2, title, text);
         {
             CSelectGuard savedPen(*dc, BLACK_PEN);
@@ -180,8 +184,7 @@ public:
         WriteReadout();
         DrawLogoIcon(dc, page.right - 40, page.bottom - 40);
         DrawPrintFooter(dc, layout.condition.left, layout.footerY, layout.footerY + layout.line + layout.line / 3,
-                        kProductInversionQuality,
-                        english);
+                        kProductInversionQuality, english);
     }
 
 private:
@@ -284,11 +287,12 @@ private:
         for (std::size_t j = 0; j < validation.size(); ++j) {
             const int r = validation[j];
             dc->SelectObject(&pens.Series(static_cast<int>(j)));
-            DrawBrokenCurve(dc, panel, X, [&](int k) { return Error(r, k); }, toY);
+            DrawBrokenCurve(
+                dc, panel, X, [&](int k) { return Error(r, k); }, toY);
             CString legend;
-            legend.Format(english ? "%d %s: mean %s dB" : "%d %s: 平均 %s dB", r + 1, ValidationName(r).GetString(),
-                          SignedNumber(MeanValidationErrorDb(v.m_ppTotalPower[r], v.m_ppResponsePower[r], 1, X - 2))
-                              .GetString());
+            legend.Format(
+                english ? "%d %s: mean %s dB" : "%d %s: 平均 %s dB", v.ResponseNumber(r), ValidationName(r).GetString(),
+                SignedNumber(MeanValidationErrorDb(v.m_ppTotalPower[r], v.m_ppResponsePower[r], 1, X - 2)).GetString());
             WriteText(dc, panel.left + 6, panel.top + layout.line / 4 + layout.line * row++, legend,
                       SeriesColour(v, static_cast<int>(j)));
         }
@@ -300,7 +304,7 @@ private:
     {
         PageContext at = context;
         at.r = r;
-        at.n = r + 1;
+        at.n = v.ResponseNumber(r);
         return TargetName(v, at);
     }
 
@@ -342,7 +346,7 @@ private:
             const int y = layout.errors.top + 2 * step * static_cast<int>(j);
             const COLORREF colour = SeriesColour(v, static_cast<int>(j));
             // The column is narrow: the number names the response, the legend its name.
-            line.Format(english ? "Response %d:" : "响应点 %d:", r + 1);
+            line.Format(english ? "Response %d:" : "响应点 %d:", v.ResponseNumber(r));
             WriteText(dc, x, y, line, colour);
             WriteText(dc, x, y + step, SignedNumber(Error(r, cur)) + " dB", colour);
         }

@@ -8,6 +8,7 @@
 #include "shell/TULOFRM.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CTULOView, CView)
@@ -23,7 +24,7 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
     ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
     // The host's report command reaches the active analysis view first.
-    ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnExportResults)
+    ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
     ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
     ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
 END_MESSAGE_MAP()
@@ -67,6 +68,15 @@ CTULOFORM* CTULOView::GetForm() const
 {
     const CTULOFRM* frame = CTULOFRM::FromPane(this);
     return frame ? frame->GetForm() : nullptr;
+}
+
+int CTULOView::ResponseNumber(int r) const
+{
+    const CTULOFORM* form = GetForm();
+    if (!form || r < 0 || r >= form->m_comboResponse.GetCount())
+        return r + 1;
+    const int number = std::atoi(form->m_comboResponse.GetLBText(r).GetString());
+    return number >= 1 && number <= kMaxResponses ? number : r + 1;
 }
 
 int CTULOView::CurrentDisplayStyle() const

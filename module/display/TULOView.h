@@ -9,7 +9,10 @@
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
 
+#include <string>
+
 class CTULOFORM;
+struct PageContext;
 
 class CTULOView : public CView {
     DECLARE_DYNCREATE(CTULOView)
@@ -60,6 +63,21 @@ public:
     void ComputeTpa();
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
+    // Whether a computation has left every array the output is made of.
+    bool HasResults() const;
+    // The "nothing to export" message of the output commands.
+    void ShowNothingToExport() const;
+    // The CSV files into folder; the path of the file that could not be
+    // written, or empty.
+    std::string WriteResultFiles(const std::string& folder) const;
+
+    // --- report (display/Report.cpp) ---
+    // "Generate Report": after a computation, report.pdf and the CSV files
+    // into a folder the user picks.
+    void OnGenerateReport();
+    // Draws every page of the report into an open document, showing the
+    // progress in the panel; false when a page could not be started.
+    bool DrawReport(CPdfDocumentDC& document);
 
     // --- display styles and output (display/) ---
     void DrawBitmap(CDC* pDC);
@@ -114,6 +132,7 @@ public:
     CString* m_strResponseUnit = nullptr;               // 50 texts, owned
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
     int m_nAverages = 0;                                // frames of the last computation
+    double m_dTimeStart = 0.0, m_dTimeEnd = 0.0;        // s: the range the last computation was given
     int m_nCompletedComputations = 0;                   // computations that ran to their end
     // The last computation's inversion: its settings and every line's
     // conditioning, and the response list entries it held out to validate
@@ -134,15 +153,23 @@ public:
     int m_bInversionQualityPage = 0; // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;  // page height / width of the last page set-up
+    // While a report is drawn: the response and mode its page shows instead
+    // of the panel's (not owned).
+    const PageContext* m_pReportPage = nullptr;
 
 protected:
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
 
-private:
+public:
     // The drawing of a display style; a style without one draws nothing.
     void DrawDisplayStyle(CDC* pDC, int style);
+    // The point number of response item r: the integer that starts the
+    // panel's entry ("3 (Seat)"), r + 1 without a panel.
+    int ResponseNumber(int r) const;
+
+private:
     int CurrentDisplayStyle() const;
     // The display style, or kInversionQualityPage.
     int ShownPage() const;

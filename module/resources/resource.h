@@ -41,9 +41,10 @@ constexpr UINT IDC_READOUT = 15006;
 constexpr UINT IDM_PARAMETERS = 32771;
 constexpr UINT IDM_SAVE_BITMAP = 32774;
 constexpr UINT IDM_COPY_BITMAP = 32777;
-// The view's results export (no menu item; the host's report command and
-// the batch runner send it).
+// The view's results export as CSV files (no menu item; the batch runner
+// sends it).
 constexpr UINT IDM_EXPORT_RESULTS = 33120;
+// "Generate Report": report.pdf and the CSV files of the export.
 constexpr UINT IDM_OUTPUT_REPORT = 32801;
 // The inversion: the host's settings dialog, the view's inversion-quality
 // page, and that page as a 1280 x 800 PNG file (no menu item; the batch

@@ -59,8 +59,7 @@ TEST(InversionTest, SingularValuesAndConditionOfKnownMatrices)
         if (std::isinf(c.condition)) {
             EXPECT_TRUE(std::isinf(ConditionNumber(c.sigma))) << c.name;
             EXPECT_GT(ConditionNumber(sigma), 1e14) << c.name; // rounding may leave a tiny last value
-        }
-        else
+        } else
             EXPECT_NEAR(ConditionNumber(sigma), c.condition, 1e-12 * c.condition) << c.name;
     }
 }
@@ -77,9 +76,9 @@ TEST(InversionTest, KeptSingularValuesPerMethod)
         {{TpaInversionMethod::Exact, 0.0}, 4, 4},
         {{TpaInversionMethod::Exact, 0.0}, 3, 3},
         {{TpaInversionMethod::Tikhonov, 0.5}, 6, 4},
-        {{TpaInversionMethod::Tsvd, 0.0}, 4, 3},   // a zero singular value is never kept
+        {{TpaInversionMethod::Tsvd, 0.0}, 4, 3}, // a zero singular value is never kept
         {{TpaInversionMethod::Tsvd, 0.001}, 4, 3},
-        {{TpaInversionMethod::Tsvd, 0.1}, 4, 2},   // 1.0 >= 0.1 * 10 counts
+        {{TpaInversionMethod::Tsvd, 0.1}, 4, 2}, // 1.0 >= 0.1 * 10 counts
         {{TpaInversionMethod::Tsvd, 0.5}, 4, 1},
     };
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 // style, the clipboard's bitmap and the printed page.
 #include "KovuProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -112,6 +113,36 @@ TEST_F(BatchOutputTest, ExportBeforeComputingWritesNothing)
     EXPECT_FALSE(fs::exists(Dir() / "early" / "forces.csv"));
 }
 
+// The page count as a PDF reader sees it (poppler's pdfinfo); -1 when it
+// cannot be read.
+int PdfPageCount(const fs::path& pdf)
+{
+    const ProcessRun info = Execute("/usr/bin/pdfinfo", {pdf.string()}, QDir::currentPath());
+    const size_t at = info.out.find("Pages:");
+    return info.exitCode == 0 && at != std::string::npos ? std::stoi(info.out.substr(at + 6)) : -1;
+}
+
+TEST_F(BatchOutputTest, ReportWritesEveryPageBesideTheCsvFilesAndExportWritesNoReport)
+{
+    const ProcessRun run = Batch({"--chinese", "--compute", "--report", "report", "--export", "csv"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PdfPageCount(Dir() / "report" / "report.pdf"), 2 + 3 * kDemoResponses + 2)
+        << "cover, summary, three pages per response, two source pages";
+    for (int n = 1; n <= kDemoResponses; ++n)
+        EXPECT_TRUE(fs::exists(Dir() / "report" / ("response_" + std::to_string(n) + ".csv")));
+    EXPECT_TRUE(fs::exists(Dir() / "report" / "eigenvectors.csv"));
+    EXPECT_TRUE(fs::exists(Dir() / "csv" / "forces.csv"));
+    EXPECT_FALSE(fs::exists(Dir() / "csv" / "report.pdf"));
+}
+
+TEST_F(BatchOutputTest, ReportBeforeComputingWritesNothing)
+{
+    const ProcessRun run = Batch({"--english", "--report", "early-report"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("message: Nothing to export"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(Dir() / "early-report"));
+}
+
 TEST_F(BatchOutputTest, EveryStyleSavesA1280By800BitmapInBothLanguages)
 {
     for (const char* language : {"--english", "--chinese"}) {
@@ -169,7 +200,8 @@ TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagn
                     {"validation_responses", QJsonArray{3}}});
     const ProcessRun run = Execute(KOVU_BINARY,
                                    {"--batch", "--project", project.string(), "--english", "--compute", "--dump-panel",
-                                    "--save-diagnostics", "quality.png", "--export", "tikhonov"},
+                                    "--save-diagnostics", "quality.png", "--export", "tikhonov", "--report",
+                                    "tikhonov-report"},
                                    s_dir->path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dumps = PanelDumps(run.out);
@@ -191,6 +223,8 @@ TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagn
     EXPECT_EQ(rows[0][3 + kDemoPaths], "kept");
     EXPECT_EQ(rows[0].back(), "validation3_error_db");
     EXPECT_EQ(rows[100][3 + kDemoPaths], std::to_string(kDemoPaths)) << "7 responses identify 6 paths";
+    EXPECT_EQ(PdfPageCount(Dir() / "tikhonov-report" / "report.pdf"), 2 + 3 * kDemoResponses + 2 + 1)
+        << "the report ends with the inversion-quality page";
 }
 
 TEST_F(BatchOutputTest, BadInversionSettingsEndWithStatusTwoNamingTheFileAndTheKey)

@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{{"--project", "p.json", "--print", "out.pdf"}, "--print out.pdf is a batch action"},
         BadArgumentsCase{{"--project", "p.json", "--compute"}, "--compute is a batch action"},
         BadArgumentsCase{Batch({"--export"}), "--export needs a folder"},
+        BadArgumentsCase{Batch({"--report", "--compute"}), "--report needs a folder"},
         BadArgumentsCase{Batch({"--save-bitmap", "--compute"}), "--save-bitmap needs a BMP file name"},
         BadArgumentsCase{Batch({"--copy-bitmap"}), "--copy-bitmap needs a PNG file name"}),
     [](const auto& info) {
@@ -121,10 +122,10 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
 {
     const CommandLineResult result = ParseCommandLine(
         {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
-         "c.png"});
+         "c.png", "--report", "rep"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const std::vector<BatchAction>& actions = result.commandLine->actions;
-    ASSERT_EQ(actions.size(), 4u);
+    ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[0].kind, BatchActionKind::Compute);
     EXPECT_EQ(actions[0].text, "--compute");
     EXPECT_EQ(actions[1].kind, BatchActionKind::Export);
@@ -133,6 +134,8 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
     EXPECT_EQ(actions[2].file, "a b.bmp");
     EXPECT_EQ(actions[3].kind, BatchActionKind::CopyBitmap);
     EXPECT_EQ(actions[3].text, "--copy-bitmap c.png");
+    EXPECT_EQ(actions[4].kind, BatchActionKind::Report);
+    EXPECT_EQ(actions[4].file, "rep");
 }
 
 struct ViewActionCase {

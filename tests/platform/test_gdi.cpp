@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
@@ -870,6 +871,74 @@ TEST(GdiContexts, PrinterDcTakesItsCapsFromThePrinter)
         dc.Rectangle(100, 200, 1000, 800);
     }
     EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 0);
+}
+
+TEST(GdiContexts, PdfDocumentDcWritesOnePageBetweenEachStartAndEndPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("doc.pdf").toStdString();
+    CPdfDocumentDC dc;
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 210);
+    EXPECT_EQ(dc.GetDeviceCaps(VERTSIZE), 297);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+    EXPECT_EQ(dc.StartPage(), SP_ERROR) << "no document yet";
+    DOCINFO info;
+    info.lpszDocName = "报告";
+    info.lpszOutput = path.c_str();
+    dc.StartRecording();
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    EXPECT_EQ(dc.StartDoc(&info), SP_ERROR) << "one document at a time";
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_GT(dc.StartPage(), 0);
+        EXPECT_EQ(dc.StartPage(), SP_ERROR) << "a page is open";
+        dc.TextOut(100, 100, CString("页"));
+        EXPECT_GT(dc.EndPage(), 0);
+    }
+    EXPECT_EQ(dc.GetPageCount(), 3);
+    ASSERT_GT(dc.EndDoc(), 0);
+    std::vector<std::string> calls;
+    for (const DcRecord& r : dc.Records())
+        calls.push_back(r.call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"StartPage", "TextOut", "StartPage", "TextOut", "StartPage", "TextOut"}));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.contains("/Count 3")) << "the page tree holds three pages";
+}
+
+TEST(GdiContexts, PdfDocumentDcFailsOnAnUnwritableFileAndAbortRemovesTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        CPdfDocumentDC dc;
+        const std::string missing = dir.filePath("no-such-folder/doc.pdf").toStdString();
+        DOCINFO info;
+        info.lpszOutput = missing.c_str();
+        EXPECT_EQ(dc.StartDoc(&info), SP_ERROR);
+        EXPECT_EQ(dc.EndDoc(), SP_ERROR);
+    }
+    const std::string path = dir.filePath("aborted.pdf").toStdString();
+    {
+        CPdfDocumentDC dc;
+        DOCINFO info;
+        info.lpszOutput = path.c_str();
+        ASSERT_GT(dc.StartDoc(&info), 0);
+        ASSERT_GT(dc.StartPage(), 0);
+        EXPECT_GT(dc.AbortDoc(), 0);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    }
+    {
+        CPdfDocumentDC dc; // left unfinished: its destructor aborts it
+        DOCINFO info;
+        info.lpszOutput = path.c_str();
+        ASSERT_GT(dc.StartDoc(&info), 0);
+        ASSERT_GT(dc.StartPage(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 }
 
 // ---- recording -----------------------------------------------------------------------------

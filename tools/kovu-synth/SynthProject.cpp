@@ -201,14 +201,6 @@ std::string WriteForces(const SynthOptions& o, const SynthGrid& grid, const fs::
     return {};
 }
 
-std::string JsonNameList(const std::vector<std::string>& names)
-{
-    std::string text = "[";
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i ? ", " : "") + JsonQuote(names[i]);
-    return text + "]";
-}
-
 std::string ProjectJson(const SynthOptions& o, const std::vector<std::vector<int>>& flags)
 {
     std::string flagText;

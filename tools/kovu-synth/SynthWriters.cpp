@@ -48,48 +48,6 @@ void AppendLittleEndian(std::string& out, std::uint64_t value, int nBytes)
 
 } // namespace
 
-std::string FormatReal(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string JsonQuote(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += escape;
-            } else {
-                out += c; // UTF-8 passes through unchanged
-            }
-        }
-    }
-    return out + "\"";
-}
-
-std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return "cannot create " + path.string();
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file)
-        return "cannot write " + path.string();
-    return {};
-}
-
 SynthCalibration ChooseCalibration(int nSampleType, double dPeak)
 {
     const double typeMax = IntegerTypeMax(nSampleType);
@@ -125,30 +83,11 @@ std::string EncodeSamples(int nSampleType, const std::vector<double>& wave, cons
     return out;
 }
 
-std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, const SynthCalibration& calibration,
-                          std::string_view unit, std::string_view token)
-{
-    return FormatReal(dSampleFreq) + "," + std::to_string(nSampleType) + "," + std::to_string(nWaveBlocks) + ",0,0,"
-           + FormatReal(calibration.dMultiplier) + ",0," + FormatReal(calibration.dDivisor) + ",\"" + std::string(unit)
-           + "\" " + std::string(token) + "\n";
-}
-
 std::string FrfFileText(const SynthGrid& grid, const SynthCube& frf, int nPath, int nResponse,
                         std::string_view forceUnit, std::string_view responseUnit)
 {
-    const int blocks = (grid.nLines - 1) / 512;
-    std::string text = FormatReal(grid.dSampleFreq / 2.0) + ",0," + std::to_string(-blocks) + ",0\n";
-    text.reserve(static_cast<std::size_t>(grid.nLines) * 4 * 24);
-    const auto appendBlock = [&](auto valueAt) {
-        for (int l = 0; l < grid.nLines; ++l) {
-            text += FormatReal(valueAt(frf.At(nPath, nResponse, l)));
-            text += '\n';
-        }
-    };
-    appendBlock([](std::complex<double> h) { return h.real(); });
-    appendBlock([](std::complex<double> h) { return h.imag(); });
-    appendBlock([](std::complex<double>) { return 1.0; }); // coherence: noise-free model
-    appendBlock([](std::complex<double> h) { return std::abs(h); });
-    text += std::string(forceUnit) + "  " + std::string(responseUnit) + "  x\n";
-    return text;
+    std::vector<std::complex<double>> lines(static_cast<std::size_t>(grid.nLines));
+    for (int l = 0; l < grid.nLines; ++l)
+        lines[l] = frf.At(nPath, nResponse, l);
+    return FrfFileText(grid.dSampleFreq, lines, forceUnit, responseUnit);
 }

@@ -329,7 +329,8 @@ GdiDeviceCaps AfxScreenDeviceCaps(const QWidget* widget = nullptr);
 // drawing state in force.
 struct DcRecord {
     std::string call;                 // "LineTo", "Polyline", "Rectangle", "Ellipse", "FillRect",
-                                      // "FillSolidRect", "SetPixel", "TextOut", "DrawIcon", "BitBlt"
+                                      // "FillSolidRect", "SetPixel", "TextOut", "DrawIcon", "BitBlt",
+                                      // "StartPage" (a document DC's new page)
     std::vector<CPoint> points;       // logical: a line's start and end, a polyline's points,
                                       // a rectangle's top-left and bottom-right, a text's position
     std::vector<CPoint> devicePoints; // the same points in device pixels
@@ -525,6 +526,45 @@ public:
     // Ends the painter this DC began (finishing the job); later drawing does
     // nothing. False when the job could not be finished.
     BOOL EndDoc();
+};
+
+// What StartDoc is given: the document's title and the file it goes to.
+struct DOCINFO {
+    int cbSize = sizeof(DOCINFO);
+    LPCTSTR lpszDocName = nullptr; // the document's title
+    LPCTSTR lpszOutput = nullptr;  // the file to write (UTF-8)
+    LPCTSTR lpszDatatype = nullptr;
+    DWORD fwType = 0;
+};
+constexpr int SP_ERROR = -1;
+
+// A PDF document of A4 portrait sheets, drawn as a printer's pages are:
+// IsPrinting is TRUE and GetDeviceCaps reports the whole sheet as printable
+// (HORZSIZE 210, VERTSIZE 297) at 600 dots per inch, as the print command's
+// PDF file has them. StartDoc opens the file, each page is drawn between
+// StartPage and EndPage, EndDoc finishes the file. Results as on Windows:
+// above 0 for success, SP_ERROR for failure. A recording DC also keeps a
+// "StartPage" record at the start of every page.
+class CPdfDocumentDC : public CDC {
+public:
+    CPdfDocumentDC();
+    // A document not finished by EndDoc is aborted.
+    ~CPdfDocumentDC() override;
+    int StartDoc(const DOCINFO* info);
+    int StartPage();
+    int EndPage();
+    // Writes the rest of the file; SP_ERROR when it could not be written.
+    int EndDoc();
+    // Stops the document and removes its unfinished file.
+    int AbortDoc();
+    // Pages started so far in this document.
+    int GetPageCount() const { return m_nPages; }
+
+private:
+    struct Document;
+    std::unique_ptr<Document> m_document;
+    int m_nPages = 0;
+    bool m_bPageOpen = false;
 };
 
 // Selects an object for a scope and restores the previous one at its end.

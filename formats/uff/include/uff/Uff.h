@@ -1,0 +1,65 @@
+// Universal file format, dataset 58 ("function at nodal DOF") in its ASCII
+// form and in the binary 58b variant: reading and writing.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace uff {
+
+struct AxisInfo {                 // records 8-11 of dataset 58
+    int specificDataType = 0;     // 0 unknown, 1 general, ... 17 time, 18 frequency, ...
+    int lengthExponent = 0, forceExponent = 0, temperatureExponent = 0;
+    std::string label = "NONE";   // axis label
+    std::string unitLabel = "NONE";
+};
+
+struct Record58 {
+    std::array<std::string, 5> idLines{"NONE", "NONE", "NONE", "NONE", "NONE"}; // ID lines 1..5
+    int functionType = 0;         // 1 time response, 2 auto spectrum, 4 FRF, ...
+    int functionId = 0, versionNumber = 0, loadCase = 0;
+    std::string responseName = "NONE";
+    int responseNode = 0, responseDirection = 0;
+    std::string referenceName = "NONE";
+    int referenceNode = 0, referenceDirection = 0;
+    int ordinateType = 4;         // 2 real single, 4 real double, 5 complex single, 6 complex double
+    bool evenAbscissa = true;
+    double abscissaMin = 0, abscissaStep = 0, zAxisValue = 0;
+    AxisInfo abscissa, ordinate, denominator, zAxis;
+    std::vector<double> values;   // real: one per point; complex: re, im interleaved
+    std::vector<double> abscissaValues; // uneven abscissa only
+    bool IsComplex() const { return ordinateType == 5 || ordinateType == 6; }
+    std::size_t Points() const { return IsComplex() ? values.size() / 2 : values.size(); }
+};
+
+enum class Encoding { Ascii, Binary };   // dataset 58 / 58b (little-endian IEEE)
+
+// Appends one record to out; false when the stream fails.
+bool WriteRecord(std::ostream& out, const Record58& record, Encoding encoding);
+// Writes the records to a file (replacing it); empty on success, else a message naming the file.
+std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding);
+
+struct RecordInfo {              // one dataset block of a file, as listed
+    std::size_t index = 0;       // 0-based index of the block in its file
+    int dataset = 0;             // 58 for 58 and 58b; other numbers for skipped blocks
+    bool binary = false;         // 58b
+    std::optional<Record58> header; // dataset 58: what its header says (values left empty)
+    long long points = 0;        // dataset 58: the number of points record 7 gives (as written, even when absurd)
+    std::string error;           // when the record cannot be read whole: names file, record index, counts
+};
+
+struct FileContents {
+    std::string error;                 // the file could not be opened/read at all
+    std::vector<RecordInfo> listing;   // every block in file order, skipped ones included
+    std::vector<Record58> records;     // every dataset 58 record that was read whole, in file order
+    std::vector<std::size_t> recordIndex; // records[i] is block recordIndex[i] of the listing
+};
+
+// Reads a universal file (never past its end, never changing it).
+FileContents ReadFile(const std::string& path);
+
+} // namespace uff

@@ -1,0 +1,473 @@
+// "Generate Report": one PDF of a computed project, with the CSV files of the
+// results beside it. Every page is drawn as the print command draws it (the
+// printing page set-up, the printing footer), plus a page number: a cover,
+// the summary table, the level map, spectrum and vector graph of every
+// loaded response, and the two source pages.
+#include "afx/folderdialog.h"
+#include "display/DrawCommon.h"
+#include "display/ReportSummary.h"
+#include "display/TULOView.h"
+#include "resources/resource.h"
+#include "shell/HostApp.h"
+#include "shell/TULOFORM.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* Tr(bool english, const char* englishText, const char* chineseText)
+{
+    return english ? englishText : chineseText;
+}
+
+enum class ReportPageKind { Cover, Summary, Style, InversionQuality };
+
+struct ReportPage {
+    ReportPageKind kind = ReportPageKind::Cover;
+    int style = 0;    // Style pages: the display style
+    int r = 0;        // Style pages of styles 0 to 2: the response item
+    int firstRow = 0; // Summary pages: the first response item listed
+    int rowCount = 0;
+};
+
+// Cover, the summary (over as many pages as its rows need), the three pages
+// of every response in response order, the two source pages, and the
+// inversion-quality page where the computation has one.
+std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool inversionQuality)
+{
+    std::vector<ReportPage> pages;
+    pages.push_back({});
+    const int perPage = std::max(summaryRowsPerPage, 1);
+    for (int first = 0; first == 0 || first < responses; first += perPage)
+        pages.push_back({ReportPageKind::Summary, 0, 0, first, std::min(perPage, responses - first)});
+    for (int r = 0; r < responses; ++r)
+        for (int style = 0; style <= 2; ++style)
+            pages.push_back({ReportPageKind::Style, style, r});
+    pages.push_back({ReportPageKind::Style, 3});
+    pages.push_back({ReportPageKind::Style, 4});
+    if (inversionQuality)
+        pages.push_back({ReportPageKind::InversionQuality});
+    return pages;
+}
+
+// The inversion's own page and cover lines. The plain least-squares
+// inversion has neither: it has no settings and no held-out responses.
+bool RegularisedOrValidated(const CTULOView& view)
+{
+    if (view.m_diagnostics.inversion.method != TpaInversionMethod::Exact)
+        return true;
+    for (int r = 0; r < view.m_nResponseItems; ++r)
+        if (view.IsValidationResponse(r))
+            return true;
+    return false;
+}
+bool HasInversionQualityPage(const CTULOView& view)
+{
+    return !view.m_diagnostics.Empty() && RegularisedOrValidated(view);
+}
+void DrawInversionQualityPage(CTULOView& view, CDC* pDC) { view.DrawInversionQualityPage(pDC); }
+struct CoverLine {
+    CString label;
+    CString value;
+};
+void AppendInversionLines(const CTULOView& view, bool english, std::vector<CoverLine>& lines)
+{
+    if (!HasInversionQualityPage(view))
+        return;
+    lines.push_back({Tr(english, "Inversion:", "求逆方法:"), InversionMethodText(view.m_diagnostics.inversion, english)});
+    std::string held;
+    for (int r = 0; r < view.m_nResponseItems; ++r)
+        if (view.IsValidationResponse(r))
+            held += (held.empty() ? "" : ", ") + std::to_string(view.ResponseNumber(r)) + " (" +
+                    view.m_pApp->m_strMeasPoint[view.ResponseNumber(r)].str() + ")";
+    lines.push_back({Tr(english, "Validation responses:", "验证响应点:"), held.empty() ? Tr(english, "none", "无") : held});
+}
+
+// The largest prefix of text (with "..." when shortened) that fits width.
+CString FitText(const CDC* pDC, const CString& text, int width)
+{
+    if (pDC->GetTextExtent(text).cx <= width)
+        return text;
+    std::string s = text.str();
+    while (!s.empty()) {
+        // Back off one whole UTF-8 character: its continuation bytes, then its lead.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
+            s.pop_back();
+        if (!s.empty())
+            s.pop_back();
+        const CString shortened((s + "...").c_str());
+        if (pDC->GetTextExtent(shortened).cx <= width)
+            return shortened;
+    }
+    return CString("...");
+}
+
+CString Formatted(const char* format, double value)
+{
+    CString text;
+    text.Format(format, value);
+    return text;
+}
+
+// Levels as the readouts write them.
+CString LevelText(double db) { return Formatted("%.2f", db); }
+CString ShareText(double percent) { return std::isnan(percent) ? CString("-") : Formatted("%.1f%%", percent); }
+
+// One page of the report: the printing page set-up (without its
+// background), its font selected for the page's own texts.
+class ReportPageSetUp {
+public:
+    ReportPageSetUp(CTULOView& view, CDC* pDC) : m_pDC(pDC) { m_previous = view.SetUpPage(pDC, m_font, m_page, false); }
+    ~ReportPageSetUp() { m_pDC->SelectObject(m_previous); }
+    const CRect& Page() const { return m_page; }
+    int LineHeight() const { return m_pDC->GetTextExtent(CString("Ag")).cy * 3 / 2; }
+
+private:
+    CDC* m_pDC;
+    CFont m_font;
+    CRect m_page;
+    CFont* m_previous = nullptr;
+};
+
+// "n / N" at the bottom right of the page, below everything a style draws.
+void DrawPageNumber(CTULOView& view, CDC* pDC, int number, int count)
+{
+    ReportPageSetUp setUp(view, pDC);
+    CString text;
+    text.Format("%d / %d", number, count);
+    pDC->SetTextColor(kBlack);
+    const CRect& page = setUp.Page();
+    pDC->TextOut(page.right - pDC->GetTextExtent(text).cx, page.bottom + 50, text);
+}
+
+// The footer of the report's own pages, where the level map has it.
+void DrawOwnPageFooter(CDC* pDC, const CRect& page, bool english)
+{
+    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, english);
+}
+
+class CReportWriter {
+public:
+    CReportWriter(CTULOView& view, CPdfDocumentDC& document)
+        : v(view), m_doc(document), m_english(view.m_pApp->m_bEnglish != 0), m_form(view.GetForm())
+    {
+    }
+
+    bool Draw()
+    {
+        std::copy(std::begin(v.m_pApp->m_crGraph), std::end(v.m_pApp->m_crGraph), v.m_crColor);
+        m_pages = PlanReport(v.m_nResponseItems, SummaryRowsPerPage(), HasInversionQualityPage(v));
+        const int count = static_cast<int>(m_pages.size());
+        BeginProgress(count);
+        bool drawn = true;
+        for (int i = 0; i < count && drawn; ++i) {
+            drawn = m_doc.StartPage() > 0;
+            if (!drawn)
+                break;
+            DrawPage(m_pages[i]);
+            DrawPageNumber(v, &m_doc, i + 1, count);
+            drawn = m_doc.EndPage() > 0;
+            SetProgress(i + 1);
+        }
+        EndProgress();
+        return drawn;
+    }
+
+private:
+    int SummaryRowsPerPage()
+    {
+        ReportPageSetUp setUp(v, &m_doc);
+        const CRect& page = setUp.Page();
+        const int line = std::max(setUp.LineHeight(), 1);
+        // Title, two header lines and a gap above; the footer's room below.
+        const int rows = (page.Height() - 6 * line - 120) / (2 * line + line / 3);
+        return std::max(rows, 1);
+    }
+
+    void DrawPage(const ReportPage& page)
+    {
+        switch (page.kind) {
+        case ReportPageKind::Cover: DrawCover(); break;
+        case ReportPageKind::Summary: DrawSummary(page); break;
+        case ReportPageKind::Style: DrawStylePage(page); break;
+        case ReportPageKind::InversionQuality: DrawInversionQualityPage(v, &m_doc); break;
+        }
+    }
+
+    void DrawStylePage(const ReportPage& page)
+    {
+        PageContext context;
+        context.r = page.r;
+        context.n = v.ResponseNumber(page.r);
+        context.english = m_english;
+        v.m_pReportPage = &context;
+        v.DrawDisplayStyle(&m_doc, page.style);
+        v.m_pReportPage = nullptr;
+    }
+
+    void FillWhite(const CRect& page) { v.FillPageBackground(&m_doc, page); }
+
+    // The report's heading in a font twice the page's.
+    void DrawHeading(const CRect& page, const CString& text, int y)
+    {
+        LOGFONT lf{};
+        CFont* current = m_doc.GetCurrentFont();
+        if (current)
+            current->GetLogFont(&lf);
+        lf.lfHeight *= 2;
+        lf.lfWeight = FW_BOLD;
+        CFont heading;
+        heading.CreateFontIndirect(&lf);
+        CSelectGuard select(m_doc, heading);
+        m_doc.TextOut(page.left + 40, y, text);
+    }
+
+    // "n  name" entries in as many columns of the band (x .. x + width) as
+    // they need to fit between top and bottom.
+    void DrawNameList(int x, int width, int top, int bottom, int line, const std::vector<CString>& entries)
+    {
+        const int rows = std::max((bottom - top) / line, 1);
+        const int columns = (static_cast<int>(entries.size()) + rows - 1) / rows;
+        const int columnWidth = columns > 0 ? width / columns : width;
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            const int column = i / rows, row = i % rows;
+            m_doc.TextOut(x + column * columnWidth, top + row * line,
+                          FitText(&m_doc, entries[i], columnWidth - 20));
+        }
+    }
+
+    std::vector<CoverLine> CoverLines() const
+    {
+        const CHostApp& app = *v.m_pApp;
+        const int M = v.m_nLines > 1 ? 2 * (v.m_nLines - 1) : 0;
+        CString frameLength, timeRange, frames;
+        frameLength.Format(Tr(m_english, "%d samples", "%d 点"), M);
+        timeRange.Format(Tr(m_english, "%.2f s to %.2f s", "%.2f 秒 至 %.2f 秒"), v.m_dTimeStart, v.m_dTimeEnd);
+        frames.Format("%d", v.m_nAverages);
+        std::vector<CoverLine> lines = {
+            {Tr(m_english, "Test name:", "试验名称:"), app.m_strTestName},
+            {Tr(m_english, "Test number:", "试验编号:"), app.m_strTestNo},
+            {Tr(m_english, "Data folder:", "数据文件夹:"), app.m_strDataPath},
+            {Tr(m_english, "Sampling frequency:", "采样频率:"), Formatted("%.2f Hz", v.m_dSampleFreq)},
+            {Tr(m_english, "Frame length:", "帧长:"), frameLength},
+            {Tr(m_english, "Line spacing:", "谱线间隔:"), Formatted("%.2f Hz", v.m_dLineSpacing)},
+            {Tr(m_english, "Time range:", "分析时间段:"), timeRange},
+            {Tr(m_english, "Frames averaged:", "平均帧数:"), frames},
+        };
+        AppendInversionLines(v, m_english, lines);
+        return lines;
+    }
+
+    void DrawCover()
+    {
+        ReportPageSetUp setUp(v, &m_doc);
+        const CRect& page = setUp.Page();
+        FillWhite(page);
+        const int line = setUp.LineHeight();
+        m_doc.SetTextColor(kBlack);
+
+        int y = page.top + 40;
+        DrawHeading(page, Tr(m_english, "Transfer Path Analysis Report", "传递路径分析报告"), y);
+        y += 3 * line;
+        m_doc.TextOut(page.left + 40, y, CString(m_english ? kProductTpa.english : kProductTpa.chinese));
+        y += line;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        m_doc.TextOut(page.left + 40, y, FormatFooterDateLine(local, m_english));
+        y += 2 * line;
+
+        const int valueX = page.left + 480;
+        for (const CoverLine& entry : CoverLines()) {
+            m_doc.TextOut(page.left + 40, y, entry.label);
+            m_doc.TextOut(valueX, y, FitText(&m_doc, entry.value, page.right - valueX));
+            y += line;
+        }
+        y += line;
+
+        // Response points on the left half, paths on the right.
+        const CHostApp& app = *v.m_pApp;
+        std::vector<CString> responses, paths;
+        for (int r = 0; r < v.m_nResponseItems; ++r) {
+            const int n = v.ResponseNumber(r);
+            CString entry;
+            entry.Format("%d  %s", n, app.m_strMeasPoint[n].GetString());
+            responses.push_back(entry);
+        }
+        for (int j = 0; j < SeriesCount(v); ++j) {
+            CString entry;
+            entry.Format("%d  %s", j + 1, app.m_strExcitation[j].GetString());
+            paths.push_back(entry);
+        }
+        const int half = (page.Width() - 80) / 2;
+        m_doc.TextOut(page.left + 40, y, CString(Tr(m_english, "Response points:", "响应点:")));
+        m_doc.TextOut(page.left + 40 + half, y, CString(Tr(m_english, "Paths:", "路径:")));
+        y += line;
+        DrawNameList(page.left + 40, half, y, page.bottom - 2 * line, line, responses);
+        DrawNameList(page.left + 40 + half, half, y, page.bottom - 2 * line, line, paths);
+
+        DrawOwnPageFooter(&m_doc, page, m_english);
+    }
+
+    void DrawSummary(const ReportPage& summary)
+    {
+        ReportPageSetUp setUp(v, &m_doc);
+        const CRect& page = setUp.Page();
+        FillWhite(page);
+        const int line = setUp.LineHeight();
+        m_doc.SetTextColor(kBlack);
+
+        // Columns: response, target, total, then three contributions.
+        const int x0 = page.left + 20;
+        const int xTarget = x0 + 420, xTotal = xTarget + 190, xPaths = xTotal + 190;
+        const int pathWidth = (page.right - 20 - xPaths) / 3;
+        int y = page.top + 40;
+        DrawHeading(page, Tr(m_english, "Summary", "汇总"), y);
+        y += 3 * line;
+        m_doc.TextOut(x0, y, CString(Tr(m_english, "Response", "响应点")));
+        m_doc.TextOut(xTarget, y, CString(Tr(m_english, "Target", "目标")));
+        m_doc.TextOut(xTotal, y, CString(Tr(m_english, "Total sum", "合成")));
+        m_doc.TextOut(xPaths, y,
+                      CString(Tr(m_english, "Largest path contributions: overall level, share of the total sum",
+                                 "最大的路径贡献: 总级, 占合成的百分比")));
+        y += line;
+        m_doc.TextOut(xTarget, y, CString("(dB)"));
+        m_doc.TextOut(xTotal, y, CString("(dB)"));
+        y += line;
+        {
+            CPen rule(PS_SOLID, 0, kBlack);
+            CSelectGuard select(m_doc, rule);
+            m_doc.MoveTo(x0, y);
+            m_doc.LineTo(page.right - 20, y);
+        }
+        y += line / 3;
+
+        const CHostApp& app = *v.m_pApp;
+        const int L = v.m_nLines;
+        for (int r = summary.firstRow; r < summary.firstRow + summary.rowCount; ++r) {
+            const int n = v.ResponseNumber(r);
+            CString name;
+            name.Format("%d (%s)", n, app.m_strMeasPoint[n].GetString());
+            m_doc.TextOut(x0, y, FitText(&m_doc, name, xTarget - x0 - 20));
+            m_doc.TextOut(x0, y + line, FitText(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
+            m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));
+            const double total = SumOfPowers(v.m_ppTotalPower[r], L);
+            m_doc.TextOut(xTotal, y, LevelText(OverallLevelDb(v.m_ppTotalPower[r], L)));
+
+            PageContext context;
+            context.r = r;
+            std::vector<const double*> rows;
+            std::vector<bool> shown;
+            for (int j = 0; j < SeriesCount(v); ++j) {
+                rows.push_back(v.m_pppContribPower[j][r]);
+                shown.push_back(SeriesShown(v, context, j));
+            }
+            const std::vector<PathShare> largest = LargestContributions(rows.data(), shown, total, L, 3);
+            for (int i = 0; i < static_cast<int>(largest.size()); ++i) {
+                const int x = xPaths + i * pathWidth;
+                m_doc.TextOut(x, y, FitText(&m_doc, app.m_strExcitation[largest[i].path], pathWidth - 20));
+                m_doc.TextOut(x, y + line, LevelText(largest[i].levelDb) + " dB  " + ShareText(largest[i].sharePercent));
+            }
+            y += 2 * line + line / 3;
+        }
+        DrawOwnPageFooter(&m_doc, page, m_english);
+    }
+
+    void BeginProgress(int pages)
+    {
+        if (!m_form)
+            return;
+        m_form->SetDlgItemText(IDC_STATUS, Tr(m_english, "Generate Report", "输出报告"));
+        m_form->m_progress.SetRange(0, static_cast<short>(std::min(pages, 32767)));
+        m_form->m_progress.SetPos(0);
+        m_form->UpdateWindow();
+    }
+    void SetProgress(int page)
+    {
+        if (!m_form)
+            return;
+        m_form->m_progress.SetPos(page);
+        m_form->UpdateWindow();
+    }
+    void EndProgress()
+    {
+        if (!m_form)
+            return;
+        m_form->SetDlgItemText(IDC_STATUS, "");
+        m_form->m_progress.SetRange(0, 0);
+        m_form->UpdateWindow();
+    }
+
+    CTULOView& v;
+    CPdfDocumentDC& m_doc;
+    bool m_english;
+    CTULOFORM* m_form;
+    std::vector<ReportPage> m_pages;
+};
+
+// What was written and where, in the main window's status bar.
+void ShowOutputNote(const CString& note)
+{
+    if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
+        main->SetStatusText(note);
+}
+
+void ShowCannotWrite(bool english, const std::string& path)
+{
+    CString text;
+    text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
+    AfxMessageBox(text, MB_OK);
+}
+
+} // namespace
+
+bool CTULOView::DrawReport(CPdfDocumentDC& document)
+{
+    const bool drawn = CReportWriter(*this, document).Draw();
+    m_pReportPage = nullptr;
+    return drawn;
+}
+
+void CTULOView::OnGenerateReport()
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    if (!HasResults()) {
+        ShowNothingToExport();
+        return;
+    }
+    CString folder;
+    if (!AfxBrowseForFolder(this, english ? "Folder for the report" : "选择报告文件夹", folder))
+        return;
+    if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
+        ShowCannotWrite(english, failed);
+        return;
+    }
+    const std::string pdf = folder.str() + "/report.pdf";
+    CPdfDocumentDC document;
+    DOCINFO info;
+    info.lpszDocName = english ? "Transfer Path Analysis Report" : "传递路径分析报告";
+    info.lpszOutput = pdf.c_str();
+    bool written = document.StartDoc(&info) > 0;
+    if (written) {
+        written = DrawReport(document);
+        if (written)
+            written = document.EndDoc() > 0;
+        else
+            document.AbortDoc();
+    }
+    // The printing set-up has been in force; the screen is drawn anew.
+    Invalidate(FALSE);
+    if (!written) {
+        ShowCannotWrite(english, pdf);
+        return;
+    }
+    CString note;
+    note.Format(english ? "Report written: %s (%d pages) and the CSV files in %s"
+                        : "报告已写出: %s (%d 页), CSV 文件在 %s",
+                pdf.c_str(), document.GetPageCount(), folder.GetString());
+    ShowOutputNote(note);
+}

@@ -1,0 +1,125 @@
+// PDF document DCs: pages of a QPdfWriter, drawn through the printer path.
+#include "gdi_impl.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+
+namespace {
+
+// The resolution of the print command's PDF file, so that a page looks
+// the same in both.
+constexpr int kPdfDotsPerInch = 600;
+
+GdiDeviceCaps pdfCaps()
+{
+    const QPageSize a4(QPageSize::A4);
+    const QSize sheet = a4.sizePixels(kPdfDotsPerInch);
+    const QSizeF mm = a4.size(QPageSize::Millimeter);
+    GdiDeviceCaps caps;
+    caps.logPixelsX = caps.logPixelsY = kPdfDotsPerInch;
+    caps.horzRes = caps.physicalWidth = sheet.width();
+    caps.vertRes = caps.physicalHeight = sheet.height();
+    caps.horzSizeMm = qRound(mm.width());
+    caps.vertSizeMm = qRound(mm.height());
+    caps.bitsPixel = 24;
+    caps.planes = 1;
+    caps.rasterCaps = RC_BITBLT;
+    return caps;
+}
+
+} // namespace
+
+struct CPdfDocumentDC::Document {
+    QString path;
+    std::unique_ptr<QPdfWriter> writer;
+};
+
+CPdfDocumentDC::CPdfDocumentDC()
+{
+    m_impl = std::make_shared<DcImpl>(DcKind::Printer);
+    m_impl->caps = pdfCaps();
+}
+
+CPdfDocumentDC::~CPdfDocumentDC()
+{
+    if (m_document)
+        AbortDoc();
+}
+
+int CPdfDocumentDC::StartDoc(const DOCINFO* info)
+{
+    if (m_document || !info || !info->lpszOutput || !*info->lpszOutput)
+        return SP_ERROR;
+    auto document = std::make_unique<Document>();
+    document->path = QString::fromUtf8(info->lpszOutput);
+    document->writer = std::make_unique<QPdfWriter>(document->path);
+    QPdfWriter& writer = *document->writer;
+    writer.setResolution(kPdfDotsPerInch);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+    if (info->lpszDocName)
+        writer.setTitle(QString::fromUtf8(info->lpszDocName));
+    writer.setCreator(QStringLiteral("KOVU"));
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&writer)) {
+        QFile::remove(document->path);
+        return SP_ERROR;
+    }
+    m_impl->ownPainter = std::move(painter);
+    m_impl->painter = m_impl->ownPainter.get();
+    m_document = std::move(document);
+    m_nPages = 0;
+    m_bPageOpen = false;
+    return 1;
+}
+
+// The painter begins on the first page; every later page is a new one.
+int CPdfDocumentDC::StartPage()
+{
+    if (!m_document || m_bPageOpen)
+        return SP_ERROR;
+    if (m_nPages > 0 && !m_document->writer->newPage())
+        return SP_ERROR;
+    ++m_nPages;
+    m_bPageOpen = true;
+    if (m_impl->recording)
+        m_impl->record("StartPage", {});
+    return 1;
+}
+
+int CPdfDocumentDC::EndPage()
+{
+    if (!m_document || !m_bPageOpen)
+        return SP_ERROR;
+    m_bPageOpen = false;
+    return 1;
+}
+
+int CPdfDocumentDC::EndDoc()
+{
+    if (!m_document)
+        return SP_ERROR;
+    m_bPageOpen = false;
+    const bool written = m_impl->endPainter();
+    const QString path = m_document->path;
+    m_document.reset();
+    if (!written || !QFile::exists(path)) {
+        QFile::remove(path);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+int CPdfDocumentDC::AbortDoc()
+{
+    if (!m_document)
+        return SP_ERROR;
+    m_impl->endPainter();
+    const QString path = m_document->path;
+    m_document.reset();
+    QFile::remove(path);
+    m_bPageOpen = false;
+    return 1;
+}

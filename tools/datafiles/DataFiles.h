@@ -1,0 +1,46 @@
+// Text and byte forms of the files of a project, as the analysis module reads
+// them: wave header (.tsp), raw samples (.sts), FRF text (.frf), and the
+// pieces of project.json.
+#pragma once
+
+#include <complex>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Shortest decimal text that reads back (strtod, scanf "%lf") as exactly the
+// same double; independent of the C locale.
+std::string FormatReal(double value);
+
+// JSON string literal of UTF-8 text, quotes included.
+std::string JsonQuote(std::string_view text);
+
+// ["a", "b", ...]
+std::string JsonNameList(const std::vector<std::string>& names);
+
+// Writes bytes to path, replacing the file. Returns an empty text on success,
+// else a message naming the file.
+std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Calibration of one wave: calibrated value = raw x dMultiplier / dDivisor.
+// Both are short decimals (they are written as text and read back exactly).
+struct WaveCalibration {
+    double dMultiplier = 1.0;
+    double dDivisor = 1.0;
+};
+
+// "fs,type,blocks,0,0,multiplier,0,divisor,"unit" token" and a new line.
+std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, const WaveCalibration& calibration,
+                          std::string_view unit, std::string_view token);
+
+// Header "fs/2,0,-B,0" with B = (L - 1) / 512, then the L real parts, L
+// imaginary parts, L coherences (1), L magnitudes, one value a line, then
+// "forceUnit  responseUnit  x".
+std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines,
+                        std::string_view forceUnit, std::string_view responseUnit);
+
+// Data file names inside the data folder, for response number r and path number p (from 1).
+std::string WaveHeaderFileName(std::string_view prefix, int r); // PREFIX#Rr.tsp
+std::string WaveSampleFileName(std::string_view prefix, int r); // PREFIX#Rr.sts
+std::string FrfFileName(std::string_view prefix, int r, int p);  // PREFIX#r_p.frf

@@ -1,0 +1,684 @@
+// The import plans the whole project from the files first (responses, paths,
+// grid, adjustments) and touches the output folder only when the plan holds;
+// project.json is written last, so a failed import leaves none behind.
+#include "UffImport.h"
+
+#include "DataFiles.h"
+#include "uff/Uff.h"
+
+#include <soxr.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxNames = 50;           // responses and paths the host takes
+constexpr std::size_t kBlock = 512;     // samples per wave block
+constexpr std::size_t kMinFrame = 1024; // smallest frame length M
+constexpr double kWholeHzTolerance = 1e-5;
+constexpr double kPowerOfTwoTolerance = 1e-6;
+constexpr double kSpacingTolerance = 1e-6;
+constexpr double kLineOffsetTolerance = 1e-3; // of a line, for the first FRF frequency
+constexpr int kSampleFloat32 = 4;
+constexpr int kSampleFloat64 = 5;
+
+struct Texts {
+    bool english;
+    std::string operator()(const std::string& e, const std::string& c) const { return english ? e : c; }
+};
+
+using Dof = std::pair<int, int>; // node, direction
+
+// Where a record came from, for messages.
+struct Source {
+    std::string file;
+    std::size_t index = 0;
+    std::string Name(const Texts& t) const { return t(file + " record " + std::to_string(index), file + " 记录 " + std::to_string(index)); }
+};
+
+struct TimeRecord {
+    Source source;
+    uff::Record58 record;
+};
+
+struct FrfRecord {
+    Source source;
+    uff::Record58 record;
+};
+
+std::string DirectionText(int direction)
+{
+    static const char* const axes[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
+    const int magnitude = std::abs(direction);
+    if (magnitude >= 1 && magnitude <= 6)
+        return std::string(direction < 0 ? "-" : "+") + axes[magnitude - 1];
+    return (direction < 0 ? "-" : "+") + std::to_string(magnitude);
+}
+
+std::string DofText(const Dof& dof)
+{
+    if (dof.second == 0)
+        return std::to_string(dof.first);
+    return std::to_string(dof.first) + DirectionText(dof.second);
+}
+
+bool IsUnset(const std::string& text) { return text.empty() || text == "NONE"; }
+
+// Names the host accepts: no control characters, no surrounding blanks.
+std::string CleanName(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Unit texts are single tokens in the data files: blanks become "_", quotes go.
+std::string UnitToken(const std::string& label)
+{
+    std::string unit;
+    for (const char c : label) {
+        if (c == '"')
+            continue;
+        unit += static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ? '_' : c;
+    }
+    if (IsUnset(unit))
+        return "-";
+    return unit.substr(0, 99);
+}
+
+void MakeUnique(std::vector<std::string>& names)
+{
+    std::vector<std::string> used;
+    for (std::string& name : names) {
+        std::string candidate = name;
+        for (int n = 2; std::find(used.begin(), used.end(), candidate) != used.end(); ++n)
+            candidate = name + " (" + std::to_string(n) + ")";
+        name = candidate;
+        used.push_back(name);
+    }
+}
+
+std::optional<std::string> CheckFileNamePart(const Texts& t, const char* what, const std::string& text)
+{
+    const bool control = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (text.empty())
+        return t(std::string("the ") + what + " must not be empty", std::string(what) + " 不能为空");
+    if (control || text.find('/') != std::string::npos || text.find('\\') != std::string::npos)
+        return t(std::string("the ") + what + " \"" + text + "\" is part of the data file names and must not contain \"/\", \"\\\" or control characters",
+                 std::string(what) + " \"" + text + "\" 是数据文件名的一部分, 不能含有 \"/\", \"\\\" 或控制字符");
+    return std::nullopt;
+}
+
+double SampleFrequency(double step)
+{
+    const double fs = 1.0 / step;
+    const double whole = std::round(fs);
+    if (whole >= 1.0 && std::abs(fs - whole) <= kWholeHzTolerance * whole)
+        return whole;
+    return fs;
+}
+
+struct Plan {
+    std::vector<TimeRecord> times;
+    std::vector<FrfRecord> frfs;          // the FRFs used, in file order
+    std::vector<Dof> responseDofs;
+    std::vector<std::string> responseNames;
+    std::vector<Dof> pathDofs;
+    std::vector<std::string> pathNames;
+    std::vector<std::vector<int>> frfOf;  // [path][response]: index into frfs, or -1
+    std::map<int, int> skippedTypes;      // function type -> records skipped
+    double fs = 0;                        // of the time records
+    double fsOut = 0;                     // of the written waves
+    double df = 0;
+    std::size_t frame = 0;                // M
+    std::size_t samples = 0;              // per written wave
+    bool resampled = false;
+    double bandFirst = 0, bandLast = 0;
+};
+
+class Importer {
+public:
+    explicit Importer(const UffImportOptions& o) : m_o(o), m_t{o.englishMessages} {}
+    UffImportResult Run();
+
+private:
+    bool Fail(const std::string& error)
+    {
+        if (m_error.empty())
+            m_error = error;
+        return false;
+    }
+    void Warn(const std::string& text) { m_warnings.push_back(text); }
+
+    bool CheckOptions();
+    bool ReadFiles();
+    bool AddRecord(const Source& source, uff::Record58&& record);
+    bool CheckRecordError(const std::string& file, const uff::RecordInfo& info);
+    bool PlanResponses();
+    bool PlanFrfs();
+    bool PlanGrid();
+    bool PlanBand();
+    bool Resample();
+    bool WriteProject();
+    std::string WriteData(const fs::path& dataDir);
+    std::vector<std::complex<double>> FrfLines(const uff::Record58& frf) const;
+    std::string ProjectJson() const;
+    std::string Summary() const;
+
+    const UffImportOptions& m_o;
+    Texts m_t;
+    Plan m_plan;
+    std::string m_error;
+    std::vector<std::string> m_warnings;
+    bool m_writing = false; // the output folder is being changed
+};
+
+bool Importer::CheckOptions()
+{
+    if (m_o.files.empty())
+        return Fail(m_t("no universal file to import", "没有要导入的通用文件"));
+    if (m_o.outDir.empty())
+        return Fail(m_t("no project folder given", "没有给出项目目录"));
+    for (const auto& [what, text] : {std::pair<const char*, const std::string&>{"test name", m_o.testName},
+                                     std::pair<const char*, const std::string&>{"test number", m_o.testNo}}) {
+        const std::string whatText = m_t.english ? what : (std::string(what) == "test name" ? "测试名称" : "测试编号");
+        if (auto error = CheckFileNamePart(m_t, whatText.c_str(), text))
+            return Fail(*error);
+    }
+    return true;
+}
+
+bool Importer::CheckRecordError(const std::string& file, const uff::RecordInfo& info)
+{
+    if (info.dataset != 58 || info.error.empty())
+        return true;
+    const int type = info.header ? info.header->functionType : 0;
+    if (info.header && type != 1 && type != 4) {
+        ++m_plan.skippedTypes[type];
+        return true;
+    }
+    return Fail(info.error);
+}
+
+bool Importer::AddRecord(const Source& source, uff::Record58&& record)
+{
+    const int type = record.functionType;
+    if (type != 1 && type != 4) {
+        ++m_plan.skippedTypes[type];
+        return true;
+    }
+    if (!record.evenAbscissa)
+        return Fail(m_t(source.Name(m_t) + ": the abscissa is uneven (spacing 0); only evenly spaced records can be imported",
+                        source.Name(m_t) + ": 横坐标间隔不均匀 (间隔 0); 只能导入等间隔的记录"));
+    if (!(record.abscissaStep > 0) || !std::isfinite(record.abscissaStep))
+        return Fail(m_t(source.Name(m_t) + ": the abscissa increment " + FormatReal(record.abscissaStep) + " is not above 0",
+                        source.Name(m_t) + ": 横坐标增量 " + FormatReal(record.abscissaStep) + " 不大于 0"));
+    if (record.Points() == 0)
+        return Fail(m_t(source.Name(m_t) + ": the record holds no data", source.Name(m_t) + ": 记录中没有数据"));
+    if (type == 1) {
+        if (record.IsComplex())
+            return Fail(m_t(source.Name(m_t) + ": a time response with complex ordinates cannot be imported",
+                            source.Name(m_t) + ": 复数纵坐标的时间响应不能导入"));
+        m_plan.times.push_back({source, std::move(record)});
+    } else {
+        m_plan.frfs.push_back({source, std::move(record)});
+    }
+    return true;
+}
+
+bool Importer::ReadFiles()
+{
+    for (const std::string& file : m_o.files) {
+        uff::FileContents contents = uff::ReadFile(file);
+        if (!contents.error.empty())
+            return Fail(contents.error);
+        for (const uff::RecordInfo& info : contents.listing)
+            if (!CheckRecordError(file, info))
+                return false;
+        for (std::size_t i = 0; i < contents.records.size(); ++i)
+            if (!AddRecord({file, contents.recordIndex[i]}, std::move(contents.records[i])))
+                return false;
+    }
+    if (m_plan.times.empty())
+        return Fail(m_t("the files hold no time response (function type 1)", "文件中没有时间响应 (函数类型 1)"));
+    return true;
+}
+
+bool Importer::PlanResponses()
+{
+    Plan& p = m_plan;
+    if (p.times.size() > static_cast<std::size_t>(kMaxNames))
+        return Fail(m_t("the files hold " + std::to_string(p.times.size()) + " time responses; a project takes at most 50",
+                        "文件中有 " + std::to_string(p.times.size()) + " 个时间响应; 一个项目最多 50 个"));
+    for (std::size_t r = 0; r < p.times.size(); ++r) {
+        const uff::Record58& record = p.times[r].record;
+        const Dof dof{record.responseNode, record.responseDirection};
+        for (std::size_t earlier = 0; earlier < r; ++earlier)
+            if (p.responseDofs[earlier] == dof) {
+                Warn(m_t(p.times[earlier].source.Name(m_t) + " and " + p.times[r].source.Name(m_t) + " are both at DOF "
+                             + DofText(dof) + "; both are kept and share its FRFs",
+                         p.times[earlier].source.Name(m_t) + " 和 " + p.times[r].source.Name(m_t) + " 位于同一自由度 "
+                             + DofText(dof) + "; 两者都保留, 共用其频响函数"));
+                break;
+            }
+        p.responseDofs.push_back(dof);
+        const std::string id = CleanName(record.idLines[0]);
+        p.responseNames.push_back(IsUnset(id) ? DofText(dof) : id);
+    }
+    MakeUnique(p.responseNames);
+
+    // One sampling frequency for all.
+    p.fs = SampleFrequency(p.times[0].record.abscissaStep);
+    for (std::size_t r = 0; r < p.times.size(); ++r) {
+        const double fs = SampleFrequency(p.times[r].record.abscissaStep);
+        if (fs != p.fs)
+            return Fail(m_t("the time responses are sampled at different frequencies: " + FormatReal(p.fs) + " Hz in "
+                                + p.times[0].source.Name(m_t) + ", " + FormatReal(fs) + " Hz in " + p.times[r].source.Name(m_t),
+                            "时间响应的采样频率不同: " + p.times[0].source.Name(m_t) + " 为 " + FormatReal(p.fs) + " Hz, "
+                                + p.times[r].source.Name(m_t) + " 为 " + FormatReal(fs) + " Hz"));
+    }
+    const double raw = 1.0 / p.times[0].record.abscissaStep;
+    if (raw != p.fs)
+        Warn(m_t("sampling frequency 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw)
+                     + " Hz taken as " + FormatReal(p.fs) + " Hz",
+                 "采样频率 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw) + " Hz 取为 "
+                     + FormatReal(p.fs) + " Hz"));
+
+    // Cut to the shortest.
+    std::size_t shortest = p.times[0].record.values.size();
+    std::size_t longest = shortest;
+    for (const TimeRecord& t : p.times) {
+        shortest = std::min(shortest, t.record.values.size());
+        longest = std::max(longest, t.record.values.size());
+    }
+    if (shortest != longest) {
+        Warn(m_t("the time responses hold " + std::to_string(shortest) + " to " + std::to_string(longest)
+                     + " samples; all are cut to the shortest, " + std::to_string(shortest),
+                 "时间响应的采样点数为 " + std::to_string(shortest) + " 到 " + std::to_string(longest) + "; 全部截短为最短的 "
+                     + std::to_string(shortest)));
+        for (TimeRecord& t : p.times)
+            t.record.values.resize(shortest);
+    }
+    p.samples = shortest;
+    return true;
+}
+
+bool Importer::PlanFrfs()
+{
+    Plan& p = m_plan;
+    std::vector<FrfRecord> used;
+    std::map<std::pair<Dof, Dof>, std::size_t> seen; // (response, reference) -> index into used
+    for (FrfRecord& frf : p.frfs) {
+        const uff::Record58& record = frf.record;
+        const Dof response{record.responseNode, record.responseDirection};
+        const Dof reference{record.referenceNode, record.referenceDirection};
+        if (std::find(p.responseDofs.begin(), p.responseDofs.end(), response) == p.responseDofs.end()) {
+            Warn(m_t(frf.source.Name(m_t) + ": the FRF's response DOF " + DofText(response)
+                         + " has no time response; the FRF is skipped",
+                     frf.source.Name(m_t) + ": 频响函数的响应自由度 " + DofText(response) + " 没有时间响应; 跳过该频响函数"));
+            continue;
+        }
+        const auto key = std::make_pair(response, reference);
+        if (const auto it = seen.find(key); it != seen.end()) {
+            Warn(m_t(frf.source.Name(m_t) + ": a second FRF from " + DofText(reference) + " to " + DofText(response)
+                         + "; the first, " + used[it->second].source.Name(m_t) + ", is used",
+                     frf.source.Name(m_t) + ": 从 " + DofText(reference) + " 到 " + DofText(response)
+                         + " 的第二个频响函数; 使用第一个, " + used[it->second].source.Name(m_t)));
+            continue;
+        }
+        seen[key] = used.size();
+        if (std::find(p.pathDofs.begin(), p.pathDofs.end(), reference) == p.pathDofs.end()) {
+            p.pathDofs.push_back(reference);
+            const std::string name = CleanName(record.referenceName);
+            p.pathNames.push_back(IsUnset(name) ? DofText(reference) : name);
+        }
+        used.push_back(std::move(frf));
+    }
+    p.frfs = std::move(used);
+    if (p.frfs.empty())
+        return Fail(m_t("no FRF (function type 4) has the response DOF of a time response",
+                        "没有频响函数 (函数类型 4) 的响应自由度与时间响应相符"));
+    if (p.pathDofs.size() > static_cast<std::size_t>(kMaxNames))
+        return Fail(m_t("the FRFs have " + std::to_string(p.pathDofs.size()) + " references; a project takes at most 50 paths",
+                        "频响函数有 " + std::to_string(p.pathDofs.size()) + " 个参考点; 一个项目最多 50 个路径"));
+    MakeUnique(p.pathNames);
+
+    p.frfOf.assign(p.pathDofs.size(), std::vector<int>(p.responseDofs.size(), -1));
+    for (std::size_t i = 0; i < p.frfs.size(); ++i) {
+        const uff::Record58& record = p.frfs[i].record;
+        const Dof response{record.responseNode, record.responseDirection};
+        const Dof reference{record.referenceNode, record.referenceDirection};
+        const auto path = std::find(p.pathDofs.begin(), p.pathDofs.end(), reference) - p.pathDofs.begin();
+        for (std::size_t r = 0; r < p.responseDofs.size(); ++r)
+            if (p.responseDofs[r] == response)
+                p.frfOf[path][r] = static_cast<int>(i);
+    }
+
+    p.df = p.frfs[0].record.abscissaStep;
+    for (const FrfRecord& frf : p.frfs)
+        if (std::abs(frf.record.abscissaStep - p.df) > kSpacingTolerance * p.df)
+            return Fail(m_t("the FRFs have different line spacings: " + FormatReal(p.df) + " Hz in " + p.frfs[0].source.Name(m_t)
+                                + ", " + FormatReal(frf.record.abscissaStep) + " Hz in " + frf.source.Name(m_t),
+                            "频响函数的谱线间隔不同: " + p.frfs[0].source.Name(m_t) + " 为 " + FormatReal(p.df) + " Hz, "
+                                + frf.source.Name(m_t) + " 为 " + FormatReal(frf.record.abscissaStep) + " Hz"));
+    return true;
+}
+
+bool Importer::PlanGrid()
+{
+    Plan& p = m_plan;
+    const double ratio = p.fs / p.df;
+    std::size_t m = kMinFrame;
+    while (static_cast<double>(m) < ratio * (1 - kPowerOfTwoTolerance)) {
+        if (m > (std::size_t(1) << 40))
+            return Fail(m_t("the FRF line spacing " + FormatReal(p.df) + " Hz is too fine for the sampling frequency",
+                            "频响函数谱线间隔 " + FormatReal(p.df) + " Hz 相对采样频率过小"));
+        m *= 2;
+    }
+    p.frame = m;
+    p.resampled = std::abs(ratio - static_cast<double>(m)) > kPowerOfTwoTolerance * static_cast<double>(m);
+    p.fsOut = p.resampled ? static_cast<double>(m) * p.df : p.fs;
+    const double outSamples = std::floor(static_cast<double>(p.samples) * p.fsOut / p.fs);
+    if (outSamples < static_cast<double>(m))
+        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples"
+                            + (p.resampled ? " (" + FormatReal(outSamples) + " after resampling)" : std::string())
+                            + ", fewer than one frame of " + std::to_string(m) + " samples that the FRF line spacing "
+                            + FormatReal(p.df) + " Hz needs",
+                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点"
+                            + (p.resampled ? " (重采样后 " + FormatReal(outSamples) + " 个)" : std::string())
+                            + ", 少于频响函数谱线间隔 " + FormatReal(p.df) + " Hz 所需的一帧 " + std::to_string(m) + " 个采样点"));
+    return true;
+}
+
+bool Importer::Resample()
+{
+    Plan& p = m_plan;
+    if (p.resampled) {
+        const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
+        const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
+        const auto capacity = static_cast<std::size_t>(std::ceil(static_cast<double>(p.samples) * p.fsOut / p.fs)) + 16;
+        std::size_t produced = capacity;
+        for (TimeRecord& t : p.times) {
+            std::vector<double> out(capacity);
+            std::size_t used = 0, done = 0;
+            const soxr_error_t error = soxr_oneshot(p.fs, p.fsOut, 1, t.record.values.data(), t.record.values.size(), &used,
+                                                    out.data(), out.size(), &done, &io, &quality, nullptr);
+            if (error)
+                return Fail(m_t(t.source.Name(m_t) + ": resampling failed (" + error + ")",
+                                t.source.Name(m_t) + ": 重采样失败 (" + error + ")"));
+            out.resize(done);
+            produced = std::min(produced, done);
+            t.record.values = std::move(out);
+        }
+        Warn(m_t("the FRF line spacing " + FormatReal(p.df) + " Hz does not divide " + FormatReal(p.fs)
+                     + " Hz into a power of two; the time responses are resampled from " + FormatReal(p.fs) + " Hz to "
+                     + FormatReal(p.fsOut) + " Hz (" + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)",
+                 "频响函数谱线间隔 " + FormatReal(p.df) + " Hz 不能把 " + FormatReal(p.fs)
+                     + " Hz 分成 2 的幂; 时间响应从 " + FormatReal(p.fs) + " Hz 重采样为 " + FormatReal(p.fsOut) + " Hz ("
+                     + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)"));
+        p.samples = produced;
+    }
+    const std::size_t kept = p.samples / kBlock * kBlock;
+    if (kept < p.frame)
+        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples, fewer than one frame of "
+                            + std::to_string(p.frame),
+                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点, 少于一帧 " + std::to_string(p.frame) + " 个"));
+    if (kept != p.samples)
+        Warn(m_t("each time response is cut to whole blocks of 512 samples: " + std::to_string(p.samples - kept)
+                     + " samples dropped at the end, " + std::to_string(kept) + " kept",
+                 "每个时间响应截为 512 点的整块: 末尾舍去 " + std::to_string(p.samples - kept) + " 个采样点, 保留 "
+                     + std::to_string(kept) + " 个"));
+    for (TimeRecord& t : p.times)
+        t.record.values.resize(kept);
+    p.samples = kept;
+    return true;
+}
+
+// Line k of the module's grid is frequency k df; point j of an FRF is at
+// abscissaMin + j df. Lines outside the FRF hold its first or last value.
+bool Importer::PlanBand()
+{
+    Plan& p = m_plan;
+    const long long lastLine = static_cast<long long>(p.frame / 2);
+    long long first = 0, last = lastLine;
+    bool above = false;
+    for (const FrfRecord& frf : p.frfs) {
+        const double offset = frf.record.abscissaMin / p.df;
+        const double whole = std::round(offset);
+        if (std::abs(offset - whole) > kLineOffsetTolerance || std::abs(whole) > 1e15)
+            return Fail(m_t(frf.source.Name(m_t) + ": the first frequency " + FormatReal(frf.record.abscissaMin)
+                                + " Hz is not a multiple of the line spacing " + FormatReal(p.df) + " Hz",
+                            frf.source.Name(m_t) + ": 起始频率 " + FormatReal(frf.record.abscissaMin) + " Hz 不是谱线间隔 "
+                                + FormatReal(p.df) + " Hz 的整数倍"));
+        const long long begin = static_cast<long long>(whole);
+        const long long end = begin + static_cast<long long>(frf.record.Points()) - 1;
+        if (end < 0 || begin > lastLine)
+            return Fail(m_t(frf.source.Name(m_t) + ": the FRF lies outside 0 to " + FormatReal(p.fsOut / 2) + " Hz",
+                            frf.source.Name(m_t) + ": 频响函数不在 0 到 " + FormatReal(p.fsOut / 2) + " Hz 之内"));
+        first = std::max(first, begin);
+        last = std::min(last, end);
+        above = above || end > lastLine;
+    }
+    if (first > last)
+        return Fail(m_t("the FRFs have no frequency band in common", "频响函数没有共同的频带"));
+    p.bandFirst = static_cast<double>(first) * p.df;
+    p.bandLast = static_cast<double>(last) * p.df;
+    if (first > 0 || last < lastLine)
+        Warn(m_t("the FRFs cover " + FormatReal(p.bandFirst) + " to " + FormatReal(p.bandLast)
+                     + " Hz only; below and above they hold their first and last values up to 0 and "
+                     + FormatReal(p.fsOut / 2) + " Hz, and results outside that band carry no information",
+                 "频响函数只覆盖 " + FormatReal(p.bandFirst) + " 到 " + FormatReal(p.bandLast) + " Hz; 其下和其上保持首尾值直到 0 和 "
+                     + FormatReal(p.fsOut / 2) + " Hz, 该频带以外的结果没有意义"));
+    if (above)
+        Warn(m_t("FRF lines above " + FormatReal(p.fsOut / 2) + " Hz are not used",
+                 "高于 " + FormatReal(p.fsOut / 2) + " Hz 的频响函数谱线不使用"));
+    return true;
+}
+
+std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) const
+{
+    const std::size_t lines = m_plan.frame / 2 + 1;
+    const long long begin = static_cast<long long>(std::round(frf.abscissaMin / m_plan.df));
+    const long long points = static_cast<long long>(frf.Points());
+    std::vector<std::complex<double>> out(lines);
+    for (std::size_t k = 0; k < lines; ++k) {
+        const auto j = static_cast<std::size_t>(std::clamp(static_cast<long long>(k) - begin, 0LL, points - 1));
+        out[k] = frf.IsComplex() ? std::complex<double>(frf.values[2 * j], frf.values[2 * j + 1])
+                                 : std::complex<double>(frf.values[j], 0.0);
+    }
+    return out;
+}
+
+// Raw little-endian samples of the wave: doubles are written from the wave's
+// own memory on little-endian machines, without a copy.
+std::string SampleBytes(const std::vector<double>& wave, int sampleType)
+{
+    std::string bytes;
+    if (sampleType == kSampleFloat64) {
+        bytes.reserve(wave.size() * 8);
+        for (const double value : wave) {
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            for (int b = 0; b < 8; ++b)
+                bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
+        }
+    } else {
+        bytes.reserve(wave.size() * 4);
+        for (const double value : wave) {
+            const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(value));
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xFF));
+        }
+    }
+    return bytes;
+}
+
+std::string WriteSamples(const fs::path& file, const std::vector<double>& wave, int sampleType)
+{
+    if (sampleType == kSampleFloat64 && std::endian::native == std::endian::little)
+        return WriteFileBytes(file, std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
+    return WriteFileBytes(file, SampleBytes(wave, sampleType));
+}
+
+std::string Importer::WriteData(const fs::path& dataDir)
+{
+    const Plan& p = m_plan;
+    const std::string prefix = m_o.testName + m_o.testNo;
+    const int blocks = static_cast<int>(p.samples / kBlock);
+    for (std::size_t r = 0; r < p.times.size(); ++r) {
+        const uff::Record58& record = p.times[r].record;
+        // Single precision stays single, so the module loads the file's own values.
+        const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
+        const int number = static_cast<int>(r + 1);
+        std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), record.values, type);
+        if (error.empty())
+            error = WriteFileBytes(dataDir / WaveHeaderFileName(prefix, number),
+                                   TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
+                                                 "R" + std::to_string(number)));
+        if (!error.empty())
+            return error;
+    }
+    for (std::size_t path = 0; path < p.pathDofs.size(); ++path) {
+        for (std::size_t r = 0; r < p.times.size(); ++r) {
+            const int index = p.frfOf[path][r];
+            if (index < 0)
+                continue;
+            const uff::Record58& frf = p.frfs[static_cast<std::size_t>(index)].record;
+            const std::string error = WriteFileBytes(
+                dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
+                FrfFileText(p.fsOut, FrfLines(frf), UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel)));
+            if (!error.empty())
+                return error;
+        }
+    }
+    return {};
+}
+
+std::string DofList(const std::vector<Dof>& dofs)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < dofs.size(); ++i)
+        text += (i ? ", [" : "[") + std::to_string(dofs[i].first) + ", " + std::to_string(dofs[i].second) + "]";
+    return text + "]";
+}
+
+std::string Importer::ProjectJson() const
+{
+    const Plan& p = m_plan;
+    std::string flags = "[";
+    for (std::size_t path = 0; path < p.pathDofs.size(); ++path) {
+        flags += path ? ",\n    [" : "\n    [";
+        for (std::size_t r = 0; r < p.responseDofs.size(); ++r)
+            flags += (r ? ", " : "") + std::string(p.frfOf[path][r] >= 0 ? "1" : "0");
+        flags += "]";
+    }
+    flags += "\n  ]";
+    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(m_o.testName) + ",\n  \"test_no\": "
+           + JsonQuote(m_o.testNo) + ",\n  \"language\": \"" + (m_o.englishProject ? "english" : "chinese")
+           + "\",\n  \"paths\": " + JsonNameList(p.pathNames) + ",\n  \"responses\": " + JsonNameList(p.responseNames)
+           + ",\n  \"frf_available\": " + flags + ",\n  \"response_dofs\": " + DofList(p.responseDofs)
+           + ",\n  \"path_dofs\": " + DofList(p.pathDofs) + ",\n  \"frf_band_hz\": [" + FormatReal(p.bandFirst) + ", "
+           + FormatReal(p.bandLast) + "]\n}\n";
+}
+
+bool Importer::WriteProject()
+{
+    const fs::path outDir(m_o.outDir);
+    const fs::path dataDir = outDir / "data";
+    const fs::path projectFile = outDir / "project.json";
+    m_writing = true;
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error)
+        return Fail(m_t("cannot create the folder " + dataDir.string() + ": " + error.message(),
+                        "无法创建目录 " + dataDir.string() + ": " + error.message()));
+    // An earlier project file would describe data files being replaced now.
+    fs::remove(projectFile, error);
+    std::string failure = WriteData(dataDir);
+    if (failure.empty())
+        failure = WriteFileBytes(projectFile, ProjectJson());
+    if (!failure.empty()) {
+        fs::remove(projectFile, error);
+        return Fail(failure);
+    }
+    return true;
+}
+
+std::string Importer::Summary() const
+{
+    const Plan& p = m_plan;
+    std::size_t pairs = 0;
+    for (const auto& row : p.frfOf)
+        pairs += static_cast<std::size_t>(std::count_if(row.begin(), row.end(), [](int i) { return i >= 0; }));
+    const std::string lines = std::to_string(p.frame / 2 + 1);
+    std::string text = m_t("Project " + (fs::path(m_o.outDir) / "project.json").string() + "\n",
+                           "项目 " + (fs::path(m_o.outDir) / "project.json").string() + "\n");
+    text += m_t("  responses: " + std::to_string(p.responseNames.size()) + ", paths: " + std::to_string(p.pathNames.size())
+                    + ", FRF pairs: " + std::to_string(pairs) + "\n",
+                "  响应点: " + std::to_string(p.responseNames.size()) + ", 路径: " + std::to_string(p.pathNames.size())
+                    + ", 频响函数对: " + std::to_string(pairs) + "\n");
+    text += m_t("  sampling frequency: " + FormatReal(p.fsOut) + " Hz, frame length: " + std::to_string(p.frame)
+                    + " samples, line spacing: " + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines
+                    + " lines), " + std::to_string(p.samples) + " samples per response\n",
+                "  采样频率: " + FormatReal(p.fsOut) + " Hz, 帧长: " + std::to_string(p.frame) + " 点, 谱线间隔: "
+                    + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines + " 条谱线), 每个响应 "
+                    + std::to_string(p.samples) + " 个采样点\n");
+    for (std::size_t r = 0; r < p.responseNames.size(); ++r)
+        text += m_t("  response ", "  响应点 ") + std::to_string(r + 1) + ": " + p.responseNames[r] + " ("
+                + DofText(p.responseDofs[r]) + ")\n";
+    for (std::size_t i = 0; i < p.pathNames.size(); ++i)
+        text += m_t("  path ", "  路径 ") + std::to_string(i + 1) + ": " + p.pathNames[i] + " (" + DofText(p.pathDofs[i]) + ")\n";
+    for (const auto& [type, count] : p.skippedTypes)
+        text += m_t("  skipped: " + std::to_string(count) + " record(s) of function type " + std::to_string(type) + "\n",
+                    "  跳过: " + std::to_string(count) + " 个函数类型为 " + std::to_string(type) + " 的记录\n");
+    for (const std::string& warning : m_warnings)
+        text += m_t("  warning: ", "  警告: ") + warning + "\n";
+    return text;
+}
+
+UffImportResult Importer::Run()
+{
+    UffImportResult result;
+    bool ok = false;
+    try {
+        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() && Resample()
+             && WriteProject();
+    } catch (const std::exception& e) { // out of memory or a failing file system call
+        Fail(m_t("import failed: ", "导入失败: ") + e.what());
+        if (m_writing) {
+            std::error_code error;
+            fs::remove(fs::path(m_o.outDir) / "project.json", error);
+        }
+    }
+    result.ok = ok;
+    result.warnings = m_warnings;
+    if (!ok) {
+        result.error = m_error;
+        return result;
+    }
+    result.summary = Summary();
+    result.projectFile = (fs::path(m_o.outDir) / "project.json").string();
+    return result;
+}
+
+} // namespace
+
+UffImportResult ImportUffProject(const UffImportOptions& options)
+{
+    return Importer(options).Run();
+}
