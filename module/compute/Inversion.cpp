@@ -81,8 +81,12 @@ std::vector<double> SingularValues(const ComplexMatrixRows& h, int rows, int col
 {
     if (rows < 1 || cols < 1)
         return std::vector<double>(static_cast<std::size_t>(std::max(cols, 0)), 0.0);
-    const Eigen::BDCSVD<Eigen::MatrixXcd> svd(FromRows(h, rows, cols));
-    return Padded(svd.singularValues(), cols);
+    try {
+        const Eigen::BDCSVD<Eigen::MatrixXcd> svd(FromRows(h, rows, cols));
+        return Padded(svd.singularValues(), cols);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 double ConditionNumber(const std::vector<double>& sigma)

@@ -39,14 +39,24 @@ struct TpaDiagnostics {
     std::vector<double> condition;      // [l]; infinite when the smallest singular value is 0
     std::vector<int> kept;              // [l]
 
+    // No line's values yet (before a computation, or after an exact one
+    // until they are computed).
     bool Empty() const { return nLines == 0; }
+    // May throw std::bad_alloc.
+    void Resize(int lines)
+    {
+        singularValues.assign(static_cast<std::size_t>(lines) * nPaths, 0.0);
+        condition.assign(static_cast<std::size_t>(lines), 0.0);
+        kept.assign(static_cast<std::size_t>(lines), 0);
+        nLines = lines;
+    }
     double SingularValue(int l, int i) const { return singularValues[static_cast<std::size_t>(l) * nPaths + i]; }
 };
 
 using ComplexMatrixRows = std::vector<std::complex<double>>; // row-major
 
 // The singular values of the rows x cols matrix h, largest first, padded
-// with zeros to cols values.
+// with zeros to cols values; none when the memory cannot be had.
 std::vector<double> SingularValues(const ComplexMatrixRows& h, int rows, int cols);
 // sigma_1 / sigma_P of values padded to P; infinite when sigma_P is 0.
 double ConditionNumber(const std::vector<double>& sigma);

@@ -236,6 +236,18 @@ struct ReferencePhase {
     double Quadrature(double re, double im) const { return im * c - re * s; }
 };
 
+// Line l's singular values (padded to P), condition and kept count; false
+// when the values are missing (the SVD had no memory).
+bool RecordLineDiagnostics(TpaDiagnostics& d, int l, const std::vector<double>& sigma)
+{
+    if (static_cast<int>(sigma.size()) != d.nPaths)
+        return false;
+    std::copy(sigma.begin(), sigma.end(), d.singularValues.begin() + static_cast<std::ptrdiff_t>(l) * d.nPaths);
+    d.condition[static_cast<std::size_t>(l)] = ConditionNumber(sigma);
+    d.kept[static_cast<std::size_t>(l)] = KeptSingularValues(d.inversion, sigma, d.nInversionResponses);
+    return true;
+}
+
 class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
@@ -344,25 +356,21 @@ bool TpaRun::AllocateTemporaries()
         if (!s.Allocate(P))
             return false;
     const int inverted = static_cast<int>(m_inversionRows.size());
+    m_diagnostics.nPaths = P;
+    m_diagnostics.nInversionResponses = inverted;
+    m_diagnostics.inversion = m_ws.inversion;
     try {
         m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
-        m_diagnostics.singularValues.assign(static_cast<std::size_t>(L) * P, 0.0);
-        m_diagnostics.condition.assign(static_cast<std::size_t>(L), 0.0);
-        m_diagnostics.kept.assign(static_cast<std::size_t>(L), 0);
-        if (Regularised())
+        if (Regularised()) {
+            m_diagnostics.Resize(L);
             m_inverse.assign(static_cast<std::size_t>(L) * P * inverted, 0.0);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    m_diagnostics.nPaths = P;
-    m_diagnostics.nLines = L;
-    m_diagnostics.nInversionResponses = inverted;
-    m_diagnostics.inversion = m_ws.inversion;
     return Regularised() || m_factors.Allocate(L, 2 * P);
 }
 
-// H of line l: one row per response of the identification, one column per
-// path; a pair without an FRF counts as zero.
 ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
 {
     const int rows = static_cast<int>(m_inversionRows.size());
@@ -378,10 +386,8 @@ ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
 
 void TpaRun::RecordDiagnostics(int l, const std::vector<double>& sigma)
 {
-    std::copy(sigma.begin(), sigma.end(), m_diagnostics.singularValues.begin() + static_cast<std::ptrdiff_t>(l) * P);
-    m_diagnostics.condition[static_cast<std::size_t>(l)] = ConditionNumber(sigma);
-    m_diagnostics.kept[static_cast<std::size_t>(l)] =
-        KeptSingularValues(m_ws.inversion, sigma, static_cast<int>(m_inversionRows.size()));
+    if (!RecordLineDiagnostics(m_diagnostics, l, sigma))
+        m_bLineOutOfMemory = true; // the SVD's work space could not be had
 }
 
 // One SVD per line serves every frame, as the LU factors do for the exact
@@ -483,7 +489,6 @@ bool TpaRun::FactoriseNormalMatrices()
         L, kLineChunk,
         [&](int l, int) {
             CopyLineFrfs(l);
-            RecordDiagnostics(l, SingularValues(LineFrfMatrix(l), static_cast<int>(m_inversionRows.size()), P));
             double** g = m_factors.Matrix(l);
             FormNormalMatrix(l, g);
             CCollectingNotifier collected(m_bEnglish);
@@ -770,8 +775,12 @@ TpaOutcome TpaRun::Run()
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
-    if (Regularised() ? !FormRegularisedInverses() : !FactoriseNormalMatrices())
-        return Regularised() ? TpaOutcome::OutOfMemory : TpaOutcome::NoSolution;
+    if (Regularised()) {
+        if (!FormRegularisedInverses())
+            return TpaOutcome::OutOfMemory;
+    } else if (!FactoriseNormalMatrices()) {
+        return TpaOutcome::NoSolution;
+    }
     m_progress.BeginPhase(TpaPhase::Frames, 1, A);
     ZeroResults();
     FrameLoop();
@@ -799,4 +808,43 @@ TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double
     if (outcome == TpaOutcome::Computed && framesUsed)
         *framesUsed = frames.nFrames;
     return outcome;
+}
+
+bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
+{
+    const int P = ws.nPaths, R = ws.nResponses, L = ws.nLines;
+    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag ||
+        !FamilyPresent(ws.frfRe, P, R) || !FamilyPresent(ws.frfIm, P, R))
+        return false;
+    std::vector<int> rows;
+    for (int r = 0; r < R; ++r)
+        if (!(ws.heldOut && ws.heldOut[r]))
+            rows.push_back(r);
+    TpaDiagnostics d;
+    d.nPaths = P;
+    d.nInversionResponses = static_cast<int>(rows.size());
+    d.inversion = ws.inversion;
+    try {
+        d.Resize(L);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::atomic<bool> failed{false};
+    CWorkerPool pool(TpaThreadCount());
+    pool.Run(
+        L, kLineChunk,
+        [&](int l, int) {
+            ComplexMatrixRows h(rows.size() * static_cast<std::size_t>(P), 0.0);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (int p = 0; p < P; ++p)
+                    if (ws.frfFlag[p * ws.frfFlagStride + rows[i]])
+                        h[i * P + p] = {ws.frfRe[p][rows[i]][l], ws.frfIm[p][rows[i]][l]};
+            if (!RecordLineDiagnostics(d, l, SingularValues(h, static_cast<int>(rows.size()), P)))
+                failed = true;
+        },
+        nullptr);
+    if (failed)
+        return false;
+    diagnostics = std::move(d);
+    return true;
 }

@@ -45,8 +45,10 @@ struct TpaWorkspace {
     // any other, so they are predictions of its measurement.
     TpaInversion inversion;
     const int* heldOut = nullptr;
-    // When not null: replaced by the conditioning of every line once a
-    // computation has run to its end.
+    // When not null: replaced once a computation has run to its end. The
+    // regularised methods fill in every line's conditioning, which their
+    // SVDs give anyway; the exact method, which needs no SVD, leaves the
+    // lines empty for ComputeTpaDiagnostics to fill when they are wanted.
     TpaDiagnostics* diagnostics = nullptr;
 };
 
@@ -96,3 +98,9 @@ enum class TpaOutcome {
 // is shown once per computation.
 TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
                              CTpaProgress& progress, int* framesUsed = nullptr);
+
+// Every line's conditioning for the workspace's FRFs, flags, held-out
+// responses and inversion settings (any method), on every worker thread.
+// False, diagnostics untouched, when the FRFs are missing or the memory
+// cannot be had.
+bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics);

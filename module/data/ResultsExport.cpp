@@ -136,13 +136,13 @@ private:
         return csv;
     }
 
-    bool DiagnosticsMatch() const { return v.m_diagnostics.nLines == L && v.m_diagnostics.nPaths == P; }
+    bool DiagnosticsMatch() const { return v.Diagnostics().nLines == L && v.Diagnostics().nPaths == P; }
 
     // Per line the conditioning of the inversion, then for every response
     // held out of it the error of its prediction.
     CsvFile DiagnosticsFile() const
     {
-        const TpaDiagnostics& d = v.m_diagnostics;
+        const TpaDiagnostics& d = v.Diagnostics();
         std::string names = "line,frequency_hz,condition";
         for (int i = 1; i <= P; ++i)
             names += ",sv" + std::to_string(i);

@@ -105,6 +105,18 @@ void ReadHeldOutResponses(const CTULOView& view, int (&heldOut)[kMaxResponses])
 
 } // namespace
 
+const TpaDiagnostics& CTULOView::Diagnostics() const
+{
+    if (m_bComputed && m_diagnostics.Empty() && m_pApp) {
+        // The workspace is only read here.
+        TpaWorkspace ws = WorkspaceOf(const_cast<CTULOView&>(*this));
+        ws.heldOut = m_bHeldOut;
+        ws.inversion = m_diagnostics.inversion;
+        ComputeTpaDiagnostics(ws, m_diagnostics);
+    }
+    return m_diagnostics;
+}
+
 void CTULOView::ComputeTpa()
 {
     CTULOFORM* form = GetForm();

@@ -149,7 +149,7 @@ void DrawPanelFrame(CDC* pDC, const CTULOView& view, const CRect& panel, int lin
 class QualityPage {
 public:
     QualityPage(CTULOView& view, CDC* pDC, const CRect& page)
-        : v(view), dc(pDC), d(view.m_diagnostics), context(ReadPageContext(view)), english(context.english),
+        : v(view), dc(pDC), d(view.Diagnostics()), context(ReadPageContext(view)), english(context.english),
           X(view.m_nLines), P(d.nPaths), cur(view.m_nCursor), text(PageTextColour(view, pDC)), pens(view, pDC),
           layout(page, pDC->GetTextExtent(CString("0Hz")).cy, pDC->IsPrinting() != FALSE, HasValidation(view))
     {

@@ -58,7 +58,7 @@ std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool i
 // inversion has neither: it has no settings and no held-out responses.
 bool RegularisedOrValidated(const CTULOView& view)
 {
-    if (view.m_diagnostics.inversion.method != TpaInversionMethod::Exact)
+    if (view.m_bComputed && view.m_diagnostics.inversion.method != TpaInversionMethod::Exact)
         return true;
     for (int r = 0; r < view.m_nResponseItems; ++r)
         if (view.IsValidationResponse(r))
@@ -67,7 +67,7 @@ bool RegularisedOrValidated(const CTULOView& view)
 }
 bool HasInversionQualityPage(const CTULOView& view)
 {
-    return !view.m_diagnostics.Empty() && RegularisedOrValidated(view);
+    return RegularisedOrValidated(view) && !view.Diagnostics().Empty();
 }
 void DrawInversionQualityPage(CTULOView& view, CDC* pDC) { view.DrawInversionQualityPage(pDC); }
 struct CoverLine {

@@ -135,9 +135,11 @@ public:
     double m_dTimeStart = 0.0, m_dTimeEnd = 0.0;        // s: the range the last computation was given
     int m_nCompletedComputations = 0;                   // computations that ran to their end
     // The last computation's inversion: its settings and every line's
-    // conditioning, and the response list entries it held out to validate
-    // the forces (their totals are predictions).
-    TpaDiagnostics m_diagnostics;
+    // conditioning (after an exact computation worked out at the first
+    // call), and the response list entries it held out to validate the
+    // forces (their totals are predictions).
+    const TpaDiagnostics& Diagnostics() const;
+    mutable TpaDiagnostics m_diagnostics;
     int m_bHeldOut[kMaxResponses] = {};
     bool IsValidationResponse(int r) const { return r >= 0 && r < kMaxResponses && m_bHeldOut[r] != 0; }
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life

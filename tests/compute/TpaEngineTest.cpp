@@ -534,6 +534,10 @@ TEST(TpaInversionTest, UndampedTikhonovAndUntruncatedTsvdEqualTheExactInversion)
         TpaDiagnostics diagnostics;
         ASSERT_EQ(ComputeWith(t, inversion, notifier, nullptr, &diagnostics), TpaOutcome::Computed);
         EXPECT_TRUE(notifier.m_messages.empty());
+        // The exact method leaves its lines' conditioning to be asked for.
+        EXPECT_EQ(diagnostics.Empty(), inversion.method == TpaInversionMethod::Exact);
+        if (diagnostics.Empty())
+            ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, diagnostics));
         for (int l = 0; l < L; ++l)
             EXPECT_EQ(diagnostics.kept[l], P) << l;
         if (exact.empty())
@@ -565,6 +569,14 @@ TEST(TpaInversionTest, DiagnosticsAreTheSingularValuesOfEveryLinesUsedFrfs)
         EXPECT_NEAR(d.condition[l], svd.singularValues()[0] / svd.singularValues()[1], 1e-9 * d.condition[l]);
         EXPECT_EQ(d.kept[l], 2);
     }
+    // Asked for afterwards, with the exact method: the same values.
+    t.ws.inversion = {};
+    TpaDiagnostics exact;
+    ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, exact));
+    EXPECT_EQ(exact.nInversionResponses, 2);
+    EXPECT_EQ(exact.singularValues, d.singularValues);
+    EXPECT_EQ(exact.condition, d.condition);
+    EXPECT_EQ(exact.kept, d.kept);
 }
 
 TEST(TpaInversionTest, TsvdGivesFiniteForcesThatReproduceTheResponsesWhenTwoPathsLookAlike)
@@ -658,6 +670,7 @@ TEST(TpaInversionTest, DiagnosticsAreKeptWhenAComputationStops)
     RecordingNotifier notifier;
     TpaDiagnostics d;
     ASSERT_EQ(ComputeWith(t, {}, notifier, nullptr, &d), TpaOutcome::Computed);
+    ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, d));
     const std::vector<double> sigma = d.singularValues;
     for (int r = 0; r < 2; ++r)
         t.SetFrf(1, r, 3, 0.0);
