@@ -27,10 +27,13 @@
 
 namespace {
 
+// Objects deleted later (deleteLater) go too: outside an event loop Qt
+// deletes them only when asked for that kind of event.
 void ProcessEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool HasFocus(const CWnd* wnd)
@@ -134,12 +137,12 @@ private:
     // file in that folder, is new or changed afterwards.
     std::string writeIntoFolder(const PanelWindows& windows, const BatchAction& action, UINT command,
                                 const char* written, const QString& nothingWritten);
-    std::string saveBitmap(const PanelWindows& windows, const BatchAction& action);
+    // A command of the view that asks Save As for its one file.
+    std::string answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action);
+    // Why a command that answers Save As failed when its file did not appear.
+    QString NothingWrittenText(UINT command) const;
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
-    std::string saveDiagnostics(const PanelWindows& windows, const BatchAction& action);
-    // Sends a view command whose Save As dialog is answered with the action's file.
-    std::string saveThroughDialog(const PanelWindows& windows, UINT command, const BatchAction& action,
-                                  const char* englishNoFile, const char* chineseNoFile);
+    std::string reopen(const BatchAction& action);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
     // Empty when `target` names a file a command could write; else why not.
     QString unwritableFileReason(const QFileInfo& target) const;
@@ -181,9 +184,12 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Compute: return compute(*windows);
     case BatchActionKind::Export: return exportResults(*windows, action);
     case BatchActionKind::Report: return generateReport(*windows, action);
-    case BatchActionKind::SaveBitmap: return saveBitmap(*windows, action);
+    case BatchActionKind::ExportUff: return answerSaveAs(*windows, ID_EXPORT_UFF, action);
+    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, ID_SAVE_BITMAP, action);
+    // The inversion-quality page, 1280 x 800, whatever page the view shows.
+    case BatchActionKind::SaveDiagnostics: return answerSaveAs(*windows, ID_SAVE_DIAGNOSTICS, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
-    case BatchActionKind::SaveDiagnostics: return saveDiagnostics(*windows, action);
+    case BatchActionKind::Reopen: return reopen(action);
     default: return {};
     }
 }
@@ -445,28 +451,31 @@ std::string BatchRunner::generateReport(const PanelWindows& windows, const Batch
                            TrQ(m_english, "the report command wrote no report", "输出报告命令未写出报告"));
 }
 
-// The save command with Save As answered by the file given.
-std::string BatchRunner::saveBitmap(const PanelWindows& windows, const BatchAction& action)
+// The command with Save As answered by the file given; the view has said
+// in a message why it wrote nothing, if it did not.
+QString BatchRunner::NothingWrittenText(UINT command) const
 {
-    return saveThroughDialog(windows, ID_SAVE_BITMAP, action, "the save command wrote no file", "保存命令未写出文件");
+    switch (command) {
+    case ID_SAVE_BITMAP: return TrQ(m_english, "the save command wrote no file", "保存命令未写出文件");
+    case ID_SAVE_DIAGNOSTICS: return TrQ(m_english, "the inversion-quality page was not written", "求逆质量页面未写出");
+    default: return TrQ(m_english, "the export wrote no file", "输出未写出文件");
+    }
 }
 
-// The inversion-quality page, 1280 x 800, whatever page the view shows.
-std::string BatchRunner::saveDiagnostics(const PanelWindows& windows, const BatchAction& action)
-{
-    return saveThroughDialog(windows, ID_SAVE_DIAGNOSTICS, action, "the inversion-quality page was not written",
-                             "求逆质量页面未写出");
-}
-
-std::string BatchRunner::saveThroughDialog(const PanelWindows& windows, UINT command, const BatchAction& action,
-                                           const char* englishNoFile, const char* chineseNoFile)
+std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action)
 {
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
     const QString path = target.absoluteFilePath();
-    const FileStamp before = StampOf(path);
-    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+    // The dialog gives a name without an extension the command's own.
+    QString written = path;
+    FileStamp before = StampOf(path);
+    AfxSetFileDialogHandler([&](const FileDialogRequest& request, CString& chosen) {
+        if (!request.defaultExt.IsEmpty() && target.suffix().isEmpty() && !path.endsWith('.')) {
+            written = path + "." + QString::fromUtf8(request.defaultExt.GetString());
+            before = StampOf(written);
+        }
         chosen = path.toUtf8().constData();
         return true;
     });
@@ -474,9 +483,9 @@ std::string BatchRunner::saveThroughDialog(const PanelWindows& windows, UINT com
     AfxSetFileDialogHandler(nullptr);
     if (!why.empty())
         return why;
-    const FileStamp after = StampOf(path);
+    const FileStamp after = StampOf(written);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, TrQ(m_english, englishNoFile, chineseNoFile));
+        return cannotWrite(action, NothingWrittenText(command));
     return {};
 }
 
@@ -491,6 +500,25 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
         return cannotWrite(action, TrQ(m_english, "the clipboard holds no bitmap", "剪贴板中没有位图"));
     if (!AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData()))
         return cannotWrite(action, TrQ(m_english, "the PNG file could not be written", "无法写出 PNG 文件"));
+    return {};
+}
+
+// The frame's close button, then File/New on the project, count times.
+std::string BatchRunner::reopen(const BatchAction& action)
+{
+    for (int i = 0; i < action.count; ++i) {
+        const size_t before = m_main.GetMDIChildren().size();
+        if (CMDIChildWnd* child = m_main.MDIGetActive())
+            child->SendMessage(WM_CLOSE);
+        ProcessEvents();
+        if (m_main.GetMDIChildren().size() >= before)
+            return TrQ(m_english, "the analysis document did not close", "分析文档未能关闭").toStdString();
+        m_main.SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
+        ProcessEvents();
+        if (!m_main.MDIGetActive())
+            return TrQ(m_english, "no transfer path analysis document could be opened", "无法打开传递路径分析文档")
+                .toStdString();
+    }
     return {};
 }
 

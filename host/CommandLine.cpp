@@ -61,6 +61,7 @@ private:
     bool parseKey(BatchAction& action, const std::string& value);
     bool parseClick(BatchAction& action, const std::string& value);
     bool parseCursor(BatchAction& action, const std::string& value);
+    bool parseReopen(BatchAction& action, const std::string& value);
 
     const std::vector<std::string>& m_args;
     bool m_english;
@@ -179,6 +180,11 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a folder", "文件夹", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--export-uff") {
+        action.kind = BatchActionKind::ExportUff;
+        if (!takeValue(arg, "a universal file name", "通用文件名", action.file))
+            return false;
+        value = action.file;
     } else if (arg == "--save-bitmap") {
         action.kind = BatchActionKind::SaveBitmap;
         if (!takeValue(arg, "a BMP file name", "BMP 文件名", action.file))
@@ -194,6 +200,10 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--reopen") {
+        action.kind = BatchActionKind::Reopen;
+        if (!takeValue(arg, "a count", "次数", value) || !parseReopen(action, value))
+            return false;
     } else {
         return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)", a);
     }
@@ -296,6 +306,16 @@ bool ArgumentParser::parseCursor(BatchAction& action, const std::string& value)
     return true;
 }
 
+bool ArgumentParser::parseReopen(BatchAction& action, const std::string& value)
+{
+    const std::optional<int> count = ParseInt(value);
+    if (!count || *count < 1 || *count > kMaxReopenCount)
+        return fail("--reopen \"%1\": expected a count 1 to %2", "--reopen \"%1\": 应为次数 1 到 %2",
+                    QString::fromStdString(value), QString::number(kMaxReopenCount));
+    action.count = *count;
+    return true;
+}
+
 } // namespace
 
 bool CommandLineWantsEnglish(const std::vector<std::string>& args)
@@ -336,9 +356,13 @@ std::string UsageText(bool english)
                "  --export DIR            export the results as CSV files into the folder DIR\n"
                "  --report DIR            generate the report: report.pdf and the CSV files\n"
                "                          into the folder DIR\n"
+               "  --export-uff FILE       export the results as one universal file (answers\n"
+               "                          Save As)\n"
                "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
                "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
                "                          clipboard's bitmap as FILE.png\n"
+               "  --reopen COUNT          close the document and open it again on the same\n"
+               "                          project, COUNT times (1 to 1000)\n"
                "  --save-diagnostics FILE.png\n"
                "                          save the inversion-quality page, 1280 x 800\n"
                "\n"
@@ -367,8 +391,10 @@ std::string UsageText(bool english)
            "  --compute               按下计算按钮\n"
            "  --export 文件夹         把计算结果以 CSV 文件输出到该文件夹\n"
            "  --report 文件夹         输出报告: 把 report.pdf 和 CSV 文件写入该文件夹\n"
+           "  --export-uff 文件       把计算结果输出为一个通用文件 (回答另存为对话框)\n"
            "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
            "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
+           "  --reopen 次数           关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)\n"
            "  --save-diagnostics 文件.png\n"
            "                          把求逆质量页面存为 1280 x 800 的 PNG\n"
            "\n"

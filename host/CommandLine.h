@@ -10,7 +10,8 @@
 enum class BatchActionKind {
     Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
     Key, Click, Cursor, Print,                                       // the analysis view
-    Compute, Export, Report, SaveBitmap, CopyBitmap,                 // results and output
+    Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
+    Reopen,                                                          // the document itself
     SaveDiagnostics,                                                 // the inversion-quality page
 };
 
@@ -18,6 +19,8 @@ enum class ArrowKey { Left, Right, Up, Down };
 
 // How often one --key may press its key.
 constexpr int kMaxKeyPresses = 100000;
+// How often one --reopen may close and open the document.
+constexpr int kMaxReopenCount = 1000;
 
 struct BatchAction {
     BatchActionKind kind = BatchActionKind::DumpPanel;
@@ -27,13 +30,14 @@ struct BatchAction {
     int style = 0;             // --style: index into panel::kDisplayStyles
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
-    std::string file;          // --screenshot, --print, --export and --report (a folder), --save-bitmap,
-                               // --copy-bitmap, --save-diagnostics: as given, relative to the
-                               // current folder
+    std::string file;          // --screenshot, --print, --export and --report (a folder), --export-uff,
+                               // --save-bitmap, --copy-bitmap, --save-diagnostics: as given,
+                               // relative to the current folder
     ArrowKey key = ArrowKey::Left; // --key
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)
     int line = 0;                  // --cursor: 0 or more
+    int count = 1;                 // --reopen: 1 to kMaxReopenCount
 };
 
 struct CommandLine {

@@ -2,6 +2,7 @@
 
 #include "HostText.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -34,7 +35,7 @@ void ShowSwatch(QPushButton* button, COLORREF color)
 
 } // namespace
 
-bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors)
+bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* saveAsDefaults)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(TrQ(english, "Graph Colours", "图形色彩"));
@@ -58,6 +59,12 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors)
         form->addRow(role, swatch);
     }
 
+    QCheckBox* save = nullptr;
+    if (saveAsDefaults) {
+        save = new QCheckBox(TrQ(english, "save as project defaults", "保存为项目默认值"), &dialog);
+        layout->addWidget(save);
+    }
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(TrQ(english, "OK", "确定"));
     buttons->button(QDialogButtonBox::Cancel)->setText(TrQ(english, "Cancel", "取消"));
@@ -68,5 +75,7 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     colors = edited;
+    if (saveAsDefaults)
+        *saveAsDefaults = save->isChecked();
     return true;
 }

@@ -7,4 +7,6 @@
 class QWidget;
 
 // Edits the colours in place; false (colours untouched) when cancelled.
-bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors);
+// With saveAsDefaults the dialog offers to keep the colours in the project
+// file too, and tells there whether the user asked for it.
+bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* saveAsDefaults = nullptr);

@@ -9,6 +9,9 @@ enum : UINT {
     ID_TPA_FREQUENCY_DOMAIN = 32775,
     ID_OUTPUT_REPORT = 32801, // the analysis view writes its report and its results
     ID_EXPORT_RESULTS = 33120, // the analysis view exports its results as CSV files
+    ID_EXPORT_UFF = 32772,    // the analysis view exports its results as a universal file
+    ID_IMPORT_UFF = 33997,    // a new project from universal files
+    ID_OPEN_PROJECT = 32850,  // File/Open Project; recent projects are ID_FILE_MRU_FILE1 + i
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
@@ -18,12 +21,13 @@ enum : UINT {
     ID_SAVE_DIAGNOSTICS = 33123,
 };
 
+// How many recent projects the File menu lists.
+inline constexpr UINT kRecentProjectCount = 5;
+
 // Menu items of the suite's other modules, which this host does not carry.
 inline constexpr UINT kSuiteModuleCommands[] = {
     32771, // parameter settings
     ID_OUTPUT_REPORT, // when no analysis view takes it
-    32772, // UFF export
-    33997, // UFF import
     32784, // load main menu
     32782, // return to main menu
     32980, // random sampling

@@ -21,12 +21,14 @@ ResMenu ChineseMenu()
 {
     return {kHostMenuChinese,
             {
-                Popup("文件(&F)", {Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"), Separator(), Item(32771, "参数设置(&P)"),
+                Popup("文件(&F)", {Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"),
+                                   Item(ID_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O"), Separator(), Item(32771, "参数设置(&P)"),
                                    Separator(), Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), Separator(),
                                    Item(32801, "输出报告(&G)"), Item(32772, "输出UFF文件"),
                                    Item(33997, "导入UFF格式文件"), Separator(),
                                    Item(32784, "调入主菜单(&L)\tCtrl+L"), Item(32782, "返回主菜单(&M)\tCtrl+M"),
-                                   Separator(), Item(ID_APP_EXIT, "退出(&X)")}),
+                                   Separator(), Item(ID_FILE_MRU_FILE1, "最近的项目"), Separator(),
+                                   Item(ID_APP_EXIT, "退出(&X)")}),
                 Popup("FRF计算(&C)", {Item(32980, "随机采样(&R)"), Item(32981, "变时基采样(&V)"),
                                       Item(32979, "频响函数计算(&F)"), Item(32983, "频响函数实时分析(&T)"),
                                       Item(32984, "显示频响函数(&D)")}),
@@ -45,12 +47,14 @@ ResMenu EnglishMenu()
 {
     return {kHostMenuEnglish,
             {
-                Popup("&File", {Item(ID_FILE_NEW, "&New\tCtrl+N"), Separator(), Item(32771, "&Parameter Settings"),
+                Popup("&File", {Item(ID_FILE_NEW, "&New\tCtrl+N"),
+                                Item(ID_OPEN_PROJECT, "&Open Project...\tCtrl+O"), Separator(), Item(32771, "&Parameter Settings"),
                                 Separator(), Item(ID_FILE_PRINT_SETUP, "Print Set&up..."), Separator(),
                                 Item(32801, "&Generate Report"), Item(32772, "&Export UFF File"),
                                 Item(33997, "&Import UFF File"), Separator(),
                                 Item(32784, "&Load Main Menu\tCtrl+L"), Item(32782, "Return to &Main Menu\tCtrl+M"),
-                                Separator(), Item(ID_APP_EXIT, "E&xit")}),
+                                Separator(), Item(ID_FILE_MRU_FILE1, "Recent Projects"), Separator(),
+                                Item(ID_APP_EXIT, "E&xit")}),
                 Popup("FRF &Computation", {Item(32980, "&Random Sampling"), Item(32981, "&Variable Time Base Sampling"),
                                            Item(32979, "&FRF Computation"), Item(32983, "FRF &Real-Time Analysis"),
                                            Item(32984, "&Display FRF")}),
@@ -63,6 +67,13 @@ ResMenu EnglishMenu()
                                 Item(ID_APP_ABOUT, "&About Transfer Path Analysis...")},
                       MF_HELP),
             }};
+}
+
+// The host's keys, in both languages; an analysis frame's own come first.
+ResAccelTable HostAccelerators(UINT id)
+{
+    return {id,
+            {{"Ctrl+N", ID_FILE_NEW}, {"Ctrl+O", ID_OPEN_PROJECT}, {"Ctrl+L", 32784}, {"Ctrl+M", 32782}}};
 }
 
 // Our logo: a white K over a yellow wave with a red measurement point,
@@ -157,7 +168,10 @@ std::string PlainMenuText(std::string text)
 
 const ResourceTable& HostResources()
 {
-    static const ResourceTable table{{ChineseMenu(), EnglishMenu()}, {}, {Logo()}};
+    static const ResourceTable table{{ChineseMenu(), EnglishMenu()},
+                                     {},
+                                     {Logo()},
+                                     {HostAccelerators(kHostMenuChinese), HostAccelerators(kHostMenuEnglish)}};
     return table;
 }
 

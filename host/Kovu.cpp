@@ -21,11 +21,13 @@ constexpr int kMainWindowHeight = 800;
 void PrintError(const std::string& text) { std::cerr << "kovu: " << text << std::endl; }
 
 // A batch run shows no message box: it prints the text and answers OK.
-void PrintMessageBoxes()
+// The window version prints it too, then shows it, so that what a user was
+// told can be read afterwards (and by the window test).
+void PrintMessageBoxes(bool show)
 {
-    AfxSetMessageBoxHandler([](const char* text, UINT) {
+    AfxSetMessageBoxHandler([show](const char* text, UINT type) {
         std::cerr << "message: " << text << std::endl;
-        return IDOK;
+        return show ? AfxShowMessageBox(text, type) : IDOK;
     });
 }
 
@@ -83,9 +85,11 @@ int RunSession(CKovuApp& app, const CommandLine& commandLine, ProjectChoice choi
 {
     AfxSetAppResources(&HostResources());
     QApplication::setWindowIcon(IconFromResource(kLogoIcon));
-    if (choice.project)
+    if (choice.project) {
         app.UseProject(*choice.project);
-    else if (!choice.error.empty())
+        if (!commandLine.batch)
+            app.RememberProject();
+    } else if (!choice.error.empty())
         AfxMessageBox(choice.error.c_str(), MB_ICONEXCLAMATION);
     // Asked before the module registers its template, so that the template
     // and the main window start in the project's language. Cancel: the
@@ -145,10 +149,11 @@ int KovuMain(int argc, char** argv)
     // otherwise take some of them (--style) for its own.
     int qtArgc = 1;
     QApplication qtApp(qtArgc, argv);
+    // The user's settings (recent projects) go where the desktop keeps them.
+    QCoreApplication::setOrganizationName(QStringLiteral("KOVU"));
     QCoreApplication::setApplicationName(QStringLiteral("kovu"));
     CKovuApp app(commandLine.english);
-    if (commandLine.batch)
-        PrintMessageBoxes();
+    PrintMessageBoxes(!commandLine.batch);
     const int code = RunSession(app, commandLine, std::move(choice));
     Shutdown(app);
     return code;

@@ -4,26 +4,45 @@
 #include "HostResources.h"
 #include "HostText.h"
 #include "MainFrame.h"
+#include "QtTranslations.h"
 
+#include "UffImport.h"
+
+#include "afx/filedialog.h"
+#include "afx/folderdialog.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
 // A suite module this host does not carry: it says so when chosen.
 #define ON_SUITE_MODULE(id) AFX_MSG_ENTRY(WM_COMMAND, 0, id, self->OnSuiteModule(id); return 0;)
+// Entry i of the File menu's recent projects.
+#define ON_RECENT_PROJECT(i) AFX_MSG_ENTRY(WM_COMMAND, 0, ID_FILE_MRU_FILE1 + i, self->OnRecentProject(i); return 0;)
+static_assert(kRecentProjectCount == 5, "one ON_RECENT_PROJECT entry per recent project");
 
 BEGIN_MESSAGE_MAP(CKovuApp, CHostApp)
     ON_COMMAND(ID_FILE_NEW, &CKovuApp::OnFileNew)
     ON_COMMAND(ID_TPA_FREQUENCY_DOMAIN, &CKovuApp::OnFileNew)
     ON_COMMAND(ID_APP_ABOUT, &CKovuApp::OnAppAbout)
     ON_COMMAND(ID_APP_EXIT, &CKovuApp::OnAppExit)
+    ON_COMMAND(ID_OPEN_PROJECT, &CKovuApp::OnOpenProject)
+    ON_RECENT_PROJECT(0)
+    ON_RECENT_PROJECT(1)
+    ON_RECENT_PROJECT(2)
+    ON_RECENT_PROJECT(3)
+    ON_RECENT_PROJECT(4)
     // Print setup configures the printer the views print to, the framework's.
     ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
     ON_SUITE_MODULE(32771)
     ON_SUITE_MODULE(32801)
-    ON_SUITE_MODULE(32772)
-    ON_SUITE_MODULE(33997)
+    ON_COMMAND(ID_EXPORT_UFF, &CKovuApp::OnExportUffWithoutView)
+    ON_COMMAND(ID_IMPORT_UFF, &CKovuApp::OnImportUff)
     ON_SUITE_MODULE(32784)
     ON_SUITE_MODULE(32782)
     ON_SUITE_MODULE(32980)
@@ -41,6 +60,8 @@ CKovuApp::CKovuApp(std::optional<bool> languageOverride) : m_languageOverride(la
     m_bEnglish = ChooseEnglish(languageOverride, std::nullopt);
     const GraphColors colors = DefaultGraphColors();
     std::copy(colors.begin(), colors.end(), m_crGraph);
+    LoadStdProfileSettings(kRecentProjectCount);
+    UseQtTranslations(IsEnglish());
 }
 
 CKovuApp::~CKovuApp() = default;
@@ -49,11 +70,13 @@ void CKovuApp::UseProject(const ProjectSettings& project)
 {
     ApplyProject(project, *this);
     m_bHasProject = true;
-    m_strProjectFile = project.projectFile;
+    if (!project.projectFile.empty())
+        m_strProjectFile = QFileInfo(QString::fromStdString(project.projectFile)).absoluteFilePath().toStdString();
     const bool english = ChooseEnglish(m_languageOverride, project.english);
     if (english == IsEnglish())
         return;
     m_bEnglish = english;
+    UseQtTranslations(english);
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
         frame->ApplyLanguage();
 }
@@ -66,16 +89,77 @@ bool CKovuApp::OpenProjectFile(const std::string& path)
         return false;
     }
     UseProject(*loaded.settings);
+    RememberProject();
     return true;
+}
+
+void CKovuApp::RememberProject()
+{
+    if (!m_strProjectFile.empty())
+        AddToRecentFileList(m_strProjectFile.c_str());
+}
+
+std::string CKovuApp::AskForProjectFile()
+{
+    QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
+    const QString start = m_strProjectFile.empty() ? QString() : QFileInfo(QString::fromStdString(m_strProjectFile)).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(
+        parent, TrQ(IsEnglish(), "Open Project", "打开项目"), start,
+        TrQ(IsEnglish(), "KOVU projects (project.json *.json);;All files (*)",
+            "KOVU 项目 (project.json *.json);;所有文件 (*)"));
+    return file.toStdString();
 }
 
 bool CKovuApp::AskForProject()
 {
-    QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
-    const QString file = QFileDialog::getOpenFileName(
-        parent, TrQ(IsEnglish(), "Open Project", "打开项目"), QString(),
-        TrQ(IsEnglish(), "KOVU projects (*.json);;All files (*)", "KOVU 项目 (*.json);;所有文件 (*)"));
-    return !file.isEmpty() && OpenProjectFile(file.toStdString());
+    const std::string file = AskForProjectFile();
+    return !file.empty() && OpenProjectFile(file);
+}
+
+bool CKovuApp::HasOpenDocuments() const
+{
+    for (CDocTemplate* docTemplate : GetDocTemplates())
+        if (!docTemplate->GetDocuments().empty())
+            return true;
+    return false;
+}
+
+bool CKovuApp::AskAndSwitchProject(const std::string& path)
+{
+    // Checked before anything is asked or closed, so that a bad file costs nothing.
+    const ProjectLoadResult loaded = LoadProjectFile(path, IsEnglish());
+    if (!loaded.settings) {
+        AfxMessageBox(loaded.error.c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (HasOpenDocuments()) {
+        const QString question =
+            TrQ(IsEnglish(), "Close the analysis of %1 %2 and open the project %3?", "关闭 %1 %2 的分析并打开项目 %3?")
+                .arg(QString::fromStdString(m_strTestName.str()), QString::fromStdString(m_strTestNo.str()),
+                     QString::fromStdString(path));
+        if (AfxMessageBox(question.toUtf8().constData(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+            return false;
+    }
+    return SwitchProject(path);
+}
+
+bool CKovuApp::SwitchProject(const std::string& projectFile)
+{
+    const ProjectLoadResult loaded = LoadProjectFile(projectFile, IsEnglish());
+    if (!loaded.settings) {
+        AfxMessageBox(loaded.error.c_str(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The module reads the project's counts again while it closes a
+    // document: the old documents go, and are gone, before the new project
+    // is taken.
+    CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (HasOpenDocuments())
+        return false;
+    UseProject(*loaded.settings);
+    RememberProject();
+    return OpenTpaDocument();
 }
 
 std::string CKovuApp::ModuleFile()
@@ -168,6 +252,80 @@ void CKovuApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CKovuApp::OnOpenProject()
+{
+    const std::string file = AskForProjectFile();
+    if (!file.empty())
+        AskAndSwitchProject(file);
+}
+
+void CKovuApp::OnRecentProject(UINT index)
+{
+    if (index < GetRecentFiles().size())
+        AskAndSwitchProject(GetRecentFiles()[index]);
+}
+
+void CKovuApp::OnExportUffWithoutView()
+{
+    AfxMessageBox(Tr(IsEnglish(), "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"),
+                  MB_OK);
+}
+
+void CKovuApp::OnImportUff()
+{
+    const bool english = IsEnglish();
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                       Tr(english, "Universal files (*.uff *.unv)|*.uff;*.unv|All files (*)|*||",
+                          "通用文件 (*.uff *.unv)|*.uff;*.unv|所有文件 (*)|*||"),
+                       m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::vector<std::string> files;
+    for (const CString& name : dialog.GetPathNames())
+        files.push_back(name.str());
+    CString folder;
+    if (!AfxBrowseForFolder(m_pMainWnd, Tr(english, "Folder for the new project", "选择新项目的文件夹"), folder))
+        return;
+    const std::string projectFile = ImportUffFiles(files, folder.str());
+    if (projectFile.empty())
+        return;
+    // The command may have come from the menu of an analysis frame that the
+    // switch closes: it runs once the command has returned.
+    QWidget* mainWindow = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
+    if (mainWindow)
+        QTimer::singleShot(0, mainWindow, [this, projectFile] { SwitchProject(projectFile); });
+    else
+        SwitchProject(projectFile);
+}
+
+std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, const std::string& folder)
+{
+    const bool english = IsEnglish();
+    const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
+    if (QFileInfo::exists(projectFile)) {
+        const QString question = TrQ(english, "The folder %1 already holds a project (project.json). Replace it with "
+                                              "the project of the universal files?",
+                                     "文件夹 %1 中已有项目 (project.json)。用通用文件的项目替换它吗?")
+                                     .arg(QString::fromStdString(folder));
+        if (AfxMessageBox(question.toUtf8().constData(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return {};
+    }
+    UffImportOptions options;
+    options.files = files;
+    options.outDir = folder;
+    options.englishProject = english;
+    options.englishMessages = english;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const UffImportResult result = ImportUffProject(options);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        AfxMessageBox(result.error.c_str(), MB_ICONEXCLAMATION);
+        return {};
+    }
+    AfxMessageBox(result.summary.c_str(), MB_ICONINFORMATION);
+    return result.projectFile;
 }
 
 void CKovuApp::OnSuiteModule(UINT commandId)

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class QString;
 
@@ -18,15 +19,28 @@ public:
 
     bool IsEnglish() const { return m_bEnglish != 0; }
     bool HasProject() const { return m_bHasProject; }
-    // The project file last taken, as given; empty before one.
-    const std::string& ProjectFile() const { return m_strProjectFile; }
     // Takes a checked project: its fields and, unless the command line
     // chose one, its language. Only while no analysis document is open.
     void UseProject(const ProjectSettings& project);
     // Reads a project file and takes it; a bad one is shown to the user.
+    // Only while no analysis document is open.
     bool OpenProjectFile(const std::string& path);
     // Asks for a project file; false when the user cancels or it is bad.
     bool AskForProject();
+    // The file dialog for a project.json; empty when cancelled.
+    std::string AskForProjectFile();
+    // Puts the project in use first in the File menu's recent projects.
+    void RememberProject();
+    // The project file in use, absolute; empty before one was taken.
+    const std::string& ProjectFile() const { return m_strProjectFile; }
+    // Changes to the project of the file while the host runs: a bad file is
+    // shown to the user and changes nothing; otherwise every analysis
+    // document closes, the project is taken and a document is opened on it.
+    // False when the file is bad or no document could be opened.
+    bool SwitchProject(const std::string& projectFile);
+    // The same from File/Open Project and the recent projects: with open
+    // analysis documents it first asks whether they may close.
+    bool AskAndSwitchProject(const std::string& projectFile);
 
     // Loads the module library and lets it register its document template.
     // Returns why that failed, empty on success.
@@ -43,13 +57,23 @@ protected:
     void OnFileNew();
     void OnAppAbout();
     void OnAppExit();
+    void OnOpenProject();
+    void OnRecentProject(UINT index);
     void OnSuiteModule(UINT commandId);
+    // Export of results with no analysis view to take it: nothing to export.
+    void OnExportUffWithoutView();
+    // Universal files the user picks become a new project, which is opened.
+    void OnImportUff();
     DECLARE_MESSAGE_MAP()
 
 private:
     std::string TryLoadModule(const QString& file);
+    // The import of OnImportUff; the new project file, empty when there is none.
+    std::string ImportUffFiles(const std::vector<std::string>& files, const std::string& folder);
     // Runs the module's InitTULODLL, which makes a template in the current language.
     void InitModule();
+
+    bool HasOpenDocuments() const;
 
     std::optional<bool> m_languageOverride;
     bool m_bHasProject = false;

@@ -7,6 +7,7 @@
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "HostText.h"
+#include "KovuApp.h"
 
 #include <QWidget>
 
@@ -81,15 +82,29 @@ void CMainFrame::OnWindowArrange() { MDIIconArrange(); }
 void CMainFrame::OnViewToolBar() { ShowToolBar(!IsToolBarVisible()); }
 void CMainFrame::OnViewStatusBar() { ShowStatusBar(!IsStatusBarVisible()); }
 
+// The colours stay this session's unless the user asks to keep them in the
+// project file.
 void CMainFrame::OnViewGraphColors()
 {
     CHostApp* app = GetHostApp();
+    const auto* kovu = dynamic_cast<const CKovuApp*>(app);
+    const std::string projectFile = kovu ? kovu->ProjectFile() : std::string();
     GraphColors colors;
     std::copy(std::begin(app->m_crGraph), std::end(app->m_crGraph), colors.begin());
-    if (!EditGraphColors(GetQWidget(), English(), colors))
+    bool saveAsDefaults = false;
+    if (!EditGraphColors(GetQWidget(), English(), colors, projectFile.empty() ? nullptr : &saveAsDefaults))
         return;
     std::copy(colors.begin(), colors.end(), app->m_crGraph);
     InvalidateAllViews();
+    if (!saveAsDefaults)
+        return;
+    const std::string error = SaveProjectColors(projectFile, colors, English());
+    if (!error.empty()) {
+        AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString note = TrQ(English(), "Graph colours saved to %1", "图形色彩已保存到 %1").arg(QString::fromStdString(projectFile));
+    SetStatusText(note.toUtf8().constData());
 }
 
 // The project's inversion settings, which every analysis document uses from

@@ -8,10 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -34,8 +37,10 @@ QString Substitute(const QString& text, const QStringList& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {"data_path",     "test_name", "test_no",   "language",            "paths",
-                                  "responses",     "frf_available", "colors", "inversion", "validation_responses"};
+const char* const kKnownKeys[] = {"data_path",     "test_name",     "test_no",   "language",
+                                  "paths",         "responses",     "frf_available", "colors",
+                                  "response_dofs", "path_dofs",     "frf_band_hz", "inversion",
+                                  "validation_responses"};
 
 // Method codes as the host's m_nInversionMethod holds them, with the key of
 // each method's parameter.
@@ -44,6 +49,20 @@ struct InversionMethodName {
     const char* parameterKey;
 };
 constexpr InversionMethodName kInversionMethods[] = {{"exact", nullptr}, {"tikhonov", "alpha"}, {"tsvd", "threshold"}};
+
+// Directions of a universal file's DOF: 0 scalar, ±1..±6 translations and rotations.
+constexpr int kMaxDirection = 6;
+
+// A JSON number that is a whole number within [low, high].
+std::optional<int> WholeNumber(const QJsonValue& value, int low, int high)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= low && number <= high) || number != static_cast<double>(static_cast<int>(number)))
+        return std::nullopt;
+    return static_cast<int>(number);
+}
 
 // Collects the first problem found; every check after it is skipped.
 class ProjectReader {
@@ -70,6 +89,9 @@ public:
     GraphColors colors(const QJsonObject& root);
     void inversion(const QJsonObject& root, ProjectSettings& project);
     std::vector<int> validationResponses(const QJsonObject& root, const ProjectSettings& project);
+    std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const char* countEnglish,
+                                     const char* countChinese);
+    std::optional<FrequencyBand> band(const QJsonObject& root);
 
 private:
     void checkText(const char* key, const QString& text, bool partOfFileName);
@@ -378,6 +400,58 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     return numbers;
 }
 
+// Absent: no DOFs. Present: one [node, direction] per entry of the list it
+// belongs to, as an import of universal files writes them.
+std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const char* key, int count,
+                                                const char* countEnglish, const char* countChinese)
+{
+    const QString k = QString::fromUtf8(key);
+    const QJsonValue value = root.value(k);
+    if (value.isUndefined() || failed())
+        return {};
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.size() != count) {
+        fail("%1: \"%2\" must be a list of %3 pairs [node, direction], one per %4",
+             "%1: \"%2\" 必须是 %3 个 [节点, 方向] 对的列表, 每个%4一对",
+             {k, QString::number(count), TrQ(m_english, countEnglish, countChinese)});
+        return {};
+    }
+    std::vector<MeasurementDof> result;
+    for (int i = 0; i < array.size(); ++i) {
+        const QJsonArray pair = array.at(i).toArray();
+        const std::optional<int> node =
+            pair.size() == 2 ? WholeNumber(pair.at(0), 0, std::numeric_limits<int>::max()) : std::nullopt;
+        const std::optional<int> direction =
+            pair.size() == 2 ? WholeNumber(pair.at(1), -kMaxDirection, kMaxDirection) : std::nullopt;
+        if (!array.at(i).isArray() || !node || !direction) {
+            fail("%1: entry %3 of \"%2\" must be [node, direction]: a whole number node of 0 or more and a "
+                 "direction from -6 to 6",
+                 "%1: \"%2\" 的第 %3 项必须是 [节点, 方向]: 节点为不小于 0 的整数, 方向为 -6 到 6 的整数",
+                 {k, QString::number(i + 1)});
+            return {};
+        }
+        result.push_back({*node, *direction});
+    }
+    return result;
+}
+
+std::optional<FrequencyBand> ProjectReader::band(const QJsonObject& root)
+{
+    const QJsonValue value = root.value(QLatin1String("frf_band_hz"));
+    if (value.isUndefined() || failed())
+        return std::nullopt;
+    const QJsonArray pair = value.toArray();
+    const bool numbers = value.isArray() && pair.size() == 2 && pair.at(0).isDouble() && pair.at(1).isDouble();
+    const double first = numbers ? pair.at(0).toDouble() : 0.0;
+    const double last = numbers ? pair.at(1).toDouble() : 0.0;
+    if (!numbers || !(first >= 0.0) || !(last >= first) || !std::isfinite(last)) {
+        fail("%1: \"frf_band_hz\" must be [first, last] in Hz with 0 <= first <= last",
+             "%1: \"frf_band_hz\" 必须是 [起始, 结束] (Hz), 且 0 <= 起始 <= 结束");
+        return std::nullopt;
+    }
+    return FrequencyBand{first, last};
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -410,6 +484,10 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     if (!reader.failed())
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
+    project.responseDofs = reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()),
+                                       "response", "响应点");
+    project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), "path", "路径");
+    project.frfBand = reader.band(root);
     reader.inversion(root, project);
     if (!reader.failed())
         project.validationResponses = reader.validationResponses(root, project);
@@ -480,6 +558,18 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
     for (int p = 0; p < kMaxPaths; ++p)
         for (int i = 0; i < kMaxResponses; ++i)
             app.m_bFrfFlag[p][i] = p < app.m_nPathCount && i < app.m_nResponseCount && project.frfAvailable[p][i];
+    for (int r = 0; r <= kMaxResponses; ++r) {
+        const bool known = r >= 1 && r <= static_cast<int>(project.responseDofs.size());
+        app.m_bResponseDofKnown[r] = known;
+        app.m_nResponseNode[r] = known ? project.responseDofs[r - 1].node : 0;
+        app.m_nResponseDirection[r] = known ? project.responseDofs[r - 1].direction : 0;
+    }
+    for (int p = 0; p < kMaxPaths; ++p) {
+        const bool known = p < static_cast<int>(project.pathDofs.size());
+        app.m_bPathDofKnown[p] = known;
+        app.m_nPathNode[p] = known ? project.pathDofs[p].node : 0;
+        app.m_nPathDirection[p] = known ? project.pathDofs[p].direction : 0;
+    }
     std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
     app.m_nInversionMethod = project.inversionMethod;
     app.m_dInversionParameter = project.inversionParameter;
@@ -505,6 +595,35 @@ QByteArray ProjectText(const QJsonObject& root)
     return text + "}\n";
 }
 
+// Reads the project file, lets edit change its entries and writes it anew
+// in one go (keys in alphabetical order). what names the change in the
+// messages ("the colours" / "颜色"); they name the file too.
+std::string RewriteProjectFile(const std::string& path, bool english, const char* whatEnglish, const char* whatChinese,
+                               const std::function<void(QJsonObject&)>& edit)
+{
+    const QString file = QString::fromStdString(path);
+    const QString what = QString::fromUtf8(english ? whatEnglish : whatChinese);
+    auto why = [&](const char* englishText, const char* chineseText, const QString& detail) {
+        return QString::fromUtf8(english ? englishText : chineseText).arg(file, detail, what).toStdString();
+    };
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return why("%1: %3 cannot be saved: the project file cannot be read (%2)", "%1: 无法保存%3: 项目文件无法读取 (%2)",
+                   in.errorString());
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    in.close();
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return why("%1: %3 cannot be saved: the project file is no longer a JSON object (%2)",
+                   "%1: 无法保存%3: 项目文件已不是 JSON 对象 (%2)", parseError.errorString());
+    QJsonObject root = doc.object();
+    edit(root);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ProjectText(root)) < 0 || !out.commit())
+        return why("%1: %3 cannot be saved (%2)", "%1: 无法保存%3 (%2)", out.errorString());
+    return {};
+}
+
 } // namespace
 
 const char* InversionMethodKey(int method)
@@ -516,38 +635,28 @@ const char* InversionMethodKey(int method)
 std::string SaveInversionSettings(const std::string& path, int method, double parameter,
                                   const std::vector<int>& validationResponses, bool english)
 {
-    const QString file = QString::fromStdString(path);
-    auto failure = [&](const char* englishText, const char* chineseText, const QString& why) {
-        return TrQ(english, englishText, chineseText).arg(file, why).toStdString();
-    };
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure("%1: cannot be read (%2)", "%1: 无法读取 (%2)", in.errorString());
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
-    in.close();
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return failure("%1: not a project file any more (%2)", "%1: 已不是项目文件 (%2)", parseError.errorString());
-    QJsonObject root = doc.object();
-    QJsonObject inversion{{QStringLiteral("method"), QString::fromUtf8(InversionMethodKey(method))}};
-    if (const char* key = method > 0 && method < static_cast<int>(std::size(kInversionMethods))
-                              ? kInversionMethods[method].parameterKey
-                              : nullptr)
-        inversion.insert(QString::fromUtf8(key), parameter);
-    root.insert(QStringLiteral("inversion"), inversion);
-    if (validationResponses.empty()) {
-        root.remove(QStringLiteral("validation_responses"));
-    } else {
+    return RewriteProjectFile(path, english, "the inversion settings", "求逆设置", [&](QJsonObject& root) {
+        QJsonObject inversion{{QStringLiteral("method"), QString::fromUtf8(InversionMethodKey(method))}};
+        if (method > 0 && method < static_cast<int>(std::size(kInversionMethods)))
+            inversion.insert(QString::fromUtf8(kInversionMethods[method].parameterKey), parameter);
+        root.insert(QStringLiteral("inversion"), inversion);
+        if (validationResponses.empty()) {
+            root.remove(QStringLiteral("validation_responses"));
+            return;
+        }
         QJsonArray numbers;
         for (int n : validationResponses)
             numbers.append(n);
         root.insert(QStringLiteral("validation_responses"), numbers);
-    }
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failure("%1: cannot be written (%2)", "%1: 无法写入 (%2)", out.errorString());
-    const QByteArray bytes = ProjectText(root);
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        return failure("%1: cannot be written (%2)", "%1: 无法写入 (%2)", out.errorString());
-    return {};
+    });
+}
+
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages)
+{
+    return RewriteProjectFile(path, englishMessages, "the colours", "颜色", [&](QJsonObject& root) {
+        QJsonArray array;
+        for (COLORREF color : colors)
+            array.append(QString::fromStdString(ColorText(color)));
+        root.insert(QLatin1String("colors"), array);
+    });
 }

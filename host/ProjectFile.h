@@ -13,6 +13,20 @@
 
 using GraphColors = std::array<COLORREF, kGraphColorCount>;
 
+// A measurement degree of freedom as universal files name it: node and
+// direction (0 scalar, ±1..±3 X, Y, Z, ±4..±6 RX, RY, RZ).
+struct MeasurementDof {
+    int node = 0;
+    int direction = 0;
+    bool operator==(const MeasurementDof&) const = default;
+};
+
+// What the FRFs were measured over, where an import recorded it.
+struct FrequencyBand {
+    double firstHz = 0.0;
+    double lastHz = 0.0;
+};
+
 struct ProjectSettings {
     std::string projectFile;           // as given, for messages
     std::string dataPath;              // absolute, no trailing separator
@@ -22,6 +36,9 @@ struct ProjectSettings {
     std::vector<std::string> paths;     // excitation paths, path number p + 1 at [p]
     std::vector<std::string> responses; // response points, response number r at [r - 1]
     std::vector<std::vector<bool>> frfAvailable; // [path][response number - 1]
+    std::vector<MeasurementDof> responseDofs; // empty, or one per response
+    std::vector<MeasurementDof> pathDofs;     // empty, or one per path
+    std::optional<FrequencyBand> frfBand;
     GraphColors colors{};
     // How the forces are identified (the host's m_nInversionMethod codes:
     // 0 exact, 1 Tikhonov with alpha, 2 truncated SVD with tau) and the
@@ -39,8 +56,14 @@ struct ProjectLoadResult {
 // Reads and checks a project file; messages in the given language.
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
-// Writes the inversion settings into the project file, keeping its other
-// keys; returns why it could not, empty on success.
+// Writes the colours as the project's "colors", every other entry kept (the
+// file is written anew, its keys in alphabetical order, one a line). Returns why it
+// failed, naming the file; empty on success.
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
+// Writes the inversion settings as the project's "inversion" and
+// "validation_responses" (left out when none is held out), every other
+// entry kept, as SaveProjectColors writes. Returns why it failed, naming
+// the file; empty on success.
 std::string SaveInversionSettings(const std::string& path, int method, double parameter,
                                   const std::vector<int>& validationResponses, bool englishMessages);
 // "exact", "tikhonov", "tsvd" of a method code.

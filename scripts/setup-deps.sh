@@ -10,6 +10,8 @@ packages=(
   libsoxr-dev
   fonts-wine fonts-noto-cjk
   poppler-utils
+  qt6-translations-l10n
+  xvfb xauth
 )
 
 missing=()

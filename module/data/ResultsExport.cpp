@@ -2,9 +2,12 @@
 // response, one of the force powers and eigenvalues, one of the
 // eigenvectors. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
+#include "data/ResultsExport.h"
+
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "display/TULOView.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <charconv>
@@ -88,14 +91,20 @@ private:
                    Triples("comp", P));
         for (int l = 0; l < L; ++l) {
             std::string row = LineStart(l);
-            for (double** a : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
-                AppendNumber(row, a[r][l]);
-            for (int p = 0; p < P; ++p)
-                for (double** a : {v.m_pppContribPower[p], v.m_pppContribRe[p], v.m_pppContribIm[p]})
-                    AppendNumber(row, a[r][l]);
-            for (int i = 0; i < P; ++i)
-                for (double** a : {v.m_pppCompContribPower[i], v.m_pppCompContribRe[i], v.m_pppCompContribIm[i]})
-                    AppendNumber(row, a[r][l]);
+            AppendNumber(row, TargetPowerRow(v, r)[l]);
+            AppendNumber(row, TotalPowerRow(v, r)[l]);
+            AppendNumber(row, v.m_ppTotalRe[r][l]);
+            AppendNumber(row, v.m_ppTotalIm[r][l]);
+            for (int p = 0; p < P; ++p) {
+                AppendNumber(row, PathPowerRow(v, p, r)[l]);
+                AppendNumber(row, v.m_pppContribRe[p][r][l]);
+                AppendNumber(row, v.m_pppContribIm[p][r][l]);
+            }
+            for (int i = 0; i < P; ++i) {
+                AppendNumber(row, ComponentPowerRow(v, i, r)[l]);
+                AppendNumber(row, v.m_pppCompContribRe[i][r][l]);
+                AppendNumber(row, v.m_pppCompContribIm[i][r][l]);
+            }
             csv.Row(row);
         }
         return csv;
@@ -113,7 +122,7 @@ private:
         for (int l = 0; l < L; ++l) {
             std::string row = LineStart(l);
             for (int p = 0; p < P; ++p)
-                AppendNumber(row, v.m_ppForcePower[p][l]);
+                AppendNumber(row, ForcePowerRow(v, p)[l]);
             for (int i = 0; i < P; ++i)
                 AppendNumber(row, v.m_ppEigenValue[i][l]);
             csv.Row(row);
@@ -185,6 +194,12 @@ private:
 
 } // namespace
 
+const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
+const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
+const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
+
 // Every array the files are made of; a computation has run on them.
 bool CTULOView::HasResults() const
 {
@@ -220,12 +235,17 @@ void CTULOView::OnExportResults()
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder))
+    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder,
+                            english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。"))
         return;
     const std::string failed = WriteResultFiles(folder.str());
     if (!failed.empty()) {
         CString text;
         text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
+        ShowStatusNote("%s", "%s", text);
         AfxMessageBox(text, MB_OK);
+        return;
     }
+    ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
+                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder);
 }

@@ -6,6 +6,7 @@
 #include "afx/clipboard.h"
 #include "afx/filedialog.h"
 #include "display/TULOView.h"
+#include "shell/StatusNote.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,15 +83,23 @@ void CTULOView::OnCopyBitmap()
     m_pMemDC->SelectObject(previous);
     // The clipboard owns the picture once it took it; when it is busy or
     // refuses, the picture is deleted with m_pBitmap as usual.
+    bool copied = false;
     if (OpenClipboard(this)) {
         EmptyClipboard();
         HGDIOBJ handle = m_pBitmap->Detach();
-        if (!SetClipboardData(CF_BITMAP, handle))
+        copied = SetClipboardData(CF_BITMAP, handle) != nullptr;
+        if (!copied)
             DeleteObject(handle);
         CloseClipboard();
     }
     delete m_pBitmap;
     m_pBitmap = nullptr;
+    CString size;
+    size.Format("%d x %d", client.Width(), client.Height());
+    if (copied)
+        ShowStatusNote("Bitmap of the view (%s) copied to the clipboard", "视图位图 (%s) 已复制到剪贴板", size);
+    else
+        ShowStatusNote("The clipboard did not take the bitmap (%s)", "剪贴板未接受位图 (%s)", size);
 }
 
 namespace {
@@ -136,8 +145,11 @@ void CTULOView::OnSaveBitmap()
     BuildExportPalette(windowDC, palette);
     memDC.SelectObject(previous);
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
-    if (!packed.empty())
-        WriteDibFile(packed, path);
+    const bool written = !packed.empty() && WriteDibFile(packed, path);
+    if (written)
+        ShowStatusNote("Bitmap saved to %s", "位图已保存到 %s", path);
+    else
+        ShowStatusNote("The bitmap could not be written to %s", "无法将位图写入 %s", path);
     palette.DeleteObject();
     picture.DeleteObject();
     memDC.DeleteDC();

@@ -4,6 +4,7 @@
 #include "resources/resource.h"
 #include "shell/Globals.h"
 #include "shell/HostApp.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 #include "shell/TULOFRM.h"
 
@@ -16,8 +17,8 @@ IMPLEMENT_DYNCREATE(CTULOView, CView)
 BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
-    ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
+    ON_COMMAND(ID_FILE_PRINT, &CTULOView::OnFilePrintWithNote)
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CTULOView::OnFilePrintDirectWithNote)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
     ON_WM_KEYDOWN()
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
@@ -25,6 +26,7 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
     // The host's report command reaches the active analysis view first.
     ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
+    ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
     ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
     ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
 END_MESSAGE_MAP()
@@ -45,6 +47,34 @@ CTULOView::~CTULOView()
 
 // Runs after the control panel's initial update, which has filled the
 // response list this view loads from.
+namespace {
+
+// After a print command: nothing when the user cancelled the dialog.
+void NotePrintedPage()
+{
+    const CString destination = AfxGetLastPrintDestination();
+    if (destination.IsEmpty())
+        return;
+    if (AfxGetLastPrintedPageCount() > 0)
+        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination);
+    else
+        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination);
+}
+
+} // namespace
+
+void CTULOView::OnFilePrintWithNote()
+{
+    OnFilePrint();
+    NotePrintedPage();
+}
+
+void CTULOView::OnFilePrintDirectWithNote()
+{
+    OnFilePrintDirect();
+    NotePrintedPage();
+}
+
 void CTULOView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();

@@ -70,6 +70,8 @@ public:
     // The CSV files into folder; the path of the file that could not be
     // written, or empty.
     std::string WriteResultFiles(const std::string& folder) const;
+    // Writes the results as one universal file the user names.
+    void OnExportUff();
 
     // --- report (display/Report.cpp) ---
     // "Generate Report": after a computation, report.pdf and the CSV files
@@ -95,6 +97,9 @@ public:
     void OnSaveDiagnostics();
     void OnCopyBitmap();
     void OnSaveBitmap();
+    // The framework's print commands, then a status note of where the page went.
+    void OnFilePrintWithNote();
+    void OnFilePrintDirectWithNote();
 
     // cursor, output_mode, lines, computed, completed_computations: the
     // state scripts may read.

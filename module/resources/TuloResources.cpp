@@ -32,6 +32,7 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
 {
     std::vector<ResMenuItem> file = {
         Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"),
+        Item(IDM_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O"),
         Separator(),
         Item(IDM_PARAMETERS, "参数设置(&P)"),
         Separator(),
@@ -49,12 +50,14 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         Item(IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L"),
         Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"),
         Separator(),
+        Item(ID_FILE_MRU_FILE1, "最近的项目"),
+        Separator(),
         Item(ID_APP_EXIT, "退出(&X)"),
     };
     // Erased rather than inserted: inserting a braced list here brings in a
     // GNU unique symbol, which would keep the library from ever unloading.
     if (!withBitmapCommands) {
-        constexpr int kSaveBitmapIndex = 4; // save, copy and their separator
+        constexpr int kSaveBitmapIndex = 5; // save, copy and their separator
         file.erase(file.begin() + kSaveBitmapIndex, file.begin() + kSaveBitmapIndex + 3);
     }
     return {id,
@@ -81,6 +84,19 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
                        Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
                       MF_HELP),
             }};
+}
+
+// The document type's keys, whichever menu (with or without the bitmap
+// items) shows; the host's own keys (Ctrl+O) come after these.
+ResAccelTable TypeAccelerators(UINT id)
+{
+    return {id,
+            {{"Ctrl+B", IDM_SAVE_BITMAP},
+             {"Ctrl+C", IDM_COPY_BITMAP},
+             {"Ctrl+P", ID_FILE_PRINT},
+             {"Ctrl+N", ID_FILE_NEW},
+             {"Ctrl+L", IDM_LOAD_MAIN_MENU},
+             {"Ctrl+M", IDM_RETURN_MAIN_MENU}}};
 }
 
 ResMenu ToolMenu()
@@ -197,6 +213,7 @@ ResourceTable BuildTable()
     table.menus = {TypeMenu(IDR_TULOTYPE, true), TypeMenu(IDR_TULOTYPE_EN, false), ToolMenu()};
     table.dialogs = {ControlPanelDialog()};
     table.icons = {{IDR_TULOTYPE, {LargeIcon(), SmallIcon()}}, {IDR_TULOTYPE_EN, {LargeIcon(), SmallIcon()}}};
+    table.accelerators = {TypeAccelerators(IDR_TULOTYPE), TypeAccelerators(IDR_TULOTYPE_EN)};
     return table;
 }
 

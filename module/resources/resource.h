@@ -35,7 +35,7 @@ constexpr UINT IDC_PATH_LIST = 15002;
 constexpr UINT IDC_READOUT = 15006;
 
 // ---- menu commands ------------------------------------------------------------
-// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP and the framework's
+// The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_UFF and the framework's
 // print commands; the host handles the rest. The framework's standard
 // commands (ID_FILE_NEW, ID_FILE_PRINT...) come with afx/types.h.
 constexpr UINT IDM_PARAMETERS = 32771;
@@ -65,6 +65,8 @@ constexpr UINT IDM_OPERATING_SAMPLING = 32982;
 constexpr UINT IDM_TPA_FREQUENCY = 32775;
 constexpr UINT IDM_TPA_TIME = 32776;
 constexpr UINT IDM_GRAPH_COLORS = 32786;
+// The host's: another project (its recent ones come as ID_FILE_MRU_FILE1 + i).
+constexpr UINT IDM_OPEN_PROJECT = 32850;
 constexpr UINT IDM_TOOL_AMPLIFY = 32779;
 constexpr UINT IDM_TOOL_REDUCE = 32780;
 constexpr UINT IDM_TOOL_RECOVER = 32781;

@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CTULOFORM, CFormView)
     ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
     ON_COMMAND(IDM_COPY_BITMAP, &CTULOFORM::OnCopyBitmap)
     ON_COMMAND(IDM_SAVE_BITMAP, &CTULOFORM::OnSaveBitmap)
+    ON_COMMAND(IDM_EXPORT_UFF, &CTULOFORM::OnExportUff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -252,6 +253,14 @@ void CTULOFORM::OnSaveBitmap()
 {
     if (CTULOView* view = TakeOwnView()) {
         view->OnSaveBitmap();
+        ActivateView();
+    }
+}
+
+void CTULOFORM::OnExportUff()
+{
+    if (CTULOView* view = TakeOwnView()) {
+        view->OnExportUff();
         ActivateView();
     }
 }

@@ -42,6 +42,7 @@ protected:
     void OnKillfocusEndTime();
     void OnCopyBitmap();
     void OnSaveBitmap();
+    void OnExportUff();
 
 private:
     void ShowTestIdentification();

@@ -1,7 +1,11 @@
 #include "afx/doc.h"
+#include "afx/filedialog.h"
+#include "afx/wnd.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStringList>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -192,16 +196,70 @@ BOOL CWinApp::OnCmdMsg(UINT nID, int nCode) { return DispatchOwnCommand(nID, nCo
 CWinApp* AfxGetApp() { return g_currentApp; }
 CWnd* AfxGetMainWnd() { return g_currentApp ? g_currentApp->m_pMainWnd : nullptr; }
 
+namespace {
+constexpr const char* kRecentFilesKey = "Recent File List/files";
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_nMaxMRU = nMaxMRU;
+    m_recentFiles.clear();
+    const QStringList stored = QSettings().value(QLatin1String(kRecentFilesKey)).toStringList();
+    for (const QString& file : stored)
+        if (!file.isEmpty() && m_recentFiles.size() < m_nMaxMRU)
+            m_recentFiles.push_back(file.toStdString());
+}
+
+void CWinApp::AddToRecentFileList(const char* path)
+{
+    if (!path || !*path || m_nMaxMRU == 0)
+        return;
+    const std::string file = path;
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), file), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), file);
+    if (m_recentFiles.size() > m_nMaxMRU)
+        m_recentFiles.resize(m_nMaxMRU);
+    SaveRecentFiles();
+    if (auto* main = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd))
+        main->RefreshMenu();
+}
+
+void CWinApp::SaveRecentFiles() const
+{
+    QStringList files;
+    for (const std::string& file : m_recentFiles)
+        files << QString::fromStdString(file);
+    QSettings settings;
+    settings.setValue(QLatin1String(kRecentFilesKey), files);
+}
+
 int AfxMessageBox(const char* text, UINT nType)
 {
     if (g_messageBoxHandler)
         return g_messageBoxHandler(text ? text : "", nType);
+    return AfxShowMessageBox(text, nType);
+}
+
+int AfxShowMessageBox(const char* text, UINT nType)
+{
     CWnd* main = AfxGetMainWnd();
     QMessageBox box(main ? main->GetQWidget() : nullptr);
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(QString::fromUtf8(text ? text : ""));
-    box.setIcon((nType & MB_ICONINFORMATION) == MB_ICONINFORMATION ? QMessageBox::Information
-                                                                    : QMessageBox::Warning);
+    const UINT icon = nType & 0xF0;
+    box.setIcon(icon == MB_ICONINFORMATION ? QMessageBox::Information
+                : icon == MB_ICONQUESTION  ? QMessageBox::Question
+                                           : QMessageBox::Warning);
+    if ((nType & 0x0F) == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    if ((nType & 0x0F) == MB_OKCANCEL) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        return box.exec() == QMessageBox::Ok ? int(IDOK) : int(IDCANCEL);
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return IDOK;

@@ -70,12 +70,17 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
 int CFileDialog::DoModal()
 {
     m_pathName.Empty();
-    QString chosen;
+    m_pathNames.clear();
+    const bool several = m_request.open && (m_request.flags & OFN_ALLOWMULTISELECT);
+    QStringList chosen;
     if (Handler()) {
         CString answer;
         if (!Handler()(m_request, answer) || answer.IsEmpty())
             return IDCANCEL;
-        chosen = QString::fromUtf8(answer.GetString());
+        const QString text = QString::fromUtf8(answer.GetString());
+        chosen = several ? text.split('\n', Qt::SkipEmptyParts) : QStringList{text};
+        if (chosen.isEmpty())
+            return IDCANCEL;
     } else if (!CanShowDialogs()) {
         return IDCANCEL;
     } else {
@@ -86,13 +91,36 @@ int CFileDialog::DoModal()
         QFileDialog::Options options;
         if (!m_request.open && !(m_request.flags & OFN_OVERWRITEPROMPT))
             options |= QFileDialog::DontConfirmOverwrite;
-        chosen = m_request.open ? QFileDialog::getOpenFileName(parent, QString(), proposed, filter, nullptr, options)
-                                : QFileDialog::getSaveFileName(parent, QString(), proposed, filter, nullptr, options);
+        if (several)
+            chosen = QFileDialog::getOpenFileNames(parent, QString(), proposed, filter, nullptr, options);
+        else if (const QString one = m_request.open
+                                         ? QFileDialog::getOpenFileName(parent, QString(), proposed, filter, nullptr, options)
+                                         : QFileDialog::getSaveFileName(parent, QString(), proposed, filter, nullptr, options);
+                 !one.isEmpty())
+            chosen = QStringList{one};
         if (chosen.isEmpty())
             return IDCANCEL;
     }
-    m_pathName = CString(CompleteName(chosen, m_request.defaultExt).toUtf8().toStdString());
+    for (const QString& name : chosen)
+        m_pathNames.emplace_back(CompleteName(name, m_request.defaultExt).toUtf8().toStdString());
+    m_pathName = m_pathNames.front();
     return IDOK;
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_pathNames.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const
+{
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(pos);
+    if (at < 1 || at > m_pathNames.size()) {
+        pos = nullptr;
+        return CString();
+    }
+    pos = at < m_pathNames.size() ? reinterpret_cast<POSITION>(at + 1) : nullptr;
+    return m_pathNames[at - 1];
 }
 
 CString CFileDialog::GetFileName() const

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
@@ -48,16 +50,49 @@ public:
     }
 };
 
-// Menu text "Print(&P)...\tCtrl+P": Qt's mnemonic and the shortcut after the tab.
-void splitMenuText(const char* text, QString& label, QKeySequence& shortcut)
+// Commands of menus, tool bars and accelerators are posted, as Windows
+// delivers WM_COMMAND once the menu loop is over: a command may destroy the
+// window whose menu or button is still handling the click (Exit does).
+void postCommand(CWnd* target, UINT id)
+{
+    QPointer<QWidget> widget = target->GetQWidget();
+    QMetaObject::invokeMethod(
+        widget,
+        [widget, id] {
+            if (CWnd* owner = CWnd::FromWidget(widget))
+                owner->SendMessage(WM_COMMAND, id, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+// Menu text "Print(&P)...\tCtrl+P": Qt's mnemonic, and the accelerator after
+// the tab, which QMenu shows right-aligned. The keys themselves come from the
+// accelerator table, not from the menu.
+QString menuLabel(const char* text)
 {
     QString t = QString::fromUtf8(text);
     const int tab = t.indexOf(QLatin1Char('\t'));
-    if (tab >= 0) {
-        shortcut = QKeySequence(t.mid(tab + 1).trimmed(), QKeySequence::PortableText);
-        t = t.left(tab).trimmed();
+    return tab < 0 ? t : t.left(tab).trimmed() + QLatin1Char('\t') + t.mid(tab + 1).trimmed();
+}
+
+QString popupLabel(const char* text) { return menuLabel(text).section(QLatin1Char('\t'), 0, 0); }
+
+// "&1 /home/me/car/project.json": the recent file list replaces its first id's item.
+void addRecentFileItems(QMenu* menu, const ResMenuItem& placeholder, CWnd* target)
+{
+    const std::vector<std::string> files = AfxGetApp() ? AfxGetApp()->GetRecentFiles() : std::vector<std::string>{};
+    if (files.empty()) {
+        menu->addAction(popupLabel(placeholder.text))->setEnabled(false);
+        return;
     }
-    label = t;
+    for (size_t i = 0; i < files.size(); ++i) {
+        QString name = QString::fromStdString(files[i]);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+        action->setData(id);
+        QObject::connect(action, &QAction::triggered, menu, [target, id] { postCommand(target, id); });
+    }
 }
 
 void addMenuItems(QMenu* menu, const std::vector<ResMenuItem>& items, CWnd* target)
@@ -67,20 +102,40 @@ void addMenuItems(QMenu* menu, const std::vector<ResMenuItem>& items, CWnd* targ
             menu->addSeparator();
             continue;
         }
-        QString label;
-        QKeySequence shortcut;
-        splitMenuText(item.text, label, shortcut);
         if (item.flags & MF_POPUP) {
-            addMenuItems(menu->addMenu(label), item.items, target);
+            addMenuItems(menu->addMenu(popupLabel(item.text)), item.items, target);
             continue;
         }
-        QAction* action = menu->addAction(label);
-        action->setShortcut(shortcut);
+        if (item.id == ID_FILE_MRU_FILE1) {
+            addRecentFileItems(menu, item, target);
+            continue;
+        }
+        QAction* action = menu->addAction(menuLabel(item.text));
         action->setData(item.id);
         const UINT id = item.id;
-        QObject::connect(action, &QAction::triggered, menu, [target, id] { target->SendMessage(WM_COMMAND, id, 0); });
+        QObject::connect(action, &QAction::triggered, menu, [target, id] { postCommand(target, id); });
     }
 }
+
+// Reports every resize of the MDI client area to its frame.
+class ClientResizeFilter : public QObject {
+public:
+    ClientResizeFilter(QObject* parent, std::function<void(const QSize&, const QSize&)> onResize)
+        : QObject(parent), m_onResize(std::move(onResize))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(e);
+            m_onResize(resize->oldSize(), resize->size());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QSize&, const QSize&)> m_onResize;
+};
 
 } // namespace
 
@@ -239,7 +294,37 @@ struct CMDIFrameWnd::Impl {
     QMainWindow* window = nullptr;
     QMdiArea* area = nullptr;
     QToolBar* toolBar = nullptr;
+    std::vector<QAction*> accelerators; // children of window
 };
+
+// The keys of the menu's table, then the main frame's own for keys the first
+// leaves free (an active child's accelerators come before the frame's, and a
+// key bound twice would be ambiguous to Qt and do nothing).
+void CMDIFrameWnd::UseAccelerators(UINT nIDResource)
+{
+    for (QAction* action : m_impl->accelerators)
+        delete action;
+    m_impl->accelerators.clear();
+    std::vector<QKeySequence> taken;
+    for (UINT tableId : {nIDResource, m_nIDResource}) {
+        const ResAccelTable* table = AfxFindAccelerators(tableId);
+        if (!table)
+            continue;
+        for (const ResAccel& accel : table->entries) {
+            const QKeySequence key(QString::fromUtf8(accel.key), QKeySequence::PortableText);
+            if (key.isEmpty() || std::find(taken.begin(), taken.end(), key) != taken.end())
+                continue;
+            taken.push_back(key);
+            auto* action = new QAction(m_impl->window);
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            const UINT id = accel.id;
+            QObject::connect(action, &QAction::triggered, m_impl->window, [this, id] { postCommand(this, id); });
+            m_impl->window->addAction(action);
+            m_impl->accelerators.push_back(action);
+        }
+    }
+}
 
 CMDIFrameWnd::CMDIFrameWnd() : m_impl(std::make_unique<Impl>()) {}
 CMDIFrameWnd::~CMDIFrameWnd()
@@ -272,6 +357,10 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
     });
+    area->viewport()->installEventFilter(new ClientResizeFilter(
+        area, [this](const QSize& oldSize, const QSize& newSize) {
+            FollowClientSize(CSize(oldSize.width(), oldSize.height()), CSize(newSize.width(), newSize.height()));
+        }));
     m_pMDIClient = std::make_unique<CWnd>();
     m_pMDIClient->Attach(area->viewport(), this, 0);
     return window;
@@ -326,20 +415,35 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 
 void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
+    UseAccelerators(nIDResource);
     QMenuBar* bar = m_impl->window->menuBar();
     bar->clear();
     const ResMenu* menu = AfxFindMenu(nIDResource);
     if (!menu)
         return;
     for (const ResMenuItem& popup : menu->popups) {
-        QString label;
-        QKeySequence unused;
-        splitMenuText(popup.text, label, unused);
-        QMenu* m = bar->addMenu(label);
+        QMenu* m = bar->addMenu(popupLabel(popup.text));
         addMenuItems(m, popup.items, this);
     }
 }
 
+
+void CMDIFrameWnd::RefreshMenu()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    ShowMenu(child ? child->GetMenuId() : m_nIDResource);
+}
+
+// Tiled, cascaded or moved children stay where they are.
+void CMDIFrameWnd::FollowClientSize(CSize oldSize, CSize newSize)
+{
+    if (oldSize.cx < 0 || oldSize.cy < 0 || oldSize == newSize)
+        return;
+    const QRect filled(0, 0, oldSize.cx, oldSize.cy);
+    for (QMdiSubWindow* sub : m_impl->area->subWindowList())
+        if (!sub->isMinimized() && !sub->isMaximized() && sub->geometry() == filled)
+            sub->setGeometry(0, 0, newSize.cx, newSize.cy);
+}
 
 void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child)
 {
@@ -377,7 +481,7 @@ bool CMDIFrameWnd::IsStatusBarVisible() const { return !m_impl->window->statusBa
 void CMDIFrameWnd::AddToolBarButton(UINT nID, const char* text)
 {
     QAction* action = m_impl->toolBar->addAction(QString::fromUtf8(text));
-    QObject::connect(action, &QAction::triggered, m_impl->toolBar, [this, nID] { SendMessage(WM_COMMAND, nID, 0); });
+    QObject::connect(action, &QAction::triggered, m_impl->toolBar, [this, nID] { postCommand(this, nID); });
 }
 
 // The active child first (its view, document, itself), then the main frame.

@@ -18,6 +18,7 @@ struct PrintState {
     std::unique_ptr<QPrinter> printer; // the application's printer
     QString pdfPath;                   // set: print without a dialog to this file
     int lastPageCount = 0;
+    QString lastDestination;
 };
 
 PrintState& state()
@@ -78,6 +79,8 @@ void AfxSetPrintToFile(const char* pdfPath)
 
 int AfxGetLastPrintedPageCount() { return state().lastPageCount; }
 
+CString AfxGetLastPrintDestination() { return CString(state().lastDestination.toUtf8().toStdString()); }
+
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
     if (pInfo->m_bPreview)
@@ -100,10 +103,13 @@ void CView::OnFilePrintDirect() { PrintOnePage(TRUE); }
 void CView::PrintOnePage(BOOL bDirect)
 {
     state().lastPageCount = 0;
+    state().lastDestination.clear();
     CPrintInfo info;
     info.m_bDirect = bDirect;
     if (!OnPreparePrinting(&info))
         return;
+    const QPrinter& printer = appPrinter();
+    state().lastDestination = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
     CPrinterDC dc(&appPrinter());
     if (!dc.GetSafeHdc())
         return;

@@ -75,6 +75,11 @@ const ResIconGroup* AfxFindIcon(UINT id)
     return chain().find([id](const ResourceTable& t) { return findById(t.icons, id); });
 }
 
+const ResAccelTable* AfxFindAccelerators(UINT id)
+{
+    return chain().find([id](const ResourceTable& t) { return findById(t.accelerators, id); });
+}
+
 const ResIconImage* AfxPickIconImage(const ResIconGroup& group, int size)
 {
     const ResIconImage* best = nullptr;

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--export"}), "--export needs a folder"},
         BadArgumentsCase{Batch({"--report", "--compute"}), "--report needs a folder"},
         BadArgumentsCase{Batch({"--save-bitmap", "--compute"}), "--save-bitmap needs a BMP file name"},
+        BadArgumentsCase{Batch({"--export-uff"}), "--export-uff needs a universal file name"},
         BadArgumentsCase{Batch({"--copy-bitmap"}), "--copy-bitmap needs a PNG file name"}),
     [](const auto& info) {
         std::string name = std::to_string(info.index);
@@ -122,10 +123,10 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
 {
     const CommandLineResult result = ParseCommandLine(
         {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
-         "c.png", "--report", "rep"});
+         "c.png", "--report", "rep", "--export-uff", "r.uff"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const std::vector<BatchAction>& actions = result.commandLine->actions;
-    ASSERT_EQ(actions.size(), 5u);
+    ASSERT_EQ(actions.size(), 6u);
     EXPECT_EQ(actions[0].kind, BatchActionKind::Compute);
     EXPECT_EQ(actions[0].text, "--compute");
     EXPECT_EQ(actions[1].kind, BatchActionKind::Export);
@@ -136,6 +137,9 @@ TEST(CommandLine, OutputActionsTakeTheirFiles)
     EXPECT_EQ(actions[3].text, "--copy-bitmap c.png");
     EXPECT_EQ(actions[4].kind, BatchActionKind::Report);
     EXPECT_EQ(actions[4].file, "rep");
+    EXPECT_EQ(actions[5].kind, BatchActionKind::ExportUff);
+    EXPECT_EQ(actions[5].file, "r.uff");
+    EXPECT_EQ(actions[5].text, "--export-uff r.uff");
 }
 
 struct ViewActionCase {

@@ -4,6 +4,15 @@
 #include "MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -56,6 +65,19 @@ TEST_F(HostAppTest, SuiteModulesSayTheyAreNotPartOfThisHost)
             EXPECT_NE(m_messages[0].find(english ? "not part of this host" : "不是本程序的一部分"), std::string::npos)
                 << m_messages[0];
         }
+    }
+}
+
+// Without an analysis view there are no results.
+TEST_F(HostAppTest, UffExportWithoutAViewHasNothingToExport)
+{
+    for (bool english : {true, false}) {
+        CKovuApp app(english);
+        m_messages.clear();
+        EXPECT_TRUE(app.OnCmdMsg(ID_EXPORT_UFF, 0));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(m_messages[0], english ? "Nothing to export: no results have been computed yet."
+                                         : "没有可输出的结果: 尚未计算。");
     }
 }
 
@@ -186,6 +208,61 @@ TEST_F(MainFrameTest, ExitClosesTheMainWindow)
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
 }
 
+// Exit chosen in the File menu (Alt+F, X) closes the window the menu
+// belongs to: only once the menu is done with the key, never inside it.
+TEST_F(MainFrameTest, ExitFromTheFileMenuWaitsUntilTheMenuIsDone)
+{
+    Start(true);
+    QMenuBar* bar = m_frame->GetQWidget()->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar && !bar->actions().isEmpty());
+    QMenu* file = bar->actions().front()->menu();
+    ASSERT_TRUE(file);
+    file->popup(QPoint(0, 0));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(file, &press);
+    EXPECT_EQ(m_app->m_pMainWnd, m_frame) << "destroyed inside the menu's own key event";
+    QApplication::processEvents();
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+// The keys of the host's table work whatever its menu shows.
+TEST_F(MainFrameTest, ControlOOpensTheProjectDialogInBothLanguages)
+{
+    for (bool english : {true, false}) {
+        Start(english);
+        QWidget* window = m_frame->GetQWidget();
+        bool asked = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                asked = true;
+                dialog->reject();
+            }
+        });
+        answer.start(10);
+        QAction* open = nullptr;
+        for (QAction* action : window->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_O))
+                open = action;
+        ASSERT_TRUE(open) << english;
+        open->trigger();
+        EXPECT_FALSE(asked) << "posted, not run inside the key's event";
+        QApplication::processEvents();
+        EXPECT_TRUE(asked) << english;
+        Stop();
+    }
+}
+
+TEST_F(HostAppTest, QtDialogsSpeakTheHostLanguage)
+{
+    {
+        CKovuApp chinese(false);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+    CKovuApp english(true);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
 TEST(HostCommandName, DropsMnemonicAndAccelerator)
 {
     EXPECT_EQ(HostCommandName(false, 32980), "随机采样");
@@ -250,6 +327,45 @@ TEST(HostResources, LogoIsA16ColourIconOf32And16Pixels)
     }
     EXPECT_EQ(large->width, 32);
     EXPECT_EQ(small->width, 16);
+}
+
+} // namespace
+
+namespace {
+
+// A project file with the demo's shape in a folder of its own.
+std::string WriteProject(const QTemporaryDir& dir, const QString& name, const char* testName)
+{
+    QDir().mkpath(dir.filePath(name));
+    const QString path = dir.filePath(name + QStringLiteral("/project.json"));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringLiteral(R"({"data_path": ".", "test_name": "%1", "test_no": "1", "paths": ["Mount"],
+                                 "responses": ["Ear"], "frf_available": "auto"})")
+                  .arg(QLatin1String(testName))
+                  .toUtf8());
+    return path.toStdString();
+}
+
+// Newest first, each once, at most five; a bad file changes nothing.
+TEST_F(HostAppTest, OpenedProjectsBecomeTheRecentOnes)
+{
+    QTemporaryDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 7; ++i)
+        files.push_back(WriteProject(dir, QStringLiteral("p%1").arg(i), "Car"));
+    {
+        CKovuApp app(true);
+        for (const std::string& file : files)
+            ASSERT_TRUE(app.OpenProjectFile(file));
+        ASSERT_TRUE(app.OpenProjectFile(files[3]));
+        EXPECT_EQ(app.ProjectFile(), files[3]);
+        EXPECT_FALSE(app.AskAndSwitchProject(dir.filePath(QStringLiteral("none.json")).toStdString()));
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_EQ(app.ProjectFile(), files[3]);
+    }
+    CKovuApp later(true); // the list outlives the program
+    EXPECT_EQ(later.GetRecentFiles(), (std::vector<std::string>{files[3], files[6], files[5], files[4], files[2]}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "ProjectFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +136,37 @@ INSTANTIATE_TEST_SUITE_P(
                        "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 4 of \"colors\""},
         BadProjectCase{"colour name", ProjectJson({{"colors", R"(["red","#000000","#000000","#000000",
                        "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 1 of \"colors\""},
+        BadProjectCase{"response dofs not a list", ProjectJson({{"response_dofs", R"("12+Z")"}}),
+                       "\"response_dofs\" must be a list of 3 pairs [node, direction], one per response"},
+        BadProjectCase{"response dofs short", ProjectJson({{"response_dofs", "[[1, 3], [2, 3]]"}}),
+                       "\"response_dofs\" must be a list of 3 pairs"},
+        BadProjectCase{"response dofs long", ProjectJson({{"response_dofs", "[[1, 3], [2, 3], [3, 3], [4, 3]]"}}),
+                       "\"response_dofs\" must be a list of 3 pairs"},
+        BadProjectCase{"path dofs short", ProjectJson({{"path_dofs", "[[1, 3]]"}}),
+                       "\"path_dofs\" must be a list of 2 pairs [node, direction], one per path"},
+        BadProjectCase{"dof not a pair", ProjectJson({{"path_dofs", "[[1, 3], 7]"}}),
+                       "entry 2 of \"path_dofs\" must be [node, direction]"},
+        BadProjectCase{"dof of three", ProjectJson({{"path_dofs", "[[1, 3, 0], [2, 3]]"}}),
+                       "entry 1 of \"path_dofs\" must be [node, direction]"},
+        BadProjectCase{"dof of one", ProjectJson({{"path_dofs", "[[1], [2, 3]]"}}), "entry 1 of \"path_dofs\""},
+        BadProjectCase{"dof node a text", ProjectJson({{"response_dofs", R"([[1, 3], ["2", 3], [3, 3]])"}}),
+                       "entry 2 of \"response_dofs\" must be [node, direction]"},
+        BadProjectCase{"dof node a fraction", ProjectJson({{"response_dofs", "[[1, 3], [2, 3], [3.5, 3]]"}}),
+                       "entry 3 of \"response_dofs\""},
+        BadProjectCase{"dof node negative", ProjectJson({{"response_dofs", "[[-1, 3], [2, 3], [3, 3]]"}}),
+                       "entry 1 of \"response_dofs\""},
+        BadProjectCase{"dof node too large", ProjectJson({{"response_dofs", "[[1, 3], [2, 3], [3e10, 3]]"}}),
+                       "entry 3 of \"response_dofs\""},
+        BadProjectCase{"dof direction 7", ProjectJson({{"path_dofs", "[[1, 3], [2, 7]]"}}), "entry 2 of \"path_dofs\""},
+        BadProjectCase{"dof direction -7", ProjectJson({{"path_dofs", "[[1, -7], [2, 3]]"}}), "entry 1 of \"path_dofs\""},
+        BadProjectCase{"dof direction a flag", ProjectJson({{"path_dofs", "[[1, true], [2, 3]]"}}),
+                       "entry 1 of \"path_dofs\""},
+        BadProjectCase{"band not a list", ProjectJson({{"frf_band_hz", "100"}}),
+                       "\"frf_band_hz\" must be [first, last] in Hz"},
+        BadProjectCase{"band of one", ProjectJson({{"frf_band_hz", "[100]"}}), "\"frf_band_hz\" must be"},
+        BadProjectCase{"band of texts", ProjectJson({{"frf_band_hz", R"(["0", "2000"])"}}), "\"frf_band_hz\" must be"},
+        BadProjectCase{"band reversed", ProjectJson({{"frf_band_hz", "[2000, 100]"}}), "\"frf_band_hz\" must be"},
+        BadProjectCase{"band negative", ProjectJson({{"frf_band_hz", "[-5, 100]"}}), "\"frf_band_hz\" must be"},
         BadProjectCase{"too large", std::string(2 << 20, ' '), "too large for a project file"}),
     [](const auto& info) {
         std::string name = info.param.name;
@@ -280,6 +314,85 @@ TEST_F(ProjectFileTest, FrfMatrixIsTakenAsGiven)
     EXPECT_EQ(result.settings->frfAvailable, expected);
 }
 
+// The keys an import of universal files writes, in every shape they may take.
+TEST_F(ProjectFileTest, DofsAndBandOfAnImportAreRead)
+{
+    using Dofs = std::vector<MeasurementDof>;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> edits;
+        Dofs responses, paths;
+        std::optional<std::pair<double, double>> band;
+    };
+    const Case cases[] = {
+        {"none", {}, {}, {}, std::nullopt},
+        {"both",
+         {{"response_dofs", "[[12, 3], [12, -3], [7, 0]]"}, {"path_dofs", "[[101, 1], [2147483647, -6]]"}},
+         {{12, 3}, {12, -3}, {7, 0}},
+         {{101, 1}, {2147483647, -6}},
+         std::nullopt},
+        {"responses only", {{"response_dofs", "[[0, 6], [1.0, 2], [3, -4]]"}}, {{0, 6}, {1, 2}, {3, -4}}, {},
+         std::nullopt},
+        {"band", {{"frf_band_hz", "[0, 2000.5]"}}, {}, {}, std::pair{0.0, 2000.5}},
+        {"band of one line", {{"frf_band_hz", "[100, 100]"}}, {}, {}, std::pair{100.0, 100.0}},
+        {"with a flag matrix",
+         {{"frf_available", "[[1, 1, 0], [0, 1, 1]]"}, {"path_dofs", "[[5, 3], [6, 3]]"}, {"frf_band_hz", "[2.5, 1000]"}},
+         {},
+         {{5, 3}, {6, 3}},
+         std::pair{2.5, 1000.0}},
+    };
+    for (const Case& c : cases) {
+        const ProjectLoadResult result = Load(ProjectJson(c.edits));
+        ASSERT_TRUE(result.settings) << c.name << ": " << result.error;
+        EXPECT_EQ(result.settings->responseDofs, c.responses) << c.name;
+        EXPECT_EQ(result.settings->pathDofs, c.paths) << c.name;
+        ASSERT_EQ(result.settings->frfBand.has_value(), c.band.has_value()) << c.name;
+        if (c.band) {
+            EXPECT_EQ(result.settings->frfBand->firstHz, c.band->first) << c.name;
+            EXPECT_EQ(result.settings->frfBand->lastHz, c.band->second) << c.name;
+        }
+    }
+}
+
+TEST_F(ProjectFileTest, DofMessagesInChinese)
+{
+    const ProjectLoadResult result = Load(ProjectJson({{"path_dofs", "[[1, 3]]"}}), false);
+    ASSERT_FALSE(result.settings);
+    EXPECT_NE(result.error.find("\"path_dofs\" 必须是 2 个 [节点, 方向] 对的列表, 每个路径一对"), std::string::npos)
+        << result.error;
+}
+
+// The module sees the DOFs through the host fields, with a flag where the
+// project names none.
+TEST(ApplyProject, CarriesTheDofsToTheHostFields)
+{
+    ProjectSettings project;
+    project.paths = {"Mount left", "Mount right"};
+    project.responses = {"Driver ear", "Seat", "Floor"};
+    project.frfAvailable = {{true, true, true}, {true, true, true}};
+    project.responseDofs = {{12, 3}, {13, -2}, {14, 0}};
+    CHostApp app;
+    ApplyProject(project, app);
+    EXPECT_EQ(app.m_bResponseDofKnown[0], 0);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(app.m_bResponseDofKnown[r], 1) << r;
+        EXPECT_EQ(app.m_nResponseNode[r], project.responseDofs[r - 1].node) << r;
+        EXPECT_EQ(app.m_nResponseDirection[r], project.responseDofs[r - 1].direction) << r;
+    }
+    EXPECT_EQ(app.m_bResponseDofKnown[4], 0);
+    EXPECT_EQ(app.m_bPathDofKnown[0], 0);
+
+    project.responseDofs.clear();
+    project.pathDofs = {{101, 1}, {102, -1}};
+    ApplyProject(project, app);
+    EXPECT_EQ(app.m_bResponseDofKnown[1], 0) << "a project without DOFs clears those of the one before";
+    EXPECT_EQ(app.m_nResponseNode[1], 0);
+    EXPECT_EQ(app.m_bPathDofKnown[1], 1);
+    EXPECT_EQ(app.m_nPathNode[1], 102);
+    EXPECT_EQ(app.m_nPathDirection[1], -1);
+    EXPECT_EQ(app.m_bPathDofKnown[2], 0);
+}
+
 TEST_F(ProjectFileTest, DataPathIsRelativeToTheProjectFolder)
 {
     // The project sits in a subfolder; the working directory plays no part.
@@ -388,6 +501,40 @@ TEST_F(ProjectFileTest, ApplyFillsTheHostFieldsAndClearsWhatALargerProjectLeft)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(app.m_bFrfFlag[p][i] != 0, expectedFlags[p][i] != 0) << p << "," << i;
     EXPECT_EQ(app.m_crGraph[5], DefaultGraphColors()[5]);
+}
+
+} // namespace
+
+namespace {
+
+// The colours go into "colors"; every other entry stays as it was.
+TEST(SaveProjectColors, WritesTheColoursAndKeepsTheRest)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("kovu-colours-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(dir);
+    const std::string file = QDir(dir).filePath(QStringLiteral("project.json")).toStdString();
+    {
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(R"({"data_path": ".", "test_name": "Car01", "test_no": "1", "language": "chinese",
+                      "paths": ["Mount"], "responses": ["Ear"], "frf_available": "auto"})");
+    }
+    GraphColors colors = DefaultGraphColors();
+    colors[0] = RGB(0x12, 0x34, 0x56);
+    colors[8] = RGB(0xAB, 0xCD, 0xEF);
+    EXPECT_EQ(SaveProjectColors(file, colors, true), "");
+    const ProjectLoadResult loaded = LoadProjectFile(file, true);
+    ASSERT_TRUE(loaded.settings) << loaded.error;
+    EXPECT_EQ(loaded.settings->colors, colors);
+    EXPECT_EQ(loaded.settings->testName, "Car01");
+    EXPECT_EQ(loaded.settings->english, std::optional<bool>(false));
+    EXPECT_EQ(loaded.settings->paths, std::vector<std::string>{"Mount"});
+
+    const std::string missing = QDir(dir).filePath(QStringLiteral("gone/project.json")).toStdString();
+    const std::string error = SaveProjectColors(missing, colors, false);
+    EXPECT_NE(error.find(missing), std::string::npos) << error;
+    EXPECT_NE(error.find("无法保存颜色"), std::string::npos) << error;
+    QDir(dir).removeRecursively();
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 // is Chinese: the menu bar keeps its height when the module's menu replaces
 // it, so the MDI client keeps its size.
 constexpr UINT kHostMenuId = 100;
-const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}};
+const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}, {}};
 
 std::filesystem::path MakeTempDir()
 {

@@ -156,3 +156,26 @@ TEST(ModuleResources, IconGroupsHoldTheSamePicturesAtBothSizes)
 }
 
 } // namespace
+
+namespace {
+
+// The English menu lacks the bitmap items; the keys are there in both.
+TEST(ModuleResources, BothTypesHaveTheSameAccelerators)
+{
+    for (UINT id : {IDR_TULOTYPE, IDR_TULOTYPE_EN}) {
+        const ResAccelTable* table = nullptr;
+        for (const ResAccelTable& t : Table().accelerators)
+            if (t.id == id)
+                table = &t;
+        ASSERT_TRUE(table) << id;
+        std::vector<std::pair<std::string, UINT>> keys;
+        for (const ResAccel& a : table->entries)
+            keys.emplace_back(a.key, a.id);
+        const std::vector<std::pair<std::string, UINT>> expected = {
+            {"Ctrl+B", IDM_SAVE_BITMAP}, {"Ctrl+C", IDM_COPY_BITMAP},       {"Ctrl+P", ID_FILE_PRINT},
+            {"Ctrl+N", ID_FILE_NEW},     {"Ctrl+L", IDM_LOAD_MAIN_MENU}, {"Ctrl+M", IDM_RETURN_MAIN_MENU}};
+        EXPECT_EQ(keys, expected) << id;
+    }
+}
+
+} // namespace

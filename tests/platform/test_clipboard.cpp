@@ -83,4 +83,44 @@ TEST(FileDialog, HandlerAnswersWithTheDialogsNaming)
     EXPECT_EQ(CFileDialog(FALSE, "bmp").DoModal(), IDCANCEL);
 }
 
+// Several files come back in the order chosen, each named as a single one;
+// without the flag only the answer as a whole is a name.
+TEST(FileDialog, MultipleSelectionGivesEveryFile)
+{
+    std::string answer;
+    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+        chosen = answer;
+        return true;
+    });
+    const std::string cwd = QDir::currentPath().toStdString();
+    answer = "/data/run 1.uff\nrel.unv\n\n/data/b.uff";
+    CFileDialog several(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT, "UFF|*.uff;*.unv||");
+    ASSERT_EQ(several.DoModal(), IDOK);
+    const std::vector<std::string> expected = {"/data/run 1.uff", cwd + "/rel.unv", "/data/b.uff"};
+    std::vector<std::string> names;
+    for (const CString& name : several.GetPathNames())
+        names.push_back(name.str());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(several.GetPathName().str(), expected.front());
+    std::vector<std::string> walked;
+    for (POSITION pos = several.GetStartPosition(); pos;)
+        walked.push_back(several.GetNextPathName(pos).str());
+    EXPECT_EQ(walked, expected);
+
+    answer = "/data/one.uff";
+    CFileDialog one(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "UFF|*.uff||");
+    ASSERT_EQ(one.DoModal(), IDOK);
+    EXPECT_EQ(one.GetPathNames().size(), 1u);
+    POSITION pos = one.GetStartPosition();
+    EXPECT_EQ(one.GetNextPathName(pos).str(), "/data/one.uff");
+    EXPECT_EQ(pos, nullptr);
+
+    answer = "\n\n";
+    CFileDialog none(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT);
+    EXPECT_EQ(none.DoModal(), IDCANCEL);
+    EXPECT_TRUE(none.GetPathNames().empty());
+    EXPECT_EQ(none.GetStartPosition(), nullptr);
+    AfxSetFileDialogHandler(nullptr);
+}
+
 } // namespace

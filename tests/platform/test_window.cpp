@@ -3,6 +3,7 @@
 #include "afx/dialog.h"
 #include "afx/doc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QProgressBar>
 #include <QLineEdit>
@@ -67,6 +68,7 @@ const ResourceTable& testResources()
               {kProgress, ResControlKind::ProgressBar, WS_BORDER, 4, 90, 80, 8, ""},
           }}},
         {},
+        {{kMenu, {{"Ctrl+K", kCmdView}, {"Ctrl+J", kCmdApp}}}},
     };
     return table;
 }
@@ -341,10 +343,53 @@ TEST_F(WindowTest, InitialUpdateReachesViewsInCreationOrderAndCloseReleasesAll)
     EXPECT_TRUE(tmpl->GetDocuments().empty());
 }
 
+QAction* AcceleratorFor(CMDIFrameWnd* main, const QKeySequence& key)
+{
+    for (QAction* action : main->GetQWidget()->actions())
+        if (action->shortcut() == key)
+            return action;
+    return nullptr;
+}
+
+// The keys come from the accelerator table of the menu's id, not from the
+// menu's texts, and they post their command as menus do.
+TEST_F(WindowTest, AcceleratorsOfTheTableSendTheirCommands)
+{
+    TestFrame* frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->m_splitter.SetActivePane(0, 1);
+    trace().clear();
+    for (const char* key : {"Ctrl+K", "Ctrl+J"}) {
+        QAction* accel = AcceleratorFor(main, QKeySequence(QString::fromLatin1(key)));
+        ASSERT_NE(accel, nullptr) << key;
+        accel->trigger();
+    }
+    EXPECT_TRUE(trace().empty()) << "posted";
+    QApplication::processEvents();
+    EXPECT_EQ(trace(), (std::vector<std::string>{"view", "app"}));
+    EXPECT_EQ(AcceleratorFor(main, QKeySequence(QStringLiteral("Ctrl+L"))), nullptr);
+}
+
+// A child that fills the client area keeps filling it; a moved one stays.
+TEST_F(WindowTest, FillingChildFollowsTheClientArea)
+{
+    TestFrame* filling = openFrame();
+    ASSERT_NE(filling, nullptr);
+    QWidget* client = main->GetMDIClient()->GetQWidget();
+    EXPECT_EQ(filling->GetQWidget()->geometry(), client->rect());
+    main->GetQWidget()->resize(1100, 750);
+    QApplication::processEvents();
+    EXPECT_EQ(filling->GetQWidget()->geometry(), client->rect());
+    filling->MoveWindow(10, 10, 300, 200);
+    main->GetQWidget()->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(filling->GetQWidget()->geometry(), QRect(10, 10, 300, 200));
+}
+
 TEST(ResourceChain, ModulesComeBeforeTheApplication)
 {
-    static const ResourceTable app = {{{900, {}}, {901, {}}}, {}, {}};
-    static const ResourceTable module = {{{900, {{0, "module", MF_POPUP, {}}}}}, {}, {}};
+    static const ResourceTable app = {{{900, {}}, {901, {}}}, {}, {}, {}};
+    static const ResourceTable module = {{{900, {{0, "module", MF_POPUP, {}}}}}, {}, {}, {}};
     AfxSetAppResources(&app);
     AfxAddResourceTable(&module);
     ASSERT_NE(AfxFindMenu(900), nullptr);

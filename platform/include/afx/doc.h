@@ -94,22 +94,44 @@ public:
     // views print to).
     void OnFilePrintSetup();
 
+    // The recent file list: up to nMaxMRU paths, newest first, kept in the
+    // user's settings of this program (QSettings: organisation and
+    // application name). The menus show it in place of ID_FILE_MRU_FILE1,
+    // and its entries send ID_FILE_MRU_FILE1 + index.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void AddToRecentFileList(const char* path);
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+
     CWnd* m_pMainWnd = nullptr;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
 private:
+    void SaveRecentFiles() const;
+
     std::vector<CDocTemplate*> m_templates;
+    std::vector<std::string> m_recentFiles;
+    UINT m_nMaxMRU = 0;
 };
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
 // ---- message boxes ----------------------------------------------------------
-enum : UINT { MB_OK = 0, MB_ICONEXCLAMATION = 0x30, MB_ICONINFORMATION = 0x40 };
-enum : int { IDOK = 1 };
+enum : UINT {
+    MB_OK = 0,
+    MB_OKCANCEL = 0x01,
+    MB_YESNO = 0x04,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDYES = 6, IDNO = 7 }; // IDCANCEL: afx/filedialog.h
+// MB_YESNO: IDYES or IDNO, MB_OKCANCEL: IDOK or IDCANCEL, as the user answers; otherwise IDOK.
 int AfxMessageBox(const char* text, UINT nType = MB_OK);
 // Replaces the dialog (batch runs, tests); null restores it.
 void AfxSetMessageBoxHandler(std::function<int(const char* text, UINT type)> handler);
+// The message box dialog itself, whatever handler is set.
+int AfxShowMessageBox(const char* text, UINT nType);
 
 // ---- extension modules ------------------------------------------------------
 struct AFX_EXTENSION_MODULE {

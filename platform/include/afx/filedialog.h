@@ -7,7 +7,9 @@
 #include "afx/string.h"
 #include "afx/types.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class CWnd;
 
@@ -15,6 +17,7 @@ enum : DWORD {
     OFN_READONLY = 0x0001,
     OFN_OVERWRITEPROMPT = 0x0002,
     OFN_HIDEREADONLY = 0x0004,
+    OFN_ALLOWMULTISELECT = 0x0200, // Open only: the user may choose several files
     OFN_PATHMUSTEXIST = 0x0800,
     OFN_FILEMUSTEXIST = 0x1000,
 };
@@ -31,10 +34,15 @@ struct FileDialogRequest {
 
 // Returns false to cancel; otherwise sets `chosen` to the name the user
 // would have typed (relative names are taken from the current folder, and a
-// name without an extension gets the default one, as in the dialog).
+// name without an extension gets the default one, as in the dialog). With
+// OFN_ALLOWMULTISELECT `chosen` may hold several names, one per line.
 using FileDialogHandler = std::function<bool(const FileDialogRequest& request, CString& chosen)>;
 // Null restores the real dialog.
 void AfxSetFileDialogHandler(FileDialogHandler handler);
+
+// Where the walk over the chosen files of a multiple selection stands; null
+// once past the last.
+using POSITION = struct __POSITION*;
 
 class CFileDialog {
 public:
@@ -49,6 +57,12 @@ public:
     CString GetPathName() const { return m_pathName; }
     CString GetFileName() const;
     CString GetFileExt() const;
+    // Every chosen file, full paths, in the order chosen (one without
+    // OFN_ALLOWMULTISELECT).
+    const std::vector<CString>& GetPathNames() const { return m_pathNames; }
+    POSITION GetStartPosition() const;
+    // The file at pos; pos moves to the next one (null after the last).
+    CString GetNextPathName(POSITION& pos) const;
 
     const FileDialogRequest& GetRequest() const { return m_request; }
 
@@ -56,4 +70,5 @@ private:
     FileDialogRequest m_request;
     CWnd* m_pParentWnd = nullptr;
     CString m_pathName;
+    std::vector<CString> m_pathNames;
 };

@@ -11,7 +11,9 @@ class CWnd;
 // Shows a folder chooser titled `title` over pParent (null: the main
 // window). TRUE with the chosen folder's path in `folder` (no trailing
 // separator); FALSE when the user cancels, `folder` then unchanged.
-BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder);
+// A name typed into it that does not exist yet is made as a new folder;
+// cannotMakeText ("%s" for the path) says so when that fails.
+BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder, const char* cannotMakeText = nullptr);
 
 // Replaces the chooser (batch runs, tests): the handler gets the title and
 // answers as the chooser would. An empty handler restores the chooser.

@@ -28,6 +28,19 @@ struct ResMenu {
     std::vector<ResMenuItem> popups;
 };
 
+// ---- accelerators --------------------------------------------------------
+// A key ("Ctrl+B", Qt's portable key text) that sends a command. A frame
+// uses the table of its menu's id, whatever that menu shows.
+struct ResAccel {
+    const char* key = "";
+    UINT id = 0;
+};
+
+struct ResAccelTable {
+    UINT id = 0;
+    std::vector<ResAccel> entries;
+};
+
 // ---- dialog templates ----------------------------------------------------
 enum class ResControlKind {
     PushButton,
@@ -90,6 +103,7 @@ struct ResourceTable {
     std::vector<ResMenu> menus;
     std::vector<ResDialog> dialogs;
     std::vector<ResIconGroup> icons;
+    std::vector<ResAccelTable> accelerators;
 };
 
 // The application's own resources; searched after every extension module.
@@ -102,6 +116,7 @@ void AfxRemoveResourceTable(const ResourceTable* table);
 const ResMenu* AfxFindMenu(UINT id);
 const ResDialog* AfxFindDialog(UINT id);
 const ResIconGroup* AfxFindIcon(UINT id);
+const ResAccelTable* AfxFindAccelerators(UINT id);
 // The image of an icon group closest to the given size (exact size first,
 // then the largest image). Null when the group has none.
 const ResIconImage* AfxPickIconImage(const ResIconGroup& group, int size);

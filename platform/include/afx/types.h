@@ -129,6 +129,7 @@ enum : UINT {
     ID_FILE_PRINT = 0xE107,         // 57607
     ID_FILE_PRINT_DIRECT = 0xE108,  // 57608
     ID_FILE_PRINT_PREVIEW = 0xE109, // 57609
+    ID_FILE_MRU_FILE1 = 0xE110,     // 57616: the recent file list, up to 16 ids from here
     ID_WINDOW_ARRANGE = 0xE131,     // 57649
     ID_WINDOW_CASCADE = 0xE132,     // 57650
     ID_WINDOW_TILE_HORZ = 0xE133,   // 57651

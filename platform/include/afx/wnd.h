@@ -195,8 +195,11 @@ public:
     CFrameWnd* GetActiveFrame() override;
 
     // Shows a menu resource in the menu bar (the active child's shared menu,
-    // or the frame's own when no child is active).
+    // or the frame's own when no child is active), and makes the keys of the
+    // accelerator table of the same id work.
     void ShowMenu(UINT nIDResource);
+    // Builds the menu bar again (after the recent file list changed).
+    void RefreshMenu();
     void SetStatusText(const char* text);
     CString GetStatusText() const;
     void ShowToolBar(bool show);
@@ -217,6 +220,10 @@ protected:
     QWidget* GetClientWidget() const override;
 
 private:
+    void UseAccelerators(UINT nIDResource);
+    // A child that covered the whole client area keeps covering it.
+    void FollowClientSize(CSize oldSize, CSize newSize);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<CWnd> m_pMDIClient;
@@ -343,3 +350,6 @@ private:
 void AfxSetPrintToFile(const char* pdfPath);
 // The page count of the last print job (0 when none ran or it failed).
 int AfxGetLastPrintedPageCount();
+// Where the last print job went (the PDF file, or the printer's name);
+// empty when the user cancelled before a job started.
+CString AfxGetLastPrintDestination();

@@ -1,0 +1,140 @@
+// The results as one universal file: a dataset 58 record (auto spectrum,
+// real double ordinates) for every power the CSV export writes, in a fixed
+// order, so that other analysis programs read them with their DOFs.
+#include "data/ResultsExport.h"
+#include "data/UffResults.h"
+
+#include "afx/filedialog.h"
+#include "display/TULOView.h"
+#include "shell/HostApp.h"
+
+#include "uff/Uff.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAutoSpectrum = 2;
+constexpr int kRealDouble = 4;
+constexpr int kSpecificFrequency = 18;
+constexpr int kSpecificGeneral = 1;
+
+struct Dof {
+    int node = 0;
+    int direction = 0;
+};
+
+class RecordMaker {
+public:
+    explicit RecordMaker(const CTULOView& view) : v(view), app(*view.m_pApp), L(view.m_nLines) {}
+
+    std::vector<uff::Record58> All()
+    {
+        const int P = app.m_nPathCount;
+        for (int r = 0; r < v.m_nResponseItems; ++r) {
+            const int number = v.ResponseNumber(r);
+            const std::string name = ResponseName(number);
+            const Dof dof = ResponseDof(number);
+            const std::string unit = v.m_strResponseUnit[r].str();
+            Add("Target: " + name, dof, dof, unit, TargetPowerRow(v, r));
+            Add("Total: " + name, dof, dof, unit, TotalPowerRow(v, r));
+            for (int p = 0; p < P; ++p)
+                if (app.m_bFrfFlag[p][r])
+                    Add("Path: " + app.m_strExcitation[p].str() + " -> " + name, dof, PathDof(p), unit,
+                        PathPowerRow(v, p, r));
+            for (int k = 0; k < P; ++k)
+                Add("Component " + std::to_string(k + 1) + " -> " + name, dof, dof, unit, ComponentPowerRow(v, k, r));
+        }
+        for (int p = 0; p < P; ++p)
+            Add("Force: " + app.m_strExcitation[p].str(), PathDof(p), PathDof(p), v.m_strPathUnit[p].str(),
+                ForcePowerRow(v, p));
+        return std::move(m_records);
+    }
+
+private:
+    std::string ResponseName(int number) const
+    {
+        return number >= 1 && number <= kMaxResponses ? app.m_strMeasPoint[number].str() : std::to_string(number);
+    }
+    // Where the project names no DOF, the response and path numbers stand in.
+    Dof ResponseDof(int number) const
+    {
+        if (number >= 1 && number <= kMaxResponses && app.m_bResponseDofKnown[number])
+            return {app.m_nResponseNode[number], app.m_nResponseDirection[number]};
+        return {number, 0};
+    }
+    Dof PathDof(int p) const
+    {
+        if (app.m_bPathDofKnown[p])
+            return {app.m_nPathNode[p], app.m_nPathDirection[p]};
+        return {p + 1, 0};
+    }
+
+    void Add(const std::string& id, Dof response, Dof reference, const std::string& unit, const double* row)
+    {
+        uff::Record58 record;
+        record.idLines[0] = id;
+        record.idLines[1] = app.m_strTestName.str() + " " + app.m_strTestNo.str();
+        record.functionType = kAutoSpectrum;
+        record.functionId = static_cast<int>(m_records.size()) + 1;
+        record.responseNode = response.node;
+        record.responseDirection = response.direction;
+        record.referenceNode = reference.node;
+        record.referenceDirection = reference.direction;
+        record.ordinateType = kRealDouble;
+        record.evenAbscissa = true;
+        record.abscissaMin = 0.0;
+        record.abscissaStep = v.m_dLineSpacing;
+        record.abscissa.specificDataType = kSpecificFrequency;
+        record.abscissa.label = "Frequency";
+        record.abscissa.unitLabel = "Hz";
+        record.ordinate.specificDataType = kSpecificGeneral;
+        record.ordinate.label = "Power";
+        record.ordinate.unitLabel = SquaredUnit(unit);
+        record.values.assign(row, row + L);
+        m_records.push_back(std::move(record));
+    }
+
+    const CTULOView& v;
+    const CHostApp& app;
+    const int L;
+    std::vector<uff::Record58> m_records;
+};
+
+} // namespace
+
+std::string SquaredUnit(const std::string& unit)
+{
+    if (unit.empty() || unit == "NONE")
+        return "NONE";
+    const bool plain = unit.find_first_of("/*^ ()-.") == std::string::npos;
+    return plain ? unit + "^2" : "(" + unit + ")^2";
+}
+
+std::vector<uff::Record58> UffResultRecords(const CTULOView& view)
+{
+    return RecordMaker(view).All();
+}
+
+void CTULOView::OnExportUff()
+{
+    if (!HasResults()) {
+        ShowNothingToExport();
+        return;
+    }
+    const bool english = m_pApp->m_bEnglish != 0;
+    CString proposed;
+    proposed.Format("%s%s.uff", m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString());
+    CFileDialog dialog(FALSE, "uff", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       english ? "Universal files (*.uff)|*.uff||" : "通用文件 (*.uff)|*.uff||", AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const std::string path = dialog.GetPathName().str();
+    const std::string error = uff::WriteFile(path, UffResultRecords(*this), uff::Encoding::Binary);
+    if (!error.empty()) {
+        CString text;
+        text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
+        AfxMessageBox(text, MB_OK);
+    }
+}
