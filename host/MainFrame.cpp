@@ -72,7 +72,8 @@ LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
     const CHostApp* app = GetHostApp();
     const QString note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
                              .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
-    SetStatusText(note.toUtf8().constData());
+    const std::string probe = app->m_strResponseProbe.str();
+    SetStatusText((probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "compute/HermitianEigen.h"
 #include "compute/LuSolver.h"
 #include "compute/Matrix.h"
+#include "compute/ResultCheck.h"
 #include "compute/WorkerPool.h"
 
 #include <atomic>
@@ -306,7 +307,15 @@ private:
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
     void ComponentLine(int l);
-    void ShowFirstLineMessage(const std::vector<std::string>& perLine);
+    void KeepFirstLineMessage(const std::vector<std::string>& perLine);
+    void ShowDecompositionMessage()
+    {
+        if (!m_decompositionMessage.empty())
+            m_notifier.Show(m_decompositionMessage.c_str());
+    }
+    std::string ZeroRowDetail(int l) const;
+    double LineFrequency(int l) const { return l * m_ws.dSampleFreq / M; }
+    bool ResultsStand(const TpaResultSnapshot& previous);
 
     const TpaWorkspace& m_ws;
     CNotifier& m_notifier;
@@ -323,6 +332,7 @@ private:
     std::vector<DecompositionScratch> m_decompositionScratch; // per worker
     // A line's own work matrices could not be had: its results are missing.
     std::atomic<bool> m_bLineOutOfMemory{false};
+    std::string m_decompositionMessage; // the first zero row of the decomposition, if any
     std::vector<double> m_frfByLine;
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     std::vector<int> m_inversionRows;       // the responses of the identification, in order
@@ -502,12 +512,37 @@ bool TpaRun::FactoriseNormalMatrices()
         nullptr);
     for (int l = 0; l < L; ++l) {
         if (failed[l]) {
-            m_notifier.Show(failure[l].c_str());
-            m_notifier.Show("No Solution");
+            const std::string detail = "\n" + ZeroRowDetail(l);
+            m_notifier.Show((failure[l] + detail).c_str());
+            m_notifier.Show(("No Solution" + detail).c_str());
             return false;
         }
     }
     return true;
+}
+
+// Which path makes line l unsolvable: the first one all of whose used FRFs
+// are zero there (or that is used for no response at all).
+std::string TpaRun::ZeroRowDetail(int l) const
+{
+    int zeroPath = -1;
+    for (int p = 0; p < P && zeroPath < 0; ++p) {
+        bool allZero = true;
+        for (int r = 0; r < R && allZero; ++r)
+            allZero = !Used(p, r) || (FrfRe(p, r, l) == 0.0 && FrfIm(p, r, l) == 0.0);
+        if (allZero)
+            zeroPath = p;
+    }
+    char text[200];
+    if (zeroPath >= 0)
+        std::snprintf(text, sizeof text,
+                      m_bEnglish ? "First at line %d (%.2f Hz): every FRF of path %d is zero there."
+                                 : "首先出现在第 %d 条谱线 (%.2f Hz): 路径 %d 的频响函数在此全为零。",
+                      l, LineFrequency(l), zeroPath + 1);
+    else
+        std::snprintf(text, sizeof text, m_bEnglish ? "First at line %d (%.2f Hz)." : "首先出现在第 %d 条谱线 (%.2f Hz)。",
+                      l, LineFrequency(l));
+    return text;
 }
 
 void TpaRun::ZeroResults()
@@ -610,13 +645,24 @@ void TpaRun::GatherForces(int l, std::vector<double>& forces) const
         }
 }
 
-void TpaRun::ShowFirstLineMessage(const std::vector<std::string>& perLine)
+// The decomposition's zero row at the first line that had one: a path
+// whose identified force is zero in every frame there. Kept for the end of
+// the computation, where results that are no numbers make it meaningless.
+void TpaRun::KeepFirstLineMessage(const std::vector<std::string>& perLine)
 {
-    for (const std::string& message : perLine) {
-        if (!message.empty()) {
-            m_notifier.Show(message.c_str());
-            return;
-        }
+    for (int l = 0; l < L; ++l) {
+        if (perLine[l].empty())
+            continue;
+        int zeroPath = 0;
+        while (zeroPath < P - 1 && m_ws.forcePower[zeroPath][l] != 0.0)
+            ++zeroPath;
+        char detail[200];
+        std::snprintf(detail, sizeof detail,
+                      m_bEnglish ? "\nFirst at line %d (%.2f Hz): the force of path %d is zero there in every frame."
+                                 : "\n首先出现在第 %d 条谱线 (%.2f Hz): 路径 %d 的激励力在此各帧全为零。",
+                      l, LineFrequency(l), zeroPath + 1);
+        m_decompositionMessage = perLine[l] + detail;
+        return;
     }
 }
 
@@ -675,7 +721,7 @@ void TpaRun::DecomposeForces()
         [&](int done) { m_throttle.Report(done); });
     m_throttle.Report(L, true);
     // A zero row may turn up at many lines and components; once is enough.
-    ShowFirstLineMessage(message);
+    KeepFirstLineMessage(message);
 }
 
 void TpaRun::ComponentLine(int l)
@@ -781,18 +827,42 @@ TpaOutcome TpaRun::Run()
     } else if (!FactoriseNormalMatrices()) {
         return TpaOutcome::NoSolution;
     }
+    TpaResultSnapshot previous;
+    if (m_ws.bHasResults && !previous.Take(m_ws)) {
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
+        return TpaOutcome::OutOfMemory;
+    }
     m_progress.BeginPhase(TpaPhase::Frames, 1, A);
     ZeroResults();
     FrameLoop();
     DecomposeForces();
     ComputeComponentContributions();
     if (m_bLineOutOfMemory) {
+        ShowDecompositionMessage();
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
+    if (!ResultsStand(previous))
+        return TpaOutcome::NotFinite;
+    ShowDecompositionMessage();
     if (m_ws.diagnostics)
         *m_ws.diagnostics = std::move(m_diagnostics);
     return TpaOutcome::Computed;
+}
+
+// A result that is no finite number (an inversion that overflowed) is never
+// shown as a result: the previous ones come back, with a message saying where.
+bool TpaRun::ResultsStand(const TpaResultSnapshot& previous)
+{
+    const std::optional<NonFiniteResult> bad = FindNonFiniteResult(m_ws);
+    if (!bad)
+        return true;
+    if (m_ws.bHasResults)
+        previous.Restore(m_ws);
+    else
+        ZeroResultRows(m_ws);
+    m_notifier.Show(NonFiniteResultMessage(*bad, m_ws, m_bEnglish).c_str());
+    return false;
 }
 
 } // namespace

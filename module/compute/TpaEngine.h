@@ -39,6 +39,12 @@ struct TpaWorkspace {
     // during a computation and emptied at its end.
     double*** forceRe = nullptr, ***forceIm = nullptr, ***compRe = nullptr, ***compIm = nullptr;
 
+    // The results describe an earlier computation, to be kept if this one
+    // must not stand.
+    bool bHasResults = false;
+    // R response numbers, for messages; null: 1 .. R.
+    const int* responseNumbers = nullptr;
+
     // How the forces are identified, and which responses are left out of
     // the identification to validate it (heldOut[r] != 0; null: none).
     // A held-out response's contributions and totals are computed as for
@@ -86,9 +92,11 @@ enum class TpaOutcome {
     Computed,   // results written
     Refused,    // bad range or incomplete workspace; nothing touched
     NoSolution, // a path cannot be identified at some line; results untouched
-    OutOfMemory // temporaries could not be had: results untouched, or (when a
-                // line's own work matrices failed during the decomposition)
-                // incomplete, and not marked as computed
+    OutOfMemory, // temporaries could not be had: results untouched, or (when a
+                 // line's own work matrices failed during the decomposition)
+                 // incomplete, and not marked as computed
+    NotFinite    // a result is no finite number: the previous results are back
+                 // (zeros when there were none)
 };
 
 // The whole computation for the time range. The results are zeroed only

@@ -17,3 +17,16 @@ inline void ShowFileMessage(const char* format, const CString& path)
     text.Format(format, path.GetString());
     AfxMessageBox(text, MB_OK);
 }
+
+// The first value of a row whose magnitude the computation's sums could not
+// take (see LargestUsableMagnitude); null when there is none.
+const double* FindTooLarge(const double* row, int count, int paths);
+// "... holds the value V; the largest magnitude the computation can take
+// with P paths is LIMIT; ... is not loaded", for a sample file or an FRF file.
+void ShowTooLargeMessage(bool english, const CString& path, double value, int paths, bool frf);
+
+// "Can't find file %s" / "找不到文件 %s", and on a second line whether there
+// is nothing of that name or something that is not a regular file.
+void ShowCannotFindFile(bool english, const CString& path);
+// The size of a file in bytes; -1 when it cannot be had.
+long long FileSizeOf(const CString& path);

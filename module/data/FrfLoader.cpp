@@ -85,7 +85,7 @@ bool ShowProblem(bool english, const FrfPair& pair)
 {
     switch (pair.outcome) {
     case FrfPair::kMissing:
-        ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), pair.path);
+        ShowCannotFindFile(english, pair.path);
         return true;
     case FrfPair::kBadHeader:
         ShowFileMessage(Choose(english, "频响函数文件 %s 的文件头格式不对, 此频响函数不调入",
@@ -198,6 +198,14 @@ void CTULOView::LoadFrfs()
             ShowFileMessage(Choose(english, "频响函数文件 %s 中有非有限数值, 此频响函数不调入",
                                    "FRF file %s holds values that are not finite numbers; the FRF is not loaded"),
                             pair.path);
+            continue;
+        }
+        const double* hugeRe = FindTooLarge(re, lines, P);
+        const double* hugeIm = FindTooLarge(im, lines, P);
+        if (hugeRe || hugeIm) {
+            ShowTooLargeMessage(english, pair.path, hugeRe ? *hugeRe : *hugeIm, P, true);
+            std::fill(re, re + lines, 0.0);
+            std::fill(im, im + lines, 0.0);
             continue;
         }
         if (pair.r == 0 && pair.body.nUnitTokens >= 1)

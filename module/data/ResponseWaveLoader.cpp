@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kSamplesPerBlock = 512;
+// Samples are counted in int everywhere; a longer wave could not be held.
+constexpr int kMaxBlocks = std::numeric_limits<int>::max() / kSamplesPerBlock;
 
 // What is wrong with a header that parsed, as a message naming the file;
 // empty when it is usable.
@@ -73,7 +75,11 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
         return SampleRead::kNoFile;
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
-        AfxMessageBox("CreateFileMapping Error!", MB_OK);
+        CString text;
+        text.Format(Choose(english, "CreateFileMapping Error!\n样本文件 %s 有 %lld 字节; 其文件头需要 %lld 字节。",
+                           "CreateFileMapping Error!\nThe sample file %s holds %lld bytes; its header needs %lld."),
+                    path.GetString(), FileSizeOf(path), static_cast<long long>(count) * bytesPerSample);
+        AfxMessageBox(text, MB_OK);
         CloseHandle(file);
         return SampleRead::kStopped;
     }
@@ -115,6 +121,8 @@ void CTULOView::LoadResponseWaves()
     form->SetDlgItemText(IDC_STATUS, Choose(english, "调入响应波形", "Load Response Wave"));
     form->m_progress.SetRange(1, static_cast<short>(R));
     FreeRows(m_ppWave, R);
+    CString previousHeaderPath; // of the header m_dSampleFreq came from
+    bool frequencyWarned = false;
 
     for (int r = 0; r < R; ++r) {
         form->m_progress.SetPos(r);
@@ -132,7 +140,7 @@ void CTULOView::LoadResponseWaves()
         {
             const TextFileContents headerText(headerPath);
             if (!headerText.IsOpen()) {
-                ShowFileMessage(Choose(english, "找不到文件 %s", "Can't find file %s"), headerPath);
+                ShowCannotFindFile(english, headerPath);
                 Invalidate(FALSE);
                 return;
             }
@@ -149,10 +157,13 @@ void CTULOView::LoadResponseWaves()
             AfxMessageBox(problem, MB_OK);
             continue;
         }
-        // Samples are counted in int everywhere; a longer wave could not be
-        // held anyway.
-        if (header->nBlockCount > std::numeric_limits<int>::max() / kSamplesPerBlock) {
-            AfxMessageBox(OutOfMemoryMessage(english), MB_OK);
+        if (header->nBlockCount > kMaxBlocks) {
+            CString text;
+            text.Format(Choose(english, "波形文件头 %s 的块数 %d 不合理: 一个波形最多 %d 块, 此响应不调入",
+                               "Wave header %s: block count %d is absurd: a wave holds at most %d blocks; the response "
+                               "is not loaded"),
+                        headerPath.GetString(), header->nBlockCount, kMaxBlocks);
+            AfxMessageBox(text, MB_OK);
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
@@ -166,6 +177,16 @@ void CTULOView::LoadResponseWaves()
             continue;
         }
 
+        if (m_ppWave && header->dSampleFreq != m_dSampleFreq && !frequencyWarned) {
+            CString text;
+            text.Format(Choose(english, "波形文件头 %s 的采样频率 %g Hz 和 %g Hz (%s) 不同; 使用最后调入的采样频率",
+                               "Wave header %s: sampling frequency %g Hz differs from %g Hz of %s; the last one loaded "
+                               "is used"),
+                        headerPath.GetString(), header->dSampleFreq, m_dSampleFreq, previousHeaderPath.GetString());
+            AfxMessageBox(text, MB_OK);
+            frequencyWarned = true; // once per document: the user sees the disagreement
+        }
+        previousHeaderPath = headerPath;
         m_dSampleFreq = header->dSampleFreq;
         m_strResponseUnit[r] = header->strUnit.c_str();
         if (!m_ppWave) {
@@ -196,6 +217,9 @@ void CTULOView::LoadResponseWaves()
             ShowFileMessage(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
                                    "The sample file %s holds values that are not finite numbers; the response is not loaded"),
                             samplePath);
+        } else if (const double* huge = FindTooLarge(row, samples, m_pApp->m_nPathCount)) {
+            ShowTooLargeMessage(english, samplePath, *huge, m_pApp->m_nPathCount, false);
+            std::fill(row, row + samples, 0.0);
         }
     }
 }

@@ -2,6 +2,7 @@
 // compute/ does the numbers; here its messages become message boxes in the
 // host's language and its phases the panel's status line and progress bar.
 #include "compute/TpaEngine.h"
+#include "data/TextScan.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -41,7 +42,20 @@ const char* PhaseStatus(TpaPhase phase, bool english)
 // is painted at once.
 class CPanelProgress : public CTpaProgress {
 public:
-    CPanelProgress(CTULOFORM& form, bool english) : m_form(form), m_bEnglish(english) {}
+    CPanelProgress(CTULOFORM& form, bool english) : m_form(form), m_bEnglish(english)
+    {
+        m_form.GetDlgItemText(IDC_STATUS, m_statusBefore);
+        m_form.m_progress.GetRange(m_lowerBefore, m_upperBefore);
+        m_positionBefore = m_form.m_progress.GetPos();
+    }
+    // The status line and progress bar as they were before the computation.
+    void Restore()
+    {
+        m_form.SetDlgItemText(IDC_STATUS, m_statusBefore);
+        m_form.m_progress.SetRange(static_cast<short>(m_lowerBefore), static_cast<short>(m_upperBefore));
+        m_form.m_progress.SetPos(m_positionBefore);
+        m_form.UpdateWindow();
+    }
     void BeginPhase(TpaPhase phase, int lower, int upper) override
     {
         m_form.SetDlgItemText(IDC_STATUS, PhaseStatus(phase, m_bEnglish));
@@ -57,11 +71,15 @@ public:
 private:
     CTULOFORM& m_form;
     bool m_bEnglish;
+    CString m_statusBefore;
+    int m_lowerBefore = 0, m_upperBefore = 0, m_positionBefore = 0;
 };
 
-TpaWorkspace WorkspaceOf(CTULOView& view)
+TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
 {
     TpaWorkspace ws;
+    ws.bHasResults = view.m_bComputed != 0;
+    ws.responseNumbers = responseNumbers;
     ws.nPaths = view.m_pApp->m_nPathCount;
     ws.nResponses = view.m_nResponseItems;
     ws.nSamples = view.m_nSamples;
@@ -109,7 +127,7 @@ const TpaDiagnostics& CTULOView::Diagnostics() const
 {
     if (m_bComputed && m_diagnostics.Empty() && m_pApp) {
         // The workspace is only read here.
-        TpaWorkspace ws = WorkspaceOf(const_cast<CTULOView&>(*this));
+        TpaWorkspace ws = WorkspaceOf(const_cast<CTULOView&>(*this), nullptr);
         ws.heldOut = m_bHeldOut;
         ws.inversion = m_diagnostics.inversion;
         ComputeTpaDiagnostics(ws, m_diagnostics);
@@ -128,14 +146,21 @@ void CTULOView::ComputeTpa()
     form->GetDlgItemText(IDC_TIME_END, endText);
     CMessageBoxNotifier notifier(english);
     CPanelProgress progress(*form, english);
+    int responseNumbers[kMaxResponses] = {};
+    for (int r = 0; r < std::clamp(m_nResponseItems, 0, kMaxResponses); ++r)
+        responseNumbers[r] = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
     int frames = 0;
     const double start = ParseDecimal(startText.str());
     const double end = ParseDecimal(endText.str());
     int heldOut[kMaxResponses];
     ReadHeldOutResponses(*this, heldOut);
-    TpaWorkspace ws = WorkspaceOf(*this);
+    TpaWorkspace ws = WorkspaceOf(*this, responseNumbers);
     ws.heldOut = heldOut;
     const TpaOutcome outcome = ComputeTpaResults(ws, start, end, notifier, progress, &frames);
+    // Results that are no numbers never stand: the panel shows the last
+    // computation's state again, as after a stop before any result was touched.
+    if (outcome == TpaOutcome::NotFinite)
+        progress.Restore();
     if (outcome != TpaOutcome::Computed)
         return;
     std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);

@@ -15,7 +15,7 @@
 
 LevelColour LevelToColour(double a)
 {
-    a = std::clamp(a, 0.0, 255.0);
+    a = a > 0.0 ? std::min(a, 255.0) : 0.0; // NaN as the bottom of the scale
     auto t = [](double v) { return static_cast<int>(v); };
     if (a < 16)
         return {0, 0, t(128 + 127 * a / 16)};
@@ -170,7 +170,7 @@ MapLayout LayOutMap(const CRect& page, int bands)
 void DrawColourBarTicks(CDC* pDC, const MapLayout& m, double hi)
 {
     for (int k = 0; k <= 20; ++k) {
-        const int y = m.MT + static_cast<int>((m.MH * k) * 0.05);
+        const int y = m.MT + DeviceCoord((m.MH * k) * 0.05);
         pDC->MoveTo(m.MR + 27, y);
         pDC->LineTo(m.MR + 37, y);
         pDC->TextOut(m.MR + 39, y - 10, FormatAmplitudeLabel(hi - 4 * k));
@@ -184,8 +184,8 @@ void DrawColourBarTicks(CDC* pDC, const MapLayout& m, double hi)
 void DrawColourBar(CDC* pDC, const MapLayout& m)
 {
     for (double a = 0; a < 255; a += 0.2) {
-        const int first = m.MB - static_cast<int>(m.MH * a / 255) - 1;
-        const int last = m.MB - static_cast<int>(m.MH * (a + 0.2) / 255);
+        const int first = m.MB - DeviceCoord(m.MH * a / 255) - 1;
+        const int last = m.MB - DeviceCoord(m.MH * (a + 0.2) / 255);
         if (first < last)
             continue;
         pDC->FillSolidRect(m.MR + 6, last, 19, first - last + 1, ToColorref(LevelToColour(a)));
@@ -264,7 +264,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
 
         if (X > 1) {
             CSelectGuard totalPen(*pDC, pens.total);
-            const int xc = static_cast<int>(m.ML + static_cast<double>(m.MW - 1) * m_nCursor / (X - 1));
+            const int xc = DeviceCoord(m.ML + static_cast<double>(m.MW - 1) * m_nCursor / (X - 1));
             pDC->MoveTo(xc, m.MT + 2);
             pDC->LineTo(xc - 5, m.MT - 5);
             pDC->LineTo(xc + 5, m.MT - 5);

@@ -218,11 +218,8 @@ int LevelY(double v, double lo, int base, double K)
     const double d = 10.0 * std::log10(v) - lo;
     if (!(d > 0.0))
         return base;
-    // An infinite value (a computation that blew up) goes far above the
-    // panel instead of through an undefined conversion.
-    const double y = base - d * K;
-    constexpr double kFarAbove = -1.0e6;
-    return y > kFarAbove ? static_cast<int>(y) : static_cast<int>(kFarAbove);
+    // An infinite value (a computation that blew up) goes far above the panel.
+    return DeviceCoord(base - d * K);
 }
 
 // In 64 bits: a million lines on a wide panel overflow an int product.
@@ -297,7 +294,7 @@ std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double
             break;
         FrequencyLabel label;
         label.hz = scale.Unscale(v);
-        label.x = static_cast<int>(std::floor(L + (v - lo) * (R - L - 1) / range));
+        label.x = DeviceCoord(std::floor(L + (v - lo) * (R - L - 1) / range));
         label.text = FormatFrequencyLabel(label.hz, scale.Unscale(step));
         labels.push_back(label);
     }
@@ -318,7 +315,7 @@ std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int 
         const double v = first + i * minor;
         if (v > hi)
             break;
-        xs.push_back(static_cast<int>(std::floor(L + (v - lo) * (R - L - 1) / range)));
+        xs.push_back(DeviceCoord(std::floor(L + (v - lo) * (R - L - 1) / range)));
     }
     return xs;
 }

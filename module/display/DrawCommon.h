@@ -8,6 +8,7 @@
 
 #include "afx/gdi.h"
 #include "afx/string.h"
+#include "display/DeviceCoord.h"
 
 #include <ctime>
 #include <vector>

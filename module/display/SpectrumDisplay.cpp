@@ -43,7 +43,7 @@ void DrawPhaseCurve(CDC* pDC, const double* re, const double* im, int X, const C
     for (int k = 1; k <= X - 2; ++k) {
         const double phase = std::atan2(im[k], re[k]);
         points.emplace_back(CurveX(panel.left, panel.right, k, X),
-                            static_cast<int>(layout.phaseZero - phase * unitsPerRadian));
+                            DeviceCoord(layout.phaseZero - phase * unitsPerRadian));
     }
     pDC->Polyline(points.data(), static_cast<int>(points.size()));
 }
@@ -68,7 +68,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     // A saved file holds the spectrum page at 800 units wide in the top left
     // corner of the fixed page; the rest of the picture is left as it is.
     if (m_nOutputMode == 2 && m_bFixedSize)
-        page = CRect(0, 0, 800, static_cast<int>(800 * m_dPageRatio));
+        page = CRect(0, 0, 800, DeviceCoord(800 * m_dPageRatio));
     FillPageBackground(pDC, page);
 
     const PageContext context = ReadPageContext(*this);

@@ -39,8 +39,7 @@ void DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double 
 {
     const double length = amplitude * scale;
     pDC->MoveTo(centre);
-    pDC->LineTo(static_cast<int>(centre.x + std::cos(phase) * length),
-                static_cast<int>(centre.y - std::sin(phase) * length));
+    pDC->LineTo(DeviceCoord(centre.x + std::cos(phase) * length), DeviceCoord(centre.y - std::sin(phase) * length));
 }
 
 void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,

@@ -1,5 +1,7 @@
 #include "display/ViewLayout.h"
 
+#include "display/DeviceCoord.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,8 +11,8 @@ namespace {
 // that reports no area prints as on A4 portrait.
 void PrintedArea(const PrinterCaps& caps, int& w, int& h)
 {
-    w = static_cast<int>(caps.horzSizeMm * 0.85);
-    h = static_cast<int>(caps.vertSizeMm * 0.85);
+    w = DeviceCoord(caps.horzSizeMm * 0.85);
+    h = DeviceCoord(caps.vertSizeMm * 0.85);
     if (w <= 0 || h <= 0) {
         w = 178;
         h = 252;
@@ -32,13 +34,13 @@ PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, c
         int h = 0;
         PrintedArea(printer, w, h);
         s.pageRatio = static_cast<double>(h) / w;
-        s.windowExt = CSize(1600, static_cast<int>(s.pageRatio * 1600));
-        s.viewportExt = CSize(static_cast<int>(printer.logPixelsX * w / 25.4),
-                              static_cast<int>(printer.logPixelsY * h / 25.4));
-        s.page = CRect(120, static_cast<int>(120 * s.pageRatio), 1720, static_cast<int>(1720 * s.pageRatio));
+        s.windowExt = CSize(1600, DeviceCoord(s.pageRatio * 1600));
+        s.viewportExt = CSize(DeviceCoord(printer.logPixelsX * static_cast<double>(w) / 25.4),
+                              DeviceCoord(printer.logPixelsY * static_cast<double>(h) / 25.4));
+        s.page = CRect(120, DeviceCoord(120 * s.pageRatio), 1720, DeviceCoord(1720 * s.pageRatio));
         s.fontHeight = printerFont;
     } else {
-        s.fontHeight = -static_cast<int>(std::lround(9.0 * screenLogPixelsY / 72.0));
+        s.fontHeight = -DeviceCoord(std::round(9.0 * screenLogPixelsY / 72.0));
         s.pageRatio = s.page.Width() > 0 ? static_cast<double>(s.page.Height()) / s.page.Width() : 0.0;
     }
     return s;

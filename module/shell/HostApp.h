@@ -1,6 +1,6 @@
 // The host application object as the module reads it. The host fills these
 // fields from its project before it calls InitTULODLL; the module writes
-// only m_pTpaTemplate.
+// only m_pTpaTemplate and m_strResponseProbe.
 #pragma once
 
 #include "afx/doc.h"
@@ -34,6 +34,9 @@ public:
     int m_nPathDirection[kMaxPaths] = {};
     COLORREF m_crGraph[kGraphColorCount] = {};
     CDocTemplate* m_pTpaTemplate = nullptr;
+    // What the last document's control panel found of the response files,
+    // in the host's language, for the status bar once the document is loaded.
+    CString m_strResponseProbe;
     // How the forces are identified; read at every Compute. Method 0 is the
     // exact least-squares inversion, 1 Tikhonov (parameter alpha), 2
     // truncated SVD (parameter tau).

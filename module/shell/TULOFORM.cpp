@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 IMPLEMENT_DYNCREATE(CTULOFORM, CFormView)
 
@@ -61,6 +62,28 @@ bool FileExists(const CString& path)
 {
     struct stat info {};
     return ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Which response numbers the list holds and, when it ends early, at which
+// sample file the probe stopped: a missing file silently ends the list.
+CString ResponseProbeNote(bool english, int found, int count, const CString& stoppedAt)
+{
+    CString text;
+    if (found == 0)
+        text = english ? "no response found" : "没有找到响应点";
+    else if (found == 1)
+        text = english ? "response 1 found" : "找到响应点 1";
+    else
+        text.Format(english ? "responses 1 to %d found" : "找到响应点 1 到 %d", found);
+    if (!stoppedAt.IsEmpty()) {
+        CString stop;
+        stop.Format(english ? " of %d; the list stops at %s, which %s" : " (共 %d 个); 列表止于 %s, %s", count,
+                    stoppedAt.GetString(),
+                    english ? (access(stoppedAt, F_OK) == 0 ? "is not a regular file" : "is missing")
+                            : (access(stoppedAt, F_OK) == 0 ? "它不是普通文件" : "该文件不存在"));
+        text += stop;
+    }
+    return text;
 }
 
 // The host promises counts within its tables; clamp them so that a wrong
@@ -123,19 +146,23 @@ void CTULOFORM::ApplyEnglishTexts()
 // one missing; files after a gap are not looked at.
 void CTULOFORM::FillResponseList()
 {
-    const CHostApp& app = *g_pApp;
+    CHostApp& app = *g_pApp;
     m_comboResponse.ResetContent();
     const int responseCount = ClampedCount(app.m_nResponseCount, kMaxResponses);
+    CString stoppedAt;
     for (int i = 1; i <= responseCount; ++i) {
         CString fileName;
         fileName.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
                         app.m_strTestNo.GetString(), i);
-        if (!FileExists(fileName))
+        if (!FileExists(fileName)) {
+            stoppedAt = fileName;
             break;
+        }
         CString entry;
         entry.Format("%d (%s)", i, app.m_strMeasPoint[i].GetString());
         m_comboResponse.AddString(entry);
     }
+    app.m_strResponseProbe = ResponseProbeNote(app.m_bEnglish != 0, m_comboResponse.GetCount(), responseCount, stoppedAt);
     m_comboResponse.SetCurSel(0);
     if (CTULOView* view = GetOwnView())
         view->m_nResponseItems = m_comboResponse.GetCount();

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
@@ -350,9 +351,10 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     // The menu bar keeps one height whichever language its texts are in, so
     // the MDI client does not change size when another menu shows.
     QMenuBar* bar = window->menuBar();
-    bar->addMenu(QStringLiteral("文件(&F) File"));
+    QMenu* sizing = bar->addMenu(QStringLiteral("文件(&F) File"));
     bar->setMinimumHeight(bar->sizeHint().height());
     bar->clear();
+    delete sizing;
     window->installEventFilter(new CloseToMessage(window));
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
@@ -417,16 +419,22 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     UseAccelerators(nIDResource);
     QMenuBar* bar = m_impl->window->menuBar();
+    // Taking menus off the bar does not delete them, and every frame
+    // activation shows a menu: the old ones go, later, since a menu may
+    // still be finishing the event that led here.
+    for (QAction* action : bar->actions())
+        if (QMenu* old = action->menu())
+            old->deleteLater();
     bar->clear();
     const ResMenu* menu = AfxFindMenu(nIDResource);
     if (!menu)
         return;
     for (const ResMenuItem& popup : menu->popups) {
-        QMenu* m = bar->addMenu(popupLabel(popup.text));
+        auto* m = new QMenu(popupLabel(popup.text), m_impl->window);
         addMenuItems(m, popup.items, this);
+        bar->addMenu(m);
     }
 }
-
 
 void CMDIFrameWnd::RefreshMenu()
 {

@@ -430,9 +430,43 @@ TEST(TpaEngineTest, ZeroFrfLineStopsWithBothMessagesAndKeepsEarlierResults)
         EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NoSolution);
         EXPECT_TRUE(progress.phases.empty());
         EXPECT_TRUE(progress.positions.empty());
+        // Path 2 has only zero FRFs at line 3, which lies at 3 x 16 Hz / 16.
+        const std::string detail = english ? "\nFirst at line 3 (3.00 Hz): every FRF of path 2 is zero there."
+                                           : "\n首先出现在第 3 条谱线 (3.00 Hz): 路径 2 的频响函数在此全为零。";
         EXPECT_EQ(notifier.m_messages,
-                  (std::vector<std::string>{english ? "No nonzero max element!" : "没有非零最大元素", "No Solution"}));
+                  (std::vector<std::string>{(english ? "No nonzero max element!" : "没有非零最大元素") + detail,
+                                            "No Solution" + detail}));
         EXPECT_EQ(t.Results(), before);
+    }
+}
+
+// FRFs so small at one line that the forces overflow: no result of that
+// computation stands. The earlier results come back when there were any,
+// zeros otherwise.
+TEST(TpaEngineTest, ResultsThatAreNoNumbersDoNotStand)
+{
+    for (const bool earlier : {true, false}) {
+        TestWorkspace t(2, 2, 9, 32, 16.0);
+        MakeResponses(t, 2, 5);
+        for (int p = 0; p < 2; ++p)
+            for (int r = 0; r < 2; ++r)
+                t.SetFrf(p, r, 4, Complex((p + 1) * 1e-160, (r + 1) * 1e-160));
+        t.FillResults(7.0);
+        const std::vector<double> before = t.Results();
+        t.ws.bHasResults = earlier;
+        RecordingNotifier notifier;
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NotFinite);
+        ASSERT_EQ(notifier.m_messages.size(), 1u);
+        EXPECT_EQ(notifier.m_messages[0].rfind("The computation gave values that are not finite numbers (response 1, ", 0),
+                  0u)
+            << notifier.m_messages[0];
+        EXPECT_NE(notifier.m_messages[0].find("first at line 4, 4.00 Hz)"), std::string::npos) << notifier.m_messages[0];
+        if (earlier)
+            EXPECT_EQ(t.Results(), before);
+        else
+            for (const double value : t.Results())
+                ASSERT_EQ(value, 0.0);
     }
 }
 
@@ -446,7 +480,9 @@ TEST(TpaEngineTest, DecompositionZeroRowIsReportedOnceAndGivesUnitVectors)
     }
     RecordingNotifier notifier;
     ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
-    EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
+    EXPECT_EQ(notifier.m_messages,
+              std::vector<std::string>{
+                  "No nonzero max element!\nFirst at line 0 (0.00 Hz): the force of path 1 is zero there in every frame."});
     for (int i = 0; i < P; ++i)
         for (int l = 0; l < L; ++l) {
             double norm = 0.0;

@@ -91,6 +91,19 @@ TEST_F(BatchEndToEndTest, EnglishPanelShowsTheProject)
     EXPECT_EQ(dump.count("row 3"), 0u);
 }
 
+TEST_F(BatchEndToEndTest, ReopenGivesAFreshDocumentOnTheSameProject)
+{
+    const KovuRun run = Batch({"--english", "--response", "2", "--reopen", "3", "--dump-panel"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = Dump(run.out);
+    EXPECT_EQ(dump["test_name"], "Car01");
+    EXPECT_EQ(dump["selected"], "1 (Driver ear)") << "a new document starts at the first response";
+
+    const KovuRun bad = Batch({"--reopen", "0"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--reopen \"0\""), std::string::npos) << bad.err;
+}
+
 TEST_F(BatchEndToEndTest, ChineseOverridesTheProjectLanguage)
 {
     const KovuRun run = Batch({"--chinese", "--dump-panel"});

@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentsCase{Batch({"--cursor", "-1"}), "--cursor \"-1\": expected a line number"},
         BadArgumentsCase{Batch({"--cursor", "3.0"}), "--cursor \"3.0\""},
         BadArgumentsCase{Batch({"--cursor", "99999999999"}), "--cursor \"99999999999\""},
+        BadArgumentsCase{Batch({"--reopen"}), "--reopen needs a count"},
+        BadArgumentsCase{Batch({"--reopen", "0"}), "--reopen \"0\": expected a count 1 to 1000"},
+        BadArgumentsCase{Batch({"--reopen", "1001"}), "--reopen \"1001\": expected a count 1 to 1000"},
+        BadArgumentsCase{Batch({"--reopen", "-3"}), "--reopen \"-3\""},
+        BadArgumentsCase{Batch({"--reopen", "2.5"}), "--reopen \"2.5\""},
         BadArgumentsCase{Batch({"--print"}), "--print needs a PDF file name"},
         BadArgumentsCase{Batch({"--print", "--dump-panel"}), "--print needs a PDF file name"},
         BadArgumentsCase{{"--project", "p.json", "--print", "out.pdf"}, "--print out.pdf is a batch action"},
@@ -191,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0,
                                      "out/page.pdf"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+TEST(CommandLine, ReopenTakesItsCount)
+{
+    for (const int count : {1, 200, kMaxReopenCount}) {
+        const CommandLineResult result = ParseCommandLine(Batch({"--reopen", std::to_string(count)}));
+        ASSERT_TRUE(result.commandLine) << result.error;
+        ASSERT_EQ(result.commandLine->actions.size(), 1u);
+        EXPECT_EQ(result.commandLine->actions[0].kind, BatchActionKind::Reopen);
+        EXPECT_EQ(result.commandLine->actions[0].count, count);
+        EXPECT_EQ(result.commandLine->actions[0].text, "--reopen " + std::to_string(count));
+    }
+}
 
 TEST(CommandLine, GuiNeedsNoArguments)
 {

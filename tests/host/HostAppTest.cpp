@@ -162,6 +162,11 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
         m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
         EXPECT_NE(StatusText().find(english ? "document loaded: Car01" : "文档已载入: Car01"), std::string::npos)
             << StatusText();
+        m_app->m_strResponseProbe = "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
+        m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
+        EXPECT_NE(StatusText().find("; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
+                  std::string::npos)
+            << StatusText();
         Stop();
     }
 }

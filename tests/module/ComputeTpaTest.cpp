@@ -177,6 +177,55 @@ TEST_F(ComputeTpaTest, PanelShowsTheFinishedStateAfterComputing)
     EXPECT_EQ(opened.view->m_nAverages, 2);
 }
 
+// FRFs so small at one line that the identified forces overflow: the
+// results are not numbers and must not stand.
+class ComputeOverflowTest : public ComputeTpaTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComputeOverflowTest, KeepsThePreviousResultsAndSaysWhere)
+{
+    {
+        const bool english = GetParam();
+        MakeProject(2, 3, 2);
+        m_pApp->m_bEnglish = english;
+        const OpenedDocument opened = OpenAndCompute();
+        ASSERT_NE(opened.view, nullptr);
+        CTULOView& v = *opened.view;
+        ASSERT_EQ(v.m_bComputed, 1);
+        const int completed = v.m_nCompletedComputations;
+        const std::vector<double> powerBefore(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines);
+        const std::vector<double> totalBefore(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines);
+        for (int p = 0; p < 2; ++p)
+            for (int r = 0; r < 3; ++r) {
+                v.m_pppFrfRe[p][r][7] = (p + 1) * 1e-160;
+                v.m_pppFrfIm[p][r][7] = (r + 1) * 1e-160;
+            }
+        opened.form->SetDlgItemText(IDC_STATUS, "before");
+        opened.form->m_progress.SetRange(3, 9);
+        opened.form->m_progress.SetPos(4);
+        m_messages.clear();
+        Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+        ASSERT_EQ(m_messages.size(), 1u);
+        const std::string start = english ? "The computation gave values that are not finite numbers (response 1, "
+                                          : "计算结果中有非有限数值 (响应点 1, ";
+        EXPECT_EQ(m_messages[0].rfind(start, 0), 0u) << m_messages[0];
+        EXPECT_NE(m_messages[0].find(english ? "first at line 7, " : "首先出现在第 7 条谱线, "), std::string::npos)
+            << m_messages[0];
+        EXPECT_EQ(std::vector<double>(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines), powerBefore);
+        EXPECT_EQ(std::vector<double>(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines), totalBefore);
+        EXPECT_EQ(v.m_bComputed, 1);
+        EXPECT_EQ(v.m_nCompletedComputations, completed);
+        EXPECT_EQ(ControlText(opened.form, IDC_STATUS), "before");
+        int lower = -1, upper = -1;
+        opened.form->m_progress.GetRange(lower, upper);
+        EXPECT_EQ(lower, 3);
+        EXPECT_EQ(upper, 9);
+        EXPECT_EQ(opened.form->m_progress.GetPos(), 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ComputeOverflowTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });
+
 TEST_F(ComputeTpaTest, ZeroFrfLineStopsAndKeepsThePreviousResults)
 {
     MakeProject(2, 3, 2);
@@ -192,7 +241,12 @@ TEST_F(ComputeTpaTest, ZeroFrfLineStopsAndKeepsThePreviousResults)
     opened.form->SetDlgItemText(IDC_STATUS, "before");
     m_messages.clear();
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
-    EXPECT_EQ(m_messages, (std::vector<std::string>{"No nonzero max element!", "No Solution"}));
+    // The Part's texts, then where: line 5 and path 2.
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[0].rfind("No nonzero max element!\nFirst at line 5 (", 0), 0u) << m_messages[0];
+    EXPECT_EQ(m_messages[1].rfind("No Solution\nFirst at line 5 (", 0), 0u) << m_messages[1];
+    for (const std::string& message : m_messages)
+        EXPECT_NE(message.find(" Hz): every FRF of path 2 is zero there."), std::string::npos) << message;
     EXPECT_EQ(std::vector<double>(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines), powerBefore);
     EXPECT_EQ(std::vector<double>(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines), totalBefore);
     EXPECT_EQ(v.m_bComputed, 1);

@@ -74,9 +74,48 @@ TEST_F(ModuleTest, ResponseProbeWantsTheSampleFileItself)
     std::filesystem::create_directory(m_dataDir / "Road07#R1.sts"); // a directory of that name
     std::ofstream(m_dataDir / "Road07#R2.tsp");                    // a header alone
     m_pApp->m_nResponseCount = 2;
+    m_pApp->m_bEnglish = 1;
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form);
     EXPECT_EQ(opened.form->m_comboResponse.GetCount(), 0);
+    EXPECT_EQ(m_pApp->m_strResponseProbe.str(), "no response found of 2; the list stops at " +
+                                                    (m_dataDir / "Road07#R1.sts").string() +
+                                                    ", which is not a regular file");
+}
+
+// The note the host puts in its status bar: which responses were found and
+// where the probe stopped.
+TEST_F(ModuleTest, ResponseProbeSaysWhereItStopped)
+{
+    struct Case {
+        std::vector<int> files;
+        int count;
+        bool english;
+        int stop; // the response number whose sample file is missing
+        std::string note; // {stop} stands for that file
+    };
+    const Case cases[] = {
+        {{1, 2, 4}, 4, true, 3, "responses 1 to 2 found of 4; the list stops at {stop}, which is missing"},
+        {{1, 2, 4}, 4, false, 3, "找到响应点 1 到 2 (共 4 个); 列表止于 {stop}, 该文件不存在"},
+        {{1}, 3, true, 2, "response 1 found of 3; the list stops at {stop}, which is missing"},
+        {{1, 2, 3}, 3, true, 0, "responses 1 to 3 found"},
+        {{}, 1, false, 1, "没有找到响应点 (共 1 个); 列表止于 {stop}, 该文件不存在"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dataDir))
+            std::filesystem::remove_all(entry.path());
+        CreateResponseFiles(c.files);
+        m_pApp->m_nResponseCount = c.count;
+        m_pApp->m_bEnglish = c.english;
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.form);
+        std::string expected = c.note;
+        const size_t stop = expected.find("{stop}");
+        if (stop != std::string::npos)
+            expected.replace(stop, 6, (m_dataDir / ("Road07#R" + std::to_string(c.stop) + ".sts")).string());
+        EXPECT_EQ(m_pApp->m_strResponseProbe.str(), expected);
+        opened.frame->DestroyWindow();
+    }
 }
 
 // ---- identification, texts and path list ------------------------------------

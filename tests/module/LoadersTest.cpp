@@ -2,6 +2,8 @@
 // response waves (.tsp header, .sts samples) and the FRFs (.frf text).
 #include "ModuleFixture.h"
 
+#include "compute/ResultCheck.h"
+
 #include "afx/filemap.h"
 #include "data/Workspace.h"
 #include "resources/resource.h"
@@ -259,7 +261,7 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     ASSERT_FALSE(m_messages.empty());
-    EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp"));
+    EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp") + "\nThere is no file of that name.");
     ExpectWave(opened.view, 0, 1);
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
 
@@ -268,8 +270,40 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     m_pApp->m_bEnglish = 0;
     opened.view->LoadResponseWaves();
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp"));
+    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp") + "\n没有这个名字的文件。");
     EXPECT_FALSE(opened.view->m_ppWave) << "no wave array when the first header is missing";
+}
+
+TEST_F(LoaderTest, HeaderThatIsNoRegularFileIsToldApart)
+{
+    std::filesystem::create_directory(m_dataDir / "Road07#R1.tsp");
+    WriteFile("Road07#R1.sts", std::string(4096, '\0'));
+    for (const bool english : {true, false}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_FALSE(m_messages.empty());
+        EXPECT_EQ(m_messages.front(),
+                  english ? "Can't find file " + DataFile("Road07#R1.tsp") +
+                                "\nThat name is not a regular file (it is a folder, a device or a pipe)."
+                          : "找不到文件 " + DataFile("Road07#R1.tsp") + "\n该名字不是普通文件 (而是文件夹、设备或管道)。");
+        opened.frame->DestroyWindow();
+    }
+}
+
+TEST_F(LoaderTest, DifferentSamplingFrequenciesGiveOneWarningNamingBoth)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(4096, 4));
+    WriteWave(3, Header(2048, 4));
+    m_pApp->m_nResponseCount = 3;
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "Wave header " + DataFile("Road07#R2.tsp") + ": sampling frequency 4096 Hz differs from "
+                                 "5120 Hz of " + DataFile("Road07#R1.tsp") + "; the last one loaded is used");
+    EXPECT_EQ(opened.view->m_dSampleFreq, 2048.0);
 }
 
 TEST_F(LoaderTest, MissingSampleFileLeavesAZeroRowSilently)
@@ -290,7 +324,8 @@ TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     ASSERT_FALSE(m_messages.empty());
-    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!");
+    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R1.sts") +
+                                      " holds 4094 bytes; its header needs 4096.");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
 }
@@ -312,6 +347,61 @@ TEST_F(LoaderTest, SampleFileWithNotANumberLeavesItsRowZero)
                                  " holds values that are not finite numbers; the response is not loaded");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
+}
+
+// A calibrated sample or an FRF value whose square, summed over the frames
+// and paths, would overflow: refused with the value and the limit, so no
+// computation gives results that are no numbers.
+std::string LimitText(int paths)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", LargestUsableMagnitude(paths));
+    return text;
+}
+
+TEST_F(LoaderTest, SampleTooLargeForTheComputationLeavesItsRowZero)
+{
+    WriteFile("Road07#R1.tsp", "5120,5,4,0,0,1,0,1,\"Pa\" R1\n");
+    std::string raw(512 * 4 * sizeof(double), '\0');
+    const double huge = 1e308, usable = 1e150;
+    std::memcpy(raw.data() + 100 * sizeof(double), &usable, sizeof usable);
+    std::memcpy(raw.data() + 200 * sizeof(double), &huge, sizeof huge);
+    WriteFile("Road07#R1.sts", raw);
+    WriteWave(2, Header(5120, 4));
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], "The sample file " + DataFile("Road07#R1.sts") +
+                                 " holds the calibrated value 1e+308: the largest magnitude the computation can take "
+                                 "with 3 paths is " + LimitText(3) + "; the response is not loaded");
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    ExpectWave(opened.view, 1, 2);
+}
+
+TEST_F(LoaderTest, FrfValueTooLargeForTheComputationIsNotLoaded)
+{
+    for (const bool english : {true, false}) {
+        m_pApp->m_bEnglish = english;
+        m_messages.clear();
+        WriteWave(1, Header(5120, 4));
+        WriteWave(2, Header(5120, 4));
+        FlagAll(3, 2);
+        for (int q = 1; q <= 3; ++q)
+            WriteFrf(1, q, "2560,0,-1,0", 513);
+        WriteFile("Road07#1_2.frf", "2560,0,-1,0\n1 2 -3e200 4\n");
+        const OpenedDocument opened = OpenDocument();
+        ASSERT_TRUE(opened.view);
+        ASSERT_FALSE(m_messages.empty());
+        const std::string path = DataFile("Road07#1_2.frf");
+        EXPECT_EQ(m_messages[0], english ? "FRF file " + path + " holds the value -3e+200: the largest magnitude the "
+                                                                 "computation can take with 3 paths is " + LimitText(3) +
+                                                                 "; the FRF is not loaded"
+                                         : "频响函数文件 " + path + " 中的数值 -3e+200 太大: 3 条路径时计算所能承受的最大绝对值为 " +
+                                               LimitText(3) + ", 此频响函数不调入");
+        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[1][0], 513));
+        EXPECT_EQ(opened.view->m_pppFrfRe[2][0][7], FrfRe(1, 3, 7));
+        opened.frame->DestroyWindow();
+    }
 }
 
 struct BadHeaderCase {
@@ -362,7 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeaderCase{"ZeroBlocks", "5120,2,0,0,0,1,0,0.05,\"Pa\"",
                       "Wave header %s: block count 0 is not positive; the response is not loaded",
                       "波形文件头 %s 的块数 0 无效, 此响应不调入"},
-        BadHeaderCase{"BlocksBeyondAnyWave", "5120,2,8388608,0,0,1,0,0.05,\"Pa\"", "Out of memory!", "内存不够!"},
+        BadHeaderCase{"BlocksBeyondAnyWave", "5120,2,8388608,0,0,1,0,0.05,\"Pa\"",
+                      "Wave header %s: block count 8388608 is absurd: a wave holds at most 4194303 blocks; the "
+                      "response is not loaded",
+                      "波形文件头 %s 的块数 8388608 不合理: 一个波形最多 4194303 块, 此响应不调入"},
         BadHeaderCase{"UnknownType", "5120,9,4,0,0,1,0,0.05,\"Pa\"",
                       "Wave header %s: unknown data type 9; the response is not loaded",
                       "波形文件头 %s 的数据类型 9 未知, 此响应不调入"},
@@ -520,7 +613,7 @@ TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFrfTest,
     ::testing::Values(
-        BadFrfCase{"Missing", "", "Can't find file %s", "找不到文件 %s"},
+        BadFrfCase{"Missing", "", "Can't find file %s\nThere is no file of that name.", "找不到文件 %s\n没有这个名字的文件。"},
         BadFrfCase{"HeaderDoesNotParse", "2560;0;-1;0\n1 2 3\n",
                    "FRF file %s: the header does not match the format; the FRF is not loaded",
                    "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},

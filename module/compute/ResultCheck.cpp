@@ -1,0 +1,127 @@
+#include "compute/ResultCheck.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+// One result row and whom it belongs to.
+struct ResultRow {
+    double* row;
+    int response, path, component;
+};
+
+// The result rows in a fixed order: per response its own rows and those of
+// every path and component, then per path or component the force, the
+// eigenvalue and the eigenvector rows.
+template <class Visit>
+void ForEachResultRow(const TpaWorkspace& ws, Visit visit)
+{
+    const int P = ws.nPaths, R = ws.nResponses;
+    for (int r = 0; r < R; ++r) {
+        for (double** rows : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
+            visit(ResultRow{rows[r], r, -1, -1});
+        for (int p = 0; p < P; ++p)
+            for (double*** family : {ws.contribRe, ws.contribIm, ws.contribPower})
+                visit(ResultRow{family[p][r], r, p, -1});
+        for (int i = 0; i < P; ++i)
+            for (double*** family : {ws.compContribRe, ws.compContribIm, ws.compContribPower})
+                visit(ResultRow{family[i][r], r, -1, i});
+    }
+    for (int p = 0; p < P; ++p)
+        visit(ResultRow{ws.forcePower[p], -1, p, -1});
+    for (int i = 0; i < P; ++i) {
+        visit(ResultRow{ws.eigenValue[i], -1, -1, i});
+        for (int q = 0; q < P; ++q)
+            for (double*** family : {ws.eigVecRe, ws.eigVecIm})
+                visit(ResultRow{family[i][q], -1, q, i});
+    }
+}
+
+} // namespace
+
+double LargestUsableMagnitude(int paths)
+{
+    const double terms = static_cast<double>(kTpaMaxFrames) * (paths > 1 ? paths : 1);
+    return std::sqrt(std::numeric_limits<double>::max() / terms);
+}
+
+std::optional<NonFiniteResult> FindNonFiniteResult(const TpaWorkspace& ws)
+{
+    std::optional<NonFiniteResult> first;
+    const int L = ws.nLines;
+    ForEachResultRow(ws, [&](const ResultRow& r) {
+        const int end = first ? first->line : L; // only a lower line can come first
+        for (int l = 0; l < end; ++l)
+            if (!std::isfinite(r.row[l])) {
+                first = NonFiniteResult{l, r.response, r.path, r.component};
+                return;
+            }
+    });
+    return first;
+}
+
+std::string NonFiniteResultMessage(const NonFiniteResult& where, const TpaWorkspace& ws, bool english)
+{
+    std::string parts;
+    char piece[96];
+    if (where.response >= 0) {
+        const int number = ws.responseNumbers ? ws.responseNumbers[where.response] : where.response + 1;
+        std::snprintf(piece, sizeof piece, english ? "response %d, " : "响应点 %d, ", number);
+        parts += piece;
+    }
+    if (where.path >= 0) {
+        std::snprintf(piece, sizeof piece, english ? "path %d, " : "路径 %d, ", where.path + 1);
+        parts += piece;
+    }
+    if (where.component >= 0) {
+        std::snprintf(piece, sizeof piece, english ? "component %d, " : "主分量 %d, ", where.component + 1);
+        parts += piece;
+    }
+    const int M = 2 * ws.nLines - 2;
+    const double hz = M > 0 ? where.line * ws.dSampleFreq / M : 0.0;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  english ? "The computation gave values that are not finite numbers (%sfirst at line %d, %.2f Hz): "
+                            "the inversion overflowed. The previous results are kept."
+                          : "计算结果中有非有限数值 (%s首先出现在第 %d 条谱线, %.2f Hz): 求逆溢出。保留以前的结果。",
+                  parts.c_str(), where.line, hz);
+    return text;
+}
+
+void ZeroResultRows(const TpaWorkspace& ws)
+{
+    const std::size_t L = static_cast<std::size_t>(ws.nLines);
+    ForEachResultRow(ws, [&](const ResultRow& r) { std::memset(r.row, 0, L * sizeof(double)); });
+}
+
+bool TpaResultSnapshot::Take(const TpaWorkspace& ws)
+{
+    const std::size_t L = static_cast<std::size_t>(ws.nLines);
+    std::size_t rows = 0;
+    ForEachResultRow(ws, [&](const ResultRow&) { ++rows; });
+    try {
+        m_values.resize(rows * L);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    double* out = m_values.data();
+    ForEachResultRow(ws, [&](const ResultRow& r) {
+        std::memcpy(out, r.row, L * sizeof(double));
+        out += L;
+    });
+    return true;
+}
+
+void TpaResultSnapshot::Restore(const TpaWorkspace& ws) const
+{
+    const std::size_t L = static_cast<std::size_t>(ws.nLines);
+    const double* in = m_values.data();
+    ForEachResultRow(ws, [&](const ResultRow& r) {
+        std::memcpy(r.row, in, L * sizeof(double));
+        in += L;
+    });
+}

@@ -1,0 +1,91 @@
+// Results that blew up (NaN, infinities, values near the largest double)
+// are drawn at defined device coordinates in every style, output and mode.
+#include "DisplayFixture.h"
+
+#include "display/DeviceCoord.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct BadValue {
+    const char* name;
+    double value;
+};
+
+const BadValue kBadValues[] = {
+    {"NaN", kNaN}, {"PlusInfinity", kInf}, {"MinusInfinity", -kInf}, {"Huge", 1e308}, {"MinusHuge", -1e308},
+};
+
+void PrintTo(const BadValue& bad, std::ostream* os) { *os << bad.name; }
+
+class NonFiniteDrawingTest : public DisplayTest, public ::testing::WithParamInterface<BadValue> {
+protected:
+    // Every result row, at every line, holds value.
+    void FillEveryResult(double value)
+    {
+        CTULOView& v = *m_view;
+        const int P = m_shape.paths, R = m_shape.responses, L = m_shape.lines;
+        for (int j = 0; j < P; ++j) {
+            for (int r = 0; r < R; ++r)
+                for (double** family : {v.m_pppContribRe[j], v.m_pppContribIm[j], v.m_pppContribPower[j],
+                                        v.m_pppCompContribRe[j], v.m_pppCompContribIm[j], v.m_pppCompContribPower[j]})
+                    FillRow(family[r], L, value);
+            for (int q = 0; q < P; ++q) {
+                FillRow(v.m_pppEigVecRe[j][q], L, value);
+                FillRow(v.m_pppEigVecIm[j][q], L, value);
+            }
+            FillRow(v.m_ppForcePower[j], L, value);
+            FillRow(v.m_ppEigenValue[j], L, value);
+        }
+        for (int r = 0; r < R; ++r)
+            for (double** rows : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
+                FillRow(rows[r], L, value);
+    }
+};
+
+TEST_P(NonFiniteDrawingTest, EveryPointLiesInTheDeviceRange)
+{
+    ASSERT_TRUE(OpenComputed());
+    FillEveryResult(GetParam().value);
+    for (const bool components : {false, true}) {
+        SetComponentMode(components);
+        for (int style = 0; style <= 4; ++style) {
+            SelectStyle(style);
+            for (const DisplayOutput output : {DisplayOutput::Screen, DisplayOutput::Printing}) {
+                Draw(output);
+                ASSERT_FALSE(Records().empty());
+                for (const DcRecord& record : Records())
+                    for (const CPoint& point : record.points) {
+                        EXPECT_LE(std::abs(static_cast<long long>(point.x)), kDeviceCoordLimit) << record.call << " style " << style;
+                        EXPECT_LE(std::abs(static_cast<long long>(point.y)), kDeviceCoordLimit) << record.call << " style " << style;
+                    }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteDrawingTest, ::testing::ValuesIn(kBadValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeviceCoord, TruncatesClampsAndMapsNonFiniteToAnEdge)
+{
+    struct Case {
+        double v;
+        int coord;
+    };
+    const Case cases[] = {
+        {0.0, 0}, {12.9, 12}, {-12.9, -12}, {999999.5, 999999}, {1e6, kDeviceCoordLimit},
+        {-1e6, -kDeviceCoordLimit}, {3e9, kDeviceCoordLimit}, {-3e9, -kDeviceCoordLimit},
+        {1e308, kDeviceCoordLimit}, {kInf, kDeviceCoordLimit}, {-kInf, -kDeviceCoordLimit},
+        {kNaN, -kDeviceCoordLimit},
+    };
+    for (const Case c : cases)
+        EXPECT_EQ(DeviceCoord(c.v), c.coord) << c.v;
+}
+
+} // namespace
