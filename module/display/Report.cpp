@@ -211,6 +211,16 @@ private:
 
     void FillWhite(const CRect& page) { v.FillPageBackground(&m_doc, page); }
 
+    // Response item r as the pages name it (a held-out one marked).
+    PageContext ReportResponse(int r) const
+    {
+        PageContext context;
+        context.r = r;
+        context.n = v.ResponseNumber(r);
+        context.english = m_english;
+        return context;
+    }
+
     // The report's heading in a font twice the page's.
     void DrawHeading(const CRect& page, const CString& text, int y)
     {
@@ -295,7 +305,7 @@ private:
         for (int r = 0; r < v.m_nResponseItems; ++r) {
             const int n = v.ResponseNumber(r);
             CString entry;
-            entry.Format("%d  %s", n, app.m_strMeasPoint[n].GetString());
+            entry.Format("%d  %s", n, TargetName(v, ReportResponse(r)).GetString());
             responses.push_back(entry);
         }
         for (int j = 0; j < SeriesCount(v); ++j) {
@@ -351,7 +361,7 @@ private:
         for (int r = summary.firstRow; r < summary.firstRow + summary.rowCount; ++r) {
             const int n = v.ResponseNumber(r);
             CString name;
-            name.Format("%d (%s)", n, app.m_strMeasPoint[n].GetString());
+            name.Format("%d (%s)", n, TargetName(v, ReportResponse(r)).GetString());
             m_doc.TextOut(x0, y, FitText(&m_doc, name, xTarget - x0 - 20));
             m_doc.TextOut(x0, y + line, FitText(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
             m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));

@@ -225,6 +225,10 @@ TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagn
     EXPECT_EQ(rows[100][3 + kDemoPaths], std::to_string(kDemoPaths)) << "7 responses identify 6 paths";
     EXPECT_EQ(PdfPageCount(Dir() / "tikhonov-report" / "report.pdf"), 2 + 3 * kDemoResponses + 2 + 1)
         << "the report ends with the inversion-quality page";
+    const ProcessRun text = Execute("/usr/bin/pdftotext", {(Dir() / "tikhonov-report" / "report.pdf").string(), "-"},
+                                    QDir::currentPath());
+    EXPECT_NE(text.out.find("Rear left ear (validation)"), std::string::npos) << "the held-out target is marked";
+    EXPECT_NE(text.out.find("Tikhonov"), std::string::npos) << "the cover names the inversion";
 }
 
 TEST_F(BatchOutputTest, BadInversionSettingsEndWithStatusTwoNamingTheFileAndTheKey)
