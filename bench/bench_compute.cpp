@@ -2,12 +2,14 @@
 // frame of 2048 samples, the real form of the normal equations of 6 and 50
 // paths, and the real form of 50 paths' cross-spectral matrix.
 #include "compute/Fft.h"
+#include "compute/HermitianEigen.h"
 #include "compute/LuSolver.h"
 #include "compute/Matrix.h"
 #include "compute/RealEigenvalues.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -41,6 +43,10 @@ void BM_Fft(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> frame = RandomValues(n, 1);
     std::vector<double> x(n), y(n);
+    if (state.range(1) != 0 && !PrepareFft(n)) {
+        state.SkipWithError("no twiddle table");
+        return;
+    }
     for (auto _ : state) {
         x = frame;
         std::fill(y.begin(), y.end(), 0.0);
@@ -48,7 +54,30 @@ void BM_Fft(benchmark::State& state)
         benchmark::DoNotOptimize(x.data());
     }
 }
-BENCHMARK(BM_Fft)->Arg(2048);
+// Second argument 1: with the length's table prepared, as the analysis runs it.
+BENCHMARK(BM_Fft)->Args({2048, 0})->Args({2048, 1});
+
+// The prepared transform alone: the copy of the frame into place (which
+// BM_Fft counts) is left out of the figure.
+void BM_FftTransformOnly(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> frame = RandomValues(n, 1);
+    std::vector<double> x(n), y(n);
+    if (!PrepareFft(n)) {
+        state.SkipWithError("no twiddle table");
+        return;
+    }
+    for (auto _ : state) {
+        x = frame;
+        std::fill(y.begin(), y.end(), 0.0);
+        const auto start = std::chrono::steady_clock::now();
+        Fft(x.data(), y.data(), n);
+        benchmark::DoNotOptimize(x.data());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_FftTransformOnly)->Arg(2048)->UseManualTime();
 
 // One factorisation and one solve, as the force identification does per
 // line (the copy of the matrix is part of the figure; it is n^2 against n^3).
@@ -106,5 +135,47 @@ void BM_RealEigenvalues(benchmark::State& state)
     FreeMatrix(a);
 }
 BENCHMARK(BM_RealEigenvalues)->Arg(100);
+
+} // namespace
+
+namespace {
+
+// One line's whole decomposition at 50 paths: the eigenvalues of a force
+// cross-spectral matrix of 20 frames (rank 20, as in a short record) and
+// its 50 eigenvectors, with the work memory kept between lines.
+void BM_HermitianEigen(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+    const std::vector<double> f = RandomValues(static_cast<std::size_t>(n) * frames * 2, 5);
+    double** sRe = NewMatrix(n, n);
+    double** sIm = NewMatrix(n, n);
+    double** vRe = NewMatrix(n, n);
+    double** vIm = NewMatrix(n, n);
+    std::vector<double> lambda(n);
+    HermitianEigenWork work;
+    SilentNotifier notifier;
+    std::vector<double> re(static_cast<std::size_t>(n) * n), im(static_cast<std::size_t>(n) * n);
+    for (int p = 0; p < n; ++p)
+        for (int q = 0; q < n; ++q) {
+            double sr = 0.0, si = 0.0; // sum over frames of F_p conj(F_q)
+            for (int k = 0; k < frames; ++k) {
+                const double ar = f[(p * frames + k) * 2], ai = f[(p * frames + k) * 2 + 1];
+                const double br = f[(q * frames + k) * 2], bi = f[(q * frames + k) * 2 + 1];
+                sr += ar * br + ai * bi;
+                si += ai * br - ar * bi;
+            }
+            re[p * n + q] = sr / frames;
+            im[p * n + q] = si / frames;
+        }
+    for (auto _ : state) {
+        CopyInto(sRe, re, n);
+        CopyInto(sIm, im, n);
+        HermitianEigen(notifier, sRe, sIm, n, vRe, vIm, lambda.data(), work);
+        benchmark::DoNotOptimize(vRe[0]);
+    }
+    for (double** m : {sRe, sIm, vRe, vIm})
+        FreeMatrix(m);
+}
+BENCHMARK(BM_HermitianEigen)->Args({6, 75})->Args({50, 20})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev googletest libgmock-dev libbenchmark-dev libeigen3-dev
   libsoxr-dev
   fonts-wine fonts-noto-cjk
+  python3-numpy
   poppler-utils
   qt6-translations-l10n
   xvfb xauth

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kPaths = 50;
@@ -57,5 +59,32 @@ void BM_OpenDocument(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+} // namespace
+
+namespace {
+
+// The FRF and result arrays of 50 paths x 50 responses at 1025 lines (about
+// 25 000 rows in arrays of 50): had and released, as a load and a close do.
+void BM_AllocateResultRows(benchmark::State& state)
+{
+    BenchHost host(".", "None", kPaths, kResponses);
+    CTULOView* view = host.OpenView();
+    if (!view) {
+        state.SkipWithError("no view");
+        return;
+    }
+    constexpr int kArrays = kPaths * 10 + 5;
+    std::vector<double**> arrays(kArrays, nullptr);
+    for (auto _ : state) {
+        for (double**& array : arrays)
+            array = view->AllocRows(kResponses, 1025);
+        for (double**& array : arrays)
+            CTULOView::FreeRows(array, kResponses);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kArrays * kResponses);
+}
+
+BENCHMARK(BM_AllocateResultRows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

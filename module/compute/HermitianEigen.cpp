@@ -91,25 +91,24 @@ void Normalise(double* xr, double* xi, int n)
 
 } // namespace
 
-int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi,
-                         double lambda)
+namespace {
+
+// The reduced system of one eigenvector, solved in k (2(n-1) x 2(n-1) at
+// least); see HermitianEigenvector.
+void EigenvectorInto(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi, double lambda,
+                     double** k, std::vector<double>& b, std::vector<int>& indx)
 {
-    if (n <= 0)
-        return 1;
     xr[n - 1] = 1.0;
     xi[n - 1] = 0.0;
     if (n > 1) {
         const int m = n - 1;
-        double** k = NewMatrix(2 * m, 2 * m);
-        if (!k)
-            return 0;
         WriteRealForm(Sre, Sim, m, k); // the leading m x m block S'
         for (int i = 0; i < m; ++i) {
             k[i][i] -= lambda;
             k[m + i][m + i] -= lambda;
         }
-        std::vector<double> b(2 * m);
-        std::vector<int> indx(2 * m);
+        b.resize(2 * m);
+        indx.resize(2 * m);
         for (int i = 0; i < m; ++i) {
             b[i] = -Sre[i][n - 1];
             b[m + i] = -Sim[i][n - 1];
@@ -127,34 +126,70 @@ int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n,
             const int row = FirstZeroRow(k, 2 * m);
             UnitVector(xr, xi, n, row < 0 ? n - 1 : row < m ? row : row - m);
         }
-        FreeMatrix(k);
         if (!AllFinite(xr, xi, n))
             UnitVector(xr, xi, n, n - 1);
     }
     Normalise(xr, xi, n);
+}
+
+} // namespace
+
+int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi,
+                         double lambda)
+{
+    if (n <= 0)
+        return 1;
+    double** k = n > 1 ? NewMatrix(2 * (n - 1), 2 * (n - 1)) : nullptr;
+    if (n > 1 && !k)
+        return 0;
+    std::vector<double> b;
+    std::vector<int> indx;
+    EigenvectorInto(notifier, Sre, Sim, n, xr, xi, lambda, k, b, indx);
+    FreeMatrix(k);
     return 1;
+}
+
+HermitianEigenWork::~HermitianEigenWork() { FreeMatrix(matrix); }
+
+bool HermitianEigenWork::Reserve(int n)
+{
+    if (n <= size)
+        return true;
+    FreeMatrix(matrix);
+    matrix = NewMatrix(2 * n, 2 * n);
+    size = matrix ? n : 0;
+    return matrix != nullptr;
 }
 
 int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
                    double* lambda)
 {
+    HermitianEigenWork work;
+    return HermitianEigen(notifier, Sre, Sim, n, Vre, Vim, lambda, work);
+}
+
+int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim, double* lambda,
+                   HermitianEigenWork& work)
+{
     if (n <= 0)
         return 1;
-    double** b = NewMatrix(2 * n, 2 * n);
-    if (!b)
+    if (!work.Reserve(n))
         return 0;
+    double** b = work.matrix;
     WriteRealForm(Sre, Sim, n, b);
-    std::vector<double> wr(2 * n), wi(2 * n);
+    std::vector<double>& wr = work.wr;
+    std::vector<double>& wi = work.wi;
+    wr.assign(2 * n, 0.0);
+    wi.assign(2 * n, 0.0);
     RealEigenvalues(b, 2 * n, wr.data(), wi.data());
-    FreeMatrix(b);
     // Each eigenvalue of S appears twice in the real form: keep every other.
     for (int t = 0; t < 2 * n; ++t) {
         const double value = TakeLargest(wr);
         if (t % 2 == 0)
             lambda[t / 2] = value;
     }
-    int ok = 1;
+    // The real form is spent: its matrix holds each reduced system in turn.
     for (int i = 0; i < n; ++i)
-        ok &= HermitianEigenvector(notifier, Sre, Sim, n, Vre[i], Vim[i], lambda[i]);
-    return ok;
+        EigenvectorInto(notifier, Sre, Sim, n, Vre[i], Vim[i], lambda[i], b, work.rhs, work.indx);
+    return 1;
 }

@@ -4,12 +4,33 @@
 
 #include "compute/Notifier.h"
 
+#include <vector>
+
 // All eigenvalues in descending order into lambda (n reals), with the
 // unit eigenvector of eigenvalue i in row i of Vre and Vim. Zero
 // eigenvalues sort last; an eigenvalue below -1e10 is never picked.
 // Returns 0 only when its work matrices cannot be had.
 int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
                    double* lambda);
+
+// Work memory for HermitianEigen, kept between calls so that a loop over
+// many matrices has it once instead of per matrix and per eigenvector.
+struct HermitianEigenWork {
+    double** matrix = nullptr; // 2 size x 2 size
+    int size = 0;
+    std::vector<double> wr, wi, rhs;
+    std::vector<int> indx;
+    HermitianEigenWork() = default;
+    ~HermitianEigenWork();
+    HermitianEigenWork(const HermitianEigenWork&) = delete;
+    HermitianEigenWork& operator=(const HermitianEigenWork&) = delete;
+    // Room for matrices up to n x n; false when it cannot be had.
+    bool Reserve(int n);
+};
+
+// The same, with work memory the caller keeps.
+int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim, double* lambda,
+                   HermitianEigenWork& work);
 
 // One unit eigenvector for lambda into xr, xi (n reals each): its last
 // element is fixed at 1 before normalising, and the others solve the

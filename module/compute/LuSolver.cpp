@@ -1,5 +1,6 @@
 #include "compute/LuSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -30,12 +31,70 @@ bool RowScales(double** a, int n, std::vector<double>& vv)
     return true;
 }
 
+// row[c] -= l * u[c] for c in from .. n - 1: one elimination step on one
+// row. Built twice, for AVX2 and for any x86-64, picked when loaded; there
+// is no fused multiply-add in either, so both round alike.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminateFromRow(double* row, const double* u, double l, int from, int n)
+{
+    for (int c = from; c < n; ++c)
+        row[c] -= l * u[c];
+}
+
+// Two elimination steps on one row at once, in their order:
+// row[c] = (row[c] - l0 u0[c]) - l1 u1[c]. One pass over the row instead of
+// two, the same roundings.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminateTwoFromRow(double* __restrict row, const double* u0, double l0, const double* u1, double l1, int from,
+                         int n)
+{
+    for (int c = from; c < n; ++c)
+        row[c] = (row[c] - l0 * u0[c]) - l1 * u1[c];
+}
+
+// The row with the largest scaled figure in one column, on equal figures
+// the later row (rows are offered in ascending order).
+struct PivotSearch {
+    double big = 0.0;
+    int row;
+    explicit PivotSearch(int first) : row(first) {}
+    void Offer(int i, double figure)
+    {
+        if (figure >= big) {
+            big = figure;
+            row = i;
+        }
+    }
+};
+
+// Swaps the pivot row into row j and guards a zero pivot.
+void UsePivot(double** a, int n, int j, int imax, int* indx, double* d, std::vector<double>& vv)
+{
+    if (imax != j) {
+        std::swap_ranges(a[imax], a[imax] + n, a[j]);
+        *d = -*d;
+        vv[imax] = vv[j];
+    }
+    indx[j] = imax;
+    if (a[j][j] == 0.0)
+        a[j][j] = kTinyPivot;
+}
+
 } // namespace
 
-// Crout's order: column j is finished from the columns before it. The
-// column is worked on in a contiguous copy, so the inner products read two
-// contiguous rows instead of walking down a column (same operations, same
-// order, same results).
+// Crout's factorisation, worked in the order of Gaussian elimination: each
+// element receives the same products, subtracted in the same order of k,
+// as Crout's inner product a[i][j] - sum over k of a[i][k] a[k][j] does, so
+// the factors are the same bit for bit; the pivot of column j is picked
+// once the column is complete, as Crout picks it. Steps go in pairs: one
+// pass down columns j and j + 1 makes the multipliers of j and finishes
+// column j + 1, whose pivot is then picked; a second pass takes each row
+// below through both steps at once (vectorised) and finds the next pivot on
+// the way, so the matrix is walked down its columns once per pair.
 int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
 {
     std::vector<double> vv(n > 0 ? n : 1);
@@ -44,47 +103,34 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
         notifier.Show(ZeroRowMessage(notifier.IsEnglish()));
         return 0;
     }
-    std::vector<double> column(n > 0 ? n : 1);
-    double* col = column.data();
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i)
-            col[i] = a[i][j];
-        for (int i = 0; i < j; ++i) {
-            const double* row = a[i];
-            double sum = col[i];
-            for (int k = 0; k < i; ++k)
-                sum -= row[k] * col[k];
-            col[i] = sum;
+    if (n <= 0)
+        return 1;
+    PivotSearch next(0);
+    for (int i = 0; i < n; ++i)
+        next.Offer(i, vv[i] * std::fabs(a[i][0]));
+    for (int j = 0;; j += 2) {
+        UsePivot(a, n, j, next.row, indx, d, vv);
+        if (j == n - 1)
+            break;
+        const double dum0 = 1.0 / a[j][j];
+        const double* u0 = a[j];
+        PivotSearch second(j + 1);
+        for (int i = j + 1; i < n; ++i) {
+            const double l0 = a[i][j] *= dum0;
+            a[i][j + 1] -= l0 * u0[j + 1];
+            second.Offer(i, vv[i] * std::fabs(a[i][j + 1]));
         }
-        double big = 0.0;
-        int imax = j;
-        for (int i = j; i < n; ++i) {
-            const double* row = a[i];
-            double sum = col[i];
-            for (int k = 0; k < j; ++k)
-                sum -= row[k] * col[k];
-            col[i] = sum;
-            const double figure = vv[i] * std::fabs(sum);
-            if (figure >= big) { // on equal figures the later row wins
-                big = figure;
-                imax = i;
-            }
-        }
-        for (int i = 0; i < n; ++i)
-            a[i][j] = col[i];
-        if (imax != j) {
-            for (int k = 0; k < n; ++k)
-                std::swap(a[imax][k], a[j][k]);
-            *d = -*d;
-            vv[imax] = vv[j];
-        }
-        indx[j] = imax;
-        if (a[j][j] == 0.0)
-            a[j][j] = kTinyPivot;
-        if (j < n - 1) {
-            const double dum = 1.0 / a[j][j];
-            for (int i = j + 1; i < n; ++i)
-                a[i][j] *= dum;
+        UsePivot(a, n, j + 1, second.row, indx, d, vv);
+        if (j + 1 == n - 1)
+            break;
+        EliminateFromRow(a[j + 1], u0, a[j + 1][j], j + 2, n);
+        const double dum1 = 1.0 / a[j + 1][j + 1];
+        const double* u1 = a[j + 1];
+        next = PivotSearch(j + 2);
+        for (int i = j + 2; i < n; ++i) {
+            const double l1 = a[i][j + 1] *= dum1;
+            EliminateTwoFromRow(a[i], u0, a[i][j], u1, l1, j + 2, n);
+            next.Offer(i, vv[i] * std::fabs(a[i][j + 2]));
         }
     }
     return 1;

@@ -8,12 +8,15 @@
 #include "compute/ResultCheck.h"
 #include "compute/WorkerPool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <thread>
@@ -23,9 +26,16 @@ namespace {
 
 int g_threadCount = 0;
 
+// The frame spectra of one batch of frames are kept together, at most
+// about this many bytes, so each line's worker goes through the batch's
+// frames in one visit.
+constexpr std::size_t kSpectrumBatchBytes = std::size_t(8) << 20;
+
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
 constexpr int kLineChunk = 16;
+// Lines a frame-loop worker sums together (a cache line of one row).
+constexpr int kLineBlock = 8;
 
 // Shows a refusal in the notifier's language.
 bool Refuse(CNotifier& notifier, const std::string& english, const std::string& chinese)
@@ -82,14 +92,6 @@ bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 
 } // namespace
 
-int InversionResponseCount(const TpaWorkspace& ws)
-{
-    int count = 0;
-    for (int r = 0; r < ws.nResponses; ++r)
-        count += ws.heldOut && ws.heldOut[r] ? 0 : 1;
-    return count;
-}
-
 void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
 
 int TpaThreadCount()
@@ -98,6 +100,14 @@ int TpaThreadCount()
         return g_threadCount;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+int InversionResponseCount(const TpaWorkspace& ws)
+{
+    int count = 0;
+    for (int r = 0; r < ws.nResponses; ++r)
+        count += ws.heldOut && ws.heldOut[r] ? 0 : 1;
+    return count;
 }
 
 bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
@@ -175,7 +185,7 @@ private:
 // The LU factors of every line's normal matrix, in one block.
 struct LineFactors {
     int n = 0;
-    std::vector<double> store;
+    std::unique_ptr<double[]> store; // written by the first pass over the lines
     std::vector<double*> rows;
     std::vector<int> indx;
 
@@ -183,14 +193,14 @@ struct LineFactors {
     {
         n = size;
         try {
-            store.assign(static_cast<std::size_t>(lines) * size * size, 0.0);
+            store.reset(new double[static_cast<std::size_t>(lines) * size * size]);
             rows.resize(static_cast<std::size_t>(lines) * size);
             indx.assign(static_cast<std::size_t>(lines) * size, 0);
         } catch (const std::bad_alloc&) {
             return false;
         }
         for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i] = store.data() + i * size;
+            rows[i] = store.get() + i * size;
         return true;
     }
     double** Matrix(int line) { return rows.data() + static_cast<std::size_t>(line) * n; }
@@ -199,9 +209,13 @@ struct LineFactors {
 
 // Per-worker matrices of the decomposition.
 struct DecompositionScratch {
+    DecompositionScratch() = default;
+    DecompositionScratch(const DecompositionScratch&) = delete;
+    DecompositionScratch& operator=(const DecompositionScratch&) = delete;
     double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
     std::vector<double> forces;
+    HermitianEigenWork eigenWork;
     ~DecompositionScratch()
     {
         FreeMatrix(sRe);
@@ -216,7 +230,7 @@ struct DecompositionScratch {
         vRe = NewMatrix(P, P);
         vIm = NewMatrix(P, P);
         lambda.assign(P, 0.0);
-        return sRe && sIm && vRe && vIm;
+        return sRe && sIm && vRe && vIm && eigenWork.Reserve(P);
     }
 };
 
@@ -253,7 +267,7 @@ class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
-          m_pool(TpaThreadCount()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
+          m_lease(TpaThreadCount()), m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
         m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
@@ -293,20 +307,24 @@ private:
     void FormNormalMatrix(int l, double** g) const;
     void ZeroResults();
     void FrameLoop();
-    void TransformFrame(int k, int r);
-    void SolveLine(int k, int l, int worker);
-    void SolveNormalEquations(int l, double* x);
+    void TransformFrame(int k, int row, int r, int worker);
+    std::size_t LineSumCount() const;
+    void LoadLineSums(int l, double* sum) const;
+    void StoreLineSums(int l, const double* sum) const;
+    void SolveLine(int k, int row, int l, double* x, double* sum);
+    void SolveNormalEquations(int row, int l, double* x);
     // The regularised methods: per line the matrix X with F = X Y over the
     // responses of the identification, from the SVD of the line's FRFs.
     bool Regularised() const { return m_ws.inversion.method != TpaInversionMethod::Exact; }
     ComplexMatrixRows LineFrfMatrix(int l) const;
-    void RecordDiagnostics(int l, const std::vector<double>& sigma);
     bool FormRegularisedInverses();
-    void ApplyRegularisedInverse(int l, double* x) const;
+    void ApplyRegularisedInverse(int row, int l, double* x) const;
+    void SolveBatch(int k0, int frames, int l, int worker);
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
-    void ComponentLine(int l);
+    void ComponentLine(int l, const double* x, double* sum);
+    void ComponentBlock(int block);
     void KeepFirstLineMessage(const std::vector<std::string>& perLine);
     void ShowDecompositionMessage()
     {
@@ -323,18 +341,28 @@ private:
     const bool m_bEnglish;
     CTpaProgress& m_progress;
     ProgressThrottle m_throttle;
-    CWorkerPool m_pool;
+    CWorkerPoolLease m_lease;
+    CWorkerPool& m_pool;
     const int P, R, L, M, A, s0;
 
-    double** m_workRe = nullptr; // R x M; after the frame loop lines 0 .. L-1 hold the last frame's spectrum
+    // Spectra of a batch of frames, row b R + r for frame b of the batch and
+    // response r (lines 0 .. L - 1); after the frame loop the rows from
+    // m_lastFrameRow on hold the last frame's spectrum. Each frame is
+    // transformed in its worker's frame buffers (M values each, kept in
+    // cache), of which the lines are kept.
+    std::vector<std::vector<double>> m_frameRe, m_frameIm;
+    int m_nBatchFrames = 1;
+    int m_lastFrameRow = 0;
+    double** m_workRe = nullptr;
     double** m_workIm = nullptr;
     LineFactors m_factors;
-    std::vector<DecompositionScratch> m_decompositionScratch; // per worker
+    std::unique_ptr<DecompositionScratch[]> m_decompositionScratch; // per worker
     // A line's own work matrices could not be had: its results are missing.
     std::atomic<bool> m_bLineOutOfMemory{false};
     std::string m_decompositionMessage; // the first zero row of the decomposition, if any
-    std::vector<double> m_frfByLine;
+    std::unique_ptr<double[]> m_frfByLine; // written by the first pass over the lines
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
+    std::vector<std::vector<double>> m_sums; // per worker, one line's running sums
     std::vector<int> m_inversionRows;       // the responses of the identification, in order
     std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
@@ -348,9 +376,18 @@ private:
 
 bool TpaRun::AllocateTemporaries()
 {
-    m_workRe = NewMatrix(R, M);
-    m_workIm = NewMatrix(R, M);
-    if (!m_workRe || !m_workIm)
+    const std::size_t frameBytes = sizeof(double) * 2 * static_cast<std::size_t>(R) * L;
+    m_nBatchFrames = static_cast<int>(std::max<std::size_t>(1, kSpectrumBatchBytes / frameBytes));
+    m_nBatchFrames = std::min({m_nBatchFrames, A, kMatrixRowSlots / R});
+    m_workRe = NewMatrix(m_nBatchFrames * R, L);
+    m_workIm = NewMatrix(m_nBatchFrames * R, L);
+    try {
+        m_frameRe.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+        m_frameIm.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
     for (int p = 0; p < P; ++p) {
         m_forceRe[p] = NewMatrix(A, L);
@@ -360,17 +397,24 @@ bool TpaRun::AllocateTemporaries()
         if (!m_forceRe[p] || !m_forceIm[p] || !m_compRe[p] || !m_compIm[p])
             return false;
     }
-    m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
-    m_decompositionScratch.resize(m_pool.ThreadCount());
-    for (DecompositionScratch& s : m_decompositionScratch)
-        if (!s.Allocate(P))
+    try {
+        m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
+        m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount() * kLineBlock));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_decompositionScratch.reset(new (std::nothrow) DecompositionScratch[m_pool.ThreadCount()]);
+    if (!m_decompositionScratch)
+        return false;
+    for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
+        if (!m_decompositionScratch[worker].Allocate(P))
             return false;
     const int inverted = static_cast<int>(m_inversionRows.size());
     m_diagnostics.nPaths = P;
     m_diagnostics.nInversionResponses = inverted;
     m_diagnostics.inversion = m_ws.inversion;
     try {
-        m_frfByLine.resize(static_cast<std::size_t>(L) * P * R * 2);
+        m_frfByLine.reset(new double[static_cast<std::size_t>(L) * P * R * 2]);
         if (Regularised()) {
             m_diagnostics.Resize(L);
             m_inverse.assign(static_cast<std::size_t>(L) * P * inverted, 0.0);
@@ -381,6 +425,8 @@ bool TpaRun::AllocateTemporaries()
     return Regularised() || m_factors.Allocate(L, 2 * P);
 }
 
+// H of line l: one row per response of the identification, one column per
+// path; a pair without an FRF counts as zero.
 ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
 {
     const int rows = static_cast<int>(m_inversionRows.size());
@@ -392,12 +438,6 @@ ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
                 h[static_cast<std::size_t>(i) * P + p] = {FrfRe(p, r, l), FrfIm(p, r, l)};
     }
     return h;
-}
-
-void TpaRun::RecordDiagnostics(int l, const std::vector<double>& sigma)
-{
-    if (!RecordLineDiagnostics(m_diagnostics, l, sigma))
-        m_bLineOutOfMemory = true; // the SVD's work space could not be had
 }
 
 // One SVD per line serves every frame, as the LU factors do for the exact
@@ -412,12 +452,12 @@ bool TpaRun::FormRegularisedInverses()
             CopyLineFrfs(l);
             ComplexMatrixRows x;
             std::vector<double> sigma;
-            if (!RegularisedInverse(LineFrfMatrix(l), rows, P, m_ws.inversion, x, sigma)) {
+            if (!RegularisedInverse(LineFrfMatrix(l), rows, P, m_ws.inversion, x, sigma) ||
+                !RecordLineDiagnostics(m_diagnostics, l, sigma)) {
                 outOfMemory = true;
                 return;
             }
             std::copy(x.begin(), x.end(), m_inverse.begin() + static_cast<std::ptrdiff_t>(l) * P * rows);
-            RecordDiagnostics(l, sigma);
         },
         nullptr);
     if (outOfMemory)
@@ -425,7 +465,9 @@ bool TpaRun::FormRegularisedInverses()
     return !outOfMemory;
 }
 
-void TpaRun::ApplyRegularisedInverse(int l, double* x) const
+// x: the forces of line l in the frame whose spectrum starts at row `row`,
+// real parts first.
+void TpaRun::ApplyRegularisedInverse(int row, int l, double* x) const
 {
     const int rows = static_cast<int>(m_inversionRows.size());
     const std::complex<double>* inverse = m_inverse.data() + static_cast<std::size_t>(l) * P * rows;
@@ -434,7 +476,7 @@ void TpaRun::ApplyRegularisedInverse(int l, double* x) const
         for (int i = 0; i < rows; ++i) {
             const int r = m_inversionRows[static_cast<std::size_t>(i)];
             const std::complex<double> g = inverse[static_cast<std::size_t>(p) * rows + i];
-            const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+            const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
             re += g.real() * yr - g.imag() * yi;
             im += g.real() * yi + g.imag() * yr;
         }
@@ -529,7 +571,7 @@ std::string TpaRun::ZeroRowDetail(int l) const
     for (int p = 0; p < P && zeroPath < 0; ++p) {
         bool allZero = true;
         for (int r = 0; r < R && allZero; ++r)
-            allZero = !Used(p, r) || (FrfRe(p, r, l) == 0.0 && FrfIm(p, r, l) == 0.0);
+            allZero = !Inverted(p, r) || (FrfRe(p, r, l) == 0.0 && FrfIm(p, r, l) == 0.0);
         if (allZero)
             zeroPath = p;
     }
@@ -564,16 +606,63 @@ void TpaRun::ZeroResults()
     }
 }
 
-void TpaRun::TransformFrame(int k, int r)
+void TpaRun::TransformFrame(int k, int row, int r, int worker)
 {
     const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
-    std::memcpy(m_workRe[r], samples, sizeof(double) * static_cast<std::size_t>(M));
-    std::memset(m_workIm[r], 0, sizeof(double) * static_cast<std::size_t>(M));
-    Fft(m_workRe[r], m_workIm[r], M);
+    double* re = m_frameRe[worker].data();
+    double* im = m_frameIm[worker].data();
+    std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
+    std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
+    Fft(re, im, M);
+    std::memcpy(m_workRe[row], re, sizeof(double) * static_cast<std::size_t>(L));
+    std::memcpy(m_workIm[row], im, sizeof(double) * static_cast<std::size_t>(L));
 }
 
-// x: the forces of line l in the current frame, real parts first.
-void TpaRun::SolveNormalEquations(int l, double* x)
+// A line's running sums over the frames: per path and response the
+// contribution's in-phase part, quadrature and power, then per response
+// the response power, total power, total in-phase part and quadrature.
+std::size_t TpaRun::LineSumCount() const { return static_cast<std::size_t>(P) * R * 3 + 4 * static_cast<std::size_t>(R); }
+
+void TpaRun::LoadLineSums(int l, double* sum) const
+{
+    for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) {
+            double* s = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            s[0] = m_ws.contribRe[p][r][l];
+            s[1] = m_ws.contribIm[p][r][l];
+            s[2] = m_ws.contribPower[p][r][l];
+        }
+    double* t = sum + static_cast<std::size_t>(P) * R * 3;
+    for (int r = 0; r < R; ++r, t += 4) {
+        t[0] = m_ws.responsePower[r][l];
+        t[1] = m_ws.totalPower[r][l];
+        t[2] = m_ws.totalRe[r][l];
+        t[3] = m_ws.totalIm[r][l];
+    }
+}
+
+void TpaRun::StoreLineSums(int l, const double* sum) const
+{
+    for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) {
+            const double* s = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            m_ws.contribRe[p][r][l] = s[0];
+            m_ws.contribIm[p][r][l] = s[1];
+            m_ws.contribPower[p][r][l] = s[2];
+        }
+    const double* t = sum + static_cast<std::size_t>(P) * R * 3;
+    for (int r = 0; r < R; ++r, t += 4) {
+        m_ws.responsePower[r][l] = t[0];
+        m_ws.totalPower[r][l] = t[1];
+        m_ws.totalRe[r][l] = t[2];
+        m_ws.totalIm[r][l] = t[3];
+    }
+}
+
+// Frame k of line l, its spectrum in rows `row` .. row + R - 1: the forces,
+// and every frame's share added to the line's sums (in frame order, as the
+// averages are defined).
+void TpaRun::SolveNormalEquations(int row, int l, double* x)
 {
     for (int p = 0; p < P; ++p) {
         double re = 0.0, im = 0.0;
@@ -581,7 +670,7 @@ void TpaRun::SolveNormalEquations(int l, double* x)
             if (!Inverted(p, r))
                 continue;
             const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
-            const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+            const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
             re += hr * yr + hi * yi;
             im += hr * yi - hi * yr;
         }
@@ -591,21 +680,22 @@ void TpaRun::SolveNormalEquations(int l, double* x)
     LuSolve(m_factors.Matrix(l), 2 * P, m_factors.Permutation(l), x);
 }
 
-void TpaRun::SolveLine(int k, int l, int worker)
+void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
 {
-    double* x = m_rhs[worker].data();
     if (Regularised())
-        ApplyRegularisedInverse(l, x);
+        ApplyRegularisedInverse(row, l, x);
     else
-        SolveNormalEquations(l, x);
+        SolveNormalEquations(row, l, x);
     for (int p = 0; p < P; ++p) {
         m_forceRe[p][k][l] = x[p];
         m_forceIm[p][k][l] = x[P + p];
     }
+    double* totals = sum + static_cast<std::size_t>(P) * R * 3;
     for (int r = 0; r < R; ++r) {
-        const double yr = m_workRe[r][l], yi = m_workIm[r][l];
+        const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
         const ReferencePhase reference(yr, yi);
-        m_ws.responsePower[r][l] += (yr * yr + yi * yi) / A;
+        double* t = totals + 4 * static_cast<std::size_t>(r);
+        t[0] += (yr * yr + yi * yi) / A;
         double sr = 0.0, si = 0.0;
         for (int p = 0; p < P; ++p) {
             if (!Used(p, r))
@@ -615,23 +705,45 @@ void TpaRun::SolveLine(int k, int l, int worker)
             const double ui = hr * x[P + p] + hi * x[p];
             sr += ur;
             si += ui;
-            m_ws.contribRe[p][r][l] += reference.InPhase(ur, ui) / A;
-            m_ws.contribIm[p][r][l] += reference.Quadrature(ur, ui) / A;
-            m_ws.contribPower[p][r][l] += (ur * ur + ui * ui) / A;
+            double* c = sum + (static_cast<std::size_t>(p) * R + r) * 3;
+            c[0] += reference.InPhase(ur, ui) / A;
+            c[1] += reference.Quadrature(ur, ui) / A;
+            c[2] += (ur * ur + ui * ui) / A;
         }
-        m_ws.totalPower[r][l] += (sr * sr + si * si) / A;
-        m_ws.totalRe[r][l] += reference.InPhase(sr, si) / A;
-        m_ws.totalIm[r][l] += reference.Quadrature(sr, si) / A;
+        t[1] += (sr * sr + si * si) / A;
+        t[2] += reference.InPhase(sr, si) / A;
+        t[3] += reference.Quadrature(sr, si) / A;
     }
+}
+
+// A block of neighbouring lines: the workspace's rows are page-aligned, so
+// the same line of many rows shares a cache set; reading a block's lines of
+// one row together takes each cache line once.
+void TpaRun::SolveBatch(int k0, int frames, int block, int worker)
+{
+    const int first = block * kLineBlock, count = std::min(kLineBlock, L - first);
+    const std::size_t size = LineSumCount();
+    double* sums = m_sums[worker].data();
+    for (int i = 0; i < count; ++i)
+        LoadLineSums(first + i, sums + size * i);
+    for (int i = 0; i < count; ++i)
+        for (int b = 0; b < frames; ++b)
+            SolveLine(k0 + b, b * R, first + i, m_rhs[worker].data(), sums + size * i);
+    for (int i = 0; i < count; ++i)
+        StoreLineSums(first + i, sums + size * i);
 }
 
 void TpaRun::FrameLoop()
 {
-    for (int k = 0; k < A; ++k) {
-        m_throttle.Report(k, k == 0);
-        m_pool.Run(R, 1, [&](int r, int) { TransformFrame(k, r); }, nullptr);
-        m_pool.Run(L, kLineChunk, [&](int l, int worker) { SolveLine(k, l, worker); },
-                   [&](int) { m_throttle.Report(k); });
+    for (int k0 = 0; k0 < A; k0 += m_nBatchFrames) {
+        const int frames = std::min(m_nBatchFrames, A - k0);
+        m_throttle.Report(k0, k0 == 0);
+        m_pool.Run(R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
+                   nullptr);
+        m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
+                   [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
+                   [&](int) { m_throttle.Report(k0); });
+        m_lastFrameRow = (frames - 1) * R;
     }
 }
 
@@ -698,7 +810,7 @@ void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
             s.vRe[i][q] = s.vIm[i][q] = 0.0;
     }
     CCollectingNotifier collected(m_bEnglish);
-    if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data()))
+    if (!HermitianEigen(collected, s.sRe, s.sIm, P, s.vRe, s.vIm, s.lambda.data(), s.eigenWork))
         m_bLineOutOfMemory = true;
     if (!collected.m_messages.empty())
         message = collected.m_messages.front();
@@ -724,15 +836,13 @@ void TpaRun::DecomposeForces()
     KeepFirstLineMessage(message);
 }
 
-void TpaRun::ComponentLine(int l)
+// Line l's eigenvectors x ([i][q], real and imaginary parts interleaved)
+// and running sums ([r][i]: in-phase part, quadrature, power), both held
+// by the caller.
+void TpaRun::ComponentLine(int l, const double* x, double* sum)
 {
-    std::vector<double> f, x(static_cast<std::size_t>(P) * P * 2);
+    std::vector<double> f;
     GatherForces(l, f);
-    for (int i = 0; i < P; ++i)
-        for (int q = 0; q < P; ++q) {
-            x[(static_cast<std::size_t>(i) * P + q) * 2] = m_ws.eigVecRe[i][q][l];
-            x[(static_cast<std::size_t>(i) * P + q) * 2 + 1] = m_ws.eigVecIm[i][q][l];
-        }
     auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
     std::vector<double> z(static_cast<std::size_t>(A) * P * 2);
@@ -770,18 +880,11 @@ void TpaRun::ComponentLine(int l)
     // Every frame is referred to the phase of the last frame's response.
     // The sums run in a local copy (same additions in the same order) so
     // the frame loop does not walk P x R result rows A times.
-    std::vector<double> sum(static_cast<std::size_t>(R) * P * 3);
     auto sumAt = [&](int r, int i) { return (static_cast<std::size_t>(r) * P + i) * 3; };
-    for (int r = 0; r < R; ++r)
-        for (int i = 0; i < P; ++i) {
-            sum[sumAt(r, i)] = m_ws.compContribRe[i][r][l];
-            sum[sumAt(r, i) + 1] = m_ws.compContribIm[i][r][l];
-            sum[sumAt(r, i) + 2] = m_ws.compContribPower[i][r][l];
-        }
     std::vector<ReferencePhase> references;
     references.reserve(static_cast<std::size_t>(R));
     for (int r = 0; r < R; ++r)
-        references.emplace_back(m_workRe[r][l], m_workIm[r][l]);
+        references.emplace_back(m_workRe[m_lastFrameRow + r][l], m_workIm[m_lastFrameRow + r][l]);
     for (int k = 0; k < A; ++k) {
         for (int r = 0; r < R; ++r) {
             const ReferencePhase& reference = references[static_cast<std::size_t>(r)];
@@ -797,19 +900,48 @@ void TpaRun::ComponentLine(int l)
             }
         }
     }
-    for (int r = 0; r < R; ++r)
-        for (int i = 0; i < P; ++i) {
-            m_ws.compContribRe[i][r][l] = sum[sumAt(r, i)];
-            m_ws.compContribIm[i][r][l] = sum[sumAt(r, i) + 1];
-            m_ws.compContribPower[i][r][l] = sum[sumAt(r, i) + 2];
-        }
+}
+
+// A block of neighbouring lines, whose eigenvectors and sums are read from
+// and written to the workspace rows together (see SolveBatch).
+void TpaRun::ComponentBlock(int block)
+{
+    const int first = block * kLineBlock, count = std::min(kLineBlock, L - first);
+    const std::size_t xSize = static_cast<std::size_t>(P) * P * 2, sumSize = static_cast<std::size_t>(R) * P * 3;
+    std::vector<double> x(xSize * count), sums(sumSize * count);
+    for (int i = 0; i < P; ++i)
+        for (int q = 0; q < P; ++q)
+            for (int b = 0; b < count; ++b) {
+                double* element = &x[xSize * b + (static_cast<std::size_t>(i) * P + q) * 2];
+                element[0] = m_ws.eigVecRe[i][q][first + b];
+                element[1] = m_ws.eigVecIm[i][q][first + b];
+            }
+    for (int i = 0; i < P; ++i)
+        for (int r = 0; r < R; ++r)
+            for (int b = 0; b < count; ++b) {
+                double* s = &sums[sumSize * b + (static_cast<std::size_t>(r) * P + i) * 3];
+                s[0] = m_ws.compContribRe[i][r][first + b];
+                s[1] = m_ws.compContribIm[i][r][first + b];
+                s[2] = m_ws.compContribPower[i][r][first + b];
+            }
+    for (int b = 0; b < count; ++b)
+        ComponentLine(first + b, &x[xSize * b], &sums[sumSize * b]);
+    for (int i = 0; i < P; ++i)
+        for (int r = 0; r < R; ++r)
+            for (int b = 0; b < count; ++b) {
+                const double* s = &sums[sumSize * b + (static_cast<std::size_t>(r) * P + i) * 3];
+                m_ws.compContribRe[i][r][first + b] = s[0];
+                m_ws.compContribIm[i][r][first + b] = s[1];
+                m_ws.compContribPower[i][r][first + b] = s[2];
+            }
 }
 
 void TpaRun::ComputeComponentContributions()
 {
     m_progress.BeginPhase(TpaPhase::Components, 0, L);
     m_throttle.Restart();
-    m_pool.Run(L, kLineChunk, [&](int l, int) { ComponentLine(l); }, [&](int done) { m_throttle.Report(done); });
+    m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock, [&](int block, int) { ComponentBlock(block); },
+               [&](int done) { m_throttle.Report(std::min(L, done * kLineBlock)); });
     m_throttle.Report(L, true);
 }
 
@@ -883,8 +1015,8 @@ TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double
 bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
 {
     const int P = ws.nPaths, R = ws.nResponses, L = ws.nLines;
-    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag ||
-        !FamilyPresent(ws.frfRe, P, R) || !FamilyPresent(ws.frfIm, P, R))
+    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag || !FamilyPresent(ws.frfRe, P, R) ||
+        !FamilyPresent(ws.frfIm, P, R))
         return false;
     std::vector<int> rows;
     for (int r = 0; r < R; ++r)
@@ -900,8 +1032,8 @@ bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
         return false;
     }
     std::atomic<bool> failed{false};
-    CWorkerPool pool(TpaThreadCount());
-    pool.Run(
+    CWorkerPoolLease lease(TpaThreadCount());
+    lease.Pool().Run(
         L, kLineChunk,
         [&](int l, int) {
             ComplexMatrixRows h(rows.size() * static_cast<std::size_t>(P), 0.0);

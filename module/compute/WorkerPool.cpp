@@ -4,7 +4,38 @@
 #include <chrono>
 
 namespace {
+
 constexpr auto kTickInterval = std::chrono::milliseconds(50);
+
+struct SharedPool {
+    std::mutex busy;
+    std::unique_ptr<CWorkerPool> pool;
+};
+
+SharedPool& ProcessPool()
+{
+    static SharedPool shared;
+    return shared;
+}
+
+} // namespace
+
+CWorkerPoolLease::CWorkerPoolLease(int threads) : m_pShared(nullptr)
+{
+    SharedPool& shared = ProcessPool();
+    if (shared.busy.try_lock()) {
+        if (!shared.pool || shared.pool->ThreadCount() != std::max(1, threads))
+            shared.pool = std::make_unique<CWorkerPool>(threads);
+        m_pShared = shared.pool.get();
+    } else {
+        m_own = std::make_unique<CWorkerPool>(threads);
+    }
+}
+
+CWorkerPoolLease::~CWorkerPoolLease()
+{
+    if (m_pShared)
+        ProcessPool().busy.unlock();
 }
 
 CWorkerPool::CWorkerPool(int threads) : m_nThreads(std::max(1, threads))

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,4 +43,21 @@ private:
     int m_nCount = 0, m_nChunk = 1;
     const std::function<void(int, int)>* m_pBody = nullptr;
     int m_nNext = 0, m_nDone = 0; // guarded by m_mutex
+};
+
+// The process's pool, kept for its life so that a computation or an export
+// does not start and join threads of its own, lent to one user at a time;
+// a second user at the same time (two documents busy at once) gets a pool
+// of its own for the lease.
+class CWorkerPoolLease {
+public:
+    explicit CWorkerPoolLease(int threads);
+    ~CWorkerPoolLease();
+    CWorkerPoolLease(const CWorkerPoolLease&) = delete;
+    CWorkerPoolLease& operator=(const CWorkerPoolLease&) = delete;
+    CWorkerPool& Pool() { return m_pShared ? *m_pShared : *m_own; }
+
+private:
+    CWorkerPool* m_pShared;
+    std::unique_ptr<CWorkerPool> m_own;
 };

@@ -1,6 +1,6 @@
 // The results as CSV files in a folder the user picks: one file per loaded
 // response, one of the force powers and eigenvalues, one of the
-// eigenvectors. Numbers are written with 17 significant digits in the C
+// eigenvectors, one of the inversion's conditioning. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
 #include "data/ResultsExport.h"
 
@@ -10,38 +10,32 @@
 #include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
+#include "compute/TpaEngine.h"
+#include "compute/WorkerPool.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-void AppendNumber(std::string& line, double value)
+void AppendNumber(std::string& text, double value)
 {
-    char text[40];
-    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr;
-    line.push_back(',');
-    line.append(text, end);
+    char number[40];
+    number[0] = ',';
+    const auto end = std::to_chars(number + 1, number + sizeof number, value, std::chars_format::general, 17).ptr;
+    text.append(number, end);
 }
 
-// Collects the text of one file and writes it in one go.
-class CsvFile {
-public:
-    void Header(const std::string& names) { m_text = names + "\n"; }
-    void Row(std::string row) { m_text += row + "\n"; }
-    bool WriteTo(const std::string& path) const
-    {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file)
-            return false;
-        const bool written = std::fwrite(m_text.data(), 1, m_text.size(), file) == m_text.size();
-        return std::fclose(file) == 0 && written;
-    }
-
-private:
-    std::string m_text;
-};
+void AppendInteger(std::string& text, int value)
+{
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+    text.append(number, end);
+}
 
 std::string Triples(const char* prefix, int count)
 {
@@ -53,6 +47,9 @@ std::string Triples(const char* prefix, int count)
     return names;
 }
 
+// The text of each file is made of pieces (a header, runs of lines) that
+// the process's workers format at the same time; the pieces are written in
+// order, a few megabytes per write.
 class ResultsWriter {
 public:
     ResultsWriter(const CTULOView& view, std::string folder)
@@ -64,132 +61,234 @@ public:
     // The name of the file that could not be written, or empty.
     std::string WriteAll()
     {
-        for (int r = 0; r < R; ++r)
-            if (!Write("response_" + std::to_string(ResponseNumber(r)) + ".csv", ResponseFile(r)))
-                return m_failed;
-        if (!Write("forces.csv", ForcesFile()) || !Write("eigenvectors.csv", EigenvectorFile()))
-            return m_failed;
-        if (DiagnosticsMatch() && !Write("diagnostics.csv", DiagnosticsFile()))
-            return m_failed;
-        return {};
+        PlanFiles();
+        CWorkerPoolLease lease(TpaThreadCount());
+        CWorkerPool& pool = lease.Pool();
+        // Formatted a batch at a time, so the text in memory stays a few
+        // pieces per worker; a batch is written by a thread of its own
+        // while the workers format the next.
+        const std::size_t batch = 2 * static_cast<std::size_t>(pool.ThreadCount());
+        std::vector<std::string> texts[2] = {std::vector<std::string>(batch), std::vector<std::string>(batch)};
+        std::thread writer;
+        bool written = true;
+        for (std::size_t first = 0, turn = 0; first < m_pieces.size() && written; first += batch, turn ^= 1) {
+            const std::size_t count = std::min(m_pieces.size() - first, batch);
+            std::vector<std::string>& text = texts[turn];
+            pool.Run(static_cast<int>(count), 1, [&](int i, int) { Format(m_pieces[first + i], text[i]); }, nullptr);
+            if (writer.joinable())
+                writer.join();
+            if (!written)
+                break;
+            writer = std::thread([this, &text, &written, first, count] {
+                for (std::size_t i = 0; i < count && written; ++i)
+                    written = Write(m_pieces[first + i], text[i]);
+            });
+        }
+        if (writer.joinable())
+            writer.join();
+        if (!written && m_file) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+        return written ? std::string() : m_failed;
     }
 
 private:
+    enum class Kind { Response, Forces, Eigenvectors, Diagnostics };
+    struct Piece {
+        std::size_t file; // index into m_names
+        Kind kind;
+        int response;     // for Kind::Response
+        int firstLine, lines; // lines of the piece; a file's first piece has the header too
+        bool first, last;
+    };
+
+    // Lines of the eigenvector file per piece: P x P rows each.
+    static constexpr int kEigenvectorLines = 32;
+    // Lines of a response file per piece.
+    static constexpr int kResponseLines = 256;
+
+    void AddFile(const std::string& name, Kind kind, int response, int linesPerPiece)
+    {
+        const std::size_t file = m_names.size();
+        m_names.push_back(m_folder + "/" + name);
+        for (int l = 0; l < L || l == 0; l += linesPerPiece) {
+            const int lines = std::max(0, std::min(linesPerPiece, L - l));
+            m_pieces.push_back({file, kind, response, l, lines, l == 0, l + linesPerPiece >= L});
+        }
+    }
+
+    // The response numbers come from the panel, on this thread.
+    void PlanFiles()
+    {
+        for (int r = 0; r < R; ++r)
+            AddFile("response_" + std::to_string(ResponseNumber(r)) + ".csv", Kind::Response, r, kResponseLines);
+        AddFile("forces.csv", Kind::Forces, 0, L);
+        AddFile("eigenvectors.csv", Kind::Eigenvectors, 0, kEigenvectorLines);
+        // Worked out here, before the workers read it (the exact method's
+        // conditioning is computed at the first asking).
+        m_diagnostics = &v.Diagnostics();
+        if (m_diagnostics->nLines == L && m_diagnostics->nPaths == P) {
+            for (int r = 0; r < R; ++r)
+                if (v.IsValidationResponse(r))
+                    m_validation.push_back(r);
+            AddFile("diagnostics.csv", Kind::Diagnostics, 0, L);
+        }
+    }
+
     int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
-    std::string LineStart(int l) const
+    void Format(const Piece& piece, std::string& text) const
     {
-        std::string row = std::to_string(l);
-        AppendNumber(row, l * v.m_dLineSpacing);
-        return row;
-    }
-
-    CsvFile ResponseFile(int r) const
-    {
-        CsvFile csv;
-        csv.Header("line,frequency_hz,target_power,total_power,total_re,total_im" + Triples("path", P) +
-                   Triples("comp", P));
-        for (int l = 0; l < L; ++l) {
-            std::string row = LineStart(l);
-            AppendNumber(row, TargetPowerRow(v, r)[l]);
-            AppendNumber(row, TotalPowerRow(v, r)[l]);
-            AppendNumber(row, v.m_ppTotalRe[r][l]);
-            AppendNumber(row, v.m_ppTotalIm[r][l]);
-            for (int p = 0; p < P; ++p) {
-                AppendNumber(row, PathPowerRow(v, p, r)[l]);
-                AppendNumber(row, v.m_pppContribRe[p][r][l]);
-                AppendNumber(row, v.m_pppContribIm[p][r][l]);
-            }
-            for (int i = 0; i < P; ++i) {
-                AppendNumber(row, ComponentPowerRow(v, i, r)[l]);
-                AppendNumber(row, v.m_pppCompContribRe[i][r][l]);
-                AppendNumber(row, v.m_pppCompContribIm[i][r][l]);
-            }
-            csv.Row(row);
+        text.clear();
+        switch (piece.kind) {
+        case Kind::Response:
+            if (piece.first)
+                text += "line,frequency_hz,target_power,total_power,total_re,total_im" + Triples("path", P) +
+                        Triples("comp", P) + "\n";
+            for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
+                ResponseRow(piece.response, l, text);
+            break;
+        case Kind::Forces:
+            if (piece.first)
+                text += ForcesHeader();
+            for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
+                ForcesRow(l, text);
+            break;
+        case Kind::Eigenvectors:
+            if (piece.first)
+                text += "line,component,path,re,im\n";
+            for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
+                EigenvectorRows(l, text);
+            break;
+        case Kind::Diagnostics:
+            if (piece.first)
+                text += DiagnosticsHeader();
+            for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
+                DiagnosticsRow(l, text);
+            break;
         }
-        return csv;
     }
 
-    CsvFile ForcesFile() const
+    void LineStart(int l, std::string& text) const
+    {
+        AppendInteger(text, l);
+        AppendNumber(text, l * v.m_dLineSpacing);
+    }
+
+    void ResponseRow(int r, int l, std::string& text) const
+    {
+        LineStart(l, text);
+        AppendNumber(text, TargetPowerRow(v, r)[l]);
+        AppendNumber(text, TotalPowerRow(v, r)[l]);
+        AppendNumber(text, v.m_ppTotalRe[r][l]);
+        AppendNumber(text, v.m_ppTotalIm[r][l]);
+        for (int p = 0; p < P; ++p) {
+            AppendNumber(text, PathPowerRow(v, p, r)[l]);
+            AppendNumber(text, v.m_pppContribRe[p][r][l]);
+            AppendNumber(text, v.m_pppContribIm[p][r][l]);
+        }
+        for (int i = 0; i < P; ++i) {
+            AppendNumber(text, ComponentPowerRow(v, i, r)[l]);
+            AppendNumber(text, v.m_pppCompContribRe[i][r][l]);
+            AppendNumber(text, v.m_pppCompContribIm[i][r][l]);
+        }
+        text.push_back('\n');
+    }
+
+    std::string ForcesHeader() const
     {
         std::string names = "line,frequency_hz";
         for (int j = 1; j <= P; ++j)
             names += ",force" + std::to_string(j) + "_power";
         for (int j = 1; j <= P; ++j)
             names += ",eig" + std::to_string(j);
-        CsvFile csv;
-        csv.Header(names);
-        for (int l = 0; l < L; ++l) {
-            std::string row = LineStart(l);
-            for (int p = 0; p < P; ++p)
-                AppendNumber(row, ForcePowerRow(v, p)[l]);
-            for (int i = 0; i < P; ++i)
-                AppendNumber(row, v.m_ppEigenValue[i][l]);
-            csv.Row(row);
-        }
-        return csv;
+        return names + "\n";
     }
 
-    CsvFile EigenvectorFile() const
+    void ForcesRow(int l, std::string& text) const
     {
-        CsvFile csv;
-        csv.Header("line,component,path,re,im");
-        for (int l = 0; l < L; ++l)
-            for (int i = 0; i < P; ++i)
-                for (int q = 0; q < P; ++q) {
-                    std::string row = std::to_string(l) + "," + std::to_string(i + 1) + "," + std::to_string(q + 1);
-                    AppendNumber(row, v.m_pppEigVecRe[i][q][l]);
-                    AppendNumber(row, v.m_pppEigVecIm[i][q][l]);
-                    csv.Row(row);
-                }
-        return csv;
+        LineStart(l, text);
+        for (int p = 0; p < P; ++p)
+            AppendNumber(text, ForcePowerRow(v, p)[l]);
+        for (int i = 0; i < P; ++i)
+            AppendNumber(text, v.m_ppEigenValue[i][l]);
+        text.push_back('\n');
     }
 
-    bool DiagnosticsMatch() const { return v.Diagnostics().nLines == L && v.Diagnostics().nPaths == P; }
+    void EigenvectorRows(int l, std::string& text) const
+    {
+        for (int i = 0; i < P; ++i)
+            for (int q = 0; q < P; ++q) {
+                AppendInteger(text, l);
+                text.push_back(',');
+                AppendInteger(text, i + 1);
+                text.push_back(',');
+                AppendInteger(text, q + 1);
+                AppendNumber(text, v.m_pppEigVecRe[i][q][l]);
+                AppendNumber(text, v.m_pppEigVecIm[i][q][l]);
+                text.push_back('\n');
+            }
+    }
 
     // Per line the conditioning of the inversion, then for every response
     // held out of it the error of its prediction.
-    CsvFile DiagnosticsFile() const
+    std::string DiagnosticsHeader() const
     {
-        const TpaDiagnostics& d = v.Diagnostics();
         std::string names = "line,frequency_hz,condition";
         for (int i = 1; i <= P; ++i)
             names += ",sv" + std::to_string(i);
         names += ",kept";
-        std::vector<int> validation;
-        for (int r = 0; r < R; ++r)
-            if (v.IsValidationResponse(r)) {
-                validation.push_back(r);
-                names += ",validation" + std::to_string(ResponseNumber(r)) + "_error_db";
-            }
-        CsvFile csv;
-        csv.Header(names);
-        for (int l = 0; l < L; ++l) {
-            std::string row = LineStart(l);
-            AppendNumber(row, d.condition[l]);
-            for (int i = 0; i < P; ++i)
-                AppendNumber(row, d.SingularValue(l, i));
-            row += "," + std::to_string(d.kept[l]);
-            for (int r : validation)
-                AppendNumber(row, ValidationErrorDb(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]));
-            csv.Row(row);
-        }
-        return csv;
+        for (int r : m_validation)
+            names += ",validation" + std::to_string(ResponseNumber(r)) + "_error_db";
+        return names + "\n";
     }
 
-    bool Write(const std::string& name, const CsvFile& csv)
+    void DiagnosticsRow(int l, std::string& text) const
     {
-        const std::string path = m_folder + "/" + name;
-        if (csv.WriteTo(path))
-            return true;
-        m_failed = path;
-        return false;
+        const TpaDiagnostics& d = *m_diagnostics;
+        LineStart(l, text);
+        AppendNumber(text, d.condition[l]);
+        for (int i = 0; i < P; ++i)
+            AppendNumber(text, d.SingularValue(l, i));
+        text.push_back(',');
+        AppendInteger(text, d.kept[l]);
+        for (int r : m_validation)
+            AppendNumber(text, ValidationErrorDb(TotalPowerRow(v, r)[l], TargetPowerRow(v, r)[l]));
+        text.push_back('\n');
+    }
+
+    // Appends a piece to its file, opened with its first piece and closed
+    // with its last.
+    bool Write(const Piece& piece, const std::string& text)
+    {
+        const std::string& path = m_names[piece.file];
+        if (piece.first) {
+            m_file = std::fopen(path.c_str(), "wb");
+            if (!m_file) {
+                m_failed = path;
+                return false;
+            }
+        }
+        bool written = std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
+        if (piece.last || !written) {
+            written = std::fclose(m_file) == 0 && written;
+            m_file = nullptr;
+        }
+        if (!written)
+            m_failed = path;
+        return written;
     }
 
     const CTULOView& v;
     const int P, R, L;
     std::string m_folder;
     std::string m_failed;
+    std::vector<std::string> m_names;
+    std::vector<Piece> m_pieces;
+    std::FILE* m_file = nullptr;
+    const TpaDiagnostics* m_diagnostics = nullptr;
+    std::vector<int> m_validation; // response items held out of the inversion
 };
 
 } // namespace

@@ -1,44 +1,54 @@
-// The workspace's arrays and their lifecycle. Every row is its own
-// anonymous mapping: page-aligned and zero-filled by the system, so rows
-// never need clearing.
+// The workspace's arrays and their lifecycle. An array's rows lie in one
+// anonymous mapping, each row on pages of its own (page-aligned and
+// zero-filled by the system, so rows never need clearing) and each followed
+// by an inaccessible guard page, so a write past a row's pages faults at
+// once instead of landing in the next row. The address sanitizer build
+// also poisons each row's tail, from its last element to its guard page.
 #include "data/Workspace.h"
 #include "compute/Matrix.h"
 #include "display/TULOView.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
 int g_failRowAfter = 0;
 std::atomic<long> g_liveRows{0};
 
-double* MapRow(int cols)
+// True when the test hook says one of the next `rows` rows is to fail.
+bool RowFailureArmed(int rows)
 {
-    if (g_failRowAfter > 0 && --g_failRowAfter == 0)
-        return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double);
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED)
-        return nullptr;
-    ++g_liveRows;
-    return static_cast<double*>(block);
+    if (g_failRowAfter <= 0)
+        return false;
+    if (g_failRowAfter <= rows) {
+        g_failRowAfter = 0;
+        return true;
+    }
+    g_failRowAfter -= rows;
+    return false;
 }
 
-void UnmapRow(double* row, int cols)
+std::size_t PageSize()
 {
-    munmap(row, static_cast<std::size_t>(cols > 0 ? cols : 1) * sizeof(double));
-    --g_liveRows;
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
 }
 
-// Rows remember their length in a side table so FreeRows, which is given
-// only the row count, can unmap them; the count of rows is kept too, so that
-// a caller's count larger than the array never reaches past its end.
+// The header in front of the row pointers: the mapping, so FreeRows can
+// release every row at once, and the row count, so that a caller's count
+// larger than the array never reaches past its end.
 struct RowArray {
+    void* mapping;
+    std::size_t mappingBytes;
     int nRows;
     int cols;
     double* rows[1];
@@ -47,6 +57,70 @@ struct RowArray {
 RowArray* HeaderOf(double** array)
 {
     return reinterpret_cast<RowArray*>(reinterpret_cast<char*>(array) - offsetof(RowArray, rows));
+}
+
+void PoisonTail(double* row, std::size_t cols, std::size_t rowBytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(row + cols, rowBytes - cols * sizeof(double));
+#else
+    (void)row, (void)cols, (void)rowBytes;
+#endif
+}
+
+void UnpoisonMapping(const RowArray* header)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(header->mapping, header->mappingBytes);
+#else
+    (void)header;
+#endif
+}
+
+#ifndef MADV_GUARD_INSTALL
+#define MADV_GUARD_INSTALL 102
+#endif
+
+// Makes one page inaccessible. A guard marker (Linux 6.13 on) costs no
+// mapping of its own; older systems split the mapping instead. The guards
+// are a check, not a need: a system that refuses both (its limit on
+// mappings reached) leaves the rest of the rows without.
+bool InstallGuard(char* page, std::size_t bytes)
+{
+    static std::atomic<bool> markers{true};
+    if (markers.load(std::memory_order_relaxed)) {
+        if (madvise(page, bytes, MADV_GUARD_INSTALL) == 0)
+            return true;
+        markers = false;
+    }
+    return mprotect(page, bytes, PROT_NONE) == 0;
+}
+
+// rows x cols rows with their guard pages in one mapping, or false.
+bool MapRows(RowArray* header, int rows, int cols)
+{
+    const std::size_t page = PageSize();
+    const std::size_t used = static_cast<std::size_t>(cols > 0 ? cols : 1);
+    const std::size_t rowBytes = (used * sizeof(double) + page - 1) / page * page;
+    const std::size_t stride = rowBytes + page;
+    header->mappingBytes = stride * static_cast<std::size_t>(rows);
+    header->mapping = nullptr;
+    if (rows == 0)
+        return true;
+    void* mapping = mmap(nullptr, header->mappingBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return false;
+    header->mapping = mapping;
+    char* base = static_cast<char*>(mapping);
+    bool guarded = true;
+    for (int i = 0; i < rows; ++i) {
+        char* row = base + stride * static_cast<std::size_t>(i);
+        header->rows[i] = reinterpret_cast<double*>(row);
+        if (guarded)
+            guarded = InstallGuard(row + rowBytes, page);
+        PoisonTail(header->rows[i], used, rowBytes);
+    }
+    return true;
 }
 
 } // namespace
@@ -66,30 +140,26 @@ double** CTULOView::AllocRows(int rows, int cols)
     auto* header = static_cast<RowArray*>(block);
     header->nRows = rows;
     header->cols = cols;
-    double** array = header->rows;
-    for (int i = 0; i < rows; ++i) {
-        array[i] = MapRow(cols);
-        if (!array[i]) {
-            AfxMessageBox(OutOfMemoryMessage(m_pApp && m_pApp->m_bEnglish), MB_OK);
-            for (int j = 0; j < i; ++j)
-                UnmapRow(array[j], cols);
-            ::operator delete(block);
-            return nullptr;
-        }
+    if (RowFailureArmed(rows) || !MapRows(header, rows, cols)) {
+        AfxMessageBox(OutOfMemoryMessage(m_pApp && m_pApp->m_bEnglish), MB_OK);
+        ::operator delete(block);
+        return nullptr;
     }
-    return array;
+    g_liveRows += rows;
+    return header->rows;
 }
 
 void CTULOView::FreeRows(double**& array, int rows)
 {
+    (void)rows; // the array knows its own rows, and goes as a whole
     if (!array)
         return;
     RowArray* header = HeaderOf(array);
-    for (int i = 0; i < std::min(rows, header->nRows); ++i) {
-        if (array[i])
-            UnmapRow(array[i], header->cols);
-        array[i] = nullptr;
+    if (header->mapping) {
+        UnpoisonMapping(header);
+        munmap(header->mapping, header->mappingBytes);
     }
+    g_liveRows -= header->nRows;
     ::operator delete(header);
     array = nullptr;
 }

@@ -45,10 +45,12 @@ public:
     void DrawNotComputedPage(CDC* pDC);
 
     // --- measurement data (data/) ---
-    // A rows x cols array of zeros, one page-granular block per row; null
-    // (after a message when a row failed) if it cannot be had.
+    // A rows x cols array of zeros: every row page-aligned and followed by
+    // an inaccessible guard page, all rows in one mapping; null (after a
+    // message when the rows failed) if it cannot be had.
     double** AllocRows(int rows, int cols);
-    // Releases an array of AllocRows and empties the caller's slot.
+    // Releases an array of AllocRows, all its rows at once, and empties the
+    // caller's slot.
     static void FreeRows(double**& array, int rows);
     void LoadResponseWaves();
     void LoadFrfs();

@@ -65,6 +65,38 @@ TEST(FftTest, MatchesNaiveDftForEveryPowerOfTwoUpTo2048)
     }
 }
 
+// Each test runs in a process of its own, so no length is prepared before
+// the first transform here.
+TEST(FftTest, PreparedLengthsGiveTheSameBitsAndTheNaiveDft)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    for (int n = 2; n <= (1 << 16); n *= 2) {
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = value(random);
+            y[i] = value(random);
+        }
+        std::vector<double> xDirect = x, yDirect = y;
+        Transform(xDirect, yDirect);
+        ASSERT_TRUE(PrepareFft(n)) << n;
+        ASSERT_TRUE(PrepareFft(n)) << "twice is fine";
+        std::vector<double> xTabled = x, yTabled = y;
+        Transform(xTabled, yTabled);
+        ASSERT_EQ(xTabled, xDirect) << "n " << n;
+        ASSERT_EQ(yTabled, yDirect) << "n " << n;
+        if (n <= 512) {
+            const std::vector<Complex> expected = NaiveDft(x, y);
+            for (int k = 0; k < n; ++k) {
+                ASSERT_NEAR(xTabled[k], expected[k].real(), 16.0 * std::numeric_limits<double>::epsilon());
+                ASSERT_NEAR(yTabled[k], expected[k].imag(), 16.0 * std::numeric_limits<double>::epsilon());
+            }
+        }
+    }
+    EXPECT_FALSE(PrepareFft(1000));
+    EXPECT_FALSE(PrepareFft(0));
+}
+
 TEST(FftTest, ConstantFrameGivesOnlyTheDcLine)
 {
     std::vector<double> x(64, 2.0), y(64, 0.0);

@@ -65,6 +65,25 @@ TEST_F(WorkspaceTest, RowFailureLeavesNoPartialArray)
     CTULOView::FreeRows(array, 5);
 }
 
+// Volatile, so the compiler keeps a store it can see is out of bounds.
+void WriteAt(double* row, long index) { static_cast<volatile double*>(row)[index] = 1.0; }
+
+TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    double** array = m_doc.view->AllocRows(3, 1025);
+    ASSERT_TRUE(array);
+    const long pageElements = 4096 / sizeof(double);
+    const long rowElements = (1025 + pageElements - 1) / pageElements * pageElements;
+    WriteAt(array[1], 1024); // the row's last element is its own
+    EXPECT_DEATH(WriteAt(array[1], rowElements), "") << "the page after a row is a guard";
+    EXPECT_DEATH(WriteAt(array[2], rowElements + 3), "");
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_DEATH(WriteAt(array[0], 1025), "") << "the sanitizer build sees the row's very end";
+#endif
+    CTULOView::FreeRows(array, 3);
+}
+
 TEST_F(WorkspaceTest, AbsurdShapesGiveNoArray)
 {
     EXPECT_EQ(m_doc.view->AllocRows(-1, 10), nullptr);
