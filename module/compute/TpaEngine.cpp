@@ -115,7 +115,8 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
 {
     if (!CheckWorkspace(ws, notifier))
         return false;
-    if (const TpaRefusal refusal = CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nPaths);
+    if (const TpaRefusal refusal =
+            CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nResponses, ws.nPaths);
         refusal.Refused())
         return Refuse(notifier, refusal.english, refusal.chinese);
     const long long N = ws.nSamples;
