@@ -2,7 +2,8 @@
 // responses of 1 048 576 double samples and the 2 500 FRFs (4 097 lines,
 // complex double) of 50 paths to them, as one 58b file. The ASCII case holds a
 // tenth of it (5 responses, 250 FRFs). Rates are input bytes per second of the
-// whole import (read, plan, write the project).
+// whole import (read, plan, write the project); Google Benchmark counts them in
+// units of 2^20 bytes.
 #include "UffImport.h"
 
 #include "uff/Uff.h"
@@ -79,27 +80,44 @@ std::uintmax_t WriteMeasurement(const fs::path& file, int responses, int paths, 
     return fs::file_size(file);
 }
 
-void RunImport(benchmark::State& state, int responses, int paths, uff::Encoding encoding)
+// Into the same project folder every time (importing again), or into a new
+// folder each time (the files are created, not overwritten).
+enum class Target { SameFolder, NewFolder };
+
+void RunImport(benchmark::State& state, int responses, int paths, uff::Encoding encoding, Target target)
 {
     const BenchFolder folder(encoding == uff::Encoding::Binary ? "binary" : "ascii");
     const fs::path input = folder.Path() / "measurement.uff";
     const std::uintmax_t bytes = WriteMeasurement(input, responses, paths, encoding);
     UffImportOptions options;
     options.files = {input.string()};
-    options.outDir = (folder.Path() / "project").string();
+    int run = 0;
     for (auto _ : state) {
+        options.outDir = (folder.Path() / ("project" + std::to_string(target == Target::NewFolder ? run++ : 0))).string();
         const UffImportResult result = ImportUffProject(options);
         if (!result.ok)
             state.SkipWithError(result.error.c_str());
+        if (target == Target::NewFolder) {
+            state.PauseTiming();
+            fs::remove_all(options.outDir);
+            state.ResumeTiming();
+        }
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
     state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-void BM_UffImportBinary(benchmark::State& state) { RunImport(state, 50, 50, uff::Encoding::Binary); }
-void BM_UffImportAscii(benchmark::State& state) { RunImport(state, 5, 50, uff::Encoding::Ascii); }
+void BM_UffImportBinary(benchmark::State& state) { RunImport(state, 50, 50, uff::Encoding::Binary, Target::SameFolder); }
+void BM_UffImportBinaryNewFolder(benchmark::State& state)
+{
+    RunImport(state, 50, 50, uff::Encoding::Binary, Target::NewFolder);
+}
+void BM_UffImportAscii(benchmark::State& state) { RunImport(state, 5, 50, uff::Encoding::Ascii, Target::SameFolder); }
+void BM_UffImportAsciiNewFolder(benchmark::State& state) { RunImport(state, 5, 50, uff::Encoding::Ascii, Target::NewFolder); }
 
 BENCHMARK(BM_UffImportBinary)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UffImportBinaryNewFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_UffImportAscii)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_UffImportAsciiNewFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "HostText.h"
 #include "KovuApp.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -67,11 +68,27 @@ void CMainFrame::AddToolBarButtons()
     AddToolBarButton(ID_APP_ABOUT, Tr(english, "About", "关于"));
 }
 
+// The module lists responses from number 1 on, so without the first wave
+// file it has loaded none.
+bool FirstResponseWaveExists(const CHostApp& app)
+{
+    const QString wave = QStringLiteral("%1/%2%3#R1.sts")
+                             .arg(QString::fromStdString(app.m_strDataPath.str()),
+                                  QString::fromStdString(app.m_strTestName.str()),
+                                  QString::fromStdString(app.m_strTestNo.str()));
+    return QFileInfo(wave).isFile();
+}
+
 LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
 {
     const CHostApp* app = GetHostApp();
-    const QString note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
-                             .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
+    QString note;
+    if (!FirstResponseWaveExists(*app))
+        note = TrQ(English(), "No response wave was found in the data folder %1", "数据文件夹 %1 中没有找到响应波形")
+                   .arg(QString::fromStdString(app->m_strDataPath.str()));
+    else
+        note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
+                   .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
     const std::string probe = app->m_strResponseProbe.str();
     SetStatusText((probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
     return 0;

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev libeigen3-dev
-  libsoxr-dev
+  libsoxr-dev libdragonbox-dev
   fonts-wine fonts-noto-cjk
   python3-numpy
   poppler-utils

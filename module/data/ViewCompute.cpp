@@ -121,6 +121,43 @@ void ReadHeldOutResponses(const CTULOView& view, int (&heldOut)[kMaxResponses])
         heldOut[r] = r < view.m_nResponseItems && view.m_pApp->m_bValidationResponse[r] != 0;
 }
 
+// With A frames the forces' cross-spectral matrix has rank A at most, so the
+// components from A + 1 on hold only rounding (tiny or slightly negative
+// powers). They are set to zero, which every display shows as its lowest
+// level and every readout as -inf; rounding-negative powers of the others
+// become zero too, since a power is never negative.
+void ClearComponentsBeyondRank(CTULOView& view, int frames)
+{
+    const int P = view.m_pApp->m_nPathCount;
+    const int R = view.m_nResponseItems;
+    const int L = view.m_nLines;
+    for (int j = 0; j < P; ++j) {
+        const bool beyondRank = j >= frames;
+        if (double** eigen = view.m_ppEigenValue)
+            for (int k = 0; k < L; ++k)
+                if (beyondRank || !(eigen[j][k] > 0.0))
+                    eigen[j][k] = 0.0;
+        if (!beyondRank)
+            continue;
+        for (double** rows : {view.m_pppCompContribPower[j], view.m_pppCompContribRe[j], view.m_pppCompContribIm[j]})
+            if (rows)
+                for (int r = 0; r < R; ++r)
+                    std::fill(rows[r], rows[r] + L, 0.0);
+    }
+}
+
+void WarnFewFrames(int frames, int paths, bool english)
+{
+    CString text;
+    if (english)
+        text.Format("Only %d frames were averaged for %d paths: the principal components beyond %d carry no "
+                    "information and are shown as -inf.",
+                    frames, paths, frames);
+    else
+        text.Format("平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。", frames, paths, frames);
+    AfxMessageBox(text, MB_OK);
+}
+
 } // namespace
 
 const TpaDiagnostics& CTULOView::Diagnostics() const
@@ -168,10 +205,25 @@ void CTULOView::ComputeTpa()
     m_nAverages = frames;
     m_dTimeStart = start;
     m_dTimeEnd = end;
+    ClearComponentsBeyondRank(*this, frames);
+    if (frames < m_pApp->m_nPathCount)
+        WarnFewFrames(frames, m_pApp->m_nPathCount, english);
     form->SetDlgItemText(IDC_STATUS, "");
     m_bComputed = 1;
     ++m_nCompletedComputations;
     form->m_progress.SetRange(0, 0);
     form->UpdateWindow();
     Invalidate();
+}
+
+bool CTULOView::ResultsOutOfDate() const
+{
+    const CTULOFORM* form = GetForm();
+    if (!m_bComputed || !form)
+        return false;
+    CString startText, endText;
+    form->GetDlgItemText(IDC_TIME_START, startText);
+    form->GetDlgItemText(IDC_TIME_END, endText);
+    // Compared as numbers: "3.2" and "3.20" are the same range.
+    return ParseDecimal(startText.str()) != m_dTimeStart || ParseDecimal(endText.str()) != m_dTimeEnd;
 }

@@ -173,7 +173,8 @@ void DrawColourBarTicks(CDC* pDC, const MapLayout& m, double hi)
         const int y = m.MT + DeviceCoord((m.MH * k) * 0.05);
         pDC->MoveTo(m.MR + 27, y);
         pDC->LineTo(m.MR + 37, y);
-        pDC->TextOut(m.MR + 39, y - 10, FormatAmplitudeLabel(hi - 4 * k));
+        // On paper a tall font would reach the frequency labels below.
+        pDC->TextOut(m.MR + 39, ClearOfRowBelow(pDC, y - 10, m.MB + 16), FormatAmplitudeLabel(hi - 4 * k));
     }
 }
 
@@ -237,9 +238,12 @@ void CTULOView::DrawBitmap(CDC* pDC)
         };
         {
             CSelectGuard framePen(*pDC, pens.frame);
+            // Right-aligned against the map, elided where it would run off
+            // the page's left edge.
+            const int labelRoom = m.ML - PageTextRoom(pDC, page).left - 2;
             for (int i = 0; i < m.bands; ++i) {
                 const int y = m.BandBottom(i);
-                const CString label = bandLabel(i);
+                const CString label = ElideMiddle(pDC, bandLabel(i), labelRoom);
                 DrawUnitText(pDC, m.ML - pDC->GetTextExtent(label).cx, y - 16, label);
                 pDC->Rectangle(m.ML, y - m.BH + 5, m.MR, y);
             }
@@ -250,7 +254,15 @@ void CTULOView::DrawBitmap(CDC* pDC)
             CString caption;
             caption.Format("(%s)", m_strResponseUnit[context.r].GetString());
             const CSize size = pDC->GetTextExtent(caption);
-            DrawUnitText(pDC, m.MR + 80 - size.cx, m.MT - size.cy - 15, caption);
+            // A font too tall for the gap between the bar labels and the
+            // top tick label (on paper) puts the caption after that label.
+            const int chartBottom = TopQuarterChartRect(page).bottom;
+            const int captionY = m.MT - size.cy - 15;
+            if (captionY == ClearOfRowAbove(pDC, captionY, chartBottom))
+                DrawUnitText(pDC, m.MR + 80 - size.cx, captionY, caption);
+            else
+                DrawUnitText(pDC, m.MR + 39 + pDC->GetTextExtent(FormatAmplitudeLabel(hi)).cx + size.cy / 2, m.MT - 10,
+                             caption);
             DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing,
                               FrequencyAxisLayout::MakeStrip());
         }

@@ -12,12 +12,12 @@
 
 namespace {
 
-// Zero powers are shown as the formatting shows minus infinity: the user
-// sees that the value is missing rather than a made-up level.
+// Zero powers read -inf: the user sees that the value is missing rather
+// than a made-up level.
 CString Decibels(double power)
 {
     CString text;
-    text.Format("%.2f", 10.0 * std::log10(power));
+    text.Format("%.2f", ReadoutLevel(power));
     return text;
 }
 
@@ -33,13 +33,19 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
     const double f = X > 1 ? cur * 0.5 * view.m_dSampleFreq / (X - 1) : 0.0;
-    const double target = 10.0 * std::log10(RowValue(TargetRow(view, page), cur));
-    const double total = 10.0 * std::log10(RowValue(TotalRow(view, page), cur));
+    const double target = ReadoutLevel(RowValue(TargetRow(view, page), cur));
+    const double total = ReadoutLevel(RowValue(TotalRow(view, page), cur));
     CString text;
-    text.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
-                             : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
-                f, 60.0 * f, TargetName(view, page).GetString(), target, total);
-    return text;
+    if (view.ResultsOutOfDate())
+        text = page.english ? "Results are out of date: compute again\r\n" : "结果已过期, 请重新计算\r\n";
+    CString values;
+    values.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
+                               : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
+                  f, 60.0 * f, TargetName(view, page).GetString(), target, total);
+    CString averaging;
+    averaging.Format(page.english ? "\r\nFrames averaged: %d, line spacing: %.3f Hz" : "\r\n平均帧数: %d, 谱线间隔: %.3f Hz",
+                     view.m_nAverages, view.m_dLineSpacing);
+    return text + values + averaging;
 }
 
 } // namespace

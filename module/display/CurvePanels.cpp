@@ -45,7 +45,7 @@ CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 CString LevelReadoutText(double power, const CString& unit)
 {
     CString text;
-    text.Format("%.2fdB(%s)", 10.0 * std::log10(power), unit.GetString());
+    text.Format("%.2fdB(%s)", ReadoutLevel(power), unit.GetString());
     return text;
 }
 
@@ -73,16 +73,16 @@ void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const
     DrawFrequencyAxis(pDC, panel.left, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
 }
 
-void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORREF colour)
+void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORREF colour)
 {
     const double f = LineFrequency(view.m_nCursor, view.m_dSampleFreq, view.m_nLines);
     CString text;
     text.Format("N = %d", view.m_nCursor + 1);
-    WriteText(pDC, x, y, text, colour);
+    column.Write(0, text, colour);
     text.Format("f=%.3fHz", f);
-    WriteText(pDC, x, y + 15, text, colour);
+    column.Write(15, text, colour);
     text.Format("%.0fRPM", 60.0 * f);
-    WriteText(pDC, x, y + 30, text, colour);
+    column.Write(30, text, colour);
 }
 
 namespace {
@@ -109,7 +109,7 @@ CRect SourcePanelRect(const CRect& page)
 // The frame, one level curve per row of spectra (series pens), the level
 // range, the cursor line and the readout column's first two rows.
 void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
-                       int count, COLORREF textColour)
+                       int count, ReadoutColumn& column, COLORREF textColour)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
@@ -123,12 +123,11 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
     pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
     DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
-    const int x = panel.right + 10;
     CString text;
     text.Format("N = %d", cur + 1);
-    WriteText(pDC, x, panel.top + 20, text, textColour);
+    column.Write(20, text, textColour);
     text.Format("f = %.3f Hz", LineFrequency(cur, view.m_dSampleFreq, X));
-    WriteText(pDC, x, panel.top + 35, text, textColour);
+    column.Write(35, text, textColour);
 }
 
 } // namespace
@@ -149,10 +148,11 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const c
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), textColour);
-        writeRows(context, panel.right + 10, panel.top);
+        ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
+        DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), column, textColour);
+        writeRows(context, column);
         pDC->SetTextColor(view.m_crColor[kTextColour]);
-        DrawLogoIcon(pDC, panel.right + 40, panel.bottom - 40);
+        DrawLogoIconClearOf(pDC, panel.right + 40, panel.bottom - 40, column);
     }
     DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, product, context.english);
     pDC->SelectObject(previousFont);

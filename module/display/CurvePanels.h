@@ -30,7 +30,7 @@ CString LevelReadoutText(double power, const CString& unit);
 
 // The first rows of the readout column of the spectrum panel and the
 // vector graph's strip: line number, frequency and speed at the cursor.
-void WriteCursorLineHeader(CDC* pDC, const CTULOView& view, int x, int y, COLORREF colour);
+void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORREF colour);
 
 // Seven horizontal grid lines inside a panel from L to R, at eighths of
 // T .. areaBottom, in the current pen.
@@ -44,7 +44,7 @@ void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int c
 // readout column's line number and frequency, then the style's own rows,
 // written by writeRows from the column's x and the panel's top, the logo
 // and the printed footer.
-using SourceRowWriter = std::function<void(const PageContext& context, int x, int top)>;
+using SourceRowWriter = std::function<void(const PageContext& context, ReadoutColumn& column)>;
 void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const char* chineseTitle,
                     double* const* spectra, const ProductText& product, const SourceRowWriter& writeRows);
 

@@ -193,6 +193,86 @@ void RefreshCursorReadout(CTULOView& view)
         form->UpdateCursorReadout();
 }
 
+// ---- fitting texts into their room -------------------------------------------------
+
+namespace {
+
+// Byte offsets of the starts of the UTF-8 characters of a text.
+std::vector<int> CharacterStarts(const std::string& text)
+{
+    std::vector<int> starts;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    return starts;
+}
+
+constexpr const char* kEllipsis = "\u2026";
+constexpr int kSheetMargin = 30; // logical units kept free at the sheet's edges
+
+} // namespace
+
+CString ElideMiddle(const CDC* pDC, const CString& text, int maxWidth)
+{
+    if (pDC->GetTextExtent(text).cx <= maxWidth)
+        return text;
+    const std::string& s = text.str();
+    const std::vector<int> starts = CharacterStarts(s);
+    const int n = static_cast<int>(starts.size());
+    auto elided = [&](int kept) {
+        const int head = (kept + 1) / 2, tail = kept / 2;
+        const int tailStart = tail > 0 ? starts[n - tail] : static_cast<int>(s.size());
+        return CString(s.substr(0, head < n ? starts[head] : s.size()) + kEllipsis + s.substr(tailStart));
+    };
+    // The most characters kept that still fit; widths grow with the count.
+    int lo = 0, hi = n - 1;
+    if (pDC->GetTextExtent(elided(0)).cx > maxWidth)
+        return {};
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (pDC->GetTextExtent(elided(mid)).cx <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return elided(lo);
+}
+
+int TextLineHeight(const CDC* pDC) { return pDC->GetTextExtent(CString("Ag")).cy; }
+
+TextRoom PageTextRoom(const CDC* pDC, const CRect& page)
+{
+    if (!pDC->IsPrinting())
+        return {page.left, page.right};
+    CPoint corners[2] = {CPoint(0, 0), CPoint(pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES))};
+    pDC->DPtoLP(corners, 2);
+    return {corners[0].x + kSheetMargin, corners[1].x - kSheetMargin};
+}
+
+ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop)
+    : m_pDC(pDC), m_x(x), m_top(top), m_spread(std::max(1.0, (TextLineHeight(pDC) + 1) / 15.0)),
+      m_width(PageTextRoom(pDC, page).right - x), m_lineHeight(TextLineHeight(pDC)), m_axisRowTop(axisRowTop),
+      m_bottom(top)
+{
+}
+
+void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour)
+{
+    int y = m_top + static_cast<int>(offset * m_spread) + m_shift;
+    const int axisRowBottom = m_axisRowTop + m_lineHeight;
+    if (y + m_lineHeight > m_axisRowTop && y <= axisRowBottom) {
+        m_shift += axisRowBottom + 1 - y;
+        y = axisRowBottom + 1;
+    }
+    m_pDC->SetTextColor(colour);
+    m_pDC->TextOut(m_x, y, ElideMiddle(m_pDC, text, m_width));
+    m_bottom = std::max(m_bottom, y + m_lineHeight);
+}
+
+int ClearOfRowAbove(const CDC* pDC, int y, int rowTop) { return std::max(y, rowTop + TextLineHeight(pDC) + 1); }
+
+int ClearOfRowBelow(const CDC* pDC, int y, int rowTop) { return std::min(y, rowTop - TextLineHeight(pDC) - 1); }
+
 // ---- levels -------------------------------------------------------------------------
 
 double ComputeLevelFloor(double M)
@@ -203,6 +283,8 @@ double ComputeLevelFloor(double M)
     // ceil of -0.5 .. 0 is -0, which the range label would print as "-0dB".
     return lo == 0.0 ? 0.0 : lo;
 }
+
+double ReadoutLevel(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL; }
 
 CString FormatLevelRange(double lo)
 {
@@ -424,7 +506,9 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
             CSelectGuard select(*pDC, *pen);
             pDC->Rectangle(x0, LevelY(RowValue(row, cur), lo2, BB, K2), x1, BB);
         }
-        pDC->TextOut(x0, BB, label);
+        // A label ends short of the next slot's (the last one's slot ends
+        // within the page's margin).
+        pDC->TextOut(x0, BB, ElideMiddle(pDC, label, W - std::max(2, W / 20)));
     };
     slot(0, &pens.target, TargetRow(view, page), TargetLabel(view, page));
     slot(1, &pens.total, TotalRow(view, page), TotalLabel(page));
@@ -434,6 +518,12 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
 }
 
 void DrawLogoIcon(CDC* pDC, int x, int y) { pDC->DrawIcon(x, y, kLogoIconId); }
+
+void DrawLogoIconClearOf(CDC* pDC, int x, int y, const ReadoutColumn& column)
+{
+    if (column.Bottom() < y)
+        DrawLogoIcon(pDC, x, y);
+}
 
 CString FormatFooterDateLine(const std::tm& local, bool english)
 {
@@ -454,6 +544,10 @@ void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
+    if (yProduct > yDate)
+        yProduct = ClearOfRowAbove(pDC, yProduct, yDate);
+    else
+        yDate = ClearOfRowAbove(pDC, yDate, yProduct);
     pDC->TextOut(x, yDate, FormatFooterDateLine(local, english));
     pDC->TextOut(x, yProduct, CString(english ? product.english : product.chinese));
 }

@@ -116,6 +116,59 @@ CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
 // own panel for the cursor line (not for a report's pages).
 void RefreshCursorReadout(CTULOView& view);
 
+// ---- fitting texts into their room -------------------------------------------------
+
+// The text when it is at most maxWidth wide in the current font; otherwise
+// its middle replaced by an ellipsis, keeping as much of both ends as fits
+// ("Engine…left"), so names that differ at either end stay apart. Empty
+// when not even the ellipsis fits.
+CString ElideMiddle(const CDC* pDC, const CString& text, int maxWidth);
+
+// The height of a line of text in the current font, in logical units.
+int TextLineHeight(const CDC* pDC);
+
+// The horizontal room of a page's texts: the page itself on screen and in a
+// file; on paper the printable sheet less a margin, since the printed page
+// rectangle leaves a strip of the sheet free on each side.
+struct TextRoom {
+    int left = 0;
+    int right = 0;
+};
+TextRoom PageTextRoom(const CDC* pDC, const CRect& page);
+
+// A readout column: rows at offsets from its top that are laid out 15 units
+// apart for the screen font. On paper the font follows the window's height
+// and is mostly taller than that; the offsets are then spread by the
+// ratio, so no row overprints the next. Each row is elided to the room
+// right of the column. A row that would cross the text the axis writes at
+// axisRowTop ("(Hz)" at the panel's bottom right corner) goes below it, and
+// the rows after it follow.
+class ReadoutColumn {
+public:
+    ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int axisRowTop);
+    void Write(int offset, const CString& text, COLORREF colour);
+    // The bottom of the lowest row written so far (the top before any).
+    int Bottom() const { return m_bottom; }
+
+private:
+    CDC* m_pDC;
+    int m_x;
+    int m_top;
+    double m_spread;
+    int m_width;
+    int m_lineHeight;
+    int m_axisRowTop;
+    int m_shift = 0;
+    int m_bottom;
+};
+
+// The y of a text that should sit at y but must stay clear of a row of
+// text whose top is rowTop: y, or just below that row when the font is
+// too tall for the gap (on paper).
+int ClearOfRowAbove(const CDC* pDC, int y, int rowTop);
+// Likewise for a row of text below whose top is rowTop: y, or just above it.
+int ClearOfRowBelow(const CDC* pDC, int y, int rowTop);
+
 // ---- levels -------------------------------------------------------------------------
 
 // The lower end (dB) of an 80 dB range that shows values up to M:
@@ -125,6 +178,10 @@ void RefreshCursorReadout(CTULOView& view);
 constexpr double kLevelRangeDb = 80.0;
 constexpr double kZeroRangeFloorDb = -80.0;
 double ComputeLevelFloor(double M);
+// 10 log10 of a power for a readout; a power that is not positive (or not
+// a number) reads minus infinity, never nan.
+double ReadoutLevel(double power);
+
 // "%.0fdB to %.0fdB" of lo and lo + 80.
 CString FormatLevelRange(double lo);
 
@@ -195,6 +252,9 @@ CRect TopQuarterChartRect(const CRect& page);
 // draws nothing.
 constexpr UINT kLogoIconId = 996;
 void DrawLogoIcon(CDC* pDC, int x, int y);
+// The icon, unless a long readout column reaches down to it: the numbers
+// matter more than the logo.
+void DrawLogoIconClearOf(CDC* pDC, int x, int y, const ReadoutColumn& column);
 
 // The product line of the printed footer, per style.
 struct ProductText {
@@ -209,5 +269,6 @@ constexpr ProductText kProductSourceDivision{"KOVU  TPA(F)\u3000Source Excitatio
 // "Date: Y-m-d     Time: X" / "日期：Y-m-d      时间：X" of a local time.
 CString FormatFooterDateLine(const std::tm& local, bool english);
 // The date/time line at (x, yDate) and the product line at (x, yProduct),
-// in the current text colour. Only drawn when printing.
+// in the current text colour. Only drawn when printing. The lower line
+// moves down when the font is taller than the gap between them.
 void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english);

@@ -13,14 +13,14 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
     const int X = m_nLines;
     const int cur = m_nCursor;
     DrawSourcePage(*this, pDC, "Source Division!", "激励源分解!", m_ppEigenValue, kProductSourceDivision,
-                   [&](const PageContext&, int x, int top) {
+                   [&](const PageContext&, ReadoutColumn& column) {
                        // One row a component, 20 units apart, running on
                        // below the panel when there are many.
                        CString text;
                        for (int i = 0; i < SeriesCount(*this); ++i) {
                            const double power = ValueAtLine(m_ppEigenValue ? m_ppEigenValue[i] : nullptr, cur, X);
-                           text.Format("A%d = %.2fdB ", i + 1, 10.0 * std::log10(power));
-                           WriteText(pDC, x, top + 55 + 20 * i, text, SeriesColour(*this, i));
+                           text.Format("A%d = %.2fdB ", i + 1, ReadoutLevel(power));
+                           column.Write(55 + 20 * i, text, SeriesColour(*this, i));
                        }
                    });
 }

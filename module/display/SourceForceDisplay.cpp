@@ -12,19 +12,19 @@ void CTULOView::DrawSourceForce(CDC* pDC)
     const int X = m_nLines;
     const int cur = m_nCursor;
     DrawSourcePage(*this, pDC, "Force Spectrum!", "激励自谱!", m_ppForcePower, kProductSourceForce,
-                   [&](const PageContext& context, int x, int top) {
+                   [&](const PageContext& context, ReadoutColumn& column) {
                        // Two rows a path, 40 units apart; with many paths the
                        // column runs on below the panel.
                        CString text;
                        for (int j = 0; j < SeriesCount(*this); ++j) {
                            const COLORREF colour = SeriesColour(*this, j);
                            const double force = ValueAtLine(m_ppForcePower ? m_ppForcePower[j] : nullptr, cur, X);
-                           text.Format("F%d = %.2fdB(%s)", j + 1, 10.0 * std::log10(force),
+                           text.Format("F%d = %.2fdB(%s)", j + 1, ReadoutLevel(force),
                                        m_strPathUnit[j].GetString());
-                           WriteText(pDC, x, top + 55 + 40 * j, text, colour);
+                           column.Write(55 + 40 * j, text, colour);
                            text.Format(context.english ? "Position:%s" : "位置:%s",
                                        m_pApp->m_strExcitation[j].GetString());
-                           WriteText(pDC, x, top + 70 + 40 * j, text, colour);
+                           column.Write(70 + 40 * j, text, colour);
                        }
                    });
 }

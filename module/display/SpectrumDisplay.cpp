@@ -66,10 +66,10 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     CRect page;
     CFont* previousFont = SetUpPage(pDC, font, page, false);
     // A saved file holds the spectrum page at 800 units wide in the top left
-    // corner of the fixed page; the rest of the picture is left as it is.
+    // corner of the fixed page; the rest of the picture is page background.
+    FillPageBackground(pDC, page);
     if (m_nOutputMode == 2 && m_bFixedSize)
         page = CRect(0, 0, 800, DeviceCoord(800 * m_dPageRatio));
-    FillPageBackground(pDC, page);
 
     const PageContext context = ReadPageContext(*this);
     const SpectrumLayout layout(page);
@@ -118,7 +118,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         pDC->SetTextColor(textColour);
         pDC->TextOut(panel.left - 25, layout.magnitudeBottom, CString("180"));
         pDC->TextOut(panel.left - 10, panel.bottom / 2 + layout.magnitudeBottom / 2 - 15, CString("0"));
-        pDC->TextOut(panel.left - 30, panel.bottom - 15, CString("-180"));
+        // On paper a tall font would reach the frequency labels below.
+        pDC->TextOut(panel.left - 30, ClearOfRowBelow(pDC, panel.bottom - 15, panel.bottom + 1), CString("-180"));
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
@@ -126,36 +127,37 @@ void CTULOView::DrawSpectrum(CDC* pDC)
             DrawPhaseCurve(pDC, SeriesReRow(*this, context, j), SeriesImRow(*this, context, j), X, panel, layout);
         }
 
-        pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
+        // On paper a tall font would reach into the bar labels above.
+        pDC->TextOut(panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), FormatLevelRange(lo));
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.
-        const int x = panel.right + 10;
-        const int y = panel.top;
+        ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
         const CString& unit = m_strResponseUnit[context.r];
-        WriteCursorLineHeader(pDC, *this, x, y, textColour);
-        WriteText(pDC, x, y + 55, TargetReadoutLabel(*this, context), textColour);
-        WriteText(pDC, x, y + 75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
-                  m_crColor[kTargetColour]);
-        WriteText(pDC, x, y + 90, TotalLabel(context), m_crColor[kTotalColour]);
-        WriteText(pDC, x, y + 105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
-                  m_crColor[kTotalColour]);
+        WriteCursorLineHeader(column, *this, textColour);
+        column.Write(55, TargetReadoutLabel(*this, context), textColour);
+        column.Write(75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),
+                     m_crColor[kTargetColour]);
+        column.Write(90, TotalLabel(context), m_crColor[kTotalColour]);
+        column.Write(105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
+                     m_crColor[kTotalColour]);
         // A hidden path leaves its two rows empty.
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
             const COLORREF colour = SeriesColour(*this, j);
-            WriteText(pDC, x, y + 120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
-            WriteText(pDC, x, y + 135 + 35 * j,
-                      LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit), colour);
+            column.Write(120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
+            column.Write(135 + 35 * j, LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit),
+                         colour);
         }
         pDC->SetTextColor(m_crColor[kTextColour]);
 
         DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
                            layout.bars.bottom, 1);
-        DrawLogoIcon(pDC, layout.bars.right - 40, panel.bottom - 40);
+        DrawLogoIconClearOf(pDC, layout.bars.right - 40, panel.bottom - 40, column);
     }
-    DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+    // Below the panel: where the bar chart would have it, it lies inside.
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
                     context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);

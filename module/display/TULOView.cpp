@@ -126,10 +126,32 @@ void CTULOView::OnInversionQuality()
 void CTULOView::OnDraw(CDC* pDC)
 {
     std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
-    if (m_bComputed)
-        DrawDisplayStyle(pDC, ShownPage());
-    else
+    if (!m_bComputed) {
         DrawNotComputedPage(pDC);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (!pDC->IsPrinting() && !m_bFixedSize && PageTooSmall(client))
+        DrawTooSmallPage(pDC);
+    else
+        DrawDisplayStyle(pDC, ShownPage());
+}
+
+void CTULOView::DrawTooSmallPage(CDC* pDC)
+{
+    CFont font;
+    CRect page;
+    CFont* previous = SetUpPage(pDC, font, page);
+    pDC->SetTextColor(PageTextColour(*this, pDC));
+    // Two short lines, so that even a sliver of a view can show them.
+    const bool english = m_pApp->m_bEnglish != 0;
+    const int room = page.Width() - 8;
+    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, english ? "Window too small" : "窗口太小", room));
+    pDC->TextOut(page.left + 4, page.top + 4 + TextLineHeight(pDC),
+                 ElideMiddle(pDC, english ? "for the graph" : "无法显示图形", room));
+    pDC->SelectObject(previous);
+    RefreshCursorReadout(*this);
 }
 
 void CTULOView::DrawDisplayStyle(CDC* pDC, int style)

@@ -43,6 +43,9 @@ public:
     // The page shown before any computation: the background only, and the
     // not-computed message in the panel's readout.
     void DrawNotComputedPage(CDC* pDC);
+    // A window too small for any plot: the background and a short note; the
+    // panel's readout still follows the cursor.
+    void DrawTooSmallPage(CDC* pDC);
 
     // --- measurement data (data/) ---
     // A rows x cols array of zeros: every row page-aligned and followed by
@@ -63,6 +66,9 @@ public:
 
     // --- computation (data/ViewCompute.cpp) ---
     void ComputeTpa();
+    // Whether the panel's time range differs from the one the results shown
+    // were computed for.
+    bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
     // Whether a computation has left every array the output is made of.

@@ -43,7 +43,7 @@ void DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double 
 }
 
 void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
-                       const CRect& strip, COLORREF textColour)
+                       const CRect& strip, int barsBottom, COLORREF textColour)
 {
     const int X = view.m_nLines;
     pDC->SelectObject(&pens.frame);
@@ -67,25 +67,25 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
     pDC->SelectObject(&pens.total);
     DrawLevelCurve(pDC, TotalRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
     pDC->SetTextColor(textColour);
-    pDC->TextOut(strip.left, strip.top - 20, FormatLevelRange(lo));
+    // On paper a tall font would reach into the bar labels above.
+    pDC->TextOut(strip.left, ClearOfRowAbove(pDC, strip.top - 20, barsBottom), FormatLevelRange(lo));
     DrawCursorLine(pDC, pens, strip.left, strip.top, strip.right, strip.bottom, view.m_nCursor, X);
 }
 
-void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& context, const CRect& strip,
-                       COLORREF textColour)
+void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& context, const CRect& page,
+                       const CRect& strip, COLORREF textColour)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
-    const int x = strip.right + 10;
-    const int y = strip.top;
+    ReadoutColumn column(pDC, page, strip.right + 10, strip.top, strip.bottom + 1);
     const CString& unit = view.m_strResponseUnit[context.r];
     const COLORREF targetColour = view.m_crColor[kTargetColour];
     const COLORREF totalColour = view.m_crColor[kTotalColour];
-    WriteCursorLineHeader(pDC, view, x, y, textColour);
-    WriteText(pDC, x, y + 45, TargetReadoutLabel(view, context), targetColour);
-    WriteText(pDC, x, y + 60, LevelReadoutText(ValueAtLine(TargetRow(view, context), cur, X), unit), targetColour);
-    WriteText(pDC, x, y + 75, TotalLabel(context), totalColour);
-    WriteText(pDC, x, y + 90, LevelReadoutText(ValueAtLine(TotalRow(view, context), cur, X), unit), totalColour);
+    WriteCursorLineHeader(column, view, textColour);
+    column.Write(45, TargetReadoutLabel(view, context), targetColour);
+    column.Write(60, LevelReadoutText(ValueAtLine(TargetRow(view, context), cur, X), unit), targetColour);
+    column.Write(75, TotalLabel(context), totalColour);
+    column.Write(90, LevelReadoutText(ValueAtLine(TotalRow(view, context), cur, X), unit), totalColour);
     pDC->SetTextColor(view.m_crColor[kTextColour]);
 }
 
@@ -182,14 +182,16 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
-        DrawSpectrumStrip(pDC, *this, context, pens, layout.strip, textColour);
-        WriteStripReadout(pDC, *this, context, layout.strip, textColour);
+        DrawSpectrumStrip(pDC, *this, context, pens, layout.strip, layout.bars.bottom, textColour);
+        WriteStripReadout(pDC, *this, context, page, layout.strip, textColour);
         DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
                            layout.bars.bottom, 0);
         DrawLogoIcon(pDC, layout.bars.right - 40, page.bottom - 60);
         DrawPhasorDiagram(pDC, *this, context, pens, layout.phasorRegion);
     }
-    DrawPrintFooter(pDC, layout.bars.left + 4, layout.bars.bottom + 40, layout.bars.bottom + 70, kProductTpa,
+    // Below the phasor region: where the bar chart would have it, it lies
+    // over the strip.
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
                     context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);

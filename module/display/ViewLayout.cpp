@@ -46,6 +46,8 @@ PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, c
     return s;
 }
 
+bool PageTooSmall(const CRect& page) { return page.Width() < kMinPageWidth || page.Height() < kMinPageHeight; }
+
 int PlotLeftMargin(int displayStyle)
 {
     switch (displayStyle) {

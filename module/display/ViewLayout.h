@@ -33,6 +33,11 @@ PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, c
 // What the view shows in place of display styles 0 to 4 when its
 // inversion-quality command is on.
 constexpr int kInversionQualityPage = 5;
+// Below this size a window page has no room for the plots (their margins
+// would cross and the panels turn inside out), so the view shows a note.
+constexpr int kMinPageWidth = 300;
+constexpr int kMinPageHeight = 260;
+bool PageTooSmall(const CRect& page);
 
 // Left margin of the plot area of a display style, in pixels (0 for a style
 // that has none).

@@ -138,8 +138,11 @@ ResDialog ControlPanelDialog()
                 {IDC_TIME_END, Kind::Edit, kTimeEdit, 66, 139, 31, 15, ""},
                 {IDC_TIME_TO, Kind::Static, SS_CENTER | WS_GROUP, 44, 142, 18, 12, "到"},
                 {IDC_MAIN_COMPONENT, Kind::CheckBox, WS_TABSTOP, 18, 253, 58, 18, "主分量分析"},
-                {IDC_PATH_LIST, Kind::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 110, 50, 156, 216, ""},
-                {IDC_READOUT, Kind::Static, WS_BORDER | SS_SUNKEN | WS_GROUP, 110, 7, 156, 39, " "},
+                // The readout holds six lines (the out-of-date note, four
+                // values, the averaging); the list starts below it and keeps
+                // its bottom edge.
+                {IDC_PATH_LIST, Kind::ListView, LVS_REPORT | WS_BORDER | WS_TABSTOP, 110, 65, 156, 201, ""},
+                {IDC_READOUT, Kind::Static, WS_BORDER | SS_SUNKEN | WS_GROUP, 110, 7, 156, 54, " "},
             }};
 }
 

@@ -254,6 +254,14 @@ void CTULOFORM::OnKillfocusStartTime()
     GetDlgItemText(IDC_TIME_END, end);
     if (const auto corrected = CorrectStartTime(start.str(), end.str()))
         SetDlgItemText(IDC_TIME_START, corrected->c_str());
+    RefreshForTimeRange();
+}
+
+// The readout says when the results shown no longer match the time range.
+void CTULOFORM::RefreshForTimeRange()
+{
+    if (CTULOView* view = GetOwnView())
+        view->Invalidate(FALSE);
 }
 
 // Before a wave is loaded there is no record length; see CorrectEndTime.
@@ -266,6 +274,7 @@ void CTULOFORM::OnKillfocusEndTime()
     GetDlgItemText(IDC_TIME_END, end);
     if (const auto corrected = CorrectEndTime(start.str(), end.str(), recordLength))
         SetDlgItemText(IDC_TIME_END, corrected->c_str());
+    RefreshForTimeRange();
 }
 
 void CTULOFORM::OnCopyBitmap()

@@ -53,6 +53,7 @@ private:
     CTULOView* TakeOwnView();
     // Gives the keyboard to the view pane.
     void ActivateView();
+    void RefreshForTimeRange();
 
     DECLARE_MESSAGE_MAP()
 };

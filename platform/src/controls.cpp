@@ -4,10 +4,14 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTreeWidget>
 
@@ -55,6 +59,10 @@ bool StaticTextWidget::event(QEvent* e)
     return QFrame::event(e);
 }
 
+// Lines follow each other at the height of the control's own font (and a
+// pixel), close to how GDI lays them out: a line with Chinese glyphs from a
+// fallback font with a taller line does not push the next one down (and
+// out of the box).
 void StaticTextWidget::paintEvent(QPaintEvent* e)
 {
     QFrame::paintEvent(e);
@@ -63,7 +71,78 @@ void StaticTextWidget::paintEvent(QPaintEvent* e)
     option.setWrapMode(QTextOption::WordWrap);
     option.setTabStopDistance(8.0 * fontMetrics().averageCharWidth());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRectF(contentsRect()), displayText(text()), option);
+    p.setClipRect(contentsRect());
+    const QRectF area(contentsRect());
+    const QFontMetricsF metrics(font());
+    qreal top = area.top();
+    for (const QString& paragraph : displayText(text()).split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            // The baseline where the own font puts it.
+            line.setPosition(QPointF(0, top + metrics.ascent() - line.ascent()));
+            top += metrics.height() + 1;
+        }
+        layout.endLayout();
+        layout.draw(&p, QPointF(area.left(), 0));
+    }
+}
+
+// ---- fitting texts ----------------------------------------------------------
+
+void ElidingComboBox::showPopup()
+{
+    int widest = width();
+    const QFontMetrics metrics(view()->font());
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)) + 4 * metrics.averageCharWidth());
+    view()->setMinimumWidth(widest);
+    QComboBox::showPopup();
+}
+
+void ElidingComboBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, field.width());
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void SetButtonRoom(QAbstractButton* button, int room)
+{
+    button->setProperty("afxtemplatewidth", button->width());
+    button->setProperty("afxroom", room);
+    SetFittedButtonText(button, button->text());
+}
+
+void SetFittedButtonText(QAbstractButton* button, const QString& text)
+{
+    button->setText(text);
+    if (!button->property("afxroom").isValid())
+        return; // a button without room of its own (a push button) keeps its size
+    button->setProperty("afxfulltext", text);
+    const int templateWidth = button->property("afxtemplatewidth").toInt();
+    const int room = std::max(templateWidth, button->property("afxroom").toInt());
+    const int needed = button->sizeHint().width();
+    button->resize(std::clamp(needed, templateWidth, room), button->height());
+    if (needed <= room) {
+        button->setToolTip(QString());
+        return;
+    }
+    const int textRoom = room - (needed - button->fontMetrics().horizontalAdvance(text));
+    button->setText(button->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(0, textRoom)));
+    button->setToolTip(text);
+}
+
+QString FittedButtonText(const QAbstractButton* button)
+{
+    const QVariant full = button->property("afxfulltext");
+    return full.isValid() ? full.toString() : button->text();
 }
 
 // ---- buttons ----------------------------------------------------------------

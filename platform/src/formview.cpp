@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -173,7 +174,7 @@ void CFormView::BuildControls(const ResDialog& dlg)
             break;
         }
         case ResControlKind::ComboBox: {
-            auto* c = new QComboBox(m_pCanvas);
+            auto* c = new ElidingComboBox(m_pCanvas);
             // The template height is that of the dropped list; the box itself
             // is one line high.
             const int lineHeight = c->sizeHint().height();
@@ -201,6 +202,8 @@ void CFormView::BuildControls(const ResDialog& dlg)
             t->setHeaderLabels({QString()});
             t->header()->setStretchLastSection(false);
             t->setProperty("afxcolumns", 0);
+            // Names that differ only at their end stay apart in a narrow column.
+            t->setTextElideMode(Qt::ElideMiddle);
             w = t;
             wrapper = std::make_unique<CListCtrl>();
             break;
@@ -216,6 +219,27 @@ void CFormView::BuildControls(const ResDialog& dlg)
         m_children.push_back(wrapper.get());
         m_items.push_back({wrapper.get(), &item});
         m_ownedControls.push_back(std::move(wrapper));
+    }
+    GiveButtonsRoom();
+}
+
+// A radio button or check box may widen to the inside of the group box it
+// sits in (or to the dialog's edge) when its text needs more than its
+// template width.
+void CFormView::GiveButtonsRoom()
+{
+    for (const Item& item : m_items) {
+        auto* button = qobject_cast<QAbstractButton*>(item.wnd->GetQWidget());
+        if (!button || qobject_cast<QPushButton*>(button))
+            continue;
+        const QRect own = button->geometry();
+        int right = m_pCanvas->width();
+        for (const Item& other : m_items) {
+            auto* group = qobject_cast<QGroupBox*>(other.wnd->GetQWidget());
+            if (group && group->geometry().contains(own))
+                right = std::min(right, group->geometry().right() - group->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, group) / 2);
+        }
+        SetButtonRoom(button, right - own.left());
     }
 }
 

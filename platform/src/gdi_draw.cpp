@@ -330,17 +330,6 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int byteCount)
     DcImpl& d = *m_impl;
     byteCount = std::max(0, byteCount);
     const RealizedFont& font = d.realizedFont();
-    if (d.recording) {
-        DcRecord& r = d.record("TextOut", {CPoint(x, y)});
-        r.text.assign(text, byteCount);
-        r.fontFace = d.fontData().lf.lfFaceName;
-        r.fontHeight = d.fontData().lf.lfHeight;
-        r.fontEmPixels = font.em;
-        r.fontCellPixels = font.ascent + font.descent;
-    }
-    QPainter* p = d.activePainter();
-    if (!p)
-        return TRUE;
     const QString s = QString::fromUtf8(text, byteCount);
     const CPoint at = d.toDeviceClamped({x, y});
     const int width = static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(s)));
@@ -355,6 +344,19 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int byteCount)
         baseline = at.y;
     else if (d.textAlign & TA_BOTTOM)
         baseline = at.y - font.descent;
+    if (d.recording) {
+        DcRecord& r = d.record("TextOut", {CPoint(x, y)});
+        r.text.assign(text, byteCount);
+        r.fontFace = d.fontData().lf.lfFaceName;
+        r.fontHeight = d.fontData().lf.lfHeight;
+        r.fontEmPixels = font.em;
+        r.fontCellPixels = font.ascent + font.descent;
+        r.textExtent = GetTextExtent(text, byteCount);
+        r.textDeviceRect = CRect(left, baseline - font.ascent, left + width, baseline + font.descent);
+    }
+    QPainter* p = d.activePainter();
+    if (!p)
+        return TRUE;
 
     if (d.bkMode == OPAQUE)
         p->fillRect(QRect(left, baseline - font.ascent, width, font.ascent + font.descent), toQColor(d.bkColor));

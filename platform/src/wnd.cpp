@@ -1,6 +1,7 @@
 #include "afx/wnd.h"
 
 #include "afx/doc.h"
+#include "controls.h"
 #include "wndwidget.h"
 
 #include <QAbstractButton>
@@ -282,7 +283,7 @@ void CWnd::SetWindowText(const char* text)
     if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
         e->setText(t);
     else if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
-        b->setText(t);
+        SetFittedButtonText(b, t);
     else if (auto* g = qobject_cast<QGroupBox*>(m_pWidget))
         g->setTitle(t);
     else if (m_pWidget->property("afxtext").isValid())
@@ -299,7 +300,7 @@ CString CWnd::GetWindowText() const
     if (auto* e = qobject_cast<QLineEdit*>(m_pWidget))
         t = e->text();
     else if (auto* b = qobject_cast<QAbstractButton*>(m_pWidget))
-        t = b->text();
+        t = FittedButtonText(b);
     else if (auto* g = qobject_cast<QGroupBox*>(m_pWidget))
         t = g->title();
     else if (m_pWidget->property("afxtext").isValid())

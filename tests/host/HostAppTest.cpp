@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -154,21 +156,41 @@ protected:
     CMainFrame* m_frame = nullptr;
 };
 
+// The note says what was loaded, or that the data folder has no response
+// wave (the module lists responses only from number 1 on).
 TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
 {
-    for (bool english : {true, false}) {
-        Start(english);
-        m_app->m_strTestName = "Car01";
-        m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
-        EXPECT_NE(StatusText().find(english ? "document loaded: Car01" : "文档已载入: Car01"), std::string::npos)
-            << StatusText();
-        m_app->m_strResponseProbe = "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
-        m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
-        EXPECT_NE(StatusText().find("; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
-                  std::string::npos)
-            << StatusText();
-        Stop();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kovu-loaded-note";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (bool withWave : {true, false}) {
+        if (withWave)
+            std::ofstream(folder / "Car011#R1.sts") << "x";
+        else
+            std::filesystem::remove(folder / "Car011#R1.sts");
+        for (bool english : {true, false}) {
+            Start(english);
+            m_app->m_strDataPath = folder.string();
+            m_app->m_strTestName = "Car01";
+            m_app->m_strTestNo = "1";
+            m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
+            std::string expected = english ? "document loaded: Car01" : "文档已载入: Car01";
+            if (!withWave)
+                expected = english ? "No response wave was found in the data folder " + folder.string()
+                                   : "数据文件夹 " + folder.string() + " 中没有找到响应波形";
+            EXPECT_NE(StatusText().find(expected), std::string::npos) << StatusText();
+            // What the panel's probe found follows the note.
+            m_app->m_strResponseProbe =
+                "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
+            m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
+            EXPECT_NE(StatusText().find(expected), std::string::npos) << StatusText();
+            EXPECT_NE(StatusText().find("; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
+                      std::string::npos)
+                << StatusText();
+            Stop();
+        }
     }
+    std::filesystem::remove_all(folder);
 }
 
 // A project of the other language switches the host: the buttons are made

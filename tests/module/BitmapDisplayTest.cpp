@@ -235,7 +235,8 @@ TEST_F(BitmapDisplayTest, ReadoutAndListAtCursorZero)
     FillTotal(0, 0.0);
     Draw();
     EXPECT_EQ(ControlText(m_form, IDC_READOUT),
-              "f=0.00Hz\r\nRotational speed=0.00 RPM\r\nTarget: Seat 1\t\t 0.00db\r\nTotal Sum:\t\t -infdB");
+              "f=0.00Hz\r\nRotational speed=0.00 RPM\r\nTarget: Seat 1\t\t 0.00db\r\nTotal Sum:\t\t -infdB"
+              "\r\nFrames averaged: 1, line spacing: 64.000 Hz");
     const CListCtrl& list = m_form->m_listPath;
     EXPECT_EQ(list.GetItemText(0, 0), "Mount 1");
     EXPECT_EQ(list.GetItemText(0, 1), "-40.00");
@@ -252,7 +253,8 @@ TEST_F(BitmapDisplayTest, ReadoutAndListAtCursorZero)
     m_view->m_ppEigenValue[1][0] = 10.0;
     Draw();
     EXPECT_EQ(ControlText(m_form, IDC_READOUT),
-              "f=0.00Hz\r\n转速=0.00 RPM\r\n目标:Seat 1\t 0.00db\r\n合成:\t\t -infdB");
+              "f=0.00Hz\r\n转速=0.00 RPM\r\n目标:Seat 1\t 0.00db\r\n合成:\t\t -infdB"
+              "\r\n平均帧数: 1, 谱线间隔: 64.000 Hz");
     EXPECT_EQ(list.GetItemText(1, 0), "分量 2");
     EXPECT_EQ(list.GetItemText(1, 3), "10.00");
     SetEnglish(true);
@@ -299,9 +301,16 @@ TEST_F(BitmapDisplayTest, PrintedPensAreBlackBarsAndTextsKeepTheirColours)
     const int pageBottom = static_cast<int>(1720 * m_view->m_dPageRatio);
     ASSERT_NE(FindText(Records(), "KOVU  TPA(F)"), nullptr);
     EXPECT_EQ(FindText(Records(), "KOVU  TPA(F)")->points[0], CPoint(124, pageBottom + 25));
+    // The date line 25 units below it, or lower when the font is taller
+    // than that, so the two lines never overprint.
+    const DcRecord* product = FindText(Records(), "KOVU  TPA(F)");
+    const int lineHeight = product->textExtent.cy;
     bool dateLine = false;
     for (const std::string& t : TextsOf(Records()))
-        dateLine |= t.rfind("Date: ", 0) == 0 && FindText(Records(), t)->points[0] == CPoint(124, pageBottom + 50) && t.find("     Time: ") != std::string::npos;
+        if (t.rfind("Date: ", 0) == 0 && t.find("     Time: ") != std::string::npos) {
+            const CPoint at = FindText(Records(), t)->points[0];
+            dateLine = at.x == 124 && at.y >= pageBottom + 50 && at.y >= pageBottom + 25 + lineHeight;
+        }
     EXPECT_TRUE(dateLine);
 }
 

@@ -7,12 +7,15 @@
 #include "afx/folderdialog.h"
 #include "compute/TpaEngine.h"
 #include "resources/resource.h"
+#include "shell/TULOFORM.h"
 
 #include <Eigen/Dense>
 
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -409,7 +412,7 @@ TEST_F(ComputeTpaTest, HeldOutResponsesOfANoiseFreeProjectArePredictedAndMarked)
 
 TEST_F(ComputeTpaTest, ExactInversionWithTooFewResponsesIsRefusedWithTheCounts)
 {
-    MakeProject(3, 4, 2);
+    MakeProject(3, 4, 3);
     m_pApp->m_bValidationResponse[0] = m_pApp->m_bValidationResponse[2] = 1;
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
@@ -520,6 +523,102 @@ TEST_F(ComputeTpaTest, InversionQualityPageIsShownByItsCommandAndSavedAsAPng)
     // A style button brings the display style back.
     Notify(opened.form, IDC_STYLE_SPECTRUM, BN_CLICKED);
     EXPECT_EQ(v.m_bInversionQualityPage, 0);
+}
+
+// With fewer frames than paths the cross-spectral matrix of the forces has
+// rank A at most: the components beyond it carry nothing. They read -inf in
+// every readout (never nan), and each computation warns once.
+TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWarning)
+{
+    const int P = 6, R = 2, A = 4;
+    MakeProject(P, R, A);
+    m_messages.clear();
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_NE(opened.view, nullptr);
+    CTULOView& v = *opened.view;
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        m_pApp->m_bEnglish = english ? 1 : 0;
+        m_messages.clear();
+        Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+        ASSERT_EQ(v.m_bComputed, 1);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].find(english ? "Only 4 frames were averaged for 6 paths" : "平均帧数 4 少于路径数 6"),
+                  std::string::npos)
+            << m_messages[0];
+        for (int l = 0; l < v.m_nLines; ++l)
+            for (int j = 0; j < P; ++j) {
+                ASSERT_GE(v.m_ppEigenValue[j][l], 0.0) << j << " " << l;
+                if (j < A)
+                    continue;
+                ASSERT_EQ(v.m_ppEigenValue[j][l], 0.0) << j << " " << l;
+                for (int r = 0; r < R; ++r)
+                    ASSERT_EQ(v.m_pppCompContribPower[j][r][l], 0.0) << j << " " << r << " " << l;
+            }
+
+        opened.form->m_bMainComponent = 1;
+        for (const int cursor : {1, v.m_nLines / 3, v.m_nLines - 2}) {
+            v.m_nCursor = cursor;
+            opened.form->UpdateCursorReadout();
+            for (int j = 0; j < P; ++j)
+                for (int column = 1; column <= 3; ++column) {
+                    const std::string cell = opened.form->m_listPath.GetItemText(j, column).str();
+                    EXPECT_EQ(cell.find("nan"), std::string::npos) << j << " " << column;
+                    if (j >= A && column != 2)
+                        EXPECT_EQ(cell, "-inf") << j << " " << column;
+                }
+        }
+        opened.form->m_bMainComponent = 0;
+    }
+}
+
+// After the time range changes the readout says the results shown are out
+// of date until Compute runs again; it also shows the frames averaged and
+// the line spacing.
+TEST_F(ComputeTpaTest, ReadoutMarksResultsOutOfDateUntilComputeRuns)
+{
+    MakeProject(2, 2, 3);
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    CTULOFORM& form = *opened.form;
+    const CTULOView& v = *opened.view;
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
+        m_pApp->m_bEnglish = english ? 1 : 0;
+        const std::string stale = english ? "Results are out of date: compute again\r\n" : "结果已过期, 请重新计算\r\n";
+        auto readout = [&] {
+            form.UpdateCursorReadout();
+            return ControlText(&form, IDC_READOUT).str();
+        };
+        auto startsStale = [&] { return readout().rfind(stale, 0) == 0; };
+        // 3 frames of M = 2 (L - 1) samples; the line spacing is fs / M.
+        const double spacing = v.m_dSampleFreq / (2.0 * (v.m_nLines - 1));
+        char averaging[128];
+        std::snprintf(averaging, sizeof averaging,
+                      english ? "\r\nFrames averaged: 3, line spacing: %.3f Hz" : "\r\n平均帧数: 3, 谱线间隔: %.3f Hz",
+                      spacing);
+        const std::string fresh = readout();
+        EXPECT_FALSE(startsStale()) << fresh;
+        ASSERT_GE(fresh.size(), std::strlen(averaging));
+        EXPECT_EQ(fresh.substr(fresh.size() - std::strlen(averaging)), averaging);
+
+        CString start, end;
+        form.GetDlgItemText(IDC_TIME_START, start);
+        form.GetDlgItemText(IDC_TIME_END, end);
+        // The same number written another way changes nothing.
+        form.SetDlgItemText(IDC_TIME_END, (end + "0").GetString());
+        Notify(&form, IDC_TIME_END, EN_KILLFOCUS);
+        EXPECT_FALSE(startsStale());
+
+        form.SetDlgItemText(IDC_TIME_START, "0.01");
+        Notify(&form, IDC_TIME_START, EN_KILLFOCUS);
+        EXPECT_TRUE(startsStale());
+        EXPECT_EQ(readout().substr(stale.size()), fresh); // the old values stay below the note
+        Notify(&form, IDC_COMPUTE, BN_CLICKED);
+        EXPECT_FALSE(startsStale());
+        form.SetDlgItemText(IDC_TIME_START, start.GetString());
+        Notify(&form, IDC_COMPUTE, BN_CLICKED);
+    }
 }
 
 } // namespace

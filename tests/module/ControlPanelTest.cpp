@@ -5,8 +5,16 @@
 #include "resources/resource.h"
 #include "shell/Globals.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
 #include <QObject>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <fstream>
@@ -186,6 +194,65 @@ TEST_P(LanguageTest, PathListHasFourEqualColumnsAndARowPerPath)
     ASSERT_EQ(list.GetItemCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(list.GetItemText(i, 0), m_pApp->m_strExcitation[i]);
+}
+
+// Texts fit their controls with the demo's names: the readout holds its
+// six lines above the list, list cells and the combo elide in the middle so
+// names stay apart, and a radio text too long for its group box is elided
+// with the full text as its tool tip (the window text stays whole).
+TEST_P(LanguageTest, PanelTextsFitTheirControls)
+{
+    m_pApp->m_bEnglish = GetParam();
+    m_pApp->m_nPathCount = 6;
+    const char* names[] = {"Engine mount left",     "Engine mount right",     "Engine mount rear",
+                           "Front suspension left", "Front suspension right", "Rear suspension left"};
+    for (int j = 0; j < 6; ++j)
+        m_pApp->m_strExcitation[j] = names[j];
+    m_pApp->m_strMeasPoint[1] = "Driver ear";
+    CreateResponseFiles({1});
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+
+    QWidget* readout = opened.form->GetDlgItem(IDC_READOUT)->GetQWidget();
+    auto* frame = qobject_cast<QFrame*>(readout);
+    ASSERT_NE(frame, nullptr);
+    const QFontMetrics metrics(readout->font());
+    EXPECT_GE(frame->contentsRect().height(), 5 * (metrics.height() + 1) + metrics.height());
+    auto* list = qobject_cast<QTreeWidget*>(opened.form->m_listPath.GetQWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->geometry().top(), readout->geometry().bottom());
+
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    std::set<std::string> shown;
+    const int cell = list->columnWidth(0) - 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+    for (int j = 0; j < 6; ++j)
+        shown.insert(list->fontMetrics().elidedText(names[j], Qt::ElideMiddle, cell).toStdString());
+    EXPECT_EQ(shown.size(), 6u);
+
+    auto* combo = qobject_cast<QComboBox*>(opened.form->m_comboResponse.GetQWidget());
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    EXPECT_GE(combo->view()->width(), combo->fontMetrics().horizontalAdvance(combo->itemText(0)));
+    combo->hidePopup();
+
+    auto* radio = qobject_cast<QAbstractButton*>(opened.form->GetDlgItem(IDC_STYLE_DECOMPOSITION)->GetQWidget());
+    auto* group = qobject_cast<QGroupBox*>(opened.form->GetDlgItem(IDC_STYLE_GROUP)->GetQWidget());
+    ASSERT_NE(radio, nullptr);
+    ASSERT_NE(group, nullptr);
+    const std::string full = GetParam() ? "Source Decomposition" : "激励源分解";
+    EXPECT_EQ(ControlText(opened.form, IDC_STYLE_DECOMPOSITION).str(), full);
+    EXPECT_LE(radio->geometry().right(), group->geometry().right());
+    if (radio->text().toStdString() != full) {
+        EXPECT_EQ(radio->toolTip().toStdString(), full);
+        EXPECT_NE(radio->text().indexOf(QChar(0x2026)), -1);
+    }
+    EXPECT_LE(radio->sizeHint().width(), radio->width()); // nothing cut at the right
+
+    // A push button keeps its template size whatever its text.
+    QWidget* compute = opened.form->GetDlgItem(IDC_COMPUTE)->GetQWidget();
+    const CRect px = AfxDialogUnitsToPixels(CRect(33, 62, 33 + 42, 62 + 14), opened.form->GetDialogBaseUnits());
+    EXPECT_EQ(compute->width(), px.Width());
+    EXPECT_EQ(ControlText(opened.form, IDC_COMPUTE).str(), GetParam() ? "Compute" : "计算");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::Values(0, 1),

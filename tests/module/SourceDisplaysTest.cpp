@@ -77,7 +77,12 @@ TEST_F(SourceDisplaysTest, ForceRowsRunOnBelowThePanelWithManyPaths)
     const CRect panel = SourcePanel(ScreenPage());
     const DcRecord* last = FindText(Records(), "Position:Mount 30");
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->points[0].y, panel.top + 70 + 40 * 29);
+    // 40 units a path; the rows that would cross "(Hz)" below the panel's
+    // corner step below it, and the rest follow.
+    const int lineHeight = last->textExtent.cy;
+    EXPECT_GE(last->points[0].y, panel.top + 70 + 40 * 29);
+    EXPECT_LE(last->points[0].y, panel.top + 70 + 40 * 29 + 2 * lineHeight + 2);
+    EXPECT_EQ(FindText(Records(), "Position:Mount 29")->points[0].y, last->points[0].y - 40);
     EXPECT_GT(last->points[0].y, panel.bottom);
 }
 

@@ -175,7 +175,11 @@ TEST_F(SpectrumDisplayTest, PrintingDrawsBlackLinesAndKeepsTheReadoutColours)
     EXPECT_EQ(FindText(Records(), "Path: Mount 2")->textColor, m_pApp->m_crGraph[6]);
     const DcRecord* product = FindText(Records(), "KOVU  TPA(F)");
     ASSERT_NE(product, nullptr);
-    EXPECT_EQ(product->points[0], CPoint(120 + 20 + 4, box.BB + 70));
+    // The footer goes below the panel, not over its top where the bar
+    // chart's position would put it; the product line under the date line.
+    const CRect page = PrintedPage();
+    EXPECT_EQ(product->points[0].x, 120 + 20 + 4);
+    EXPECT_GE(product->points[0].y, page.bottom + 50);
     EXPECT_EQ(CallsOf(Records(), "Rectangle").at(0)->brushColor, kWhite); // the panel
 }
 
@@ -191,10 +195,11 @@ TEST_F(SpectrumDisplayTest, SavedFileHoldsAnEightHundredByFiveHundredPage)
     const COLORREF page = m_pApp->m_crGraph[0];
     EXPECT_EQ(Pixel(5, 495), page);
     EXPECT_EQ(Pixel(799, 5), page);
-    // Right of and below the 800 x 500 page nothing is painted.
-    EXPECT_NE(Pixel(801, 5), page);
-    EXPECT_NE(Pixel(5, 501), page);
-    EXPECT_NE(Pixel(1279, 799), page);
+    // Right of and below the 800 x 500 page the picture is page background
+    // too, not whatever the bitmap held.
+    EXPECT_EQ(Pixel(801, 5), page);
+    EXPECT_EQ(Pixel(5, 501), page);
+    EXPECT_EQ(Pixel(1279, 799), page);
 }
 
 } // namespace

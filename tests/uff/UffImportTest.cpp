@@ -473,6 +473,64 @@ TEST(UffImport, MessagesInChinese)
     EXPECT_NE(f.result.error.find("没有时间响应"), std::string::npos) << f.result.error;
 }
 
+// Big-endian 58b numbers cannot be copied as they are: they are decoded.
+TEST(UffImport, BigEndianBinaryRecords)
+{
+    TempDir dir("big_endian");
+    const auto record7 = [](int type, int points, double step) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%10d%10d%10d%13.5E%13.5E%13.5E", type, points, 1, 0.0, step, 0.0);
+        return std::string(line);
+    };
+    const uff::Record58 frf = Frf(12, 3, 5, -2, 513, 2.0);
+    for (const int type : {2, 4}) {
+        SCOPED_TRACE("ordinate type " + std::to_string(type));
+        const std::vector<double> wave = Time(12, 3, 1024, kStep, "NONE", type).values;
+        const std::string raw = type == 2 ? RawBytes<float>(wave, true) : RawBytes<double>(wave, true);
+        UffImportOptions options;
+        options.files = {dir.Write("in.uff", BinaryBlock(2, HeaderLines(kTimeDof, record7(type, 1024, kStep)), raw)
+                                                 + BinaryBlock(2, HeaderLines(kFrfDof, record7(6, 513, 2.0)),
+                                                               RawBytes<double>(frf.values, true)))};
+        options.outDir = dir.Sub("project");
+        const UffImportResult result = ImportUffProject(options);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(ReadSamples(dir.Sub("project/data/Uff1#R1.sts"), type == 2 ? 4 : 5), wave);
+        const FrfFile read = ReadFrfFile(dir.Sub("project/data/Uff1#1_1.frf"));
+        ASSERT_EQ(read.lines.size(), 513u);
+        for (std::size_t k = 0; k < 513; ++k)
+            EXPECT_EQ(read.lines[k], std::complex<double>(frf.values[2 * k], frf.values[2 * k + 1]));
+    }
+}
+
+// Importing again into a project folder replaces its data files whole (the
+// same bytes as into a new folder), and a link planted among them is replaced,
+// not written through.
+TEST(UffImport, ImportingAgainReplacesTheDataFiles)
+{
+    TempDir dir("again");
+    TempDir fresh("again_fresh");
+    const Outcome first = Import(dir, {{Time(1, 1, 4096, kStep), Time(2, 1, 4096, kStep), Frf(1, 1, 3, 1, 1025, 1.0),
+                                        Frf(2, 1, 3, 1, 1025, 1.0)}});
+    ASSERT_TRUE(first.result.ok) << first.result.error;
+    const std::string outside = dir.Write("outside.txt", "keep");
+    fs::remove(first.dataDir + "/Uff1#1_1.frf");
+    fs::create_symlink(outside, first.dataDir + "/Uff1#1_1.frf");
+    std::vector<uff::Record58> second = {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)};
+    second[0].values[7] = 0.125;
+    const Outcome again = Import(dir, {second});
+    const Outcome expected = Import(fresh, {second});
+    ASSERT_TRUE(again.result.ok) << again.result.error;
+    ASSERT_TRUE(expected.result.ok) << expected.result.error;
+    for (const auto& entry : fs::directory_iterator(expected.dataDir)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs::is_symlink(again.dataDir + "/" + name));
+        EXPECT_EQ(ReadBytes(again.dataDir + "/" + name), ReadBytes(entry.path().string()));
+    }
+    EXPECT_EQ(ReadBytes(dir.Sub("project/project.json")), ReadBytes(fresh.Sub("project/project.json")));
+    EXPECT_EQ(ReadBytes(outside), "keep");
+}
+
 TEST(UffImport, WritesOnlyInsideItsFolderAndLeavesTheInputAlone)
 {
     TempDir dir("inside");

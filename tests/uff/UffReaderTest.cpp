@@ -152,6 +152,75 @@ TEST(UffReader, BinaryOrdinateTypesAndByteOrders)
     }
 }
 
+// Numbers left in the file: where they lie, and read back later as the reader
+// would have decoded them; text and unevenly spaced records are decoded anyway.
+TEST(UffReader, DataLeftInTheFileReadsBackTheSameNumbers)
+{
+    const std::vector<double> real = {1.0, -0.25, 3.5, 0.375};
+    const std::vector<double> complex = {1.0, -1.0, 0.5, 2.0};
+    uff::ReadOptions leave;
+    leave.leaveDataInFile = [](const uff::Record58& header) { return header.functionType == 4; };
+    TempDir dir("left_in_file");
+    const std::string before = AsciiBlock(HeaderLines(kTimeDof, Record7(4, 1, 1, 0, 1e-3)), "  1.0\n");
+    for (int byteOrder : {1, 2}) {
+        const bool big = byteOrder == 2;
+        struct Case {
+            int type;
+            std::string raw;
+            const std::vector<double>& values;
+            std::size_t points;
+            int width;
+        };
+        const Case cases[] = {
+            {2, RawBytes<float>(real, big), real, 4, 4},
+            {4, RawBytes<double>(real, big), real, 4, 8},
+            {5, RawBytes<float>(complex, big), complex, 2, 4},
+            {6, RawBytes<double>(complex, big), complex, 2, 8},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE("type " + std::to_string(c.type) + " byte order " + std::to_string(byteOrder));
+            const auto header = HeaderLines(kFrfDof, Record7(c.type, static_cast<long long>(c.points), 1, 0, 2.5));
+            const std::string bytes = before + BinaryBlock(byteOrder, header, c.raw);
+            const std::string path = dir.Write("in.uff", bytes);
+            const auto contents = uff::ReadFile(path, leave);
+            ASSERT_EQ(contents.records.size(), 2u) << contents.listing.at(1).error;
+            EXPECT_FALSE(contents.records[0].dataInFile); // function type 1: not asked for
+            EXPECT_EQ(contents.records[0].values, (std::vector<double>{1.0}));
+            const uff::Record58& r = contents.records[1];
+            ASSERT_TRUE(r.dataInFile);
+            EXPECT_TRUE(r.values.empty());
+            EXPECT_EQ(r.Points(), c.points);
+            EXPECT_EQ(r.dataInFile->numbers, c.values.size());
+            EXPECT_EQ(r.dataInFile->width, c.width);
+            EXPECT_EQ(r.dataInFile->bigEndian, big);
+            EXPECT_EQ(bytes.substr(r.dataInFile->offset, r.dataInFile->Bytes()), c.raw);
+            std::vector<double> values{99.0};
+            EXPECT_EQ(uff::ReadData(path, *r.dataInFile, values), "");
+            EXPECT_EQ(values, c.values);
+
+            // The file changed since: cut short in the data.
+            dir.Write("in.uff", bytes.substr(0, r.dataInFile->offset + r.dataInFile->Bytes() - 1));
+            const std::string error = uff::ReadData(path, *r.dataInFile, values);
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_NE(error.find("shorter than when it was read"), std::string::npos) << error;
+            EXPECT_TRUE(values.empty());
+        }
+    }
+    const auto text = uff::ReadFile(dir.Write("text.uff", AsciiBlock(HeaderLines(kFrfDof, Record7(4, 2, 1, 0, 2.5)), "1 2\n")), leave);
+    ASSERT_EQ(text.records.size(), 1u);
+    EXPECT_FALSE(text.records[0].dataInFile);
+    EXPECT_EQ(text.records[0].values, (std::vector<double>{1, 2}));
+    const auto uneven = uff::ReadFile(
+        dir.Write("uneven.uff", BinaryBlock(1, HeaderLines(kFrfDof, Record7(4, 2, 0, 0, 0)), RawBytes<double>({0, 1, 0.5, 2}, false))),
+        leave);
+    ASSERT_EQ(uneven.records.size(), 1u) << uneven.listing.at(0).error;
+    EXPECT_FALSE(uneven.records[0].dataInFile);
+    EXPECT_EQ(uneven.records[0].values, (std::vector<double>{1, 2}));
+    EXPECT_EQ(uneven.records[0].abscissaValues, (std::vector<double>{0, 0.5}));
+    std::vector<double> values;
+    EXPECT_NE(uff::ReadData(dir.Sub("missing.uff"), uff::DataInFile{}, values).find("cannot be read"), std::string::npos);
+}
+
 // The raw bytes of a 58b block may hold "-1" lines; the byte count skips them.
 TEST(UffReader, BinaryDataThatLooksLikeADelimiter)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <complex>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ std::string JsonNameList(const std::vector<std::string>& names);
 // Writes bytes to path, replacing the file. Returns an empty text on success,
 // else a message naming the file.
 std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes the bytes [offset, offset + bytes) of the file source to path,
+// replacing it, without passing them through this process where the system
+// can copy between files. Empty on success, else a message naming the file.
+std::string CopyFileBytes(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
+                          std::uint64_t bytes);
 
 // Calibration of one wave: calibrated value = raw x dMultiplier / dDivisor.
 // Both are short decimals (they are written as text and read back exactly).

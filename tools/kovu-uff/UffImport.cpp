@@ -48,9 +48,29 @@ struct Source {
     std::string Name(const Texts& t) const { return t(file + " record " + std::to_string(index), file + " 记录 " + std::to_string(index)); }
 };
 
+// A time record's samples stay in its file while they can be copied out as
+// they are (binary, not resampled): the largest part of a measurement is then
+// neither held nor decoded.
 struct TimeRecord {
     Source source;
     uff::Record58 record;
+    std::size_t Samples() const { return record.Points(); }
+    void CutTo(std::size_t samples)
+    {
+        if (record.dataInFile)
+            record.dataInFile->numbers = std::min(record.dataInFile->numbers, samples);
+        else
+            record.values.resize(std::min(record.values.size(), samples));
+    }
+    // Brings the samples into values; empty on success, else a message.
+    std::string Load()
+    {
+        if (!record.dataInFile)
+            return {};
+        std::string error = uff::ReadData(source.file, *record.dataInFile, record.values);
+        record.dataInFile.reset();
+        return error;
+    }
 };
 
 struct FrfRecord {
@@ -177,7 +197,7 @@ private:
     bool Resample();
     bool WriteProject();
     std::string WriteData(const fs::path& dataDir);
-    std::vector<std::complex<double>> FrfLines(const uff::Record58& frf) const;
+    std::vector<std::complex<double>> FrfLines(const uff::Record58& frf, const std::vector<double>& values) const;
     std::string ProjectJson() const;
     std::string Summary() const;
 
@@ -245,7 +265,9 @@ bool Importer::AddRecord(const Source& source, uff::Record58&& record)
 bool Importer::ReadFiles()
 {
     for (const std::string& file : m_o.files) {
-        uff::FileContents contents = uff::ReadFile(file);
+        uff::ReadOptions options;
+        options.leaveDataInFile = [](const uff::Record58& header) { return header.functionType == 1 || header.functionType == 4; };
+        uff::FileContents contents = uff::ReadFile(file, options);
         if (!contents.error.empty())
             return Fail(contents.error);
         for (const uff::RecordInfo& info : contents.listing)
@@ -301,11 +323,11 @@ bool Importer::PlanResponses()
                      + FormatReal(p.fs) + " Hz"));
 
     // Cut to the shortest.
-    std::size_t shortest = p.times[0].record.values.size();
+    std::size_t shortest = p.times[0].Samples();
     std::size_t longest = shortest;
     for (const TimeRecord& t : p.times) {
-        shortest = std::min(shortest, t.record.values.size());
-        longest = std::max(longest, t.record.values.size());
+        shortest = std::min(shortest, t.Samples());
+        longest = std::max(longest, t.Samples());
     }
     if (shortest != longest) {
         Warn(m_t("the time responses hold " + std::to_string(shortest) + " to " + std::to_string(longest)
@@ -313,7 +335,7 @@ bool Importer::PlanResponses()
                  "时间响应的采样点数为 " + std::to_string(shortest) + " 到 " + std::to_string(longest) + "; 全部截短为最短的 "
                      + std::to_string(shortest)));
         for (TimeRecord& t : p.times)
-            t.record.values.resize(shortest);
+            t.CutTo(shortest);
     }
     p.samples = shortest;
     return true;
@@ -415,6 +437,8 @@ bool Importer::Resample()
         const auto capacity = static_cast<std::size_t>(std::ceil(static_cast<double>(p.samples) * p.fsOut / p.fs)) + 16;
         std::size_t produced = capacity;
         for (TimeRecord& t : p.times) {
+            if (const std::string failure = t.Load(); !failure.empty())
+                return Fail(failure);
             std::vector<double> out(capacity);
             std::size_t used = 0, done = 0;
             const soxr_error_t error = soxr_oneshot(p.fs, p.fsOut, 1, t.record.values.data(), t.record.values.size(), &used,
@@ -445,7 +469,7 @@ bool Importer::Resample()
                  "每个时间响应截为 512 点的整块: 末尾舍去 " + std::to_string(p.samples - kept) + " 个采样点, 保留 "
                      + std::to_string(kept) + " 个"));
     for (TimeRecord& t : p.times)
-        t.record.values.resize(kept);
+        t.CutTo(kept);
     p.samples = kept;
     return true;
 }
@@ -491,7 +515,7 @@ bool Importer::PlanBand()
     return true;
 }
 
-std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) const
+std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf, const std::vector<double>& values) const
 {
     const std::size_t lines = m_plan.frame / 2 + 1;
     const long long begin = static_cast<long long>(std::round(frf.abscissaMin / m_plan.df));
@@ -499,8 +523,8 @@ std::vector<std::complex<double>> Importer::FrfLines(const uff::Record58& frf) c
     std::vector<std::complex<double>> out(lines);
     for (std::size_t k = 0; k < lines; ++k) {
         const auto j = static_cast<std::size_t>(std::clamp(static_cast<long long>(k) - begin, 0LL, points - 1));
-        out[k] = frf.IsComplex() ? std::complex<double>(frf.values[2 * j], frf.values[2 * j + 1])
-                                 : std::complex<double>(frf.values[j], 0.0);
+        out[k] = frf.IsComplex() ? std::complex<double>(values[2 * j], values[2 * j + 1])
+                                 : std::complex<double>(values[j], 0.0);
     }
     return out;
 }
@@ -535,6 +559,22 @@ std::string WriteSamples(const fs::path& file, const std::vector<double>& wave, 
     return WriteFileBytes(file, SampleBytes(wave, sampleType));
 }
 
+// Samples left in the universal file are copied from it as they are when
+// they are little-endian numbers of the sample type's width; others are
+// decoded (one wave at a time) and written.
+std::string WriteSamples(const fs::path& file, const TimeRecord& time, int sampleType)
+{
+    const std::optional<uff::DataInFile>& data = time.record.dataInFile;
+    if (!data)
+        return WriteSamples(file, time.record.values, sampleType);
+    if (data->width == (sampleType == kSampleFloat64 ? 8 : 4) && !data->bigEndian)
+        return CopyFileBytes(file, time.source.file, data->offset, data->Bytes());
+    std::vector<double> wave;
+    if (std::string error = uff::ReadData(time.source.file, *data, wave); !error.empty())
+        return error;
+    return WriteSamples(file, wave, sampleType);
+}
+
 std::string Importer::WriteData(const fs::path& dataDir)
 {
     const Plan& p = m_plan;
@@ -545,7 +585,7 @@ std::string Importer::WriteData(const fs::path& dataDir)
         // Single precision stays single, so the module loads the file's own values.
         const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
         const int number = static_cast<int>(r + 1);
-        std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), record.values, type);
+        std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), p.times[r], type);
         if (error.empty())
             error = WriteFileBytes(dataDir / WaveHeaderFileName(prefix, number),
                                    TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
@@ -553,15 +593,21 @@ std::string Importer::WriteData(const fs::path& dataDir)
         if (!error.empty())
             return error;
     }
+    std::vector<double> loaded; // the numbers of one FRF left in its file
     for (std::size_t path = 0; path < p.pathDofs.size(); ++path) {
         for (std::size_t r = 0; r < p.times.size(); ++r) {
             const int index = p.frfOf[path][r];
             if (index < 0)
                 continue;
-            const uff::Record58& frf = p.frfs[static_cast<std::size_t>(index)].record;
+            const FrfRecord& entry = p.frfs[static_cast<std::size_t>(index)];
+            const uff::Record58& frf = entry.record;
+            if (frf.dataInFile)
+                if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
+                    return error;
             const std::string error = WriteFileBytes(
                 dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
-                FrfFileText(p.fsOut, FrfLines(frf), UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel)));
+                FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values), UnitToken(frf.denominator.unitLabel),
+                            UnitToken(frf.ordinate.unitLabel)));
             if (!error.empty())
                 return error;
         }

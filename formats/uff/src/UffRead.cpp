@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -357,7 +358,10 @@ void SplitUneven(std::vector<double>& numbers, Record58& record)
 
 class BlockReader {
 public:
-    BlockReader(const std::string& path, Cursor& cursor, std::size_t index) : m_path(path), m_cursor(cursor), m_index(index) {}
+    BlockReader(const std::string& path, Cursor& cursor, std::size_t index, const ReadOptions& options)
+        : m_path(path), m_cursor(cursor), m_index(index), m_options(options)
+    {
+    }
 
     // Reads a dataset 58 block after its dataset line; the cursor ends after
     // the block's closing "-1" line (or where reading had to stop).
@@ -381,6 +385,7 @@ private:
     const std::string& m_path;
     Cursor& m_cursor;
     std::size_t m_index;
+    const ReadOptions& m_options;
 };
 
 std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& count)
@@ -506,6 +511,33 @@ private:
     bool m_swap;
 };
 
+// Reads size bytes at offset; false when the file ends first or cannot be read.
+bool ReadAt(int fd, char* out, std::size_t size, std::uint64_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        out += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// Decodes count raw numbers of the given width into values (filled straight
+// from the bytes, without zeroing first: half the memory traffic).
+void Decode(const char* data, std::size_t count, std::size_t width, bool swap, std::vector<double>& values)
+{
+    values.clear();
+    if (width == 8)
+        values.insert(values.end(), DecodingIterator<double>(data, 0, swap), DecodingIterator<double>(data, count, swap));
+    else
+        values.insert(values.end(), DecodingIterator<float>(data, 0, swap), DecodingIterator<float>(data, count, swap));
+}
+
 std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::size_t numbers, long long headerBytes,
                                                        int byteOrder)
 {
@@ -518,16 +550,12 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
     if (needed > m_cursor.Left())
         return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds "
                + std::to_string(m_cursor.Left());
-    const char* data = m_cursor.Rest().data();
-    const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
-    // Filled straight from the bytes (no zeroing first): half the memory traffic.
-    record.values.clear();
-    if (width == 8)
-        record.values.insert(record.values.end(), DecodingIterator<double>(data, 0, swap),
-                             DecodingIterator<double>(data, numbers, swap));
-    else
-        record.values.insert(record.values.end(), DecodingIterator<float>(data, 0, swap),
-                             DecodingIterator<float>(data, numbers, swap));
+    if (record.evenAbscissa && m_options.leaveDataInFile && m_options.leaveDataInFile(record)) {
+        record.dataInFile = DataInFile{m_cursor.Position(), numbers, static_cast<int>(width), byteOrder == 2};
+    } else {
+        const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
+        Decode(m_cursor.Rest().data(), numbers, width, swap, record.values);
+    }
     m_cursor.Skip(needed);
     return std::nullopt;
 }
@@ -619,7 +647,7 @@ void SkipOtherBlock(Cursor& cursor, const DatasetLine& dataset)
 
 } // namespace
 
-FileContents ReadFile(const std::string& path)
+FileContents ReadFile(const std::string& path, const ReadOptions& options)
 {
     FileContents contents;
     const FileBytes file(path);
@@ -646,7 +674,7 @@ FileContents ReadFile(const std::string& path)
         info.binary = dataset->binary;
         if (dataset->number == 58) {
             std::optional<Record58> whole;
-            BlockReader(path, cursor, info.index).Read58(*dataset, info, whole);
+            BlockReader(path, cursor, info.index, options).Read58(*dataset, info, whole);
             if (whole) {
                 contents.records.push_back(std::move(*whole));
                 contents.recordIndex.push_back(info.index);
@@ -659,6 +687,44 @@ FileContents ReadFile(const std::string& path)
     if (contents.listing.empty())
         contents.error = path + ": not a universal file (no dataset found)";
     return contents;
+}
+
+std::string ReadData(const std::string& path, const DataInFile& data, std::vector<double>& values)
+{
+    values.clear();
+    if (data.width != 4 && data.width != 8)
+        return path + ": numbers of " + std::to_string(data.width) + " bytes cannot be read";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return path + ": cannot be read (" + std::strerror(errno) + ")";
+    struct stat info {};
+    const auto size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const auto width = static_cast<std::size_t>(data.width);
+    const std::string shorter = path + ": the file is shorter than when it was read (" + std::to_string(data.numbers)
+                                + " numbers at byte " + std::to_string(data.offset) + ")";
+    if (data.offset > size || data.numbers > (size - data.offset) / width) {
+        ::close(fd);
+        return shorter;
+    }
+    // Read with pread, not mapped: one record at a time is small, and a copy
+    // costs less than mapping and unmapping the file for it.
+    const bool swap = data.bigEndian != (std::endian::native == std::endian::big);
+    bool read = false;
+    if (width == sizeof(double) && !swap) {
+        values.resize(data.numbers);
+        read = ReadAt(fd, reinterpret_cast<char*>(values.data()), data.numbers * width, data.offset);
+    } else {
+        std::vector<char> raw(data.numbers * width);
+        read = ReadAt(fd, raw.data(), raw.size(), data.offset);
+        if (read)
+            Decode(raw.data(), data.numbers, width, swap, values);
+    }
+    ::close(fd);
+    if (!read) {
+        values.clear();
+        return shorter;
+    }
+    return {};
 }
 
 } // namespace uff

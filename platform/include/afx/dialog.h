@@ -106,6 +106,7 @@ protected:
 
 private:
     void BuildControls(const ResDialog& dlg);
+    void GiveButtonsRoom();
     UINT m_nIDTemplate;
     QWidget* m_pCanvas = nullptr;
     CSize m_totalSize;

@@ -349,6 +349,8 @@ struct DcRecord {
     int fontHeight = 0;     // lfHeight, logical
     int fontEmPixels = 0;   // device pixels of the em
     int fontCellPixels = 0; // device pixels of ascent + descent
+    CSize textExtent;       // TextOut: the text's extent, logical, as GetTextExtent gives it
+    CRect textDeviceRect;   // TextOut: the cell the text covers, device pixels
     UINT iconId = 0;        // DrawIcon
 };
 

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +18,16 @@ struct AxisInfo {                 // records 8-11 of dataset 58
     int lengthExponent = 0, forceExponent = 0, temperatureExponent = 0;
     std::string label = "NONE";   // axis label
     std::string unitLabel = "NONE";
+};
+
+// Where the numbers of an evenly spaced binary (58b) record lie in its file,
+// when the reader was asked to leave them there.
+struct DataInFile {
+    std::uint64_t offset = 0;  // of the first byte, from the start of the file
+    std::size_t numbers = 0;   // one per point; complex: re, im interleaved
+    int width = 8;             // bytes per number: 4 (single) or 8 (double precision)
+    bool bigEndian = false;
+    std::uint64_t Bytes() const { return static_cast<std::uint64_t>(numbers) * static_cast<std::uint64_t>(width); }
 };
 
 struct Record58 {
@@ -32,8 +44,13 @@ struct Record58 {
     AxisInfo abscissa, ordinate, denominator, zAxis;
     std::vector<double> values;   // real: one per point; complex: re, im interleaved
     std::vector<double> abscissaValues; // uneven abscissa only
+    std::optional<DataInFile> dataInFile; // the numbers were left in the file: values is empty
     bool IsComplex() const { return ordinateType == 5 || ordinateType == 6; }
-    std::size_t Points() const { return IsComplex() ? values.size() / 2 : values.size(); }
+    std::size_t Points() const
+    {
+        const std::size_t numbers = dataInFile ? dataInFile->numbers : values.size();
+        return IsComplex() ? numbers / 2 : numbers;
+    }
 };
 
 enum class Encoding { Ascii, Binary };   // dataset 58 / 58b (little-endian IEEE)
@@ -59,7 +76,18 @@ struct FileContents {
     std::vector<std::size_t> recordIndex; // records[i] is block recordIndex[i] of the listing
 };
 
+struct ReadOptions {
+    // Asked with each record's header: true leaves the numbers of an evenly
+    // spaced 58b record in the file (see Record58::dataInFile), for callers
+    // that copy them out as they are or want one record at a time.
+    std::function<bool(const Record58& header)> leaveDataInFile;
+};
+
 // Reads a universal file (never past its end, never changing it).
-FileContents ReadFile(const std::string& path);
+FileContents ReadFile(const std::string& path, const ReadOptions& options = {});
+
+// Reads numbers left in a file into values; empty on success, else a message
+// naming the file (which may have changed since it was listed).
+std::string ReadData(const std::string& path, const DataInFile& data, std::vector<double>& values);
 
 } // namespace uff
