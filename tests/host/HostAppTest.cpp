@@ -201,8 +201,8 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
 // anew in it, not added to the old ones.
 TEST_F(MainFrameTest, ToolBarFollowsTheProjectLanguage)
 {
-    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "About"};
-    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "关于"};
+    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "Inversion Quality", "About"};
+    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "求逆质量", "关于"};
     Start(std::nullopt);
     EXPECT_EQ(ToolBarTexts(), english);
     m_app->UseProject(Project(false));
