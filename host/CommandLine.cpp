@@ -195,6 +195,11 @@ bool ArgumentParser::parseAction(const std::string& arg)
         if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
             return false;
         value = action.file;
+    } else if (arg == "--save-diagnostics") {
+        action.kind = BatchActionKind::SaveDiagnostics;
+        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
+            return false;
+        value = action.file;
     } else if (arg == "--reopen") {
         action.kind = BatchActionKind::Reopen;
         if (!takeValue(arg, "a count", "次数", value) || !parseReopen(action, value))
@@ -358,6 +363,8 @@ std::string UsageText(bool english)
                "                          clipboard's bitmap as FILE.png\n"
                "  --reopen COUNT          close the document and open it again on the same\n"
                "                          project, COUNT times (1 to 1000)\n"
+               "  --save-diagnostics FILE.png\n"
+               "                          save the inversion-quality page, 1280 x 800\n"
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -388,6 +395,8 @@ std::string UsageText(bool english)
            "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
            "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
            "  --reopen 次数           关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)\n"
+           "  --save-diagnostics 文件.png\n"
+           "                          把求逆质量页面存为 1280 x 800 的 PNG\n"
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

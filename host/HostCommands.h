@@ -15,6 +15,10 @@ enum : UINT {
     // Items of the analysis module's menus.
     ID_SAVE_BITMAP = 32774,
     ID_COPY_BITMAP = 32777,
+    // The inversion: settings (host dialog), quality page and its PNG file (view).
+    ID_INVERSION_SETTINGS = 33121,
+    ID_INVERSION_QUALITY = 33122,
+    ID_SAVE_DIAGNOSTICS = 33123,
 };
 
 // How many recent projects the File menu lists.
