@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -114,8 +115,10 @@ struct FftTable {
     // smaller butterflies and the length-two ones at once, while it sits in
     // registers.
     std::vector<std::pair<long long, int>> smallBlocks;
-    std::vector<std::pair<long long, long long>> swaps;
-    std::vector<long long> fixedPoints; // indices the bit reversal leaves in place
+    // 32-bit indices (the tables stop at 2^30 points): the swap pass reads
+    // its list while it moves the values, half the bytes count.
+    std::vector<std::pair<int, int>> swaps;
+    std::vector<int> fixedPoints; // indices the bit reversal leaves in place
 };
 
 // Blocks of this many points or fewer are finished one by one.
@@ -173,7 +176,7 @@ void BuildSwaps(FftTable& table, long long n)
     long long j = 1;
     for (long long i = 1; i < n; ++i) {
         if (i < j)
-            table.swaps.emplace_back(i - 1, j - 1);
+            table.swaps.emplace_back(static_cast<int>(i - 1), static_cast<int>(j - 1));
         long long k = n / 2;
         while (k < j) {
             j -= k;
@@ -186,7 +189,7 @@ void BuildSwaps(FftTable& table, long long n)
         moved[i] = moved[j] = true;
     for (long long i = 0; i < n; ++i)
         if (!moved[i])
-            table.fixedPoints.push_back(i);
+            table.fixedPoints.push_back(static_cast<int>(i));
 }
 
 // The bit reversal and the 1/n scaling in one pass over the frame. The
@@ -201,7 +204,7 @@ void SwapAndScale(const FftTable& table, double* x, double* y, double scale)
         x[j] = xi * scale;
         y[j] = yi * scale;
     }
-    for (long long i : table.fixedPoints) {
+    for (const int i : table.fixedPoints) {
         x[i] *= scale;
         y[i] *= scale;
     }
@@ -213,15 +216,21 @@ inline __attribute__((always_inline)) void ButterflyGroup(double* __restrict x0,
                     double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
                     const double* cc1, const double* ss1, const double* cc3, const double* ss3, long long u)
 {
+    // All eight values are read before any is written: the four quarters
+    // of the first stages lie a multiple of 4 KiB apart, where a write
+    // followed by a read of the next quarter stalls on the suspicion that
+    // they overlap.
     for (long long j = 0; j < u; ++j) {
-        double r1 = x0[j] - x2[j];
-        x0[j] += x2[j];
-        double r2 = x1[j] - x3[j];
-        x1[j] += x3[j];
-        double s1 = y0[j] - y2[j];
-        y0[j] += y2[j];
-        double s2 = y1[j] - y3[j];
-        y1[j] += y3[j];
+        const double a0 = x0[j], a1 = x1[j], a2 = x2[j], a3 = x3[j];
+        const double b0 = y0[j], b1 = y1[j], b2 = y2[j], b3 = y3[j];
+        double r1 = a0 - a2;
+        x0[j] = a0 + a2;
+        double r2 = a1 - a3;
+        x1[j] = a1 + a3;
+        double s1 = b0 - b2;
+        y0[j] = b0 + b2;
+        double s2 = b1 - b3;
+        y1[j] = b1 + b3;
         const double s3 = r1 - s2;
         r1 = r1 + s2;
         s2 = r2 - s1;
@@ -325,6 +334,17 @@ struct FftTables {
 FftTables g_tables;
 
 } // namespace
+
+void FftFrame::Resize(int n)
+{
+    constexpr std::size_t kPage = 4096 / sizeof(double), kHalfPage = kPage / 2;
+    const std::size_t length = static_cast<std::size_t>(n > 0 ? n : 0);
+    const std::size_t imOffset = (length + kPage - 1) / kPage * kPage + kHalfPage;
+    m_store.assign(imOffset + length + kPage, 0.0);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_store.data()) / sizeof(double) % kPage;
+    m_re = m_store.data() + (kPage - misalignment) % kPage;
+    m_im = m_re + imOffset;
+}
 
 bool PrepareFft(int n)
 {

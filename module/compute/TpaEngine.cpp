@@ -338,7 +338,7 @@ private:
     // m_lastFrameRow on hold the last frame's spectrum. Each frame is
     // transformed in its worker's frame buffers (M values each, kept in
     // cache), of which the lines are kept.
-    std::vector<std::vector<double>> m_frameRe, m_frameIm;
+    std::vector<FftFrame> m_frames;
     int m_nBatchFrames = 1;
     int m_lastFrameRow = 0;
     double** m_workRe = nullptr;
@@ -370,8 +370,9 @@ bool TpaRun::AllocateTemporaries()
     m_workRe = NewMatrix(m_nBatchFrames * R, L);
     m_workIm = NewMatrix(m_nBatchFrames * R, L);
     try {
-        m_frameRe.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
-        m_frameIm.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+        m_frames = std::vector<FftFrame>(static_cast<std::size_t>(m_pool.ThreadCount()));
+        for (FftFrame& frame : m_frames)
+            frame.Resize(M);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -597,8 +598,8 @@ void TpaRun::ZeroResults()
 void TpaRun::TransformFrame(int k, int row, int r, int worker)
 {
     const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
-    double* re = m_frameRe[worker].data();
-    double* im = m_frameIm[worker].data();
+    double* re = m_frames[worker].Re();
+    double* im = m_frames[worker].Im();
     std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
     std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
     Fft(re, im, M);
