@@ -576,10 +576,12 @@ std::string TpaRun::ZeroRowDetail(int l) const
     return text;
 }
 
+// On the workers, a response each: the first computation is also the first
+// touch of every result page, which costs more than the zeros.
 void TpaRun::ZeroResults()
 {
     const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(L);
-    for (int r = 0; r < R; ++r) {
+    m_pool.Run(R, 1, [&](int r, int) {
         for (int p = 0; p < P; ++p) {
             std::memset(m_ws.contribRe[p][r], 0, bytes);
             std::memset(m_ws.contribIm[p][r], 0, bytes);
@@ -592,7 +594,7 @@ void TpaRun::ZeroResults()
         std::memset(m_ws.totalPower[r], 0, bytes);
         std::memset(m_ws.totalRe[r], 0, bytes);
         std::memset(m_ws.totalIm[r], 0, bytes);
-    }
+    }, nullptr);
 }
 
 void TpaRun::TransformFrame(int k, int row, int r, int worker)
