@@ -210,7 +210,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL)
         SetWindowText(doc->GetTitle());
 }
 
-void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible)
 {
     SendMessageToDescendants(WM_INITIALUPDATE);
     ActivateFrame(bMakeVisible ? -1 : SW_HIDE);
