@@ -3,7 +3,6 @@
 #include "HostCommands.h"
 #include "HostText.h"
 #include "PanelAccess.h"
-#include "PanelIds.h"
 
 #include "afx/clipboard.h"
 #include "afx/doc.h"
@@ -182,8 +181,8 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Compute: return compute(*windows);
     case BatchActionKind::Export: return exportResults(*windows, action);
     case BatchActionKind::Report: return generateReport(*windows, action);
-    case BatchActionKind::ExportUff: return answerSaveAs(*windows, ID_EXPORT_UFF, action);
-    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, ID_SAVE_BITMAP, action);
+    case BatchActionKind::ExportUff: return answerSaveAs(*windows, IDM_EXPORT_UFF, action);
+    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, IDM_SAVE_BITMAP, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     case BatchActionKind::Reopen: return reopen(action);
     default: return {};
@@ -204,9 +203,9 @@ std::string BatchRunner::resize(const BatchAction& action)
 
 std::string BatchRunner::selectResponse(const PanelWindows& windows, const BatchAction& action)
 {
-    CComboBox* combo = FindControl<CComboBox>(windows, panel::kResponseCombo);
+    CComboBox* combo = FindControl<CComboBox>(windows, IDC_RESPONSE_COMBO);
     if (!combo)
-        return missingControl(panel::kResponseCombo);
+        return missingControl(IDC_RESPONSE_COMBO);
     QStringList entries;
     for (int i = 0; i < combo->GetCount(); ++i) {
         const std::string entry = combo->GetLBText(i).str();
@@ -237,9 +236,9 @@ std::string BatchRunner::clickStyle(const PanelWindows& windows, const BatchActi
 
 std::string BatchRunner::setComponents(const PanelWindows& windows, const BatchAction& action)
 {
-    CButton* check = FindControl<CButton>(windows, panel::kMainComponent);
+    CButton* check = FindControl<CButton>(windows, IDC_MAIN_COMPONENT);
     if (!check)
-        return missingControl(panel::kMainComponent);
+        return missingControl(IDC_MAIN_COMPONENT);
     if ((check->GetCheck() == BST_CHECKED) != action.on) {
         check->Click();
         ProcessEvents();
@@ -249,8 +248,8 @@ std::string BatchRunner::setComponents(const PanelWindows& windows, const BatchA
 
 std::string BatchRunner::typeTimeRange(const PanelWindows& windows, const BatchAction& action)
 {
-    std::string why = typeAndLeave(windows, panel::kTimeStart, action.start);
-    return why.empty() ? typeAndLeave(windows, panel::kTimeEnd, action.end) : why;
+    std::string why = typeAndLeave(windows, IDC_TIME_START, action.start);
+    return why.empty() ? typeAndLeave(windows, IDC_TIME_END, action.end) : why;
 }
 
 // Gives the edit the keyboard focus, puts the text in and hands the focus
@@ -361,9 +360,9 @@ std::string BatchRunner::placeCursor(const PanelWindows& windows, const BatchAct
 // end before the click returns. One that stopped has said why in a message.
 std::string BatchRunner::compute(const PanelWindows& windows)
 {
-    CButton* button = FindControl<CButton>(windows, panel::kCompute);
+    CButton* button = FindControl<CButton>(windows, IDC_COMPUTE);
     if (!button)
-        return missingControl(panel::kCompute);
+        return missingControl(IDC_COMPUTE);
     const std::optional<int> before = ScriptNumber(windows.view, "completed_computations");
     if (!before)
         return TrQ(m_english, "the analysis view does not report its computations", "分析视图未报告其计算次数")
@@ -436,14 +435,14 @@ std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const Batc
 // The view's CSV export alone.
 std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
 {
-    return writeIntoFolder(windows, action, ID_EXPORT_RESULTS, "forces.csv",
+    return writeIntoFolder(windows, action, IDM_EXPORT_RESULTS, "forces.csv",
                            TrQ(m_english, "the export wrote no results", "输出未写出结果"));
 }
 
 // The report command of the menu ("Generate Report"): report.pdf and the CSV files.
 std::string BatchRunner::generateReport(const PanelWindows& windows, const BatchAction& action)
 {
-    return writeIntoFolder(windows, action, ID_OUTPUT_REPORT, "report.pdf",
+    return writeIntoFolder(windows, action, IDM_OUTPUT_REPORT, "report.pdf",
                            TrQ(m_english, "the report command wrote no report", "输出报告命令未写出报告"));
 }
 
@@ -472,7 +471,7 @@ std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command,
         return why;
     const FileStamp after = StampOf(written);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, command == ID_SAVE_BITMAP
+        return cannotWrite(action, command == IDM_SAVE_BITMAP
                                        ? TrQ(m_english, "the save command wrote no file", "保存命令未写出文件")
                                        : TrQ(m_english, "the export wrote no file", "输出未写出文件"));
     return {};
@@ -483,7 +482,7 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
-    if (std::string why = sendToView(windows, ID_COPY_BITMAP, action); !why.empty())
+    if (std::string why = sendToView(windows, IDM_COPY_BITMAP, action); !why.empty())
         return why;
     if (AfxGetClipboardBitmapSize() == CSize(0, 0))
         return cannotWrite(action, TrQ(m_english, "the clipboard holds no bitmap", "剪贴板中没有位图"));
