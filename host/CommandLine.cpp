@@ -94,6 +94,8 @@ struct ActionOption {
 };
 
 // Every batch action, in the order the usage text and README.md list them.
+// (One action a row or two: clang-format would give every field a line.)
+// clang-format off
 constexpr ActionOption kActionOptions[] = {
     {"--size", BatchActionKind::Size, 1, {"WIDTHxHEIGHT", "宽x高"}, &ArgumentParser::parseSize, {"WxH", "宽x高"},
      {"size of the main window", "主窗口大小"}},
@@ -142,6 +144,7 @@ constexpr ActionOption kActionOptions[] = {
      {"close the document and open it again on the same\nproject, COUNT times (1 to 1000)",
       "关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)"}},
 };
+// clang-format on
 
 const ActionOption* FindActionOption(std::string_view name)
 {
