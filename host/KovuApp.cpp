@@ -23,7 +23,7 @@
 // A suite module this host does not carry: it says so when chosen.
 #define ON_SUITE_MODULE(id) AFX_MSG_ENTRY(WM_COMMAND, 0, id, self->OnSuiteModule(id); return 0;)
 // Entry i of the File menu's recent projects.
-#define ON_RECENT_PROJECT(i) AFX_MSG_ENTRY(WM_COMMAND, 0, ID_FILE_MRU_FILE1 + i, self->OnRecentProject(i); return 0;)
+#define ON_RECENT_PROJECT(i) AFX_MSG_ENTRY(WM_COMMAND, 0, ID_FILE_MRU_FILE1 + (i), self->OnRecentProject(i); return 0;)
 static_assert(kRecentProjectCount == 5, "one ON_RECENT_PROJECT entry per recent project");
 
 BEGIN_MESSAGE_MAP(CKovuApp, CHostApp)

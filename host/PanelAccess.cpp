@@ -82,6 +82,7 @@ void ReadPathList(PanelReader& reader, PanelState& state)
         state.columns.push_back(list->GetColumnText(c).str());
     for (int r = 0; r < list->GetItemCount(); ++r) {
         std::vector<std::string> cells;
+        cells.reserve(columns);
         for (int c = 0; c < columns; ++c)
             cells.push_back(list->GetItemText(r, c).str());
         state.rows.push_back(std::move(cells));

@@ -39,7 +39,8 @@ public:
                     return;
                 }
                 m_chosen = info.absoluteFilePath();
-                QDialog::accept();
+                // Past QFileDialog, which would not take the folder just made.
+                QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
                 return;
             }
         }

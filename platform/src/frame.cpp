@@ -244,6 +244,7 @@ CDocument* CFrameWnd::GetActiveDocument() const
         stack.pop_back();
         if (auto* v = dynamic_cast<const CView*>(w))
             return v->GetDocument();
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the stack holds no null window
         for (auto it = w->GetChildren().rbegin(); it != w->GetChildren().rend(); ++it)
             if (!dynamic_cast<const CFrameWnd*>(*it)) // another frame's views are not ours
                 stack.push_back(*it);
