@@ -42,12 +42,6 @@ bool HasFocus(const CWnd* wnd)
     return focus && widget && (focus == widget || widget->isAncestorOf(focus));
 }
 
-// The leading number of a response entry "2 (Driver ear)".
-int LeadingNumber(const std::string& entry)
-{
-    return static_cast<int>(std::strtol(entry.c_str(), nullptr, 10));
-}
-
 Qt::Key QtKey(ArrowKey key)
 {
     switch (key) {
@@ -138,6 +132,8 @@ private:
                                 const char* written, const QString& nothingWritten);
     // A command of the view that asks Save As for its one file.
     std::string answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action);
+    // Why a command that answers Save As failed when its file did not appear.
+    QString NothingWrittenText(UINT command) const;
     std::string copyBitmap(const PanelWindows& windows, const BatchAction& action);
     std::string reopen(const BatchAction& action);
     std::string cannotWrite(const BatchAction& action, const QString& why) const;
@@ -183,6 +179,8 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Report: return generateReport(*windows, action);
     case BatchActionKind::ExportUff: return answerSaveAs(*windows, IDM_EXPORT_UFF, action);
     case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, IDM_SAVE_BITMAP, action);
+    // The inversion-quality page, 1280 x 800, whatever page the view shows.
+    case BatchActionKind::SaveDiagnostics: return answerSaveAs(*windows, IDM_SAVE_DIAGNOSTICS, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     case BatchActionKind::Reopen: return reopen(action);
     default: return {};
@@ -209,7 +207,7 @@ std::string BatchRunner::selectResponse(const PanelWindows& windows, const Batch
     QStringList entries;
     for (int i = 0; i < combo->GetCount(); ++i) {
         const std::string entry = combo->GetLBText(i).str();
-        if (LeadingNumber(entry) == action.responseNumber) {
+        if (ResponseNumberOfEntry(entry) == action.responseNumber) {
             combo->SelectByUser(i);
             ProcessEvents();
             return {};
@@ -448,6 +446,15 @@ std::string BatchRunner::generateReport(const PanelWindows& windows, const Batch
 
 // The command with Save As answered by the file given; the view has said
 // in a message why it wrote nothing, if it did not.
+QString BatchRunner::NothingWrittenText(UINT command) const
+{
+    switch (command) {
+    case IDM_SAVE_BITMAP: return TrQ(m_english, "the save command wrote no file", "保存命令未写出文件");
+    case IDM_SAVE_DIAGNOSTICS: return TrQ(m_english, "the inversion-quality page was not written", "求逆质量页面未写出");
+    default: return TrQ(m_english, "the export wrote no file", "输出未写出文件");
+    }
+}
+
 std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command, const BatchAction& action)
 {
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
@@ -471,9 +478,7 @@ std::string BatchRunner::answerSaveAs(const PanelWindows& windows, UINT command,
         return why;
     const FileStamp after = StampOf(written);
     if (!after.exists || (before.exists && after.modified == before.modified && after.size == before.size))
-        return cannotWrite(action, command == IDM_SAVE_BITMAP
-                                       ? TrQ(m_english, "the save command wrote no file", "保存命令未写出文件")
-                                       : TrQ(m_english, "the export wrote no file", "输出未写出文件"));
+        return cannotWrite(action, NothingWrittenText(command));
     return {};
 }
 

@@ -143,6 +143,9 @@ constexpr ActionOption kActionOptions[] = {
     {"--reopen", BatchActionKind::Reopen, 1, {"a count", "次数"}, &ArgumentParser::parseReopen, {"COUNT", "次数"},
      {"close the document and open it again on the same\nproject, COUNT times (1 to 1000)",
       "关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)"}},
+    {"--save-diagnostics", BatchActionKind::SaveDiagnostics, 1, {"a PNG file name", "PNG 文件名"},
+     &ArgumentParser::parseFile, {"FILE.png", "文件.png"},
+     {"save the inversion-quality page, 1280 x 800", "把求逆质量页面存为 1280 x 800 的 PNG"}},
 };
 // clang-format on
 
@@ -390,8 +393,12 @@ std::string ActionUsage(const ActionOption& option, bool english)
     std::string head = "  " + std::string(option.name);
     if (option.valueCount > 0)
         head += std::string(" ") + Tr(english, option.usageValues.english, option.usageValues.chinese);
+    // An option too wide for its column has the description on the next line.
     const size_t width = DisplayWidth(head);
-    head.append(width < 2 + kOptionColumn ? 2 + kOptionColumn - width : 1, ' ');
+    if (width <= kOptionColumn)
+        head.append(2 + kOptionColumn - width, ' ');
+    else
+        head += "\n" + std::string(2 + kOptionColumn, ' ');
     std::string text;
     std::string_view rest = Tr(english, option.usage.english, option.usage.chinese);
     for (;;) {

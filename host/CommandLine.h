@@ -13,6 +13,7 @@ enum class BatchActionKind {
     Key, Click, Cursor, Print,                                       // the analysis view
     Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
     Reopen,                                                          // the document itself
+    SaveDiagnostics,                                                 // the inversion-quality page
 };
 
 enum class ArrowKey { Left, Right, Up, Down };
@@ -31,7 +32,8 @@ struct BatchAction {
     bool on = false;           // --components
     std::string start, end;    // --time: typed as given, the panel converts them
     std::string file;          // --screenshot, --print, --export and --report (a folder), --export-uff,
-                               // --save-bitmap, --copy-bitmap: as given, relative to the current folder
+                               // --save-bitmap, --copy-bitmap, --save-diagnostics: as given,
+                               // relative to the current folder
     ArrowKey key = ArrowKey::Left; // --key
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)

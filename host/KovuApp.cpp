@@ -286,7 +286,8 @@ void CKovuApp::OnImportUff()
     for (const CString& name : dialog.GetPathNames())
         files.push_back(name.str());
     CString folder;
-    if (!AfxBrowseForFolder(m_pMainWnd, Tr(english, "Folder for the new project", "选择新项目的文件夹"), folder))
+    if (!AfxBrowseForFolder(m_pMainWnd, Tr(english, "Folder for the new project", "选择新项目的文件夹"), folder,
+                            Tr(english, "%s: the folder cannot be made.", "%s: 无法创建文件夹。")))
         return;
     const std::string projectFile = ImportUffFiles(files, folder.str());
     if (projectFile.empty())

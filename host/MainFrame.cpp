@@ -1,11 +1,12 @@
 #include "MainFrame.h"
 
 #include "GraphColorsDialog.h"
+#include "InversionDialog.h"
+#include "KovuApp.h"
 #include "shell/HostApp.h"
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "HostText.h"
-#include "KovuApp.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -26,6 +27,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolBar)
     ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
     ON_COMMAND(IDM_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
+    ON_COMMAND(IDM_INVERSION_SETTINGS, &CMainFrame::OnInversionSettings)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -61,6 +63,7 @@ void CMainFrame::AddToolBarButtons()
     AddToolBarButton(ID_FILE_PRINT, Tr(english, "Print", "打印"));
     AddToolBarButton(ID_FILE_PRINT_PREVIEW, Tr(english, "Preview", "打印预览"));
     AddToolBarButton(IDM_GRAPH_COLORS, Tr(english, "Colours", "图形色彩"));
+    AddToolBarButton(IDM_INVERSION_QUALITY, Tr(english, "Inversion Quality", "求逆质量"));
     AddToolBarButton(ID_APP_ABOUT, Tr(english, "About", "关于"));
 }
 
@@ -119,6 +122,43 @@ void CMainFrame::OnViewGraphColors()
     }
     const QString note = TrQ(English(), "Graph colours saved to %1", "图形色彩已保存到 %1").arg(QString::fromStdString(projectFile));
     SetStatusText(note.toUtf8().constData());
+}
+
+// The project's inversion settings, which every analysis document uses from
+// its next Compute on; the project file keeps them only when asked to.
+void CMainFrame::OnInversionSettings()
+{
+    CHostApp* app = GetHostApp();
+    const bool english = English();
+    InversionChoice choice;
+    choice.method = app->m_nInversionMethod;
+    choice.parameter = app->m_dInversionParameter;
+    std::vector<std::string> responses;
+    for (int n = 1; n <= app->m_nResponseCount && n <= kMaxResponses; ++n) {
+        responses.push_back(app->m_strMeasPoint[n].str());
+        choice.heldOut.push_back(app->m_bValidationResponse[n - 1] != 0);
+    }
+    if (!EditInversionSettings(GetQWidget(), english, responses, choice))
+        return;
+    app->m_nInversionMethod = choice.method;
+    app->m_dInversionParameter = choice.parameter;
+    std::vector<int> heldOut;
+    for (int n = 1; n <= kMaxResponses; ++n) {
+        const bool held = n <= static_cast<int>(choice.heldOut.size()) && choice.heldOut[n - 1];
+        app->m_bValidationResponse[n - 1] = held;
+        if (held)
+            heldOut.push_back(n);
+    }
+    SetStatusText(Tr(english, "The inversion settings take effect at the next Compute.", "求逆设置在下次计算时生效。"));
+    if (!choice.writeToProject)
+        return;
+    const auto* kovu = dynamic_cast<const CKovuApp*>(app);
+    const std::string file = kovu ? kovu->ProjectFile() : std::string();
+    const std::string why =
+        file.empty() ? Tr(english, "No project file is open: the settings were not written.", "没有打开的项目文件, 设置未写入。")
+                     : SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
+    if (!why.empty())
+        AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
 }
 
 void InvalidateAllViews()

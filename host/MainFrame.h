@@ -23,6 +23,7 @@ protected:
     void OnViewToolBar();
     void OnViewStatusBar();
     void OnViewGraphColors();
+    void OnInversionSettings();
     DECLARE_MESSAGE_MAP()
 
 private:

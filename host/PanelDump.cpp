@@ -1,5 +1,7 @@
 #include "PanelDump.h"
 
+#include <charconv>
+
 namespace {
 
 std::string Join(const std::vector<std::string>& items)
@@ -54,5 +56,26 @@ std::string FormatPanelDump(const PanelState& s)
     Line(out, "readout", s.readout);
     Line(out, "cursor", s.cursor);
     Line(out, "output_mode", s.outputMode);
+    if (!s.inversion.empty()) {
+        Line(out, "inversion", s.inversion);
+        Line(out, "validation", s.validation);
+    }
     return out;
+}
+
+std::string InversionDumpText(int method, double parameter)
+{
+    if (method != 1 && method != 2)
+        return "exact";
+    char number[40];
+    const auto end = std::to_chars(number, number + sizeof number, parameter).ptr;
+    return std::string(method == 1 ? "tikhonov " : "tsvd ") + std::string(number, end);
+}
+
+std::string ValidationDumpText(const std::vector<int>& responseNumbers)
+{
+    std::string out;
+    for (int n : responseNumbers)
+        out += (out.empty() ? "" : " ") + std::to_string(n);
+    return out.empty() ? "none" : out;
 }

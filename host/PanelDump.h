@@ -22,6 +22,10 @@ struct PanelState {
     std::string readout;
     // The view's state as it reports it: decimal text, empty when it does not.
     std::string cursor, outputMode;
+    // The inversion the next Compute uses ("exact", "tikhonov ALPHA",
+    // "tsvd TAU") and the response numbers it holds out ("2 5", "none");
+    // both lines are left out while inversion is empty.
+    std::string inversion, validation;
 };
 
 // CR, LF and tab as the two characters \r, \n and \t, so that every value
@@ -30,5 +34,12 @@ std::string EscapeControlChars(std::string_view text);
 
 // Keys in this order: title, data_path, test_name, test_no, responses,
 // selected, time_start, time_end, style, components, status, progress,
-// columns, "row N" for N = 0, 1, ..., readout, cursor, output_mode.
+// columns, "row N" for N = 0, 1, ..., readout, cursor, output_mode,
+// inversion, validation.
 std::string FormatPanelDump(const PanelState& state);
+
+// The inversion line of a host method code and parameter (the shortest
+// text that reads back as the same number).
+std::string InversionDumpText(int method, double parameter);
+// The validation line of the held-out response numbers.
+std::string ValidationDumpText(const std::vector<int>& responseNumbers);

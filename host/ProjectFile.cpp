@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -35,9 +37,18 @@ QString Substitute(const QString& text, const QStringList& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {"data_path",     "test_name", "test_no",       "language",  "paths",
-                                  "responses",     "frf_available", "colors",   "response_dofs", "path_dofs",
-                                  "frf_band_hz"};
+const char* const kKnownKeys[] = {"data_path",     "test_name",     "test_no",   "language",
+                                  "paths",         "responses",     "frf_available", "colors",
+                                  "response_dofs", "path_dofs",     "frf_band_hz", "inversion",
+                                  "validation_responses"};
+
+// Method codes as the host's m_nInversionMethod holds them, with the key of
+// each method's parameter.
+struct InversionMethodName {
+    const char* name;
+    const char* parameterKey;
+};
+constexpr InversionMethodName kInversionMethods[] = {{"exact", nullptr}, {"tikhonov", "alpha"}, {"tsvd", "threshold"}};
 
 // Directions of a universal file's DOF: 0 scalar, ±1..±6 translations and rotations.
 constexpr int kMaxDirection = 6;
@@ -76,6 +87,8 @@ public:
     std::string dataFolder(const QString& dataPath);
     std::vector<std::vector<bool>> frfFlags(const QJsonObject& root, const ProjectSettings& project);
     GraphColors colors(const QJsonObject& root);
+    void inversion(const QJsonObject& root, ProjectSettings& project);
+    std::vector<int> validationResponses(const QJsonObject& root, const ProjectSettings& project);
     std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const char* countEnglish,
                                      const char* countChinese);
     std::optional<FrequencyBand> band(const QJsonObject& root);
@@ -287,6 +300,106 @@ GraphColors ProjectReader::colors(const QJsonObject& root)
     return result;
 }
 
+void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
+{
+    const QJsonValue value = root.value(QLatin1String("inversion"));
+    if (value.isUndefined())
+        return;
+    if (!value.isObject()) {
+        fail("%1: \"inversion\" must be an object {\"method\": \"exact\" | \"tikhonov\" | \"tsvd\", ...}",
+             "%1: \"inversion\" 必须是对象 {\"method\": \"exact\" | \"tikhonov\" | \"tsvd\", ...}");
+        return;
+    }
+    const QJsonObject object = value.toObject();
+    const QString name = object.value(QLatin1String("method")).toString();
+    int method = -1;
+    for (int m = 0; m < static_cast<int>(std::size(kInversionMethods)); ++m)
+        if (name == QLatin1String(kInversionMethods[m].name))
+            method = m;
+    if (method < 0) {
+        fail("%1: \"inversion\": \"method\" must be \"exact\", \"tikhonov\" or \"tsvd\"",
+             "%1: \"inversion\": \"method\" 必须是 \"exact\"、\"tikhonov\" 或 \"tsvd\"");
+        return;
+    }
+    const char* parameterKey = kInversionMethods[method].parameterKey;
+    for (const QString& key : object.keys())
+        if (key != QLatin1String("method") && !(parameterKey && key == QLatin1String(parameterKey)))
+            fail("%1: \"inversion\": unknown key \"%2\" for the method \"%3\"",
+                 "%1: \"inversion\": 方法 \"%3\" 没有键 \"%2\"", {key, name});
+    if (failed())
+        return;
+    project.inversionMethod = method;
+    if (!parameterKey)
+        return;
+    const QString k = QString::fromUtf8(parameterKey);
+    const QJsonValue parameter = object.value(k);
+    const bool tikhonov = method == 1;
+    const char* englishRange = tikhonov ? "a number of 0 or more" : "a number from 0 up to (not including) 1";
+    const char* chineseRange = tikhonov ? "不小于 0 的数" : "0 (含) 到 1 (不含) 之间的数";
+    const QString range = TrQ(m_english, englishRange, chineseRange);
+    if (parameter.isUndefined()) {
+        fail("%1: \"inversion\": \"%2\" is missing; \"%3\" needs %4", "%1: \"inversion\": 缺少 \"%2\"; \"%3\" 需要%4",
+             {k, name, range});
+        return;
+    }
+    const double a = parameter.toDouble(-1.0);
+    const bool inRange = parameter.isDouble() && a >= 0.0 && (tikhonov || a < 1.0);
+    if (!inRange) {
+        fail("%1: \"inversion\": \"%2\" must be %3", "%1: \"inversion\": \"%2\" 必须是%3", {k, range});
+        return;
+    }
+    project.inversionParameter = a;
+}
+
+// The responses the module will load: numbers 1, 2, ... as long as their
+// sample files exist, as its response list is filled.
+int LoadableResponseCount(const ProjectSettings& project)
+{
+    int count = 0;
+    while (count < static_cast<int>(project.responses.size()) &&
+           QFileInfo::exists(QString::fromStdString(project.dataPath + "/" + project.testName + project.testNo + "#R" +
+                                                    std::to_string(count + 1) + ".sts")))
+        ++count;
+    return count;
+}
+
+std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, const ProjectSettings& project)
+{
+    const QJsonValue value = root.value(QLatin1String("validation_responses"));
+    if (value.isUndefined())
+        return {};
+    if (!value.isArray()) {
+        fail("%1: \"validation_responses\" must be a list of response numbers [1, ...]",
+             "%1: \"validation_responses\" 必须是响应点编号的列表 [1, ...]");
+        return {};
+    }
+    const int responseCount = static_cast<int>(project.responses.size());
+    std::vector<int> numbers;
+    const QJsonArray array = value.toArray();
+    for (int i = 0; i < array.size(); ++i) {
+        const double n = array.at(i).toDouble(0.0);
+        if (!array.at(i).isDouble() || n != std::floor(n) || n < 1 || n > responseCount) {
+            fail("%1: entry %2 of \"validation_responses\" must be a response number from 1 to %3",
+                 "%1: \"validation_responses\" 的第 %2 项必须是 1 到 %3 之间的响应点编号",
+                 {QString::number(i + 1), QString::number(responseCount)});
+            return {};
+        }
+        numbers.push_back(static_cast<int>(n));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    const int loadable = LoadableResponseCount(project);
+    const auto heldOut = [&](int n) { return std::binary_search(numbers.begin(), numbers.end(), n); };
+    bool every = loadable > 0;
+    for (int n = 1; n <= loadable; ++n)
+        every = every && heldOut(n);
+    if (every)
+        fail("%1: \"validation_responses\" holds out every loaded response (%2): none is left to identify the forces",
+             "%1: \"validation_responses\" 留出了所有已载入的响应点 (%2 个), 没有响应点可用于识别激励力",
+             {QString::number(loadable)});
+    return numbers;
+}
+
 // Absent: no DOFs. Present: one [node, direction] per entry of the list it
 // belongs to, as an import of universal files writes them.
 std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const char* key, int count,
@@ -375,6 +488,9 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
                                        "response", "响应点");
     project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), "path", "路径");
     project.frfBand = reader.band(root);
+    reader.inversion(root, project);
+    if (!reader.failed())
+        project.validationResponses = reader.validationResponses(root, project);
 
     if (reader.failed())
         return {std::nullopt, reader.error()};
@@ -455,32 +571,92 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
         app.m_nPathDirection[p] = known ? project.pathDofs[p].direction : 0;
     }
     std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
+    app.m_nInversionMethod = project.inversionMethod;
+    app.m_dInversionParameter = project.inversionParameter;
+    std::fill(std::begin(app.m_bValidationResponse), std::end(app.m_bValidationResponse), 0);
+    for (int n : project.validationResponses)
+        if (n >= 1 && n <= kMaxResponses)
+            app.m_bValidationResponse[n - 1] = 1;
+}
+
+namespace {
+
+// One key a line, each value on one line, as a person would write the file.
+QByteArray ProjectText(const QJsonObject& root)
+{
+    QByteArray text = "{\n";
+    const QStringList keys = root.keys();
+    for (int i = 0; i < keys.size(); ++i) {
+        // A document holds only arrays and objects: the value goes in one and comes out again.
+        const QByteArray wrapped = QJsonDocument(QJsonArray{root.value(keys[i])}).toJson(QJsonDocument::Compact);
+        text += "  " + QJsonDocument(QJsonArray{keys[i]}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + ": " +
+                wrapped.mid(1).chopped(1) + (i + 1 < keys.size() ? ",\n" : "\n");
+    }
+    return text + "}\n";
+}
+
+// Reads the project file, lets edit change its entries and writes it anew
+// in one go (keys in alphabetical order). what names the change in the
+// messages ("the colours" / "颜色"); they name the file too.
+std::string RewriteProjectFile(const std::string& path, bool english, const char* whatEnglish, const char* whatChinese,
+                               const std::function<void(QJsonObject&)>& edit)
+{
+    const QString file = QString::fromStdString(path);
+    const QString what = QString::fromUtf8(english ? whatEnglish : whatChinese);
+    auto why = [&](const char* englishText, const char* chineseText, const QString& detail) {
+        return QString::fromUtf8(english ? englishText : chineseText).arg(file, detail, what).toStdString();
+    };
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return why("%1: %3 cannot be saved: the project file cannot be read (%2)", "%1: 无法保存%3: 项目文件无法读取 (%2)",
+                   in.errorString());
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    in.close();
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return why("%1: %3 cannot be saved: the project file is no longer a JSON object (%2)",
+                   "%1: 无法保存%3: 项目文件已不是 JSON 对象 (%2)", parseError.errorString());
+    QJsonObject root = doc.object();
+    edit(root);
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(ProjectText(root)) < 0 || !out.commit())
+        return why("%1: %3 cannot be saved (%2)", "%1: 无法保存%3 (%2)", out.errorString());
+    return {};
+}
+
+} // namespace
+
+const char* InversionMethodKey(int method)
+{
+    return method >= 0 && method < static_cast<int>(std::size(kInversionMethods)) ? kInversionMethods[method].name
+                                                                                   : "exact";
+}
+
+std::string SaveInversionSettings(const std::string& path, int method, double parameter,
+                                  const std::vector<int>& validationResponses, bool english)
+{
+    return RewriteProjectFile(path, english, "the inversion settings", "求逆设置", [&](QJsonObject& root) {
+        QJsonObject inversion{{QStringLiteral("method"), QString::fromUtf8(InversionMethodKey(method))}};
+        if (method > 0 && method < static_cast<int>(std::size(kInversionMethods)))
+            inversion.insert(QString::fromUtf8(kInversionMethods[method].parameterKey), parameter);
+        root.insert(QStringLiteral("inversion"), inversion);
+        if (validationResponses.empty()) {
+            root.remove(QStringLiteral("validation_responses"));
+            return;
+        }
+        QJsonArray numbers;
+        for (int n : validationResponses)
+            numbers.append(n);
+        root.insert(QStringLiteral("validation_responses"), numbers);
+    });
 }
 
 std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages)
 {
-    const QString file = QString::fromStdString(path);
-    auto why = [&](const char* english, const char* chinese, const QString& detail) {
-        return QString::fromUtf8(englishMessages ? english : chinese).arg(file, detail).toStdString();
-    };
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return why("%1: the colours cannot be saved: the project file cannot be read (%2)",
-                   "%1: 无法保存颜色: 项目文件无法读取 (%2)", in.errorString());
-    QJsonParseError parseError;
-    QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
-    in.close();
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return why("%1: the colours cannot be saved: the project file is no longer a JSON object (%2)",
-                   "%1: 无法保存颜色: 项目文件已不是 JSON 对象 (%2)", parseError.errorString());
-    QJsonArray array;
-    for (COLORREF color : colors)
-        array.append(QString::fromStdString(ColorText(color)));
-    QJsonObject root = doc.object();
-    root.insert(QLatin1String("colors"), array);
-    doc.setObject(root);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(doc.toJson(QJsonDocument::Indented)) < 0 || !out.commit())
-        return why("%1: the colours cannot be saved (%2)", "%1: 无法保存颜色 (%2)", out.errorString());
-    return {};
+    return RewriteProjectFile(path, englishMessages, "the colours", "颜色", [&](QJsonObject& root) {
+        QJsonArray array;
+        for (COLORREF color : colors)
+            array.append(QString::fromStdString(ColorText(color)));
+        root.insert(QLatin1String("colors"), array);
+    });
 }

@@ -40,6 +40,12 @@ struct ProjectSettings {
     std::vector<MeasurementDof> pathDofs;     // empty, or one per path
     std::optional<FrequencyBand> frfBand;
     GraphColors colors{};
+    // How the forces are identified (the host's m_nInversionMethod codes:
+    // 0 exact, 1 Tikhonov with alpha, 2 truncated SVD with tau) and the
+    // response numbers held out of the identification, ascending.
+    int inversionMethod = 0;
+    double inversionParameter = 0.0;
+    std::vector<int> validationResponses;
 };
 
 struct ProjectLoadResult {
@@ -51,9 +57,17 @@ struct ProjectLoadResult {
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
 // Writes the colours as the project's "colors", every other entry kept (the
-// file is written anew, its keys in alphabetical order). Returns why it
+// file is written anew, its keys in alphabetical order, one a line). Returns why it
 // failed, naming the file; empty on success.
 std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
+// Writes the inversion settings as the project's "inversion" and
+// "validation_responses" (left out when none is held out), every other
+// entry kept, as SaveProjectColors writes. Returns why it failed, naming
+// the file; empty on success.
+std::string SaveInversionSettings(const std::string& path, int method, double parameter,
+                                  const std::vector<int>& validationResponses, bool englishMessages);
+// "exact", "tikhonov", "tsvd" of a method code.
+const char* InversionMethodKey(int method);
 
 // Page background, plot fill, target, grid and ticks, text, total sum and
 // cursor, then three more curve colours: dark lines on a light page.

@@ -1,5 +1,7 @@
 #include "BenchHost.h"
 
+#include <cstring>
+
 #include "afx/dialog.h"
 #include "resources/TuloResources.h"
 #include "shell/Globals.h"
@@ -69,8 +71,10 @@ BenchHost::BenchHost(const std::string& dataDir, const char* testName, int paths
     }
     for (int r = 1; r <= responses; ++r)
         m_app->m_strMeasPoint[r].Format("Point %d", r);
-    AfxSetMessageBoxHandler([this](const char*, UINT) {
-        ++m_messages;
+    AfxSetMessageBoxHandler([this](const char* text, UINT) {
+        // Fewer frames than paths (W2) is worth a note to the user, not a fault.
+        if (!std::strstr(text, "frames were averaged for"))
+            ++m_messages;
         return IDOK;
     });
     AfxSetAppResources(&kHostResources);

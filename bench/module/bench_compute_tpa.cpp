@@ -39,8 +39,10 @@ const BenchProject& ProjectFor(const Workload& w)
     return *project;
 }
 
-// range(0): threads, 0 for one per core.
-void BM_ComputeTpa(benchmark::State& state, const Workload& w)
+// range(0): threads, 0 for one per core. The forces are identified with
+// the given method and parameter.
+void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMethod method = TpaInversionMethod::Exact,
+                   double parameter = 0.0)
 {
     const BenchProject& project = ProjectFor(w);
     if (!project.error.empty()) {
@@ -53,6 +55,8 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w)
         state.SkipWithError("the project did not load cleanly");
         return;
     }
+    host.App().m_nInversionMethod = static_cast<int>(method);
+    host.App().m_dInversionParameter = parameter;
     SetTpaThreadCount(static_cast<int>(state.range(0)));
     state.counters["threads"] = TpaThreadCount();
     for (auto _ : state) {
@@ -67,5 +71,18 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w)
 
 BENCHMARK_CAPTURE(BM_ComputeTpa, W1, kW1)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ComputeTpa, W2, kW2)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+// The regularised inversions on W2, against the exact one above.
+BENCHMARK_CAPTURE(BM_ComputeTpa, W2_tikhonov, kW2, TpaInversionMethod::Tikhonov, 1.0e-3)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_ComputeTpa, W2_tsvd, kW2, TpaInversionMethod::Tsvd, 1.0e-3)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 } // namespace

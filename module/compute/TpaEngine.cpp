@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -101,11 +102,22 @@ int TpaThreadCount()
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+int InversionResponseCount(const TpaWorkspace& ws)
+{
+    int count = 0;
+    for (int r = 0; r < ws.nResponses; ++r)
+        count += ws.heldOut && ws.heldOut[r] ? 0 : 1;
+    return count;
+}
+
 bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
                    TpaFrames& frames)
 {
     if (!CheckWorkspace(ws, notifier))
         return false;
+    if (const TpaRefusal refusal = CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nPaths);
+        refusal.Refused())
+        return Refuse(notifier, refusal.english, refusal.chinese);
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
     // Fft leaves any other length untransformed: the samples would pass for
@@ -239,6 +251,18 @@ struct ReferencePhase {
     double Quadrature(double re, double im) const { return im * c - re * s; }
 };
 
+// Line l's singular values (padded to P), condition and kept count; false
+// when the values are missing (the SVD had no memory).
+bool RecordLineDiagnostics(TpaDiagnostics& d, int l, const std::vector<double>& sigma)
+{
+    if (static_cast<int>(sigma.size()) != d.nPaths)
+        return false;
+    std::copy(sigma.begin(), sigma.end(), d.singularValues.begin() + static_cast<std::ptrdiff_t>(l) * d.nPaths);
+    d.condition[static_cast<std::size_t>(l)] = ConditionNumber(sigma);
+    d.kept[static_cast<std::size_t>(l)] = KeptSingularValues(d.inversion, sigma, d.nInversionResponses);
+    return true;
+}
+
 class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
@@ -250,6 +274,13 @@ public:
         m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
         m_compRe = ws.compRe ? ws.compRe : m_ownCompRe;
         m_compIm = ws.compIm ? ws.compIm : m_ownCompIm;
+        for (int r = 0; r < R; ++r)
+            if (!(ws.heldOut && ws.heldOut[r]))
+                m_inversionRows.push_back(r);
+        m_inverted.assign(static_cast<std::size_t>(P) * R, 0);
+        for (int p = 0; p < P; ++p)
+            for (int r = 0; r < R; ++r)
+                m_inverted[static_cast<std::size_t>(p) * R + r] = Used(p, r) && !(ws.heldOut && ws.heldOut[r]);
     }
     ~TpaRun() { FreeTemporaries(); }
 
@@ -257,6 +288,8 @@ public:
 
 private:
     bool Used(int p, int r) const { return m_ws.frfFlag[p * m_ws.frfFlagStride + r] != 0; }
+    // Path p's FRF to response r takes part in identifying the forces.
+    bool Inverted(int p, int r) const { return m_inverted[static_cast<std::size_t>(p) * R + r] != 0; }
     // The FRFs line by line: a line's P x R values lie together instead of
     // in P x R separate rows, which is what every per-line loop reads.
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
@@ -279,6 +312,13 @@ private:
     void LoadLineSums(int l, double* sum) const;
     void StoreLineSums(int l, const double* sum) const;
     void SolveLine(int k, int row, int l, double* x, double* sum);
+    void SolveNormalEquations(int row, int l, double* x);
+    // The regularised methods: per line the matrix X with F = X Y over the
+    // responses of the identification, from the SVD of the line's FRFs.
+    bool Regularised() const { return m_ws.inversion.method != TpaInversionMethod::Exact; }
+    ComplexMatrixRows LineFrfMatrix(int l) const;
+    bool FormRegularisedInverses();
+    void ApplyRegularisedInverse(int row, int l, double* x) const;
     void SolveBatch(int k0, int frames, int l, int worker);
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
@@ -323,6 +363,10 @@ private:
     std::unique_ptr<double[]> m_frfByLine; // written by the first pass over the lines
     std::vector<std::vector<double>> m_rhs; // per worker, 2P
     std::vector<std::vector<double>> m_sums; // per worker, one line's running sums
+    std::vector<int> m_inversionRows;       // the responses of the identification, in order
+    std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
+    std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
+    TpaDiagnostics m_diagnostics;
     double** m_ownForceRe[kTpaMaxPaths] = {};
     double** m_ownForceIm[kTpaMaxPaths] = {};
     double** m_ownCompRe[kTpaMaxPaths] = {};
@@ -365,12 +409,80 @@ bool TpaRun::AllocateTemporaries()
     for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
         if (!m_decompositionScratch[worker].Allocate(P))
             return false;
+    const int inverted = static_cast<int>(m_inversionRows.size());
+    m_diagnostics.nPaths = P;
+    m_diagnostics.nInversionResponses = inverted;
+    m_diagnostics.inversion = m_ws.inversion;
     try {
         m_frfByLine.reset(new double[static_cast<std::size_t>(L) * P * R * 2]);
+        if (Regularised()) {
+            m_diagnostics.Resize(L);
+            m_inverse.assign(static_cast<std::size_t>(L) * P * inverted, 0.0);
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return m_factors.Allocate(L, 2 * P);
+    return Regularised() || m_factors.Allocate(L, 2 * P);
+}
+
+// H of line l: one row per response of the identification, one column per
+// path; a pair without an FRF counts as zero.
+ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    ComplexMatrixRows h(static_cast<std::size_t>(rows) * P, 0.0);
+    for (int i = 0; i < rows; ++i) {
+        const int r = m_inversionRows[static_cast<std::size_t>(i)];
+        for (int p = 0; p < P; ++p)
+            if (Used(p, r))
+                h[static_cast<std::size_t>(i) * P + p] = {FrfRe(p, r, l), FrfIm(p, r, l)};
+    }
+    return h;
+}
+
+// One SVD per line serves every frame, as the LU factors do for the exact
+// method; a zero column (a path without FRFs at a line) is no failure here.
+bool TpaRun::FormRegularisedInverses()
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    std::atomic<bool> outOfMemory{false};
+    m_pool.Run(
+        L, kLineChunk,
+        [&](int l, int) {
+            CopyLineFrfs(l);
+            ComplexMatrixRows x;
+            std::vector<double> sigma;
+            if (!RegularisedInverse(LineFrfMatrix(l), rows, P, m_ws.inversion, x, sigma) ||
+                !RecordLineDiagnostics(m_diagnostics, l, sigma)) {
+                outOfMemory = true;
+                return;
+            }
+            std::copy(x.begin(), x.end(), m_inverse.begin() + static_cast<std::ptrdiff_t>(l) * P * rows);
+        },
+        nullptr);
+    if (outOfMemory)
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
+    return !outOfMemory;
+}
+
+// x: the forces of line l in the frame whose spectrum starts at row `row`,
+// real parts first.
+void TpaRun::ApplyRegularisedInverse(int row, int l, double* x) const
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    const std::complex<double>* inverse = m_inverse.data() + static_cast<std::size_t>(l) * P * rows;
+    for (int p = 0; p < P; ++p) {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < rows; ++i) {
+            const int r = m_inversionRows[static_cast<std::size_t>(i)];
+            const std::complex<double> g = inverse[static_cast<std::size_t>(p) * rows + i];
+            const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
+            re += g.real() * yr - g.imag() * yi;
+            im += g.real() * yi + g.imag() * yr;
+        }
+        x[p] = re;
+        x[P + p] = im;
+    }
 }
 
 void TpaRun::FreeTemporaries()
@@ -395,7 +507,7 @@ void TpaRun::FormNormalMatrix(int l, double** g) const
         for (int p2 = 0; p2 < P; ++p2) {
             double re = 0.0, im = 0.0;
             for (int r = 0; r < R; ++r) {
-                if (!Used(p1, r) || !Used(p2, r))
+                if (!Inverted(p1, r) || !Inverted(p2, r))
                     continue;
                 const double h1r = FrfRe(p1, r, l), h1i = FrfIm(p1, r, l);
                 const double h2r = FrfRe(p2, r, l), h2i = FrfIm(p2, r, l);
@@ -459,7 +571,7 @@ std::string TpaRun::ZeroRowDetail(int l) const
     for (int p = 0; p < P && zeroPath < 0; ++p) {
         bool allZero = true;
         for (int r = 0; r < R && allZero; ++r)
-            allZero = !Used(p, r) || (FrfRe(p, r, l) == 0.0 && FrfIm(p, r, l) == 0.0);
+            allZero = !Inverted(p, r) || (FrfRe(p, r, l) == 0.0 && FrfIm(p, r, l) == 0.0);
         if (allZero)
             zeroPath = p;
     }
@@ -550,12 +662,12 @@ void TpaRun::StoreLineSums(int l, const double* sum) const
 // Frame k of line l, its spectrum in rows `row` .. row + R - 1: the forces,
 // and every frame's share added to the line's sums (in frame order, as the
 // averages are defined).
-void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
+void TpaRun::SolveNormalEquations(int row, int l, double* x)
 {
     for (int p = 0; p < P; ++p) {
         double re = 0.0, im = 0.0;
         for (int r = 0; r < R; ++r) {
-            if (!Used(p, r))
+            if (!Inverted(p, r))
                 continue;
             const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
             const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
@@ -566,6 +678,14 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
         x[P + p] = im;
     }
     LuSolve(m_factors.Matrix(l), 2 * P, m_factors.Permutation(l), x);
+}
+
+void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
+{
+    if (Regularised())
+        ApplyRegularisedInverse(row, l, x);
+    else
+        SolveNormalEquations(row, l, x);
     for (int p = 0; p < P; ++p) {
         m_forceRe[p][k][l] = x[p];
         m_forceIm[p][k][l] = x[P + p];
@@ -833,8 +953,12 @@ TpaOutcome TpaRun::Run()
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;
     }
-    if (!FactoriseNormalMatrices())
+    if (Regularised()) {
+        if (!FormRegularisedInverses())
+            return TpaOutcome::OutOfMemory;
+    } else if (!FactoriseNormalMatrices()) {
         return TpaOutcome::NoSolution;
+    }
     TpaResultSnapshot previous;
     if (m_ws.bHasResults && !previous.Take(m_ws)) {
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
@@ -853,6 +977,8 @@ TpaOutcome TpaRun::Run()
     if (!ResultsStand(previous))
         return TpaOutcome::NotFinite;
     ShowDecompositionMessage();
+    if (m_ws.diagnostics)
+        *m_ws.diagnostics = std::move(m_diagnostics);
     return TpaOutcome::Computed;
 }
 
@@ -884,4 +1010,43 @@ TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double
     if (outcome == TpaOutcome::Computed && framesUsed)
         *framesUsed = frames.nFrames;
     return outcome;
+}
+
+bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
+{
+    const int P = ws.nPaths, R = ws.nResponses, L = ws.nLines;
+    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag || !FamilyPresent(ws.frfRe, P, R) ||
+        !FamilyPresent(ws.frfIm, P, R))
+        return false;
+    std::vector<int> rows;
+    for (int r = 0; r < R; ++r)
+        if (!(ws.heldOut && ws.heldOut[r]))
+            rows.push_back(r);
+    TpaDiagnostics d;
+    d.nPaths = P;
+    d.nInversionResponses = static_cast<int>(rows.size());
+    d.inversion = ws.inversion;
+    try {
+        d.Resize(L);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::atomic<bool> failed{false};
+    CWorkerPoolLease lease(TpaThreadCount());
+    lease.Pool().Run(
+        L, kLineChunk,
+        [&](int l, int) {
+            ComplexMatrixRows h(rows.size() * static_cast<std::size_t>(P), 0.0);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                for (int p = 0; p < P; ++p)
+                    if (ws.frfFlag[p * ws.frfFlagStride + rows[i]])
+                        h[i * P + p] = {ws.frfRe[p][rows[i]][l], ws.frfIm[p][rows[i]][l]};
+            if (!RecordLineDiagnostics(d, l, SingularValues(h, static_cast<int>(rows.size()), P)))
+                failed = true;
+        },
+        nullptr);
+    if (failed)
+        return false;
+    diagnostics = std::move(d);
+    return true;
 }

@@ -5,6 +5,7 @@
 // windows; the caller hands in where messages and progress go.
 #pragma once
 
+#include "compute/Inversion.h"
 #include "compute/Notifier.h"
 
 constexpr int kTpaMaxPaths = 50;
@@ -43,6 +44,18 @@ struct TpaWorkspace {
     bool bHasResults = false;
     // R response numbers, for messages; null: 1 .. R.
     const int* responseNumbers = nullptr;
+
+    // How the forces are identified, and which responses are left out of
+    // the identification to validate it (heldOut[r] != 0; null: none).
+    // A held-out response's contributions and totals are computed as for
+    // any other, so they are predictions of its measurement.
+    TpaInversion inversion;
+    const int* heldOut = nullptr;
+    // When not null: replaced once a computation has run to its end. The
+    // regularised methods fill in every line's conditioning, which their
+    // SVDs give anyway; the exact method, which needs no SVD, leaves the
+    // lines empty for ComputeTpaDiagnostics to fill when they are wanted.
+    TpaDiagnostics* diagnostics = nullptr;
 };
 
 enum class TpaPhase { Frames, Decomposition, Components };
@@ -60,6 +73,9 @@ public:
 // Threads for the lines of a computation: n >= 1, or 0 for one per core.
 void SetTpaThreadCount(int n);
 int TpaThreadCount();
+
+// The responses that take part in identifying the forces.
+int InversionResponseCount(const TpaWorkspace& ws);
 
 struct TpaFrames {
     int nStart = 0;   // first sample of frame 0
@@ -90,3 +106,9 @@ enum class TpaOutcome {
 // is shown once per computation.
 TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double endSeconds, CNotifier& notifier,
                              CTpaProgress& progress, int* framesUsed = nullptr);
+
+// Every line's conditioning for the workspace's FRFs, flags, held-out
+// responses and inversion settings (any method), on every worker thread.
+// False, diagnostics untouched, when the FRFs are missing or the memory
+// cannot be had.
+bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics);

@@ -1,6 +1,6 @@
 // The results as CSV files in a folder the user picks: one file per loaded
 // response, one of the force powers and eigenvalues, one of the
-// eigenvectors. Numbers are written with 17 significant digits in the C
+// eigenvectors, one of the inversion's conditioning. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
 #include "data/ResultsExport.h"
 
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    enum class Kind { Response, Forces, Eigenvectors };
+    enum class Kind { Response, Forces, Eigenvectors, Diagnostics };
     struct Piece {
         std::size_t file; // index into m_names
         Kind kind;
@@ -125,6 +125,15 @@ private:
             AddFile("response_" + std::to_string(ResponseNumber(r)) + ".csv", Kind::Response, r, kResponseLines);
         AddFile("forces.csv", Kind::Forces, 0, L);
         AddFile("eigenvectors.csv", Kind::Eigenvectors, 0, kEigenvectorLines);
+        // Worked out here, before the workers read it (the exact method's
+        // conditioning is computed at the first asking).
+        m_diagnostics = &v.Diagnostics();
+        if (m_diagnostics->nLines == L && m_diagnostics->nPaths == P) {
+            for (int r = 0; r < R; ++r)
+                if (v.IsValidationResponse(r))
+                    m_validation.push_back(r);
+            AddFile("diagnostics.csv", Kind::Diagnostics, 0, L);
+        }
     }
 
     int ResponseNumber(int r) const { return v.ResponseNumber(r); }
@@ -151,6 +160,12 @@ private:
                 text += "line,component,path,re,im\n";
             for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
                 EigenvectorRows(l, text);
+            break;
+        case Kind::Diagnostics:
+            if (piece.first)
+                text += DiagnosticsHeader();
+            for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
+                DiagnosticsRow(l, text);
             break;
         }
     }
@@ -216,6 +231,33 @@ private:
             }
     }
 
+    // Per line the conditioning of the inversion, then for every response
+    // held out of it the error of its prediction.
+    std::string DiagnosticsHeader() const
+    {
+        std::string names = "line,frequency_hz,condition";
+        for (int i = 1; i <= P; ++i)
+            names += ",sv" + std::to_string(i);
+        names += ",kept";
+        for (int r : m_validation)
+            names += ",validation" + std::to_string(ResponseNumber(r)) + "_error_db";
+        return names + "\n";
+    }
+
+    void DiagnosticsRow(int l, std::string& text) const
+    {
+        const TpaDiagnostics& d = *m_diagnostics;
+        LineStart(l, text);
+        AppendNumber(text, d.condition[l]);
+        for (int i = 0; i < P; ++i)
+            AppendNumber(text, d.SingularValue(l, i));
+        text.push_back(',');
+        AppendInteger(text, d.kept[l]);
+        for (int r : m_validation)
+            AppendNumber(text, ValidationErrorDb(TotalPowerRow(v, r)[l], TargetPowerRow(v, r)[l]));
+        text.push_back('\n');
+    }
+
     // Appends a piece to its file, opened with its first piece and closed
     // with its last.
     bool Write(const Piece& piece, const std::string& text)
@@ -245,6 +287,8 @@ private:
     std::vector<std::string> m_names;
     std::vector<Piece> m_pieces;
     std::FILE* m_file = nullptr;
+    const TpaDiagnostics* m_diagnostics = nullptr;
+    std::vector<int> m_validation; // response items held out of the inversion
 };
 
 } // namespace
@@ -277,6 +321,22 @@ void CTULOView::ShowNothingToExport() const
                   MB_OK);
 }
 
+bool CTULOView::ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder)
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    return AfxBrowseForFolder(this, english ? englishTitle : chineseTitle, folder,
+                              english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。");
+}
+
+// The status bar keeps no earlier success next to the failure.
+void CTULOView::ShowCannotWrite(const std::string& path) const
+{
+    CString text;
+    text.Format(m_pApp && m_pApp->m_bEnglish ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
+    ShowStatusNote("%s", "%s", text.GetString());
+    AfxMessageBox(text, MB_OK);
+}
+
 std::string CTULOView::WriteResultFiles(const std::string& folder) const
 {
     return ResultsWriter(*this, folder).WriteAll();
@@ -284,23 +344,17 @@ std::string CTULOView::WriteResultFiles(const std::string& folder) const
 
 void CTULOView::OnExportResults()
 {
-    const bool english = m_pApp && m_pApp->m_bEnglish;
     if (!HasResults()) {
         ShowNothingToExport();
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the results" : "选择结果文件夹", folder,
-                            english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。"))
+    if (!ChooseOutputFolder("Folder for the results", "选择结果文件夹", folder))
         return;
-    const std::string failed = WriteResultFiles(folder.str());
-    if (!failed.empty()) {
-        CString text;
-        text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", failed.c_str());
-        ShowStatusNote("%s", "%s", text);
-        AfxMessageBox(text, MB_OK);
+    if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
+        ShowCannotWrite(failed);
         return;
     }
     ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
-                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder);
+                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder.GetString());
 }

@@ -7,6 +7,7 @@
 #include "afx/filedialog.h"
 #include "display/TULOView.h"
 #include "shell/HostApp.h"
+#include "shell/StatusNote.h"
 
 #include "uff/Uff.h"
 
@@ -131,10 +132,11 @@ void CTULOView::OnExportUff()
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName().str();
-    const std::string error = uff::WriteFile(path, UffResultRecords(*this), uff::Encoding::Binary);
-    if (!error.empty()) {
-        CString text;
-        text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
-        AfxMessageBox(text, MB_OK);
+    const std::vector<uff::Record58> records = UffResultRecords(*this);
+    if (!uff::WriteFile(path, records, uff::Encoding::Binary).empty()) {
+        ShowCannotWrite(path);
+        return;
     }
+    ShowStatusNote("Universal file written: %s (%d records)", "通用文件已写出: %s (%d 条记录)", path.c_str(),
+                   static_cast<int>(records.size()));
 }

@@ -107,7 +107,17 @@ TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
     ws.forceIm = view.m_pppForceIm;
     ws.compRe = view.m_pppCompRe;
     ws.compIm = view.m_pppCompIm;
+    ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
+                    view.m_pApp->m_dInversionParameter};
+    ws.diagnostics = &view.m_diagnostics;
     return ws;
+}
+
+// Entry r of the response list is response number r + 1.
+void ReadHeldOutResponses(const CTULOView& view, int (&heldOut)[kMaxResponses])
+{
+    for (int r = 0; r < kMaxResponses; ++r)
+        heldOut[r] = r < view.m_nResponseItems && view.m_pApp->m_bValidationResponse[r] != 0;
 }
 
 // With A frames the forces' cross-spectral matrix has rank A at most, so the
@@ -149,6 +159,18 @@ void WarnFewFrames(int frames, int paths, bool english)
 
 } // namespace
 
+const TpaDiagnostics& CTULOView::Diagnostics() const
+{
+    if (m_bComputed && m_diagnostics.Empty() && m_pApp) {
+        // The workspace is only read here.
+        TpaWorkspace ws = WorkspaceOf(const_cast<CTULOView&>(*this), nullptr);
+        ws.heldOut = m_bHeldOut;
+        ws.inversion = m_diagnostics.inversion;
+        ComputeTpaDiagnostics(ws, m_diagnostics);
+    }
+    return m_diagnostics;
+}
+
 void CTULOView::ComputeTpa()
 {
     CTULOFORM* form = GetForm();
@@ -166,14 +188,18 @@ void CTULOView::ComputeTpa()
     int frames = 0;
     const double start = ParseDecimal(startText.str());
     const double end = ParseDecimal(endText.str());
-    const TpaOutcome outcome =
-        ComputeTpaResults(WorkspaceOf(*this, responseNumbers), start, end, notifier, progress, &frames);
+    int heldOut[kMaxResponses];
+    ReadHeldOutResponses(*this, heldOut);
+    TpaWorkspace ws = WorkspaceOf(*this, responseNumbers);
+    ws.heldOut = heldOut;
+    const TpaOutcome outcome = ComputeTpaResults(ws, start, end, notifier, progress, &frames);
     // Results that are no numbers never stand: the panel shows the last
     // computation's state again, as after a stop before any result was touched.
     if (outcome == TpaOutcome::NotFinite)
         progress.Restore();
     if (outcome != TpaOutcome::Computed)
         return;
+    std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);
     // Set only now, so that after a stop they still describe the results shown.
     m_nAverages = frames;
     m_dTimeStart = start;

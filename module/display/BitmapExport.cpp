@@ -8,6 +8,7 @@
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -96,9 +97,9 @@ void CTULOView::OnCopyBitmap()
     CString size;
     size.Format("%d x %d", client.Width(), client.Height());
     if (copied)
-        ShowStatusNote("Bitmap of the view (%s) copied to the clipboard", "视图位图 (%s) 已复制到剪贴板", size);
+        ShowStatusNote("Bitmap of the view (%s) copied to the clipboard", "视图位图 (%s) 已复制到剪贴板", size.GetString());
     else
-        ShowStatusNote("The clipboard did not take the bitmap (%s)", "剪贴板未接受位图 (%s)", size);
+        ShowStatusNote("The clipboard did not take the bitmap (%s)", "剪贴板未接受位图 (%s)", size.GetString());
 }
 
 namespace {
@@ -146,10 +147,44 @@ void CTULOView::OnSaveBitmap()
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
     const bool written = !packed.empty() && WriteDibFile(packed, path);
     if (written)
-        ShowStatusNote("Bitmap saved to %s", "位图已保存到 %s", path);
+        ShowStatusNote("Bitmap saved to %s", "位图已保存到 %s", path.GetString());
     else
-        ShowStatusNote("The bitmap could not be written to %s", "无法将位图写入 %s", path);
+        ShowStatusNote("The bitmap could not be written to %s", "无法将位图写入 %s", path.GetString());
     palette.DeleteObject();
+    picture.DeleteObject();
+    memDC.DeleteDC();
+}
+
+void CTULOView::OnSaveDiagnostics()
+{
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    if (!m_bComputed) {
+        AfxMessageBox(english ? "The inversion quality is known only after a computation."
+                              : "计算之后才有求逆质量。",
+                      MB_OK);
+        return;
+    }
+    CString name;
+    name.Format("%sInversion.png", m_pApp->m_strTestName.GetString());
+    CFileDialog dialog(FALSE, "png", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PNG Files (*.png)|*.png||",
+                       AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return;
+    CWindowDC windowDC(this);
+    CDC memDC;
+    memDC.CreateCompatibleDC(&windowDC);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&windowDC, kFixedPage.Width(), kFixedPage.Height());
+    CBitmap* previous = memDC.SelectObject(&picture);
+    m_bFixedSize = 1;
+    m_nOutputMode = 2;
+    std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
+    DrawInversionQualityPage(&memDC);
+    m_bFixedSize = 0;
+    m_nOutputMode = 0;
+    memDC.SelectObject(previous);
+    // As with the other pictures, a file that cannot be written is not reported.
+    AfxSaveBitmapPng(picture, dialog.GetPathName());
     picture.DeleteObject();
     memDC.DeleteDC();
 }

@@ -41,7 +41,7 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     CString values;
     values.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
                                : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
-                  f, 60.0 * f, view.m_pApp->m_strMeasPoint[page.n].GetString(), target, total);
+                  f, 60.0 * f, TargetName(view, page).GetString(), target, total);
     CString averaging;
     averaging.Format(page.english ? "\r\nFrames averaged: %d, line spacing: %.3f Hz" : "\r\n平均帧数: %d, 谱线间隔: %.3f Hz",
                      view.m_nAverages, view.m_dLineSpacing);

@@ -38,7 +38,7 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 {
     CString text;
-    text.Format(page.english ? "Target: %s" : "目标:\u3000%s", view.m_pApp->m_strMeasPoint[page.n].GetString());
+    text.Format(page.english ? "Target: %s" : "目标:\u3000%s", TargetName(view, page).GetString());
     return text;
 }
 

@@ -145,10 +145,18 @@ double LargestPageValue(const CTULOView& view, const PageContext& page, int firs
     return largest;
 }
 
+CString TargetName(const CTULOView& view, const PageContext& page)
+{
+    const CString& name = view.m_pApp->m_strMeasPoint[page.n];
+    if (!view.IsValidationResponse(page.r))
+        return name;
+    return CString(name.str() + (page.english ? " (validation)" : "（验证）"));
+}
+
 CString TargetLabel(const CTULOView& view, const PageContext& page)
 {
     CString text;
-    text.Format(page.english ? "Target %s" : "目标 %s", view.m_pApp->m_strMeasPoint[page.n].GetString());
+    text.Format(page.english ? "Target %s" : "目标 %s", TargetName(view, page).GetString());
     return text;
 }
 
@@ -167,7 +175,7 @@ CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
 CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
 {
     CString title;
-    const CString& point = view.m_pApp->m_strMeasPoint[page.n];
+    const CString point = TargetName(view, page);
     if (page.english)
         title.Format("TPA of Target %s", point.GetString());
     else

@@ -98,6 +98,13 @@ int SeriesCount(const CTULOView& view);
 // firstLine .. lastLine, starting from 0; 0 for an empty range.
 double LargestPageValue(const CTULOView& view, const PageContext& page, int firstLine, int lastLine);
 
+// The name of the selected response point, marked " (validation)" /
+// "（验证）" when the last computation held it out of the identification.
+CString TargetName(const CTULOView& view, const PageContext& page);
+// "Exact least squares", "Tikhonov, α = A", "Truncated SVD, τ = T" and
+// their Chinese texts.
+struct TpaInversion;
+CString InversionMethodText(const TpaInversion& inversion, bool english);
 // The same texts every style labels its series with.
 CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
 CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"

@@ -3,12 +3,12 @@
 // printing page set-up, the printing footer), plus a page number: a cover,
 // the summary table, the level map, spectrum and vector graph of every
 // loaded response, and the two source pages.
-#include "afx/folderdialog.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/HostApp.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <algorithm>
@@ -56,13 +56,36 @@ std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool i
 
 // The inversion's own page and cover lines. The plain least-squares
 // inversion has neither: it has no settings and no held-out responses.
-bool HasInversionQualityPage(const CTULOView&) { return false; }
-void DrawInversionQualityPage(CTULOView&, CDC*) {}
+bool RegularisedOrValidated(const CTULOView& view)
+{
+    if (view.m_bComputed && view.m_diagnostics.inversion.method != TpaInversionMethod::Exact)
+        return true;
+    for (int r = 0; r < view.m_nResponseItems; ++r)
+        if (view.IsValidationResponse(r))
+            return true;
+    return false;
+}
+bool HasInversionQualityPage(const CTULOView& view)
+{
+    return RegularisedOrValidated(view) && !view.Diagnostics().Empty();
+}
+void DrawInversionQualityPage(CTULOView& view, CDC* pDC) { view.DrawInversionQualityPage(pDC); }
 struct CoverLine {
     CString label;
     CString value;
 };
-void AppendInversionLines(const CTULOView&, bool /*english*/, std::vector<CoverLine>&) {}
+void AppendInversionLines(const CTULOView& view, bool english, std::vector<CoverLine>& lines)
+{
+    if (!HasInversionQualityPage(view))
+        return;
+    lines.push_back({Tr(english, "Inversion:", "求逆方法:"), InversionMethodText(view.m_diagnostics.inversion, english)});
+    std::string held;
+    for (int r = 0; r < view.m_nResponseItems; ++r)
+        if (view.IsValidationResponse(r))
+            held += (held.empty() ? "" : ", ") + std::to_string(view.ResponseNumber(r)) + " (" +
+                    view.m_pApp->m_strMeasPoint[view.ResponseNumber(r)].str() + ")";
+    lines.push_back({Tr(english, "Validation responses:", "验证响应点:"), held.empty() ? Tr(english, "none", "无") : held});
+}
 
 // The largest prefix of text (with "..." when shortened) that fits width.
 CString FitText(const CDC* pDC, const CString& text, int width)
@@ -188,6 +211,16 @@ private:
 
     void FillWhite(const CRect& page) { v.FillPageBackground(&m_doc, page); }
 
+    // Response item r as the pages name it (a held-out one marked).
+    PageContext ReportResponse(int r) const
+    {
+        PageContext context;
+        context.r = r;
+        context.n = v.ResponseNumber(r);
+        context.english = m_english;
+        return context;
+    }
+
     // The report's heading in a font twice the page's.
     void DrawHeading(const CRect& page, const CString& text, int y)
     {
@@ -272,7 +305,7 @@ private:
         for (int r = 0; r < v.m_nResponseItems; ++r) {
             const int n = v.ResponseNumber(r);
             CString entry;
-            entry.Format("%d  %s", n, app.m_strMeasPoint[n].GetString());
+            entry.Format("%d  %s", n, TargetName(v, ReportResponse(r)).GetString());
             responses.push_back(entry);
         }
         for (int j = 0; j < SeriesCount(v); ++j) {
@@ -328,7 +361,7 @@ private:
         for (int r = summary.firstRow; r < summary.firstRow + summary.rowCount; ++r) {
             const int n = v.ResponseNumber(r);
             CString name;
-            name.Format("%d (%s)", n, app.m_strMeasPoint[n].GetString());
+            name.Format("%d (%s)", n, TargetName(v, ReportResponse(r)).GetString());
             m_doc.TextOut(x0, y, FitText(&m_doc, name, xTarget - x0 - 20));
             m_doc.TextOut(x0, y + line, FitText(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
             m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));
@@ -386,20 +419,6 @@ private:
     std::vector<ReportPage> m_pages;
 };
 
-// What was written and where, in the main window's status bar.
-void ShowOutputNote(const CString& note)
-{
-    if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
-        main->SetStatusText(note);
-}
-
-void ShowCannotWrite(bool english, const std::string& path)
-{
-    CString text;
-    text.Format(english ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
-    AfxMessageBox(text, MB_OK);
-}
-
 } // namespace
 
 bool CTULOView::DrawReport(CPdfDocumentDC& document)
@@ -417,10 +436,10 @@ void CTULOView::OnGenerateReport()
         return;
     }
     CString folder;
-    if (!AfxBrowseForFolder(this, english ? "Folder for the report" : "选择报告文件夹", folder))
+    if (!ChooseOutputFolder("Folder for the report", "选择报告文件夹", folder))
         return;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
-        ShowCannotWrite(english, failed);
+        ShowCannotWrite(failed);
         return;
     }
     const std::string pdf = folder.str() + "/report.pdf";
@@ -439,12 +458,9 @@ void CTULOView::OnGenerateReport()
     // The printing set-up has been in force; the screen is drawn anew.
     Invalidate(FALSE);
     if (!written) {
-        ShowCannotWrite(english, pdf);
+        ShowCannotWrite(pdf);
         return;
     }
-    CString note;
-    note.Format(english ? "Report written: %s (%d pages) and the CSV files in %s"
-                        : "报告已写出: %s (%d 页), CSV 文件在 %s",
-                pdf.c_str(), document.GetPageCount(), folder.GetString());
-    ShowOutputNote(note);
+    ShowStatusNote("Report written: %s (%d pages) and the CSV files in %s", "报告已写出: %s (%d 页), CSV 文件在 %s",
+                   pdf.c_str(), document.GetPageCount(), folder.GetString());
 }

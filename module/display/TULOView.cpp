@@ -27,6 +27,8 @@ BEGIN_MESSAGE_MAP(CTULOView, CView)
     // The host's report command reaches the active analysis view first.
     ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
     ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
+    ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
+    ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView()
@@ -54,9 +56,9 @@ void NotePrintedPage()
     if (destination.IsEmpty())
         return;
     if (AfxGetLastPrintedPageCount() > 0)
-        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination);
+        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination.GetString());
     else
-        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination);
+        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination.GetString());
 }
 
 } // namespace
@@ -113,6 +115,14 @@ int CTULOView::CurrentDisplayStyle() const
     return form ? form->m_nDisplayStyle : 0;
 }
 
+int CTULOView::ShownPage() const { return m_bInversionQualityPage ? kInversionQualityPage : CurrentDisplayStyle(); }
+
+void CTULOView::OnInversionQuality()
+{
+    m_bInversionQualityPage = !m_bInversionQualityPage;
+    Invalidate(FALSE);
+}
+
 void CTULOView::OnDraw(CDC* pDC)
 {
     std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
@@ -125,7 +135,7 @@ void CTULOView::OnDraw(CDC* pDC)
     if (!pDC->IsPrinting() && !m_bFixedSize && PageTooSmall(client))
         DrawTooSmallPage(pDC);
     else
-        DrawDisplayStyle(pDC, CurrentDisplayStyle());
+        DrawDisplayStyle(pDC, ShownPage());
 }
 
 void CTULOView::DrawTooSmallPage(CDC* pDC)
@@ -152,6 +162,7 @@ void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
     case 2: DrawVectorGraph(pDC); break;
     case 3: DrawSourceForce(pDC); break;
     case 4: DrawSourceDecomposition(pDC); break;
+    case kInversionQualityPage: DrawInversionQualityPage(pDC); break;
     default: break;
     }
 }
@@ -235,7 +246,7 @@ void CTULOView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CRect client;
     GetClientRect(&client);
-    m_nCursor = CursorFromClick(point.x, client, CurrentDisplayStyle(), m_nLines, m_nCursor);
+    m_nCursor = CursorFromClick(point.x, client, ShownPage(), m_nLines, m_nCursor);
     Invalidate(FALSE);
     CView::OnLButtonDown(nFlags, point);
 }
@@ -261,6 +272,8 @@ CString CTULOView::GetScriptValue(const char* name) const
         value = m_bComputed;
     else if (key == "completed_computations")
         value = m_nCompletedComputations;
+    else if (key == "inversion_quality")
+        value = m_bInversionQualityPage;
     else
         return {};
     return CString(std::to_string(value));

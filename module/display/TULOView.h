@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/gdi.h"
+#include "compute/Inversion.h"
 #include "afx/wnd.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
@@ -74,6 +75,11 @@ public:
     bool HasResults() const;
     // The "nothing to export" message of the output commands.
     void ShowNothingToExport() const;
+    // The folder chooser of the output commands, titled in the host's language.
+    bool ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder);
+    // An output command's failure: the file it could not write, in the status
+    // bar and a message.
+    void ShowCannotWrite(const std::string& path) const;
     // The CSV files into folder; the path of the file that could not be
     // written, or empty.
     std::string WriteResultFiles(const std::string& folder) const;
@@ -94,6 +100,14 @@ public:
     void DrawVectorGraph(CDC* pDC);
     void DrawSourceForce(CDC* pDC);
     void DrawSourceDecomposition(CDC* pDC);
+    // The inversion-quality page of the last computation, on screen, on
+    // paper or in a bitmap, whatever the view shows.
+    void DrawInversionQualityPage(CDC* pDC);
+    // Shows the inversion-quality page instead of the display style, or the
+    // style again; a style button of the panel also brings the style back.
+    void OnInversionQuality();
+    // The inversion-quality page as a 1280 x 800 PNG file the user names.
+    void OnSaveDiagnostics();
     void OnCopyBitmap();
     void OnSaveBitmap();
     // The framework's print commands, then a status note of where the page went.
@@ -138,6 +152,14 @@ public:
     int m_nAverages = 0;                                // frames of the last computation
     double m_dTimeStart = 0.0, m_dTimeEnd = 0.0;        // s: the range the last computation was given
     int m_nCompletedComputations = 0;                   // computations that ran to their end
+    // The last computation's inversion: its settings and every line's
+    // conditioning (after an exact computation worked out at the first
+    // call), and the response list entries it held out to validate the
+    // forces (their totals are predictions).
+    const TpaDiagnostics& Diagnostics() const;
+    mutable TpaDiagnostics m_diagnostics;
+    int m_bHeldOut[kMaxResponses] = {};
+    bool IsValidationResponse(int r) const { return r >= 0 && r < kMaxResponses && m_bHeldOut[r] != 0; }
     CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;   // entries of the panel's response list
@@ -148,6 +170,7 @@ public:
     int m_nOutputMode = 0;      // 0 screen or clipboard, 1 printing, 2 bitmap file
     int m_bFixedSize = 0;       // draw on the fixed 1280 x 800 page (bitmap file)
     int m_bComputed = 0;
+    int m_bInversionQualityPage = 0; // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;  // page height / width of the last page set-up
     // While a report is drawn: the response and mode its page shows instead
@@ -168,6 +191,8 @@ public:
 
 private:
     int CurrentDisplayStyle() const;
+    // The display style, or kInversionQualityPage.
+    int ShownPage() const;
 
     DECLARE_MESSAGE_MAP()
 };

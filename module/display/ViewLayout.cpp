@@ -56,6 +56,7 @@ int PlotLeftMargin(int displayStyle)
     case 2: return 40;
     case 3:
     case 4: return 20;
+    case kInversionQualityPage: return 70;
     default: return 0;
     }
 }

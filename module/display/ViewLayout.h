@@ -30,6 +30,9 @@ struct PrinterCaps {
 PageSetup ComputePageSetup(bool printing, const CRect& client, bool fixedSize, const PrinterCaps& printer,
                            int screenLogPixelsY);
 
+// What the view shows in place of display styles 0 to 4 when its
+// inversion-quality command is on.
+constexpr int kInversionQualityPage = 5;
 // Below this size a window page has no room for the plots (their margins
 // would cross and the panels turn inside out), so the view shows a note.
 constexpr int kMinPageWidth = 300;

@@ -15,6 +15,17 @@ ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags =
     return {0, text, MF_POPUP | flags, std::move(items)};
 }
 
+// The inversion's two commands close the analysis menu, in the language of
+// the document type's menu.
+ResMenuItem InversionSettingsItem(bool english)
+{
+    return Item(IDM_INVERSION_SETTINGS, english ? "Inversion Settings…" : "求逆设置…");
+}
+ResMenuItem InversionQualityItem(bool english)
+{
+    return Item(IDM_INVERSION_QUALITY, english ? "Inversion Quality" : "求逆质量");
+}
+
 // The shared menu of the document type. The English menu lacks the two
 // bitmap commands (and the separator after them).
 ResMenu TypeMenu(UINT id, bool withBitmapCommands)
@@ -59,7 +70,9 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
                                        Item(IDM_FRF_SHOW, "显示频响函数(&D)")}),
                 Popup("传递路径分析(&T)", {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"),
                                            Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
-                                           Item(IDM_TPA_TIME, "时域法传递路径分析(&T)")}),
+                                           Item(IDM_TPA_TIME, "时域法传递路径分析(&T)"), Separator(),
+                                           InversionSettingsItem(!withBitmapCommands),
+                                           InversionQualityItem(!withBitmapCommands)}),
                 Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"),
                                    Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
                                    Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),

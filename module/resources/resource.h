@@ -46,6 +46,12 @@ constexpr UINT IDM_COPY_BITMAP = 32777;
 constexpr UINT IDM_EXPORT_RESULTS = 33120;
 // "Generate Report": report.pdf and the CSV files of the export.
 constexpr UINT IDM_OUTPUT_REPORT = 32801;
+// The inversion: the host's settings dialog, the view's inversion-quality
+// page, and that page as a 1280 x 800 PNG file (no menu item; the batch
+// runner sends it).
+constexpr UINT IDM_INVERSION_SETTINGS = 33121;
+constexpr UINT IDM_INVERSION_QUALITY = 33122;
+constexpr UINT IDM_SAVE_DIAGNOSTICS = 33123;
 constexpr UINT IDM_EXPORT_UFF = 32772;
 constexpr UINT IDM_IMPORT_UFF = 33997;
 constexpr UINT IDM_LOAD_MAIN_MENU = 32784;

@@ -64,6 +64,13 @@ public:
     // What the last document's control panel found of the response files,
     // in the host's language, for the status bar once the document is loaded.
     CString m_strResponseProbe;
+    // How the forces are identified; read at every Compute. Method 0 is the
+    // exact least-squares inversion, 1 Tikhonov (parameter alpha), 2
+    // truncated SVD (parameter tau).
+    int m_nInversionMethod = 0;
+    double m_dInversionParameter = 0.0;
+    // [response number - 1]: held out of the identification, to validate it.
+    int m_bValidationResponse[kMaxResponses] = {};
 };
 
 // The host application object; the module's single way to reach the host.

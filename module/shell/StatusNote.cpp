@@ -5,13 +5,18 @@
 #include "afx/doc.h"
 #include "afx/wnd.h"
 
-void ShowStatusNote(const char* englishFormat, const char* chineseFormat, const char* what)
+#include <cstdarg>
+
+void ShowStatusNote(const char* englishFormat, const char* chineseFormat, ...)
 {
     auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     if (!main)
         return;
     const CHostApp* app = GetHostApp();
     CString text;
-    text.Format(app && app->m_bEnglish ? englishFormat : chineseFormat, what ? what : "");
+    va_list args;
+    va_start(args, chineseFormat);
+    text.FormatV(app && app->m_bEnglish ? englishFormat : chineseFormat, args);
+    va_end(args);
     main->SetStatusText(text);
 }

@@ -16,11 +16,11 @@ IMPLEMENT_DYNCREATE(CTULOFORM, CFormView)
 BEGIN_MESSAGE_MAP(CTULOFORM, CFormView)
     ON_BN_CLICKED(IDC_COMPUTE, &CTULOFORM::OnCompute)
     ON_CBN_SELCHANGE(IDC_RESPONSE_COMBO, &CTULOFORM::OnSelchangeResponse)
-    ON_BN_CLICKED(IDC_STYLE_BITMAP, &CTULOFORM::OnDisplayOption)
-    ON_BN_CLICKED(IDC_STYLE_SPECTRUM, &CTULOFORM::OnDisplayOption)
-    ON_BN_CLICKED(IDC_STYLE_VECTOR, &CTULOFORM::OnDisplayOption)
-    ON_BN_CLICKED(IDC_STYLE_SOURCE_FORCE, &CTULOFORM::OnDisplayOption)
-    ON_BN_CLICKED(IDC_STYLE_DECOMPOSITION, &CTULOFORM::OnDisplayOption)
+    ON_BN_CLICKED(IDC_STYLE_BITMAP, &CTULOFORM::OnDisplayStyle)
+    ON_BN_CLICKED(IDC_STYLE_SPECTRUM, &CTULOFORM::OnDisplayStyle)
+    ON_BN_CLICKED(IDC_STYLE_VECTOR, &CTULOFORM::OnDisplayStyle)
+    ON_BN_CLICKED(IDC_STYLE_SOURCE_FORCE, &CTULOFORM::OnDisplayStyle)
+    ON_BN_CLICKED(IDC_STYLE_DECOMPOSITION, &CTULOFORM::OnDisplayStyle)
     ON_BN_CLICKED(IDC_MAIN_COMPONENT, &CTULOFORM::OnDisplayOption)
     ON_EN_KILLFOCUS(IDC_TIME_START, &CTULOFORM::OnKillfocusStartTime)
     ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
@@ -229,6 +229,13 @@ void CTULOFORM::OnSelchangeResponse()
 }
 
 // Display style radio buttons and the principal-component check box.
+void CTULOFORM::OnDisplayStyle()
+{
+    if (CTULOView* view = GetOwnView())
+        view->m_bInversionQualityPage = 0;
+    OnDisplayOption();
+}
+
 void CTULOFORM::OnDisplayOption()
 {
     CTULOView* view = TakeOwnView();

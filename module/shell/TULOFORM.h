@@ -36,6 +36,8 @@ protected:
     void OnCompute();
     void OnSelchangeResponse();
     void OnDisplayOption();
+    // A style button: the view shows that style (again).
+    void OnDisplayStyle();
     void OnKillfocusStartTime();
     void OnKillfocusEndTime();
     void OnCopyBitmap();

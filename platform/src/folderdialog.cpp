@@ -3,11 +3,14 @@
 #include "afx/doc.h"
 #include "afx/wnd.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 #include <utility>
@@ -15,8 +18,9 @@
 namespace {
 std::function<BOOL(const char*, CString&)> g_folderDialogHandler;
 
-// Qt's folder chooser refuses a name that does not exist yet; this one makes
-// that folder and takes it.
+// Qt's folder chooser refuses a name that does not exist yet: it disables
+// Choose for it. This one keeps Choose enabled for such a name, makes that
+// folder and takes it.
 class FolderChooser : public QFileDialog {
 public:
     FolderChooser(QWidget* parent, const QString& title, const QString& cannotMake)
@@ -24,33 +28,66 @@ public:
     {
         setFileMode(QFileDialog::Directory);
         setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        m_edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            m_choose = buttons->button(QDialogButtonBox::Open);
+        if (!m_edit || !m_choose)
+            return;
+        // After Qt's own judgement of the text, which may leave Choose
+        // disabled from an earlier name (an existing file on the way to
+        // "file/new") without disabling it anew.
+        connect(m_edit, &QLineEdit::textChanged, this, [this] { keepChooseForNewFolder(); });
+        m_choose->installEventFilter(this);
     }
     QString chosen() const { return m_chosen; }
 
     void accept() override
     {
-        const QLineEdit* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QString typed = edit ? edit->text().trimmed() : QString();
-        if (!typed.isEmpty()) {
-            const QFileInfo info(QDir(directory()).absoluteFilePath(typed));
-            if (!info.exists()) {
-                if (!QDir().mkpath(info.absoluteFilePath())) {
-                    QMessageBox::warning(this, windowTitle(), m_cannotMake.arg(info.absoluteFilePath()));
-                    return;
-                }
-                m_chosen = info.absoluteFilePath();
-                // Past QFileDialog, which would not take the folder just made.
-                QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
+        if (const QString path = newFolderTyped(); !path.isEmpty()) {
+            if (!QDir().mkpath(path)) {
+                QMessageBox::warning(this, windowTitle(), m_cannotMake.arg(path));
                 return;
             }
+            m_chosen = path;
+            // Past QFileDialog, which would not take the folder just made.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
+            return;
         }
         QFileDialog::accept();
         if (result() == QDialog::Accepted && !selectedFiles().isEmpty())
             m_chosen = selectedFiles().first();
     }
 
+protected:
+    // Qt updates Choose on many of its own signals; whenever it disables it
+    // for a new name, it is enabled again.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_choose && event->type() == QEvent::EnabledChange)
+            keepChooseForNewFolder();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
+    void keepChooseForNewFolder()
+    {
+        if (!m_choose->isEnabled() && !newFolderTyped().isEmpty())
+            m_choose->setEnabled(true);
+    }
+
+    // The absolute path of the name typed, when nothing exists there yet.
+    QString newFolderTyped() const
+    {
+        const QString typed = m_edit ? m_edit->text().trimmed() : QString();
+        if (typed.isEmpty())
+            return {};
+        const QString path = QDir(directory()).absoluteFilePath(typed);
+        return QFileInfo::exists(path) ? QString() : QDir::cleanPath(path);
+    }
+
     QString m_cannotMake;
+    QLineEdit* m_edit = nullptr;
+    QPushButton* m_choose = nullptr;
     QString m_chosen;
 };
 

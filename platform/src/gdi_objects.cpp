@@ -331,6 +331,12 @@ int CBitmap::GetBitmap(BITMAP* info) const
     return static_cast<int>(sizeof(BITMAP));
 }
 
+bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath)
+{
+    const QImage* picture = bitmap.image();
+    return picture && pngPath && picture->save(QString::fromUtf8(pngPath), "PNG");
+}
+
 CSize CBitmap::GetSize() const
 {
     const QImage* img = image();

@@ -531,3 +531,186 @@ TEST(TpaEngineTest, ResultsAreTheSameBitForBitForAnyThreadCount)
 }
 
 } // namespace
+
+// --- inversion methods and validation responses -------------------------------
+
+namespace {
+
+TpaOutcome ComputeWith(TestWorkspace& t, TpaInversion inversion, RecordingNotifier& notifier,
+                       const int* heldOut = nullptr, TpaDiagnostics* diagnostics = nullptr)
+{
+    t.ws.inversion = inversion;
+    t.ws.heldOut = heldOut;
+    t.ws.diagnostics = diagnostics;
+    return Compute(t, notifier);
+}
+
+void ExpectClose(const std::vector<double>& actual, const std::vector<double>& expected, double relative,
+                 const char* what)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    double scale = 0.0;
+    for (double e : expected)
+        scale = std::max(scale, std::fabs(e));
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        ASSERT_NEAR(actual[i], expected[i], relative * scale) << what << " at " << i;
+}
+
+} // namespace
+
+TEST(TpaInversionTest, UndampedTikhonovAndUntruncatedTsvdEqualTheExactInversion)
+{
+    const int P = 3, R = 5, L = 17, A = 3;
+    std::vector<double> exact;
+    for (TpaInversion inversion : {TpaInversion{}, TpaInversion{TpaInversionMethod::Tikhonov, 0.0},
+                                   TpaInversion{TpaInversionMethod::Tsvd, 0.0}}) {
+        TestWorkspace t(P, R, L, A * 32, 32.0);
+        MakeResponses(t, A, 11);
+        RecordingNotifier notifier;
+        TpaDiagnostics diagnostics;
+        ASSERT_EQ(ComputeWith(t, inversion, notifier, nullptr, &diagnostics), TpaOutcome::Computed);
+        EXPECT_TRUE(notifier.m_messages.empty());
+        // The exact method leaves its lines' conditioning to be asked for.
+        EXPECT_EQ(diagnostics.Empty(), inversion.method == TpaInversionMethod::Exact);
+        if (diagnostics.Empty()) {
+            ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, diagnostics));
+        }
+        for (int l = 0; l < L; ++l)
+            EXPECT_EQ(diagnostics.kept[l], P) << l;
+        if (exact.empty())
+            exact = t.Results();
+        else
+            ExpectClose(t.Results(), exact, 1e-9, "results");
+    }
+}
+
+TEST(TpaInversionTest, DiagnosticsAreTheSingularValuesOfEveryLinesUsedFrfs)
+{
+    const int P = 2, R = 3, L = 9, A = 2;
+    TestWorkspace t(P, R, L, A * 16, 16.0);
+    t.Use(1, 0, false); // counts as a zero in H
+    MakeResponses(t, A, 12);
+    const int heldOut[kTpaMaxResponses] = {0, 0, 1}; // response 2 is not in H either
+    RecordingNotifier notifier;
+    TpaDiagnostics d;
+    ASSERT_EQ(ComputeWith(t, {TpaInversionMethod::Tikhonov, 0.1}, notifier, heldOut, &d), TpaOutcome::Computed);
+    ASSERT_EQ(d.nLines, L);
+    ASSERT_EQ(d.nPaths, P);
+    EXPECT_EQ(d.nInversionResponses, 2);
+    for (int l = 0; l < L; ++l) {
+        Eigen::Matrix2cd h;
+        h << t.Frf(0, 0, l), 0.0, t.Frf(0, 1, l), t.Frf(1, 1, l);
+        const Eigen::JacobiSVD<Eigen::Matrix2cd> svd(h);
+        for (int i = 0; i < P; ++i)
+            EXPECT_NEAR(d.SingularValue(l, i), svd.singularValues()[i], 1e-12 * svd.singularValues()[0]) << l;
+        EXPECT_NEAR(d.condition[l], svd.singularValues()[0] / svd.singularValues()[1], 1e-9 * d.condition[l]);
+        EXPECT_EQ(d.kept[l], 2);
+    }
+    // Asked for afterwards, with the exact method: the same values.
+    t.ws.inversion = {};
+    TpaDiagnostics exact;
+    ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, exact));
+    EXPECT_EQ(exact.nInversionResponses, 2);
+    EXPECT_EQ(exact.singularValues, d.singularValues);
+    EXPECT_EQ(exact.condition, d.condition);
+    EXPECT_EQ(exact.kept, d.kept);
+}
+
+TEST(TpaInversionTest, TsvdGivesFiniteForcesThatReproduceTheResponsesWhenTwoPathsLookAlike)
+{
+    const int P = 2, R = 3, L = 17, A = 3;
+    TestWorkspace t(P, R, L, A * 32, 32.0);
+    MakeResponses(t, A, 13);
+    // Path 2 is seen exactly as path 1 from every response: H has rank one.
+    // The responses made from different forces stay in the range of H.
+    for (int r = 0; r < R; ++r)
+        for (int l = 0; l < L; ++l)
+            t.SetFrf(1, r, l, t.Frf(0, r, l));
+    std::mt19937 random(100);
+    std::vector<std::vector<Complex>> sum(A, std::vector<Complex>(L)); // of the two forces, [k][l]
+    for (int k = 0; k < A; ++k)
+        for (int l = 0; l < L; ++l)
+            sum[k][l] = RandomLine(random, l, L) + RandomLine(random, l, L);
+    for (int r = 0; r < R; ++r)
+        for (int k = 0; k < A; ++k) {
+            std::vector<Complex> lines(L);
+            for (int l = 0; l < L; ++l)
+                lines[l] = t.Frf(0, r, l) * sum[k][l];
+            t.WriteFrame(r, k, lines);
+        }
+    RecordingNotifier notifier;
+    TpaDiagnostics d;
+    ASSERT_EQ(ComputeWith(t, {TpaInversionMethod::Tsvd, 1e-6}, notifier, nullptr, &d), TpaOutcome::Computed);
+    for (int l = 0; l < L; ++l) {
+        EXPECT_EQ(d.kept[l], 1) << l;
+        EXPECT_GT(d.condition[l], 1e12) << l;
+        for (int p = 0; p < P; ++p)
+            EXPECT_TRUE(std::isfinite(t.ws.forcePower[p][l])) << l;
+        // The minimum-norm solution shares the force equally between the two.
+        EXPECT_NEAR(t.ws.forcePower[0][l], t.ws.forcePower[1][l], 1e-9 * t.ws.forcePower[0][l]) << l;
+        for (int r = 0; r < R; ++r) {
+            const double y = t.ws.responsePower[r][l];
+            EXPECT_NEAR(t.ws.totalPower[r][l], y, 1e-9 * y) << r << " " << l;
+            EXPECT_NEAR(t.ws.totalIm[r][l], 0.0, 1e-6 * std::sqrt(y)) << r << " " << l;
+        }
+    }
+}
+
+TEST(TpaInversionTest, HeldOutResponseIsPredictedFromTheOthers)
+{
+    const int P = 2, R = 4, L = 17, A = 3;
+    TestWorkspace t(P, R, L, A * 32, 32.0);
+    const KnownForces known = MakeResponses(t, A, 14);
+    const int heldOut[kTpaMaxResponses] = {0, 1, 0, 0};
+    RecordingNotifier notifier;
+    ASSERT_EQ(ComputeWith(t, {}, notifier, heldOut), TpaOutcome::Computed);
+    for (int l = 0; l < L; ++l) {
+        for (int p = 0; p < P; ++p) {
+            double power = 0.0;
+            for (int k = 0; k < A; ++k)
+                power += std::norm(known.force[p][k][l]) / A;
+            EXPECT_NEAR(t.ws.forcePower[p][l], power, 1e-9 * (1.0 + power)) << p << " " << l;
+        }
+        const double y = t.ws.responsePower[1][l];
+        EXPECT_NEAR(t.ws.totalPower[1][l], y, 1e-9 * (1.0 + y)) << l;
+    }
+}
+
+TEST(TpaInversionTest, ExactInversionWithFewerResponsesThanPathsIsRefusedBeforeAnythingIsTouched)
+{
+    for (bool english : {true, false}) {
+        TestWorkspace t(3, 4, 9, 32, 16.0);
+        MakeResponses(t, 2, 15);
+        t.FillResults(7.0);
+        const std::vector<double> before = t.Results();
+        const int heldOut[kTpaMaxResponses] = {1, 0, 1, 0};
+        RecordingNotifier notifier(english);
+        RecordingProgress progress;
+        t.ws.heldOut = heldOut;
+        EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::Refused);
+        ASSERT_EQ(notifier.m_messages.size(), 1u);
+        EXPECT_NE(notifier.m_messages[0].find(english ? "2 responses and 3 paths" : "2 个响应点和 3 个路径"),
+                  std::string::npos)
+            << notifier.m_messages[0];
+        EXPECT_TRUE(progress.phases.empty());
+        EXPECT_EQ(t.Results(), before);
+        // The regularised methods accept the same split.
+        RecordingNotifier quiet(english);
+        EXPECT_EQ(ComputeWith(t, {TpaInversionMethod::Tikhonov, 0.01}, quiet, heldOut), TpaOutcome::Computed);
+    }
+}
+
+TEST(TpaInversionTest, DiagnosticsAreKeptWhenAComputationStops)
+{
+    TestWorkspace t(2, 2, 9, 32, 16.0);
+    MakeResponses(t, 2, 16);
+    RecordingNotifier notifier;
+    TpaDiagnostics d;
+    ASSERT_EQ(ComputeWith(t, {}, notifier, nullptr, &d), TpaOutcome::Computed);
+    ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, d));
+    const std::vector<double> sigma = d.singularValues;
+    for (int r = 0; r < 2; ++r)
+        t.SetFrf(1, r, 3, 0.0);
+    EXPECT_EQ(ComputeWith(t, {}, notifier, nullptr, &d), TpaOutcome::NoSolution);
+    EXPECT_EQ(d.singularValues, sigma);
+}

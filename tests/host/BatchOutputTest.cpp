@@ -4,7 +4,11 @@
 #include "KovuProcess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -170,6 +174,80 @@ TEST_F(BatchOutputTest, CopyAndPrintOfTheComputedPage)
     EXPECT_LT(copy.width(), 1200) << "the view's client area, beside the panel";
     EXPECT_GT(copy.width(), 300);
     EXPECT_GT(fs::file_size(Dir() / "page.pdf"), 1000u);
+}
+
+// The demo project with keys added, written beside it (its data path is
+// relative to the project's folder).
+fs::path DemoProjectWith(const fs::path& dir, const std::string& name, const QJsonObject& added)
+{
+    QFile in(QString::fromStdString((dir / "demo" / "project.json").string()));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    for (auto it = added.begin(); it != added.end(); ++it)
+        root.insert(it.key(), it.value());
+    const fs::path file = dir / "demo" / name;
+    QFile out(QString::fromStdString(file.string()));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(root).toJson());
+    return file;
+}
+
+TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagnostics)
+{
+    const fs::path project = DemoProjectWith(
+        Dir(), "tikhonov.json",
+        QJsonObject{{"inversion", QJsonObject{{"method", "tikhonov"}, {"alpha", 0.001}}},
+                    {"validation_responses", QJsonArray{3}}});
+    const ProcessRun run = Execute(KOVU_BINARY,
+                                   {"--batch", "--project", project.string(), "--english", "--compute", "--dump-panel",
+                                    "--save-diagnostics", "quality.png", "--export", "tikhonov", "--report",
+                                    "tikhonov-report"},
+                                   s_dir->path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto dumps = PanelDumps(run.out);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].at("inversion"), "tikhonov 0.001");
+    EXPECT_EQ(dumps[0].at("validation"), "3");
+
+    const QImage quality(QString::fromStdString((Dir() / "quality.png").string()));
+    ASSERT_FALSE(quality.isNull());
+    EXPECT_EQ(quality.width(), 1280);
+    EXPECT_EQ(quality.height(), 800);
+    EXPECT_GE(DistinctColours(quality), 4);
+
+    const auto rows = ReadCsv(Dir() / "tikhonov" / "diagnostics.csv");
+    ASSERT_EQ(rows.size(), kDemoLines + 1u);
+    ASSERT_EQ(rows[0].size(), 3u + kDemoPaths + 2u);
+    EXPECT_EQ(rows[0][3], "sv1");
+    EXPECT_EQ(rows[0][2 + kDemoPaths], "sv" + std::to_string(kDemoPaths));
+    EXPECT_EQ(rows[0][3 + kDemoPaths], "kept");
+    EXPECT_EQ(rows[0].back(), "validation3_error_db");
+    EXPECT_EQ(rows[100][3 + kDemoPaths], std::to_string(kDemoPaths)) << "7 responses identify 6 paths";
+    EXPECT_EQ(PdfPageCount(Dir() / "tikhonov-report" / "report.pdf"), 2 + 3 * kDemoResponses + 2 + 1)
+        << "the report ends with the inversion-quality page";
+    const ProcessRun text = Execute("/usr/bin/pdftotext", {(Dir() / "tikhonov-report" / "report.pdf").string(), "-"},
+                                    QDir::currentPath());
+    EXPECT_NE(text.out.find("Rear left ear (validation)"), std::string::npos) << "the held-out target is marked";
+    EXPECT_NE(text.out.find("Tikhonov"), std::string::npos) << "the cover names the inversion";
+}
+
+TEST_F(BatchOutputTest, BadInversionSettingsEndWithStatusTwoNamingTheFileAndTheKey)
+{
+    const fs::path project = DemoProjectWith(Dir(), "ridge.json", QJsonObject{{"inversion", QJsonObject{{"method", "ridge"}}}});
+    const ProcessRun run = Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--english", "--compute"},
+                                   s_dir->path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(project.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\"method\""), std::string::npos) << run.err;
+}
+
+TEST_F(BatchOutputTest, DiagnosticsBeforeComputingWriteNothing)
+{
+    const ProcessRun run = Batch({"--english", "--save-diagnostics", "early.png"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("message: The inversion quality is known only after a computation."), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(Dir() / "early.png"));
 }
 
 } // namespace

@@ -5,12 +5,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -197,8 +201,8 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
 // anew in it, not added to the old ones.
 TEST_F(MainFrameTest, ToolBarFollowsTheProjectLanguage)
 {
-    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "About"};
-    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "关于"};
+    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "Inversion Quality", "About"};
+    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "求逆质量", "关于"};
     Start(std::nullopt);
     EXPECT_EQ(ToolBarTexts(), english);
     m_app->UseProject(Project(false));
@@ -393,6 +397,103 @@ TEST_F(HostAppTest, OpenedProjectsBecomeTheRecentOnes)
     }
     CKovuApp later(true); // the list outlives the program
     EXPECT_EQ(later.GetRecentFiles(), (std::vector<std::string>{files[3], files[6], files[5], files[4], files[2]}));
+}
+
+} // namespace
+
+namespace {
+
+QByteArray FileBytes(const std::string& path)
+{
+    QFile in(QString::fromStdString(path));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Answers the graph colour dialog as a user does: picks a new colour for its
+// first swatch, sets its check box as asked, then presses OK.
+class ColourDialogAnswer {
+public:
+    ColourDialogAnswer(QColor picked, bool tick) : m_picked(picked), m_tick(tick)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Step(); });
+        m_timer.start(10);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    // Buttons are clicked from the event loop: the colour chooser a swatch
+    // opens runs a loop of its own, in which this timer must fire again.
+    static void Click(QAbstractButton* button)
+    {
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+    }
+    void Step()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<QColorDialog*>(modal)) {
+            chooser->setCurrentColor(m_picked);
+            chooser->accept();
+            return;
+        }
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        auto* box = dialog ? dialog->findChild<QCheckBox*>() : nullptr;
+        auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+        if (!box || !buttons || m_step > 1)
+            return;
+        if (m_step++ == 0) {
+            for (QPushButton* swatch : dialog->findChildren<QPushButton*>())
+                if (swatch->parentWidget() == dialog) {
+                    Click(swatch);
+                    return;
+                }
+            return;
+        }
+        if (box->isChecked() != m_tick)
+            box->click();
+        m_done = true;
+        Click(buttons->button(QDialogButtonBox::Ok));
+    }
+
+    QColor m_picked;
+    bool m_tick;
+    QTimer m_timer;
+    int m_step = 0;
+    bool m_done = false;
+};
+
+// The colours chosen always serve this session; the project file takes them
+// only with the box ticked, and is left byte for byte as it was without.
+TEST_F(MainFrameTest, GraphColoursReachTheProjectFileOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    const COLORREF picked = RGB(12, 34, 56);
+    struct Case {
+        bool english, tick;
+    };
+    int n = 0;
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        const std::string file = WriteProject(dir, QStringLiteral("c%1").arg(n++), "Car");
+        Start(c.english);
+        ASSERT_TRUE(m_app->OpenProjectFile(file));
+        const QByteArray before = FileBytes(file);
+        m_frame->SetStatusText("");
+        ColourDialogAnswer answer(QColor(12, 34, 56), c.tick);
+        Command(IDM_GRAPH_COLORS);
+        ASSERT_TRUE(answer.Done()) << c.english << c.tick;
+        EXPECT_EQ(m_app->m_crGraph[0], picked) << c.english << c.tick;
+        if (c.tick) {
+            const ProjectLoadResult saved = LoadProjectFile(file, true);
+            ASSERT_TRUE(saved.settings) << saved.error;
+            GraphColors expected = DefaultGraphColors();
+            expected[0] = picked;
+            EXPECT_EQ(saved.settings->colors, expected);
+            EXPECT_EQ(StatusText(), (c.english ? "Graph colours saved to " : "图形色彩已保存到 ") + file);
+        } else {
+            EXPECT_EQ(FileBytes(file), before) << c.english;
+            EXPECT_EQ(StatusText(), "") << c.english;
+        }
+        Stop();
+    }
 }
 
 } // namespace

@@ -176,6 +176,108 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+INSTANTIATE_TEST_SUITE_P(
+    Inversion, BadProjectFileTest,
+    ::testing::Values(
+        BadProjectCase{"inversion not an object", ProjectJson({{"inversion", R"("tikhonov")"}}),
+                       "\"inversion\" must be an object"},
+        BadProjectCase{"unknown method", ProjectJson({{"inversion", R"({"method": "ridge"})"}}),
+                       "\"method\" must be \"exact\", \"tikhonov\" or \"tsvd\""},
+        BadProjectCase{"method not a text", ProjectJson({{"inversion", R"({"method": 1})"}}), "\"method\" must be"},
+        BadProjectCase{"no method", ProjectJson({{"inversion", R"({"alpha": 0.1})"}}), "\"method\" must be"},
+        BadProjectCase{"missing alpha", ProjectJson({{"inversion", R"({"method": "tikhonov"})"}}),
+                       "\"alpha\" is missing"},
+        BadProjectCase{"negative alpha", ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": -0.1})"}}),
+                       "\"alpha\" must be a number of 0 or more"},
+        BadProjectCase{"alpha a text", ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": "0.1"})"}}),
+                       "\"alpha\" must be a number"},
+        BadProjectCase{"missing threshold", ProjectJson({{"inversion", R"({"method": "tsvd"})"}}),
+                       "\"threshold\" is missing"},
+        BadProjectCase{"threshold one", ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": 1})"}}),
+                       "\"threshold\" must be a number from 0 up to (not including) 1"},
+        BadProjectCase{"negative threshold", ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": -1e-3})"}}),
+                       "\"threshold\" must be a number from 0"},
+        BadProjectCase{"parameter of another method",
+                       ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": 0.1, "alpha": 1})"}}),
+                       "unknown key \"alpha\" for the method \"tsvd\""},
+        BadProjectCase{"parameter for exact", ProjectJson({{"inversion", R"({"method": "exact", "alpha": 1})"}}),
+                       "unknown key \"alpha\""},
+        BadProjectCase{"validation not a list", ProjectJson({{"validation_responses", "2"}}),
+                       "\"validation_responses\" must be a list of response numbers"},
+        BadProjectCase{"validation text", ProjectJson({{"validation_responses", R"(["2"])"}}),
+                       "entry 1 of \"validation_responses\" must be a response number from 1 to 3"},
+        BadProjectCase{"validation fraction", ProjectJson({{"validation_responses", "[1, 2.5]"}}),
+                       "entry 2 of \"validation_responses\""},
+        BadProjectCase{"validation zero", ProjectJson({{"validation_responses", "[0]"}}),
+                       "must be a response number from 1 to 3"},
+        BadProjectCase{"validation past the list", ProjectJson({{"validation_responses", "[4]"}}),
+                       "must be a response number from 1 to 3"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST_F(ProjectFileTest, InversionSettingsAreReadAndApplied)
+{
+    const ProjectLoadResult none = Load(ProjectJson());
+    ASSERT_TRUE(none.settings);
+    EXPECT_EQ(none.settings->inversionMethod, 0);
+    EXPECT_TRUE(none.settings->validationResponses.empty());
+    const ProjectLoadResult tsvd = Load(ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": 0.25})"},
+                                                     {"validation_responses", "[3, 1, 3]"}}));
+    ASSERT_TRUE(tsvd.settings) << tsvd.error;
+    EXPECT_EQ(tsvd.settings->inversionMethod, 2);
+    EXPECT_EQ(tsvd.settings->inversionParameter, 0.25);
+    EXPECT_EQ(tsvd.settings->validationResponses, (std::vector<int>{1, 3}));
+    CHostApp app;
+    app.m_bValidationResponse[1] = 1; // left over: cleared
+    ApplyProject(*tsvd.settings, app);
+    EXPECT_EQ(app.m_nInversionMethod, 2);
+    EXPECT_EQ(app.m_dInversionParameter, 0.25);
+    EXPECT_EQ(std::vector<int>(app.m_bValidationResponse, app.m_bValidationResponse + 4), (std::vector<int>{1, 0, 1, 0}));
+    const ProjectLoadResult tikhonov = Load(ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": 0})"}}));
+    ASSERT_TRUE(tikhonov.settings) << tikhonov.error;
+    EXPECT_EQ(tikhonov.settings->inversionMethod, 1);
+}
+
+// Responses 1 and 2 have sample files, so the module loads those two.
+TEST_F(ProjectFileTest, HoldingOutEveryLoadedResponseIsRefused)
+{
+    for (int n : {1, 2})
+        WriteFile(m_root / "data" / ("Car011#R" + std::to_string(n) + ".sts"), "");
+    const ProjectLoadResult all = Load(ProjectJson({{"validation_responses", "[2, 1]"}}));
+    ASSERT_FALSE(all.settings);
+    EXPECT_NE(all.error.find("\"validation_responses\" holds out every loaded response (2)"), std::string::npos)
+        << all.error;
+    const ProjectLoadResult chinese = Load(ProjectJson({{"validation_responses", "[1, 2]"}}), false);
+    EXPECT_NE(chinese.error.find("留出了所有已载入的响应点"), std::string::npos) << chinese.error;
+    // Response 3 is not loaded: holding out 1 leaves 2.
+    EXPECT_TRUE(Load(ProjectJson({{"validation_responses", "[1, 3]"}})).settings);
+}
+
+TEST_F(ProjectFileTest, InversionSettingsAreWrittenBackKeepingTheOtherKeys)
+{
+    WriteFile(ProjectPath(), ProjectJson({{"validation_responses", "[2]"}}));
+    ASSERT_EQ(SaveInversionSettings(ProjectPath().string(), 1, 0.125, {1, 3}, true), "");
+    ProjectLoadResult read = LoadProjectFile(ProjectPath().string(), true);
+    ASSERT_TRUE(read.settings) << read.error;
+    EXPECT_EQ(read.settings->inversionMethod, 1);
+    EXPECT_EQ(read.settings->inversionParameter, 0.125);
+    EXPECT_EQ(read.settings->validationResponses, (std::vector<int>{1, 3}));
+    EXPECT_EQ(read.settings->paths.size(), 2u);
+    EXPECT_EQ(read.settings->testName, "Car01");
+    ASSERT_EQ(SaveInversionSettings(ProjectPath().string(), 0, 0.0, {}, true), "");
+    read = LoadProjectFile(ProjectPath().string(), true);
+    ASSERT_TRUE(read.settings) << read.error;
+    EXPECT_EQ(read.settings->inversionMethod, 0);
+    EXPECT_TRUE(read.settings->validationResponses.empty());
+    EXPECT_NE(SaveInversionSettings((m_root / "none.json").string(), 0, 0.0, {}, true).find("none.json"),
+              std::string::npos);
+}
+
 TEST_F(ProjectFileTest, MissingFileIsNamed)
 {
     const std::string path = (m_root / "absent.json").string();

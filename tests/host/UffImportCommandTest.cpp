@@ -10,6 +10,7 @@
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
 #include "uff/Uff.h"
+#include "../platform/FolderChooserAnswer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -178,6 +179,17 @@ TEST_F(UffImportCommandTest, SwitchProjectReplacesTheOpenDocumentOrNothing)
     EXPECT_EQ(m_app->m_nPathCount, 2);
     EXPECT_EQ(m_app->m_nPathNode[1], 5);
     EXPECT_EQ(m_app->m_nPathDirection[1], -1);
+}
+
+// The real chooser, a name typed into it under a plain file.
+TEST_F(UffImportCommandTest, ChooserSaysInChineseThatTheFolderCannotBeMade)
+{
+    Start(false);
+    AfxSetFolderDialogHandler({});
+    FolderChooserAnswer answer(QString::fromStdString(m_root.string()), QStringLiteral("waves.uff/new"));
+    Import();
+    EXPECT_EQ(answer.Message().toStdString(), (m_root / "waves.uff" / "new").string() + ": 无法创建文件夹。");
+    EXPECT_EQ(OpenDocuments(), 0);
 }
 
 TEST_F(UffImportCommandTest, ImportedProjectReplacesTheOpenOne)

@@ -3,6 +3,7 @@
 #include "ModuleFixture.h"
 
 #include "SynthProject.h"
+#include "afx/filedialog.h"
 #include "afx/folderdialog.h"
 #include "compute/TpaEngine.h"
 #include "resources/resource.h"
@@ -369,12 +370,167 @@ TEST_F(ComputeTpaTest, ExportIntoAMissingFolderNamesTheFile)
     EXPECT_NE(m_messages[0].find("response_1.csv"), std::string::npos);
 }
 
+// --- the inversion: validation responses, settings and diagnostics -----------
+
+TEST_F(ComputeTpaTest, HeldOutResponsesOfANoiseFreeProjectArePredictedAndMarked)
+{
+    const int P = 3, R = 5, A = 3;
+    const SynthResult project = MakeProject(P, R, A);
+    const TrueForces truth = ReadTrueForces(project.strForcesFile);
+    m_pApp->m_bValidationResponse[1] = 1; // responses 2 and 4
+    m_pApp->m_bValidationResponse[3] = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    const CTULOView& v = *opened.view;
+    ASSERT_EQ(v.m_bComputed, 1);
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    EXPECT_EQ(v.m_diagnostics.nInversionResponses, R - 2);
+    for (int l = 0; l < v.m_nLines; ++l) {
+        for (int p = 0; p < P; ++p)
+            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+        for (int r : {1, 3})
+            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+    }
+    EXPECT_TRUE(v.IsValidationResponse(1) && v.IsValidationResponse(3) && !v.IsValidationResponse(0));
+
+    // Response 2 selected: its name carries the mark in the readout (the
+    // host speaks Chinese here).
+    opened.form->m_comboResponse.SetCurSel(1);
+    opened.view->UpdateWindow();
+    opened.form->UpdateCursorReadout();
+    const std::string readout = ControlText(opened.form, IDC_READOUT).str();
+    EXPECT_NE(readout.find(m_pApp->m_strMeasPoint[2].str() + "（验证）"), std::string::npos) << readout;
+    m_pApp->m_bEnglish = 1;
+    opened.form->UpdateCursorReadout();
+    EXPECT_NE(ControlText(opened.form, IDC_READOUT).str().find(m_pApp->m_strMeasPoint[2].str() + " (validation)"),
+              std::string::npos);
+    opened.form->m_comboResponse.SetCurSel(0);
+    opened.form->UpdateCursorReadout();
+    EXPECT_EQ(ControlText(opened.form, IDC_READOUT).str().find("(validation)"), std::string::npos);
+    m_pApp->m_bEnglish = 0;
+}
+
+TEST_F(ComputeTpaTest, ExactInversionWithTooFewResponsesIsRefusedWithTheCounts)
+{
+    MakeProject(3, 4, 3);
+    m_pApp->m_bValidationResponse[0] = m_pApp->m_bValidationResponse[2] = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    EXPECT_EQ(opened.view->m_bComputed, 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("现用 2 个响应点和 3 个路径"), std::string::npos) << m_messages[0];
+    m_messages.clear();
+    m_pApp->m_bEnglish = 1;
+    Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+    m_pApp->m_bEnglish = 0;
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("2 responses and 3 paths"), std::string::npos) << m_messages[0];
+    EXPECT_EQ(opened.view->m_bComputed, 0);
+    // Tikhonov takes the same split.
+    m_messages.clear();
+    m_pApp->m_nInversionMethod = 1;
+    m_pApp->m_dInversionParameter = 1e-3;
+    Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+    EXPECT_EQ(opened.view->m_bComputed, 1);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ComputeTpaTest, ExportWritesTheDiagnosticsOfEveryLine)
+{
+    const int P = 2, R = 3;
+    MakeProject(P, R, 2);
+    m_pApp->m_nInversionMethod = 2; // TSVD
+    m_pApp->m_dInversionParameter = 0.5;
+    m_pApp->m_bValidationResponse[2] = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    const CTULOView& v = *opened.view;
+    const std::filesystem::path out = m_dataDir / "results";
+    std::filesystem::create_directory(out);
+    AfxSetFolderDialogHandler([&](const char*, CString& folder) {
+        folder = out.string().c_str();
+        return TRUE;
+    });
+    opened.view->SendMessage(WM_COMMAND, IDM_EXPORT_RESULTS, 0);
+    EXPECT_TRUE(m_messages.empty());
+
+    const auto rows = ReadCsv(out / "diagnostics.csv");
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(v.m_nLines + 1));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "frequency_hz", "condition", "sv1", "sv2", "kept",
+                                                 "validation3_error_db"}));
+    for (int l = 1; l < v.m_nLines; l += 97) {
+        const auto& row = rows[l + 1];
+        ASSERT_EQ(row.size(), rows[0].size());
+        EXPECT_EQ(std::stoi(row[0]), l);
+        // Independently: the SVD of responses 1 and 2's FRFs.
+        Eigen::Matrix2cd h;
+        for (int r = 0; r < 2; ++r)
+            for (int p = 0; p < P; ++p)
+                h(r, p) = Complex(v.m_pppFrfRe[p][r][l], v.m_pppFrfIm[p][r][l]);
+        const Eigen::Vector2d sigma = Eigen::JacobiSVD<Eigen::Matrix2cd>(h).singularValues();
+        EXPECT_NEAR(std::stod(row[3]), sigma[0], 1e-12 * sigma[0]);
+        EXPECT_NEAR(std::stod(row[4]), sigma[1], 1e-12 * sigma[0]);
+        EXPECT_NEAR(std::stod(row[2]), sigma[0] / sigma[1], 1e-9 * sigma[0] / sigma[1]);
+        EXPECT_EQ(std::stoi(row[5]), sigma[1] >= 0.5 * sigma[0] ? 2 : 1);
+        EXPECT_EQ(std::stod(row[6]), 10.0 * std::log10(v.m_ppTotalPower[2][l] / v.m_ppResponsePower[2][l]));
+    }
+}
+
+TEST_F(ComputeTpaTest, InversionQualityPageIsShownByItsCommandAndSavedAsAPng)
+{
+    MakeProject(2, 3, 2);
+    m_pApp->m_bValidationResponse[1] = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    CTULOView& v = *opened.view;
+    opened.view->SendMessage(WM_COMMAND, IDM_INVERSION_QUALITY, 0);
+    EXPECT_EQ(v.m_bInversionQualityPage, 1);
+    opened.view->UpdateWindow();
+    ProcessEvents();
+    // A click on the page moves the shared cursor as on the other pages.
+    const int before = v.m_nCursor;
+    CRect client;
+    opened.view->GetClientRect(&client);
+    opened.view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
+    EXPECT_NE(v.m_nCursor, before);
+
+    const std::filesystem::path png = m_dataDir / "quality.png";
+    AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {
+        chosen = png.string().c_str();
+        return true;
+    });
+    opened.view->SendMessage(WM_COMMAND, IDM_SAVE_DIAGNOSTICS, 0);
+    AfxSetFileDialogHandler(nullptr);
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(in.good());
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), 1280); // IHDR width and height
+    EXPECT_EQ(be32(20), 800);
+    EXPECT_EQ(v.m_bFixedSize, 0);
+    EXPECT_EQ(v.m_nOutputMode, 0);
+
+    // The print command prints the page shown: one page.
+    const std::filesystem::path pdf = m_dataDir / "quality.pdf";
+    AfxSetPrintToFile(pdf.string().c_str());
+    opened.frame->GetSplitter().SetActivePane(0, 1);
+    m_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    AfxSetPrintToFile(nullptr);
+    EXPECT_EQ(AfxGetLastPrintedPageCount(), 1);
+    EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+
+    // A style button brings the display style back.
+    Notify(opened.form, IDC_STYLE_SPECTRUM, BN_CLICKED);
+    EXPECT_EQ(v.m_bInversionQualityPage, 0);
+}
+
 // With fewer frames than paths the cross-spectral matrix of the forces has
 // rank A at most: the components beyond it carry nothing. They read -inf in
 // every readout (never nan), and each computation warns once.
 TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWarning)
 {
-    const int P = 6, R = 2, A = 4;
+    const int P = 6, R = 6, A = 4;
     MakeProject(P, R, A);
     m_messages.clear();
     const OpenedDocument opened = OpenDocument();

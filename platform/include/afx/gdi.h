@@ -264,6 +264,10 @@ protected:
     GdiKind WrapperKind() const override { return GdiKind::Bitmap; }
 };
 
+// Writes the picture to a PNG file; false when there is no picture or the
+// file cannot be written.
+bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath);
+
 struct PALETTEENTRY {
     BYTE peRed = 0;
     BYTE peGreen = 0;

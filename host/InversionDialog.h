@@ -1,0 +1,24 @@
+// The dialog of "Inversion Settings...": how the forces are identified (the
+// method and its parameter) and which responses are held out of the
+// identification to validate it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct InversionChoice {
+    int method = 0;            // 0 exact, 1 Tikhonov, 2 truncated SVD
+    double parameter = 0.0;    // alpha or tau
+    std::vector<bool> heldOut; // [response number - 1]
+    bool writeToProject = false;
+};
+
+// responses: the project's response names, response number n at [n - 1].
+// Edits choice in place; false (choice untouched) when cancelled.
+bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std::string>& responses,
+                           InversionChoice& choice);
+// Why the parameter text cannot be used for the method, empty when it can;
+// value receives the number.
+std::string CheckInversionParameter(bool english, int method, const std::string& text, double& value);
