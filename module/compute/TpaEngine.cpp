@@ -260,8 +260,6 @@ public:
     {
         m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
         m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
-        m_compRe = ws.compRe ? ws.compRe : m_ownCompRe;
-        m_compIm = ws.compIm ? ws.compIm : m_ownCompIm;
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
                 m_inversionRows.push_back(r);
@@ -357,9 +355,7 @@ private:
     TpaDiagnostics m_diagnostics;
     double** m_ownForceRe[kTpaMaxPaths] = {};
     double** m_ownForceIm[kTpaMaxPaths] = {};
-    double** m_ownCompRe[kTpaMaxPaths] = {};
-    double** m_ownCompIm[kTpaMaxPaths] = {};
-    double*** m_forceRe, ***m_forceIm, ***m_compRe, ***m_compIm;
+    double*** m_forceRe, ***m_forceIm;
 };
 
 bool TpaRun::AllocateTemporaries()
@@ -381,9 +377,7 @@ bool TpaRun::AllocateTemporaries()
     for (int p = 0; p < P; ++p) {
         m_forceRe[p] = NewMatrix(A, L);
         m_forceIm[p] = NewMatrix(A, L);
-        m_compRe[p] = NewMatrix(A, L);
-        m_compIm[p] = NewMatrix(A, L);
-        if (!m_forceRe[p] || !m_forceIm[p] || !m_compRe[p] || !m_compIm[p])
+        if (!m_forceRe[p] || !m_forceIm[p])
             return false;
     }
     try {
@@ -482,9 +476,7 @@ void TpaRun::FreeTemporaries()
     for (int p = 0; p < P; ++p) {
         FreeMatrix(m_forceRe[p]);
         FreeMatrix(m_forceIm[p]);
-        FreeMatrix(m_compRe[p]);
-        FreeMatrix(m_compIm[p]);
-        m_forceRe[p] = m_forceIm[p] = m_compRe[p] = m_compIm[p] = nullptr;
+        m_forceRe[p] = m_forceIm[p] = nullptr;
     }
 }
 
@@ -847,8 +839,8 @@ void TpaRun::ComponentLine(int l, const double* x, double* sum)
                 zr += xr * fr + xi * fi;
                 zi += xr * fi - xi * fr;
             }
-            m_compRe[i][k][l] = z[zAt(k, i)] = zr;
-            m_compIm[i][k][l] = z[zAt(k, i) + 1] = zi;
+            z[zAt(k, i)] = zr;
+            z[zAt(k, i) + 1] = zi;
         }
     }
     // Component transfer T[r][i] = sum over the paths used for r of H[q][r] x_i[q].

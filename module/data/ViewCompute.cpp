@@ -105,8 +105,6 @@ TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
     ws.compContribPower = view.m_pppCompContribPower;
     ws.forceRe = view.m_pppForceRe;
     ws.forceIm = view.m_pppForceIm;
-    ws.compRe = view.m_pppCompRe;
-    ws.compIm = view.m_pppCompIm;
     ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
                     view.m_pApp->m_dInversionParameter};
     ws.diagnostics = &view.m_diagnostics;

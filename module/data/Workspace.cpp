@@ -216,7 +216,7 @@ void CTULOView::ReleaseWorkspace()
     FreeRows(m_ppWave, m_nResponseItems);
     ReleaseFrfAndResults();
     for (int p = 0; p < kMaxPaths; ++p)
-        for (double*** temporary : {&m_pppForceRe[p], &m_pppForceIm[p], &m_pppCompRe[p], &m_pppCompIm[p]}) {
+        for (double*** temporary : {&m_pppForceRe[p], &m_pppForceIm[p]}) {
             FreeMatrix(*temporary);
             *temporary = nullptr;
         }

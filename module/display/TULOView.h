@@ -144,8 +144,6 @@ public:
     double** m_pppCompContribPower[kMaxPaths] = {};
     double** m_pppForceRe[kMaxPaths] = {};              // A x L, during a computation only
     double** m_pppForceIm[kMaxPaths] = {};
-    double** m_pppCompRe[kMaxPaths] = {};               // A x L, during a computation only
-    double** m_pppCompIm[kMaxPaths] = {};
     double m_dLineSpacing = 0.0;                        // Hz
     CString* m_strResponseUnit = nullptr;               // 50 texts, owned
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned
