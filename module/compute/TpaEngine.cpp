@@ -202,7 +202,6 @@ struct DecompositionScratch {
     DecompositionScratch& operator=(const DecompositionScratch&) = delete;
     double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
-    std::vector<double> forces;
     HermitianEigenWork eigenWork;
     ~DecompositionScratch()
     {
@@ -258,8 +257,6 @@ public:
           m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
-        m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
-        m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
                 m_inversionRows.push_back(r);
@@ -281,9 +278,11 @@ private:
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
     double FrfRe(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l)]; }
     double FrfIm(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l) + 1]; }
-    // Forces of line l, [p][k], real and imaginary parts interleaved; the
+    // The forces line by line, as the FRFs: a line's forces [p][k], real
+    // and imaginary parts interleaved, lie together (written frame by frame
+    // by the frame loop, read a line at a time by the later passes); the
     // real part of path p in frame k is at ForceIndex(p, k).
-    void GatherForces(int l, std::vector<double>& forces) const;
+    double* LineForces(int l) const { return m_forcesByLine.get() + static_cast<std::size_t>(l) * P * A * 2; }
     std::size_t ForceIndex(int p, int k) const { return (static_cast<std::size_t>(p) * A + k) * 2; }
 
     bool AllocateTemporaries();
@@ -353,9 +352,7 @@ private:
     std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
     TpaDiagnostics m_diagnostics;
-    double** m_ownForceRe[kTpaMaxPaths] = {};
-    double** m_ownForceIm[kTpaMaxPaths] = {};
-    double*** m_forceRe, ***m_forceIm;
+    std::unique_ptr<double[]> m_forcesByLine; // see LineForces
 };
 
 bool TpaRun::AllocateTemporaries()
@@ -374,12 +371,6 @@ bool TpaRun::AllocateTemporaries()
     }
     if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
-    for (int p = 0; p < P; ++p) {
-        m_forceRe[p] = NewMatrix(A, L);
-        m_forceIm[p] = NewMatrix(A, L);
-        if (!m_forceRe[p] || !m_forceIm[p])
-            return false;
-    }
     try {
         m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
         m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount() * kLineBlock));
@@ -392,6 +383,11 @@ bool TpaRun::AllocateTemporaries()
     for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
         if (!m_decompositionScratch[worker].Allocate(P))
             return false;
+    try {
+        m_forcesByLine.reset(new double[static_cast<std::size_t>(L) * P * A * 2]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const int inverted = static_cast<int>(m_inversionRows.size());
     m_diagnostics.nPaths = P;
     m_diagnostics.nInversionResponses = inverted;
@@ -473,11 +469,6 @@ void TpaRun::FreeTemporaries()
     FreeMatrix(m_workRe);
     FreeMatrix(m_workIm);
     m_workRe = m_workIm = nullptr;
-    for (int p = 0; p < P; ++p) {
-        FreeMatrix(m_forceRe[p]);
-        FreeMatrix(m_forceIm[p]);
-        m_forceRe[p] = m_forceIm[p] = nullptr;
-    }
 }
 
 // g[p1][p2] = sum over the responses both paths are used for of
@@ -669,9 +660,10 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
         ApplyRegularisedInverse(row, l, x);
     else
         SolveNormalEquations(row, l, x);
+    double* forces = LineForces(l);
     for (int p = 0; p < P; ++p) {
-        m_forceRe[p][k][l] = x[p];
-        m_forceIm[p][k][l] = x[P + p];
+        forces[ForceIndex(p, k)] = x[p];
+        forces[ForceIndex(p, k) + 1] = x[P + p];
     }
     double* totals = sum + static_cast<std::size_t>(P) * R * 3;
     for (int r = 0; r < R; ++r) {
@@ -730,16 +722,6 @@ void TpaRun::FrameLoop()
     }
 }
 
-void TpaRun::GatherForces(int l, std::vector<double>& forces) const
-{
-    forces.resize(static_cast<std::size_t>(P) * A * 2);
-    for (int p = 0; p < P; ++p)
-        for (int k = 0; k < A; ++k) {
-            forces[ForceIndex(p, k)] = m_forceRe[p][k][l];
-            forces[ForceIndex(p, k) + 1] = m_forceIm[p][k][l];
-        }
-}
-
 // The decomposition's zero row at the first line that had one: a path
 // whose identified force is zero in every frame there. Kept for the end of
 // the computation, where results that are no numbers make it meaningless.
@@ -766,8 +748,7 @@ void TpaRun::KeepFirstLineMessage(const std::vector<std::string>& perLine)
 // decomposition gave at this line, if any.
 void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
 {
-    std::vector<double>& f = s.forces;
-    GatherForces(l, f);
+    const double* f = LineForces(l);
     for (int p1 = 0; p1 < P; ++p1) {
         double power = 0.0;
         for (int k = 0; k < A; ++k) {
@@ -824,8 +805,7 @@ void TpaRun::DecomposeForces()
 // by the caller.
 void TpaRun::ComponentLine(int l, const double* x, double* sum)
 {
-    std::vector<double> f;
-    GatherForces(l, f);
+    const double* f = LineForces(l);
     auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
     std::vector<double> z(static_cast<std::size_t>(A) * P * 2);

@@ -36,9 +36,6 @@ struct TpaWorkspace {
     double** eigenValue = nullptr;            // P x L
     double*** eigVecRe = nullptr, ***eigVecIm = nullptr; // P of P x L
     double*** compContribRe = nullptr, ***compContribIm = nullptr, ***compContribPower = nullptr; // P of R x L
-    // Tables of P slots for the per-frame forces (A x L each), filled
-    // during a computation and emptied at its end.
-    double*** forceRe = nullptr, ***forceIm = nullptr;
 
     // The results describe an earlier computation, to be kept if this one
     // must not stand.

@@ -103,8 +103,6 @@ TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
     ws.compContribRe = view.m_pppCompContribRe;
     ws.compContribIm = view.m_pppCompContribIm;
     ws.compContribPower = view.m_pppCompContribPower;
-    ws.forceRe = view.m_pppForceRe;
-    ws.forceIm = view.m_pppForceIm;
     ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
                     view.m_pApp->m_dInversionParameter};
     ws.diagnostics = &view.m_diagnostics;

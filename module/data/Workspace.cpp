@@ -209,15 +209,10 @@ void CTULOView::ReleaseFrfAndResults()
     FreeRows(m_ppForcePower, P);
 }
 
-// A computation normally frees its temporaries itself; whatever one left
-// behind goes with the view.
+// The computation's temporaries are its own; the view holds the waves, the
+// FRFs and the results.
 void CTULOView::ReleaseWorkspace()
 {
     FreeRows(m_ppWave, m_nResponseItems);
     ReleaseFrfAndResults();
-    for (int p = 0; p < kMaxPaths; ++p)
-        for (double*** temporary : {&m_pppForceRe[p], &m_pppForceIm[p]}) {
-            FreeMatrix(*temporary);
-            *temporary = nullptr;
-        }
 }
