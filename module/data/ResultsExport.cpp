@@ -6,6 +6,7 @@
 
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
+#include "data/ViewArrays.h"
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
@@ -302,16 +303,16 @@ const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForc
 // Every array the files are made of; a computation has run on them.
 bool CTULOView::HasResults() const
 {
-    const CTULOView& v = *this;
-    const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
-    if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
-        !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
+    const int P = m_pApp ? m_pApp->m_nPathCount : 0;
+    if (!m_bComputed || P < 1 || P > kMaxPaths || m_nLines < 1)
         return false;
-    for (int p = 0; p < P; ++p)
-        if (!v.m_pppContribPower[p] || !v.m_pppContribRe[p] || !v.m_pppContribIm[p] || !v.m_pppCompContribPower[p] ||
-            !v.m_pppCompContribRe[p] || !v.m_pppCompContribIm[p] || !v.m_pppEigVecRe[p] || !v.m_pppEigVecIm[p])
-            return false;
-    return true;
+    // The workspace is only read here.
+    TpaWorkspace ws;
+    BindViewArrays(const_cast<CTULOView&>(*this), ws);
+    ws.nPaths = P;
+    ws.nResponses = std::clamp(m_nResponseItems, 0, kMaxResponses);
+    ws.nLines = m_nLines;
+    return TpaArraysPresent(ws, TpaLife::Result);
 }
 
 void CTULOView::ShowNothingToExport() const
