@@ -32,6 +32,12 @@ struct TpaArray {
     // A running sum over the frames, zeroed before the frame loop; the other
     // results are written whole.
     bool summed;
+    // Its column in the exported files, %d the path or component number;
+    // null when it is not exported. Where rows count responses it goes to
+    // the file of each response, where a single array's rows count paths
+    // or components to forces.csv, and the eigenvectors' rows of paths go
+    // to eigenvectors.csv; the columns follow the order of this table.
+    const char* column;
     double** TpaWorkspace::*single; // when table is One
     double*** TpaWorkspace::*family; // otherwise
 };
@@ -41,28 +47,49 @@ struct TpaArray {
 // [component][path][line], forces and component amplitudes [path or
 // component][frame][line].
 inline constexpr TpaArray kTpaArrays[] = {
-    // name              life               table                 rows                  cols              summed
-    {"wave",             TpaLife::Wave,     TpaCount::One,        TpaCount::Responses,  TpaCount::Samples, false, &TpaWorkspace::wave, nullptr},
-    {"frfRe",            TpaLife::Frf,      TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,  false, nullptr, &TpaWorkspace::frfRe},
-    {"frfIm",            TpaLife::Frf,      TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,  false, nullptr, &TpaWorkspace::frfIm},
-    {"contribRe",        TpaLife::Result,   TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::contribRe},
-    {"contribIm",        TpaLife::Result,   TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::contribIm},
-    {"contribPower",     TpaLife::Result,   TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::contribPower},
-    {"responsePower",    TpaLife::Result,   TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,  true,  &TpaWorkspace::responsePower, nullptr},
-    {"totalPower",       TpaLife::Result,   TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,  true,  &TpaWorkspace::totalPower, nullptr},
-    {"totalRe",          TpaLife::Result,   TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,  true,  &TpaWorkspace::totalRe, nullptr},
-    {"totalIm",          TpaLife::Result,   TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,  true,  &TpaWorkspace::totalIm, nullptr},
-    {"forcePower",       TpaLife::Result,   TpaCount::One,        TpaCount::Paths,      TpaCount::Lines,  false, &TpaWorkspace::forcePower, nullptr},
-    {"eigenValue",       TpaLife::Result,   TpaCount::One,        TpaCount::Components, TpaCount::Lines,  false, &TpaWorkspace::eigenValue, nullptr},
-    {"eigVecRe",         TpaLife::Result,   TpaCount::Components, TpaCount::Paths,      TpaCount::Lines,  false, nullptr, &TpaWorkspace::eigVecRe},
-    {"eigVecIm",         TpaLife::Result,   TpaCount::Components, TpaCount::Paths,      TpaCount::Lines,  false, nullptr, &TpaWorkspace::eigVecIm},
-    {"compContribRe",    TpaLife::Result,   TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::compContribRe},
-    {"compContribIm",    TpaLife::Result,   TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::compContribIm},
-    {"compContribPower", TpaLife::Result,   TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,  true,  nullptr, &TpaWorkspace::compContribPower},
-    {"forceRe",          TpaLife::Temporary, TpaCount::Paths,     TpaCount::Frames,     TpaCount::Lines,  false, nullptr, &TpaWorkspace::forceRe},
-    {"forceIm",          TpaLife::Temporary, TpaCount::Paths,     TpaCount::Frames,     TpaCount::Lines,  false, nullptr, &TpaWorkspace::forceIm},
-    {"compRe",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,    TpaCount::Lines,  false, nullptr, &TpaWorkspace::compRe},
-    {"compIm",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,    TpaCount::Lines,  false, nullptr, &TpaWorkspace::compIm},
+    // name              life                table                 rows                  cols               summed column
+    {"wave",             TpaLife::Wave,      TpaCount::One,        TpaCount::Responses,  TpaCount::Samples, false, nullptr,
+     &TpaWorkspace::wave, nullptr},
+    {"frfRe",            TpaLife::Frf,       TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::frfRe},
+    {"frfIm",            TpaLife::Frf,       TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::frfIm},
+    {"responsePower",    TpaLife::Result,    TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,   true,  "target_power",
+     &TpaWorkspace::responsePower, nullptr},
+    {"totalPower",       TpaLife::Result,    TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,   true,  "total_power",
+     &TpaWorkspace::totalPower, nullptr},
+    {"totalRe",          TpaLife::Result,    TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,   true,  "total_re",
+     &TpaWorkspace::totalRe, nullptr},
+    {"totalIm",          TpaLife::Result,    TpaCount::One,        TpaCount::Responses,  TpaCount::Lines,   true,  "total_im",
+     &TpaWorkspace::totalIm, nullptr},
+    {"contribPower",     TpaLife::Result,    TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,   true,  "path%d_power",
+     nullptr, &TpaWorkspace::contribPower},
+    {"contribRe",        TpaLife::Result,    TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,   true,  "path%d_re",
+     nullptr, &TpaWorkspace::contribRe},
+    {"contribIm",        TpaLife::Result,    TpaCount::Paths,      TpaCount::Responses,  TpaCount::Lines,   true,  "path%d_im",
+     nullptr, &TpaWorkspace::contribIm},
+    {"compContribPower", TpaLife::Result,    TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,   true,  "comp%d_power",
+     nullptr, &TpaWorkspace::compContribPower},
+    {"compContribRe",    TpaLife::Result,    TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,   true,  "comp%d_re",
+     nullptr, &TpaWorkspace::compContribRe},
+    {"compContribIm",    TpaLife::Result,    TpaCount::Components, TpaCount::Responses,  TpaCount::Lines,   true,  "comp%d_im",
+     nullptr, &TpaWorkspace::compContribIm},
+    {"forcePower",       TpaLife::Result,    TpaCount::One,        TpaCount::Paths,      TpaCount::Lines,   false, "force%d_power",
+     &TpaWorkspace::forcePower, nullptr},
+    {"eigenValue",       TpaLife::Result,    TpaCount::One,        TpaCount::Components, TpaCount::Lines,   false, "eig%d",
+     &TpaWorkspace::eigenValue, nullptr},
+    {"eigVecRe",         TpaLife::Result,    TpaCount::Components, TpaCount::Paths,      TpaCount::Lines,   false, "re",
+     nullptr, &TpaWorkspace::eigVecRe},
+    {"eigVecIm",         TpaLife::Result,    TpaCount::Components, TpaCount::Paths,      TpaCount::Lines,   false, "im",
+     nullptr, &TpaWorkspace::eigVecIm},
+    {"forceRe",          TpaLife::Temporary, TpaCount::Paths,      TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::forceRe},
+    {"forceIm",          TpaLife::Temporary, TpaCount::Paths,      TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::forceIm},
+    {"compRe",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::compRe},
+    {"compIm",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
+     nullptr, &TpaWorkspace::compIm},
 };
 
 inline constexpr std::size_t kTpaArrayCount = sizeof kTpaArrays / sizeof kTpaArrays[0];
