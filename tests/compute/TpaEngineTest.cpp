@@ -235,6 +235,33 @@ TEST(TpaFramesTest, IncompleteWorkspaceIsRefused)
     }
 }
 
+// Every array a computation reads or writes is checked for: without any one
+// of them (or without the last of its rows) nothing is computed.
+TEST(TpaFramesTest, WorkspaceWithoutAnyOneArrayIsRefused)
+{
+    TestWorkspace t(2, 3, 9, 64, 16.0);
+    for (const TpaArray& a : kTpaArrays) {
+        if (a.life == TpaLife::Temporary)
+            continue;
+        TpaWorkspace ws = t.ws;
+        const TpaExtents extents = ExtentsOf(ws);
+        std::vector<double*> rows(TpaArrayIn(ws, a, 0), TpaArrayIn(ws, a, 0) + extents.Of(a.rows));
+        rows.back() = nullptr;
+        double** table[kTpaMaxPaths] = {};
+        if (a.table == TpaCount::One) {
+            ws.*a.single = rows.data();
+        } else {
+            std::copy(ws.*a.family, ws.*a.family + extents.Of(a.table), table);
+            table[extents.Of(a.table) - 1] = rows.data();
+            ws.*a.family = table;
+        }
+        RecordingNotifier notifier;
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(ws, 0.0, 4.0, notifier, progress), TpaOutcome::Refused) << a.name;
+        EXPECT_EQ(notifier.m_messages.size(), 1u) << a.name;
+    }
+}
+
 // --- identification and averages -------------------------------------------
 
 TEST(TpaEngineTest, ConstantFrfOfTwoHalvesTheResponse)
