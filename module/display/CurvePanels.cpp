@@ -5,16 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-double ValueAtLine(const double* row, int k, int X)
-{
-    return row && k >= 0 && k < X ? row[k] : 0.0;
-}
-
-double LineFrequency(int k, double fs, int X)
-{
-    return X > 1 ? k * fs / (2.0 * (X - 1)) : 0.0;
-}
-
 double LargestRowsValue(double* const* rows, int count, int first, int last)
 {
     double largest = 0.0;

@@ -145,8 +145,8 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
     DrawVector(pDC, centre, target, 0.0, scale);
     pDC->SelectObject(&pens.total);
     DrawVector(pDC, centre, total,
-               std::atan2(ValueAtLine(view.m_ppTotalIm ? view.m_ppTotalIm[context.r] : nullptr, cur, X),
-                          ValueAtLine(view.m_ppTotalRe ? view.m_ppTotalRe[context.r] : nullptr, cur, X)),
+               std::atan2(ValueAtLine(RowOf(view.m_ppTotalIm, context.r), cur, X),
+                          ValueAtLine(RowOf(view.m_ppTotalRe, context.r), cur, X)),
                scale);
     for (int j = 0; j < seriesCount; ++j) {
         if (!SeriesShown(view, context, j))

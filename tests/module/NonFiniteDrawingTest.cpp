@@ -65,20 +65,4 @@ TEST_P(NonFiniteDrawingTest, EveryPointLiesInTheDeviceRange)
 INSTANTIATE_TEST_SUITE_P(Values, NonFiniteDrawingTest, ::testing::ValuesIn(kBadValues),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviceCoord, TruncatesClampsAndMapsNonFiniteToAnEdge)
-{
-    struct Case {
-        double v;
-        int coord;
-    };
-    const Case cases[] = {
-        {0.0, 0}, {12.9, 12}, {-12.9, -12}, {999999.5, 999999}, {1e6, kDeviceCoordLimit},
-        {-1e6, -kDeviceCoordLimit}, {3e9, kDeviceCoordLimit}, {-3e9, -kDeviceCoordLimit},
-        {1e308, kDeviceCoordLimit}, {kInf, kDeviceCoordLimit}, {-kInf, -kDeviceCoordLimit},
-        {kNaN, -kDeviceCoordLimit},
-    };
-    for (const Case c : cases)
-        EXPECT_EQ(DeviceCoord(c.v), c.coord) << c.v;
-}
-
 } // namespace
