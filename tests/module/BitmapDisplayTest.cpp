@@ -1,5 +1,6 @@
-// The level map display: colour scale, unit texts, band layout, colours of
-// cells and colour bar, labels in both languages, printing.
+// The level map display: unit texts, band layout, colours of cells and
+// colour bar, labels in both languages, printing (the colour scale's
+// arithmetic is tested in tests/display).
 #include "DisplayFixture.h"
 
 #include "display/UnitText.h"

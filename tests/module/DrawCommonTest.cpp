@@ -1,5 +1,6 @@
-// The drawing elements every display style shares: level range, frequency
-// axis, bar chart at the cursor, footer and the cursor readout.
+// The drawing elements every display style shares: the frequency axis as
+// drawn, bar chart at the cursor, footer and the cursor readout (the scales'
+// arithmetic is tested in tests/display).
 #include "DisplayFixture.h"
 
 #include "display/DrawCommon.h"
