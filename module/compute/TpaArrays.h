@@ -1,10 +1,10 @@
 // Every row array of a workspace, described once: where it lives in
 // TpaWorkspace, what its table, rows and columns count, and when it is
 // there. Allocation, release, presence checks, zeroing, the copy a
-// computation may go back to, the workspace the view hands in and the test
-// fixtures all go through this table (the view's members are bound to it
-// in data/ViewArrays.h), so a new result is a line here and there plus its
-// computation.
+// computation may go back to, the workspace the view hands in, the columns
+// of the exported files and the test fixtures all go through this table
+// (the view's members are bound to it in data/ViewArrays.h), so a new
+// result is a line here and one there, its members, and its computation.
 #pragma once
 
 #include "compute/TpaEngine.h"
