@@ -42,7 +42,7 @@ CString LevelReadoutText(double power, const CString& unit)
 void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
 {
     for (int i = 1; i <= 7; ++i) {
-        const int y = T + (areaBottom - T) * i / 8;
+        const int y = LevelTickY(T, areaBottom, i);
         pDC->MoveTo(L + 1, y);
         pDC->LineTo(R - 1, y);
     }

@@ -343,7 +343,7 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
     {
         CSelectGuard gridPen(*pDC, pens.grid);
         for (int i = 1; i <= 7; ++i) {
-            const int y = BT + (BB - BT) * i / 8;
+            const int y = LevelTickY(BT, BB, i);
             pDC->MoveTo(BL + tickInset, y);
             pDC->LineTo(BL + 10, y);
         }

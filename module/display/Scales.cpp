@@ -77,6 +77,8 @@ int CurveX(int L, int R, int k, int X)
     return X > 0 ? L + static_cast<int>(static_cast<long long>(R - L) * k / X) : L;
 }
 
+int LevelTickY(int top, int bottom, int i) { return top + (bottom - top) * i / 8; }
+
 // ---- frequency axis -------------------------------------------------------------------
 
 namespace {

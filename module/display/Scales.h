@@ -41,6 +41,10 @@ int LevelY(double v, double lo, int base, double K);
 // x of line k of X lines in a curve panel from L to R: L + (R - L) k / X.
 int CurveX(int L, int R, int k, int X);
 
+// y of level tick i (1 .. 7, one every 10 dB of the range) between top and
+// bottom: top + (bottom - top) i / 8.
+int LevelTickY(int top, int bottom, int i);
+
 // ---- frequency axis -------------------------------------------------------------------
 
 // One axis label: its frequency, the x of its value and its text.

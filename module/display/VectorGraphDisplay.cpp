@@ -54,7 +54,7 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
                                                     19, strip.top + 1, strip.bottom - 1));
     // Level ticks on both sides instead of a grid, which would hide the curves.
     for (int i = 1; i <= 7; ++i) {
-        const int y = strip.top + (strip.bottom - strip.top) * i / 8;
+        const int y = LevelTickY(strip.top, strip.bottom, i);
         pDC->MoveTo(strip.left + 1, y);
         pDC->LineTo(strip.left + 10, y);
         pDC->MoveTo(strip.right - 2, y);

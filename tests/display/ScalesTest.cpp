@@ -74,6 +74,16 @@ TEST(LevelRange, CurveXOfManyLinesOnAWidePanel)
     EXPECT_EQ(CurveX(0, 1000, 3, 8), 375);
 }
 
+TEST(LevelRange, TicksEveryTenthOfEightyDecibels)
+{
+    // 400 units for 80 dB: a tick every 50 units from the top; 7 units for
+    // 8 steps truncate.
+    struct Case { int top, bottom, i, y; };
+    const Case cases[] = {{100, 500, 1, 150}, {100, 500, 4, 300}, {100, 500, 7, 450}, {0, 7, 3, 2}, {10, 17, 7, 16}};
+    for (const Case c : cases)
+        EXPECT_EQ(LevelTickY(c.top, c.bottom, c.i), c.y) << c.top << " " << c.bottom << " " << c.i;
+}
+
 // ---- frequency axis -------------------------------------------------------------------
 
 TEST(FrequencyAxis, LabelsOfRoundRanges)
