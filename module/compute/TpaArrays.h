@@ -17,10 +17,10 @@ enum class TpaCount { One, Responses, Paths, Components, Frames, Samples, Lines 
 
 // When an array is there.
 enum class TpaLife {
-    Wave,      // loaded with the response waves
-    Frf,       // loaded with the FRFs
-    Result,    // allocated with the FRFs, written by a computation
-    Temporary  // during a computation only, made by the engine when absent
+    Wave,     // loaded with the response waves
+    Frf,      // loaded with the FRFs
+    Result,   // allocated with the FRFs, written by a computation
+    Temporary // during a computation only, made by the engine when absent
 };
 
 struct TpaArray {
@@ -38,7 +38,7 @@ struct TpaArray {
     // or components to forces.csv, and the eigenvectors' rows of paths go
     // to eigenvectors.csv; the columns follow the order of this table.
     const char* column;
-    double** TpaWorkspace::*single; // when table is One
+    double** TpaWorkspace::*single;  // when table is One
     double*** TpaWorkspace::*family; // otherwise
 };
 
@@ -46,6 +46,7 @@ struct TpaArray {
 // contributions [component][response][line], eigenvectors
 // [component][path][line], forces and component amplitudes [path or
 // component][frame][line].
+// clang-format off
 inline constexpr TpaArray kTpaArrays[] = {
     // name              life                table                 rows                  cols               summed column
     {"wave",             TpaLife::Wave,      TpaCount::One,        TpaCount::Responses,  TpaCount::Samples, false, nullptr,
@@ -91,6 +92,7 @@ inline constexpr TpaArray kTpaArrays[] = {
     {"compIm",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
      nullptr, &TpaWorkspace::compIm},
 };
+// clang-format on
 
 inline constexpr std::size_t kTpaArrayCount = sizeof kTpaArrays / sizeof kTpaArrays[0];
 
@@ -101,19 +103,13 @@ struct TpaExtents {
     int Of(TpaCount count) const
     {
         switch (count) {
-        case TpaCount::One:
-            return 1;
-        case TpaCount::Responses:
-            return responses;
+        case TpaCount::One: return 1;
+        case TpaCount::Responses: return responses;
         case TpaCount::Paths:
-        case TpaCount::Components:
-            return paths;
-        case TpaCount::Frames:
-            return frames;
-        case TpaCount::Samples:
-            return samples;
-        case TpaCount::Lines:
-            return lines;
+        case TpaCount::Components: return paths;
+        case TpaCount::Frames: return frames;
+        case TpaCount::Samples: return samples;
+        case TpaCount::Lines: return lines;
         }
         return 0;
     }

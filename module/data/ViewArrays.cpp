@@ -25,7 +25,7 @@ bool AllocateViewArrays(CTULOView& view, TpaLife life, const TpaExtents& extents
                 return false;
             continue;
         }
-        double** (&table)[kMaxPaths] = view.*kViewArrays[k].family;
+        double**(&table)[kMaxPaths] = view.*kViewArrays[k].family;
         for (int i = 0; i < extents.Of(a.table); ++i)
             if (!(table[i] = view.AllocRows(rows, cols)))
                 return false;

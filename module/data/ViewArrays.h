@@ -7,11 +7,11 @@
 #include "compute/TpaArrays.h"
 #include "display/TULOView.h"
 
-#include <string_view>
 #include <iterator>
+#include <string_view>
 
 struct ViewArray {
-    const char* name;                          // as in kTpaArrays
+    const char* name;                         // as in kTpaArrays
     double** CTULOView::*single;              // when the table entry is a single array
     double** (CTULOView::*family)[kMaxPaths]; // otherwise
 };

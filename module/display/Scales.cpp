@@ -32,15 +32,9 @@ std::string Printf(const char* format, ...)
 
 // ---- a series at a line -------------------------------------------------------------
 
-double ValueAtLine(const double* row, int k, int X)
-{
-    return row && k >= 0 && k < X ? row[k] : 0.0;
-}
+double ValueAtLine(const double* row, int k, int X) { return row && k >= 0 && k < X ? row[k] : 0.0; }
 
-double LineFrequency(int k, double fs, int X)
-{
-    return X > 1 ? k * fs / (2.0 * (X - 1)) : 0.0;
-}
+double LineFrequency(int k, double fs, int X) { return X > 1 ? k * fs / (2.0 * (X - 1)) : 0.0; }
 
 // ---- levels -------------------------------------------------------------------------
 
@@ -55,10 +49,7 @@ double ComputeLevelFloor(double M)
 
 double ReadoutLevel(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL; }
 
-std::string FormatLevelRange(double lo)
-{
-    return Printf("%.0fdB to %.0fdB", lo, lo + kLevelRangeDb);
-}
+std::string FormatLevelRange(double lo) { return Printf("%.0fdB to %.0fdB", lo, lo + kLevelRangeDb); }
 
 int LevelY(double v, double lo, int base, double K)
 {

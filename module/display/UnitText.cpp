@@ -47,7 +47,8 @@ std::vector<UnitTextRun> UnitTextRuns(const CString& text)
     char prev = 0;
     for (std::size_t i = 0; i < W.size(); ++i) {
         const char c = W[i];
-        const bool squareMark = (i >= 2 && c == 's' && prev == 's' && W[i - 2] == '/') || (i >= 1 && c == ')' && prev == ')');
+        const bool squareMark =
+            (i >= 2 && c == 's' && prev == 's' && W[i - 2] == '/') || (i >= 1 && c == ')' && prev == ')');
         if (!squareMark) {
             pending += c;
             prev = c;
