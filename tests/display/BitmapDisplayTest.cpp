@@ -20,7 +20,7 @@ std::string Runs(const char* text)
     return out;
 }
 
-TEST(UnitText, SquaredFactorsBecomeASuperscriptTwo)
+TEST(UnitTextTest, SquaredFactorsBecomeASuperscriptTwo)
 {
     struct Case { const char* text; const char* runs; };
     const Case cases[] = {
