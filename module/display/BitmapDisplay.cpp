@@ -5,6 +5,7 @@
 #include "display/BitmapDisplay.h"
 
 #include "display/DrawCommon.h"
+#include "display/PageScope.h"
 #include "display/TULOView.h"
 
 #include <algorithm>
@@ -127,8 +128,7 @@ void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
     }
     const int h = pDC->GetTextExtent(text).cy;
     CFont superscript;
-    superscript.CreateFont(3 * h / 4, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
+    CreateTextFont(superscript, 3 * h / 4);
     for (const UnitTextRun& run : runs) {
         if (run.superscript) {
             CSelectGuard select(*pDC, superscript);
@@ -211,9 +211,8 @@ void DrawBandCells(CDC* pDC, const MapLayout& m, int band, const double* values,
 
 void CTULOView::DrawBitmap(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = SetUpPage(pDC, font, page);
+    const PageScope pageScope = SetUpPage(pDC);
+    const CRect& page = pageScope.Page();
     const PageContext context = ReadPageContext(*this);
     const int X = m_nLines;
     const int paths = SeriesCount(*this);
@@ -288,6 +287,5 @@ void CTULOView::DrawBitmap(CDC* pDC)
         DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
     }
     DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }
