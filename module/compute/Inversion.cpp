@@ -40,7 +40,7 @@ double FilterFactor(const TpaInversion& inversion, double s, double s1)
 
 } // namespace
 
-TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int responses, int paths)
+TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int paths)
 {
     const double a = inversion.parameter;
     switch (inversion.method) {
@@ -62,7 +62,7 @@ TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses,
     if (inversionResponses < 1)
         return {"Every response is held out for validation: no response is left to identify the forces.",
                 "所有响应点都留作验证, 没有响应点可用于识别激励力。"};
-    if (inversion.method == TpaInversionMethod::Exact && inversionResponses < paths && inversionResponses < responses) {
+    if (inversion.method == TpaInversionMethod::Exact && inversionResponses < paths) {
         char english[320], chinese[320];
         std::snprintf(english, sizeof english,
                       "The exact inversion needs at least as many responses as paths: %d responses and %d paths "

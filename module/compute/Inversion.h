@@ -25,10 +25,7 @@ struct TpaRefusal {
     std::string english, chinese;
     bool Refused() const { return !english.empty(); }
 };
-// inversionResponses of the responses take part in the identification.
-// The exact method refuses fewer of them than paths only when responses are
-// held out: without any held out it solves as it always has.
-TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int responses, int paths);
+TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int paths);
 
 // Per line: the singular values of H, largest first, padded with zeros to
 // the path count; the condition number; how many singular values the

@@ -115,8 +115,7 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
 {
     if (!CheckWorkspace(ws, notifier))
         return false;
-    if (const TpaRefusal refusal =
-            CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nResponses, ws.nPaths);
+    if (const TpaRefusal refusal = CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nPaths);
         refusal.Refused())
         return Refuse(notifier, refusal.english, refusal.chinese);
     const long long N = ws.nSamples;

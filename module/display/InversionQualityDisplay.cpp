@@ -29,13 +29,16 @@ struct QualityLayout {
         // Under a panel its frequency labels, above the next its title.
         const int gap = 3 * line;
         const int top = page.top + 3 * line;
-        const int bottom = page.bottom - (printing ? 5 : 2) * line;
+        const int footerTop = page.bottom - (printing ? 5 : 2) * line;
+        // Without validation responses a note takes the last panel's place
+        // under the singular values: two lines below their labels.
+        const int bottom = footerTop - (withErrors ? 0 : 2 * line);
         const int panels = withErrors ? 3 : 2;
         const int height = std::max(0, (bottom - top - (panels - 1) * gap) / panels);
         condition = CRect(left, top, right, top + height);
         singular = CRect(left, condition.bottom + gap, right, condition.bottom + gap + height);
         errors = CRect(left, singular.bottom + gap, right, singular.bottom + gap + height);
-        footerY = bottom + 2 * line;
+        footerY = footerTop + 2 * line;
     }
     int line;
     CRect condition, singular, errors;

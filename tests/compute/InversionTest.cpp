@@ -133,31 +133,29 @@ TEST(InversionTest, SettingsThatCannotBeUsedAreRefusedInBothLanguages)
 {
     struct Case {
         TpaInversion inversion;
-        int inverted, responses, paths;
+        int responses, paths;
         bool refused;
         const char* fragment;
     };
     const Case cases[] = {
-        {{TpaInversionMethod::Exact, 0.0}, 3, 4, 3, false, ""},
-        {{TpaInversionMethod::Exact, 0.0}, 2, 4, 3, true, "2 responses and 3 paths"},
-        // Nothing held out: the exact method solves as it always has.
-        {{TpaInversionMethod::Exact, 0.0}, 2, 2, 3, false, ""},
-        {{TpaInversionMethod::Tikhonov, 0.0}, 2, 4, 3, false, ""},
-        {{TpaInversionMethod::Tsvd, 0.5}, 1, 4, 3, false, ""},
-        {{TpaInversionMethod::Tikhonov, -0.1}, 3, 3, 3, true, "alpha"},
-        {{TpaInversionMethod::Tikhonov, kInf}, 3, 3, 3, true, "alpha"},
-        {{TpaInversionMethod::Tsvd, 1.0}, 3, 3, 3, true, "tau"},
-        {{TpaInversionMethod::Tsvd, -0.5}, 3, 3, 3, true, "tau"},
-        {{TpaInversionMethod::Tsvd, 0.1}, 0, 3, 3, true, "held out"},
-        {{static_cast<TpaInversionMethod>(7), 0.0}, 3, 3, 3, true, "Unknown"},
+        {{TpaInversionMethod::Exact, 0.0}, 3, 3, false, ""},
+        {{TpaInversionMethod::Exact, 0.0}, 2, 3, true, "2 responses and 3 paths"},
+        {{TpaInversionMethod::Tikhonov, 0.0}, 2, 3, false, ""},
+        {{TpaInversionMethod::Tsvd, 0.5}, 1, 3, false, ""},
+        {{TpaInversionMethod::Tikhonov, -0.1}, 3, 3, true, "alpha"},
+        {{TpaInversionMethod::Tikhonov, kInf}, 3, 3, true, "alpha"},
+        {{TpaInversionMethod::Tsvd, 1.0}, 3, 3, true, "tau"},
+        {{TpaInversionMethod::Tsvd, -0.5}, 3, 3, true, "tau"},
+        {{TpaInversionMethod::Tsvd, 0.1}, 0, 3, true, "held out"},
+        {{static_cast<TpaInversionMethod>(7), 0.0}, 3, 3, true, "Unknown"},
     };
     for (const Case& c : cases) {
-        const TpaRefusal refusal = CheckInversion(c.inversion, c.inverted, c.responses, c.paths);
+        const TpaRefusal refusal = CheckInversion(c.inversion, c.responses, c.paths);
         EXPECT_EQ(refusal.Refused(), c.refused) << c.fragment;
         EXPECT_NE(refusal.english.find(c.fragment), std::string::npos) << refusal.english;
         EXPECT_EQ(refusal.chinese.empty(), !c.refused);
     }
-    EXPECT_NE(CheckInversion({}, 2, 4, 3).chinese.find("2 个响应点和 3 个路径"), std::string::npos);
+    EXPECT_NE(CheckInversion({}, 2, 3).chinese.find("2 个响应点和 3 个路径"), std::string::npos);
 }
 
 TEST(InversionTest, ValidationErrorAndItsMean)

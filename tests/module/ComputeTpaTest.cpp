@@ -530,7 +530,7 @@ TEST_F(ComputeTpaTest, InversionQualityPageIsShownByItsCommandAndSavedAsAPng)
 // every readout (never nan), and each computation warns once.
 TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWarning)
 {
-    const int P = 6, R = 2, A = 4;
+    const int P = 6, R = 6, A = 4;
     MakeProject(P, R, A);
     m_messages.clear();
     const OpenedDocument opened = OpenDocument();
