@@ -60,7 +60,7 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* s
     }
 
     QCheckBox* save = nullptr;
-    if (saveAsDefaults) {
+    if (saveAsDefaults != nullptr) {
         save = new QCheckBox(TrQ(english, "save as project defaults", "保存为项目默认值"), &dialog);
         layout->addWidget(save);
     }
