@@ -221,8 +221,7 @@ void CTULOView::OnPaint()
         return;
     m_pBitmap = new CBitmap;
     PaintOffScreen(dc, *m_pMemDC, *m_pBitmap, PictureTarget::View, {}, [&] {
-        dc.BitBlt(client.left, client.top, client.Width(), client.Height(), m_pMemDC, client.left, client.top,
-                  SRCCOPY);
+        dc.BitBlt(client.left, client.top, client.Width(), client.Height(), m_pMemDC, client.left, client.top, SRCCOPY);
     });
     m_pBitmap->DeleteObject();
     delete m_pBitmap;

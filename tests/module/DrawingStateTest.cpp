@@ -31,8 +31,8 @@ TEST(PageScope, HoldsThePageFontAndPutsThePreviousOneBack)
     CDC dc;
     dc.CreateCompatibleDC(&screen);
     CFont before;
-    before.CreateFont(33, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, FIXED_PITCH, "Courier");
+    before.CreateFont(33, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      PROOF_QUALITY, FIXED_PITCH, "Courier");
     CSelectGuard selected(dc, before);
     ASSERT_TRUE(selected.selected());
     {
@@ -73,7 +73,8 @@ std::vector<PageCase> EveryPage()
     const char* names[] = {"bitmap", "spectrum", "vector", "force", "decomposition"};
     for (int style = 0; style <= 4; ++style)
         pages.push_back({names[style], [style](CTULOView& v, CDC* dc) { v.DrawDisplayStyle(dc, style); }});
-    pages.push_back({"inversion quality", [](CTULOView& v, CDC* dc) { v.DrawDisplayStyle(dc, kInversionQualityPage); }});
+    pages.push_back(
+        {"inversion quality", [](CTULOView& v, CDC* dc) { v.DrawDisplayStyle(dc, kInversionQualityPage); }});
     pages.push_back({"not computed", [](CTULOView& v, CDC* dc) { v.DrawNotComputedPage(dc); }});
     pages.push_back({"too small", [](CTULOView& v, CDC* dc) { v.DrawTooSmallPage(dc); }});
     return pages;
