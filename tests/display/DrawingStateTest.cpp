@@ -24,7 +24,7 @@ LOGFONT LogFontOf(CFont* font)
     return lf;
 }
 
-TEST(PageScope, HoldsThePageFontAndPutsThePreviousOneBack)
+TEST(PageScopeTest, HoldsThePageFontAndPutsThePreviousOneBack)
 {
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
@@ -48,7 +48,7 @@ TEST(PageScope, HoldsThePageFontAndPutsThePreviousOneBack)
     EXPECT_EQ(dc.GetCurrentFont(), &before);
 }
 
-TEST(PageScope, TextFontIsTahomaOfTheHeightAsked)
+TEST(PageScopeTest, TextFontIsTahomaOfTheHeightAsked)
 {
     for (const int height : {8, 15, 96}) {
         CFont font;
