@@ -1,0 +1,43 @@
+#include "compute/ComputeTexts.h"
+
+#include "../TextCatalogueCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ConversionCase {
+    const char* format;
+    std::vector<std::string> conversions;
+};
+
+class PrintfConversionsTest : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(PrintfConversionsTest, FindsEachConversionAsWritten)
+{
+    EXPECT_EQ(PrintfConversions(GetParam().format), GetParam().conversions) << GetParam().format;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PrintfConversionsTest,
+    testing::Values(ConversionCase{"no conversion", {}}, ConversionCase{"line %d of %s", {"%d", "%s"}},
+                    ConversionCase{"%.2f Hz, %lld samples, %g", {"%.2f", "%lld", "%g"}},
+                    ConversionCase{"100%% of %-8.3e", {"%-8.3e"}}, ConversionCase{"%%d is no conversion", {}},
+                    ConversionCase{"Qt's %1 and %2", {"%1", "%2"}}, ConversionCase{"ends in %", {"%"}}));
+
+TEST(PrintfConversionsTest, TellsADifferentOrderApart)
+{
+    EXPECT_NE(PrintfConversions("%d paths, %s"), PrintfConversions("%s, %d paths"));
+    EXPECT_NE(PrintfConversions("%.2f Hz"), PrintfConversions("%d Hz"));
+}
+
+class ComputeTextsTest : public testing::TestWithParam<NamedText> {};
+
+TEST_P(ComputeTextsTest, BothLanguagesTakeTheSameArguments) { ExpectSameConversions(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ComputeTextsTest, testing::ValuesIn(ComputeTexts::kAll), EntryName);
+
+} // namespace
