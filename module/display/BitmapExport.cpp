@@ -5,6 +5,7 @@
 #include "BitmapToDib.h"
 #include "afx/clipboard.h"
 #include "afx/filedialog.h"
+#include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 
@@ -97,9 +98,9 @@ void CTULOView::OnCopyBitmap()
     CString size;
     size.Format("%d x %d", client.Width(), client.Height());
     if (copied)
-        ShowStatusNote("Bitmap of the view (%s) copied to the clipboard", "视图位图 (%s) 已复制到剪贴板", size.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapCopied, size.GetString());
     else
-        ShowStatusNote("The clipboard did not take the bitmap (%s)", "剪贴板未接受位图 (%s)", size.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapNotCopied, size.GetString());
 }
 
 namespace {
@@ -147,9 +148,9 @@ void CTULOView::OnSaveBitmap()
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
     const bool written = !packed.empty() && WriteDibFile(packed, path);
     if (written)
-        ShowStatusNote("Bitmap saved to %s", "位图已保存到 %s", path.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapSaved, path.GetString());
     else
-        ShowStatusNote("The bitmap could not be written to %s", "无法将位图写入 %s", path.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapNotSaved, path.GetString());
     palette.DeleteObject();
     picture.DeleteObject();
     memDC.DeleteDC();

@@ -3,6 +3,7 @@
 // printing page set-up, the printing footer), plus a page number: a cover,
 // the summary table, the level map, spectrum and vector graph of every
 // loaded response, and the two source pages.
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
 #include "display/TULOView.h"
@@ -436,7 +437,7 @@ void CTULOView::OnGenerateReport()
         return;
     }
     CString folder;
-    if (!ChooseOutputFolder("Folder for the report", "选择报告文件夹", folder))
+    if (!ChooseOutputFolder(DisplayTexts::kReportFolder, folder))
         return;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
         ShowCannotWrite(failed);
@@ -461,6 +462,5 @@ void CTULOView::OnGenerateReport()
         ShowCannotWrite(pdf);
         return;
     }
-    ShowStatusNote("Report written: %s (%d pages) and the CSV files in %s", "报告已写出: %s (%d 页), CSV 文件在 %s",
-                   pdf.c_str(), document.GetPageCount(), folder.GetString());
+    ShowStatusNote(DisplayTexts::kReportWritten, pdf.c_str(), document.GetPageCount(), folder.GetString());
 }

@@ -1,5 +1,6 @@
 #include "display/TULOView.h"
 
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
@@ -56,9 +57,9 @@ void NotePrintedPage()
     if (destination.IsEmpty())
         return;
     if (AfxGetLastPrintedPageCount() > 0)
-        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination.GetString());
+        ShowStatusNote(DisplayTexts::kPagePrinted, destination.GetString());
     else
-        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination.GetString());
+        ShowStatusNote(DisplayTexts::kPageNotPrinted, destination.GetString());
 }
 
 } // namespace
