@@ -4,6 +4,7 @@
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
+#include "shell/ShellTexts.h"
 #include "shell/TULOFORM.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void CTULOFORM::UpdateCursorReadout()
     for (int j = 0; j < rows; ++j) {
         CString name, level, phase, force;
         if (page.componentMode) {
-            name.Format(page.english ? "Main component: %d" : "分量 %d", j + 1);
+            name.Format(ShellTexts::kMainComponentName.In(page.english), j + 1);
             level = Decibels(RowValue(SeriesPowerRow(*view, page, j), cur));
             phase = PhaseDegrees(RowValue(SeriesImRow(*view, page, j), cur), RowValue(SeriesReRow(*view, page, j), cur));
             force = Decibels(RowValue(view->m_ppEigenValue ? view->m_ppEigenValue[j] : nullptr, cur));

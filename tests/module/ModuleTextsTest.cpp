@@ -2,6 +2,7 @@
 // arguments in English and in Chinese.
 #include "data/DataTexts.h"
 #include "display/DisplayTexts.h"
+#include "shell/ShellTexts.h"
 
 #include "../TextCatalogueCheck.h"
 
@@ -16,5 +17,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, DataTextsTest, testing::ValuesIn(DataTexts::
 class DisplayTextsTest : public testing::TestWithParam<NamedText> {};
 TEST_P(DisplayTextsTest, BothLanguagesTakeTheSameArguments) { ExpectSameConversions(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Catalogue, DisplayTextsTest, testing::ValuesIn(DisplayTexts::kAll), EntryName);
+
+class ShellTextsTest : public testing::TestWithParam<NamedText> {};
+TEST_P(ShellTextsTest, BothLanguagesTakeTheSameArguments) { ExpectSameConversions(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShellTextsTest, testing::ValuesIn(ShellTexts::kAll), EntryName);
 
 } // namespace
