@@ -4,6 +4,7 @@
 // the cursor marker and the bar chart of levels at the cursor.
 #include "display/BitmapDisplay.h"
 
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 
@@ -287,7 +288,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
         const CRect chart = TopQuarterChartRect(page);
         DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
     }
-    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
+    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, DisplayTexts::kProductTpa, context.english);
     pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

@@ -160,9 +160,7 @@ void CTULOView::OnSaveDiagnostics()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
     if (!m_bComputed) {
-        AfxMessageBox(english ? "The inversion quality is known only after a computation."
-                              : "计算之后才有求逆质量。",
-                      MB_OK);
+        AfxMessageBox(DisplayTexts::kInversionQualityNeedsComputation.In(english), MB_OK);
         return;
     }
     CString name;

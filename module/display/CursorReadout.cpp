@@ -1,5 +1,6 @@
 // The readout box and the path list of the control panel show the numbers of
 // the cursor line; every drawing of a computed result ends here.
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
@@ -38,14 +39,11 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     const double total = ReadoutLevel(RowValue(TotalRow(view, page), cur));
     CString text;
     if (view.ResultsOutOfDate())
-        text = page.english ? "Results are out of date: compute again\r\n" : "结果已过期, 请重新计算\r\n";
+        text = DisplayTexts::kResultsOutOfDate.In(page.english);
     CString values;
-    values.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
-                               : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
-                  f, 60.0 * f, TargetName(view, page).GetString(), target, total);
+    values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target, total);
     CString averaging;
-    averaging.Format(page.english ? "\r\nFrames averaged: %d, line spacing: %.3f Hz" : "\r\n平均帧数: %d, 谱线间隔: %.3f Hz",
-                     view.m_nAverages, view.m_dLineSpacing);
+    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.m_nAverages, view.m_dLineSpacing);
     return text + values + averaging;
 }
 

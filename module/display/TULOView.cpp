@@ -148,9 +148,9 @@ void CTULOView::DrawTooSmallPage(CDC* pDC)
     // Two short lines, so that even a sliver of a view can show them.
     const bool english = m_pApp->m_bEnglish != 0;
     const int room = page.Width() - 8;
-    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, english ? "Window too small" : "窗口太小", room));
+    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, DisplayTexts::kWindowTooSmall.In(english), room));
     pDC->TextOut(page.left + 4, page.top + 4 + TextLineHeight(pDC),
-                 ElideMiddle(pDC, english ? "for the graph" : "无法显示图形", room));
+                 ElideMiddle(pDC, DisplayTexts::kForTheGraph.In(english), room));
     pDC->SelectObject(previous);
     RefreshCursorReadout(*this);
 }
@@ -215,7 +215,7 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
     CFont* previous = SetUpPage(pDC, font, page);
     pDC->SetTextColor(PageTextColour(*this, pDC));
     if (CTULOFORM* form = GetForm())
-        form->SetDlgItemText(IDC_READOUT, m_pApp->m_bEnglish ? "Not computed yet!" : "还未计算!");
+        form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
     pDC->SelectObject(previous);
 }
 
