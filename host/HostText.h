@@ -1,8 +1,14 @@
-// Every text the host shows exists in English and in Chinese; the language
-// flag of the project (or the command line) picks one at the moment of use.
+// Every text the host shows exists in English and in Chinese, in the
+// catalogue HostTexts.h; the language flag of the project (or the command
+// line) picks one at the moment of use.
 #pragma once
 
+#include "HostTexts.h"
+
 #include <QString>
+
+// A catalogue text as a QString, in the language asked for.
+inline QString TextQ(const BilingualText& text, bool english) { return QString::fromUtf8(text.In(english)); }
 
 inline const char* Tr(bool english, const char* englishText, const char* chineseText)
 {

@@ -26,7 +26,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ConversionCase{"no conversion", {}}, ConversionCase{"line %d of %s", {"%d", "%s"}},
                     ConversionCase{"%.2f Hz, %lld samples, %g", {"%.2f", "%lld", "%g"}},
                     ConversionCase{"100%% of %-8.3e", {"%-8.3e"}}, ConversionCase{"%%d is no conversion", {}},
-                    ConversionCase{"Qt's %1 and %2", {"%1", "%2"}}, ConversionCase{"ends in %", {"%"}}));
+                    ConversionCase{"Qt's %1 and %2", {}}, ConversionCase{"%5d and %12.3f", {"%5d", "%12.3f"}},
+                    ConversionCase{"ends in %", {"%"}}));
+
+TEST(PrintfConversionsTest, KeepsQtMarkersApartInAnyOrder)
+{
+    EXPECT_EQ(ReadFormatArguments("%1: entry %3 of \"%2\"").qtMarkers, ReadFormatArguments("%1: \"%2\" 的第 %3 项").qtMarkers);
+    EXPECT_NE(ReadFormatArguments("%1 needs %2").qtMarkers, ReadFormatArguments("%1 需要").qtMarkers);
+    EXPECT_EQ(ReadFormatArguments("%2 of %s").conversions, std::vector<std::string>{"%s"});
+}
 
 TEST(PrintfConversionsTest, TellsADifferentOrderApart)
 {
