@@ -572,9 +572,8 @@ std::string TpaRun::ZeroRowDetail(int l) const
     }
     char text[200];
     if (zeroPath >= 0)
-        std::snprintf(text, sizeof text,
-                      ComputeTexts::kFirstAtLineZeroFrf.In(m_bEnglish),
-                      l, LineFrequency(l), zeroPath + 1);
+        std::snprintf(text, sizeof text, ComputeTexts::kFirstAtLineZeroFrf.In(m_bEnglish), l, LineFrequency(l),
+                      zeroPath + 1);
     else
         std::snprintf(text, sizeof text, ComputeTexts::kFirstAtLine.In(m_bEnglish), l, LineFrequency(l));
     return text;
@@ -762,9 +761,8 @@ void TpaRun::KeepFirstLineMessage(const std::vector<std::string>& perLine)
         while (zeroPath < P - 1 && m_ws.forcePower[zeroPath][l] != 0.0)
             ++zeroPath;
         char detail[200];
-        std::snprintf(detail, sizeof detail,
-                      ComputeTexts::kFirstAtLineZeroForce.In(m_bEnglish),
-                      l, LineFrequency(l), zeroPath + 1);
+        std::snprintf(detail, sizeof detail, ComputeTexts::kFirstAtLineZeroForce.In(m_bEnglish), l, LineFrequency(l),
+                      zeroPath + 1);
         m_decompositionMessage = perLine[l] + detail;
         return;
     }
