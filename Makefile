@@ -2,6 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 DEMO ?= demo
+# `make test` (and so CI) treats compiler warnings as errors; `make demo` and
+# `make build` do not, so that a newer compiler's new warning stops no one.
+WERROR ?= OFF
+test: WERROR = ON
 
 .PHONY: demo test deps build build-debug clean
 
@@ -9,7 +13,7 @@ deps:
 	@scripts/setup-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DKOVU_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds, makes the demo project when it is not there yet, and starts the

@@ -3,7 +3,6 @@
 #include "HostCommands.h"
 #include "HostText.h"
 #include "PanelAccess.h"
-#include "PanelIds.h"
 
 #include "afx/clipboard.h"
 #include "afx/doc.h"
@@ -41,12 +40,6 @@ bool HasFocus(const CWnd* wnd)
     const QWidget* focus = QApplication::focusWidget();
     const QWidget* widget = wnd->GetQWidget();
     return focus && widget && (focus == widget || widget->isAncestorOf(focus));
-}
-
-// The leading number of a response entry "2 (Driver ear)".
-int LeadingNumber(const std::string& entry)
-{
-    return static_cast<int>(std::strtol(entry.c_str(), nullptr, 10));
 }
 
 Qt::Key QtKey(ArrowKey key)
@@ -184,10 +177,10 @@ std::string BatchRunner::run(const BatchAction& action)
     case BatchActionKind::Compute: return compute(*windows);
     case BatchActionKind::Export: return exportResults(*windows, action);
     case BatchActionKind::Report: return generateReport(*windows, action);
-    case BatchActionKind::ExportUff: return answerSaveAs(*windows, ID_EXPORT_UFF, action);
-    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, ID_SAVE_BITMAP, action);
+    case BatchActionKind::ExportUff: return answerSaveAs(*windows, IDM_EXPORT_UFF, action);
+    case BatchActionKind::SaveBitmap: return answerSaveAs(*windows, IDM_SAVE_BITMAP, action);
     // The inversion-quality page, 1280 x 800, whatever page the view shows.
-    case BatchActionKind::SaveDiagnostics: return answerSaveAs(*windows, ID_SAVE_DIAGNOSTICS, action);
+    case BatchActionKind::SaveDiagnostics: return answerSaveAs(*windows, IDM_SAVE_DIAGNOSTICS, action);
     case BatchActionKind::CopyBitmap: return copyBitmap(*windows, action);
     case BatchActionKind::Reopen: return reopen(action);
     default: return {};
@@ -208,13 +201,13 @@ std::string BatchRunner::resize(const BatchAction& action)
 
 std::string BatchRunner::selectResponse(const PanelWindows& windows, const BatchAction& action)
 {
-    CComboBox* combo = FindControl<CComboBox>(windows, panel::kResponseCombo);
+    CComboBox* combo = FindControl<CComboBox>(windows, IDC_RESPONSE_COMBO);
     if (!combo)
-        return missingControl(panel::kResponseCombo);
+        return missingControl(IDC_RESPONSE_COMBO);
     QStringList entries;
     for (int i = 0; i < combo->GetCount(); ++i) {
         const std::string entry = combo->GetLBText(i).str();
-        if (LeadingNumber(entry) == action.responseNumber) {
+        if (ResponseNumberOfEntry(entry) == action.responseNumber) {
             combo->SelectByUser(i);
             ProcessEvents();
             return {};
@@ -240,9 +233,9 @@ std::string BatchRunner::clickStyle(const PanelWindows& windows, const BatchActi
 
 std::string BatchRunner::setComponents(const PanelWindows& windows, const BatchAction& action)
 {
-    CButton* check = FindControl<CButton>(windows, panel::kMainComponent);
+    CButton* check = FindControl<CButton>(windows, IDC_MAIN_COMPONENT);
     if (!check)
-        return missingControl(panel::kMainComponent);
+        return missingControl(IDC_MAIN_COMPONENT);
     if ((check->GetCheck() == BST_CHECKED) != action.on) {
         check->Click();
         ProcessEvents();
@@ -252,8 +245,8 @@ std::string BatchRunner::setComponents(const PanelWindows& windows, const BatchA
 
 std::string BatchRunner::typeTimeRange(const PanelWindows& windows, const BatchAction& action)
 {
-    std::string why = typeAndLeave(windows, panel::kTimeStart, action.start);
-    return why.empty() ? typeAndLeave(windows, panel::kTimeEnd, action.end) : why;
+    std::string why = typeAndLeave(windows, IDC_TIME_START, action.start);
+    return why.empty() ? typeAndLeave(windows, IDC_TIME_END, action.end) : why;
 }
 
 // Gives the edit the keyboard focus, puts the text in and hands the focus
@@ -363,9 +356,9 @@ std::string BatchRunner::placeCursor(const PanelWindows& windows, const BatchAct
 // end before the click returns. One that stopped has said why in a message.
 std::string BatchRunner::compute(const PanelWindows& windows)
 {
-    CButton* button = FindControl<CButton>(windows, panel::kCompute);
+    CButton* button = FindControl<CButton>(windows, IDC_COMPUTE);
     if (!button)
-        return missingControl(panel::kCompute);
+        return missingControl(IDC_COMPUTE);
     const std::optional<int> before = ScriptNumber(windows.view, "completed_computations");
     if (!before)
         return TextQ(HostTexts::kViewReportsNoComputations, m_english)
@@ -437,14 +430,14 @@ std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const Batc
 // The view's CSV export alone.
 std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
 {
-    return writeIntoFolder(windows, action, ID_EXPORT_RESULTS, "forces.csv",
+    return writeIntoFolder(windows, action, IDM_EXPORT_RESULTS, "forces.csv",
                            TextQ(HostTexts::kExportWroteNoResults, m_english));
 }
 
 // The report command of the menu ("Generate Report"): report.pdf and the CSV files.
 std::string BatchRunner::generateReport(const PanelWindows& windows, const BatchAction& action)
 {
-    return writeIntoFolder(windows, action, ID_OUTPUT_REPORT, "report.pdf",
+    return writeIntoFolder(windows, action, IDM_OUTPUT_REPORT, "report.pdf",
                            TextQ(HostTexts::kReportWroteNothing, m_english));
 }
 
@@ -453,8 +446,8 @@ std::string BatchRunner::generateReport(const PanelWindows& windows, const Batch
 QString BatchRunner::NothingWrittenText(UINT command) const
 {
     switch (command) {
-    case ID_SAVE_BITMAP: return TextQ(HostTexts::kSaveWroteNoFile, m_english);
-    case ID_SAVE_DIAGNOSTICS: return TextQ(HostTexts::kDiagnosticsNotWritten, m_english);
+    case IDM_SAVE_BITMAP: return TextQ(HostTexts::kSaveWroteNoFile, m_english);
+    case IDM_SAVE_DIAGNOSTICS: return TextQ(HostTexts::kDiagnosticsNotWritten, m_english);
     default: return TextQ(HostTexts::kExportWroteNoFile, m_english);
     }
 }
@@ -491,7 +484,7 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
     const QFileInfo target(QDir::current(), QString::fromStdString(action.file));
     if (const QString why = unwritableFileReason(target); !why.isEmpty())
         return cannotWrite(action, why);
-    if (std::string why = sendToView(windows, ID_COPY_BITMAP, action); !why.empty())
+    if (std::string why = sendToView(windows, IDM_COPY_BITMAP, action); !why.empty())
         return why;
     if (AfxGetClipboardBitmapSize() == CSize(0, 0))
         return cannotWrite(action, TextQ(HostTexts::kClipboardHoldsNoBitmap, m_english));

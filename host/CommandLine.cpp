@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "HostText.h"
-#include "PanelIds.h"
+#include "PanelAccess.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,10 +31,24 @@ std::optional<Int> ParseInt(std::string_view text)
     return value;
 }
 
+using Values = std::vector<std::string>;
+
 class ArgumentParser {
 public:
     ArgumentParser(const std::vector<std::string>& args, bool english) : m_args(args), m_english(english) {}
     CommandLineResult parse();
+
+    // The actions' values into the action, as the table of actions below names them.
+    bool parseSize(BatchAction& action, const Values& values);
+    bool parseResponse(BatchAction& action, const Values& values);
+    bool parseStyle(BatchAction& action, const Values& values);
+    bool parseComponents(BatchAction& action, const Values& values);
+    bool parseKey(BatchAction& action, const Values& values);
+    bool parseClick(BatchAction& action, const Values& values);
+    bool parseCursor(BatchAction& action, const Values& values);
+    bool parseReopen(BatchAction& action, const Values& values);
+    bool parseTime(BatchAction& action, const Values& values);
+    bool parseFile(BatchAction& action, const Values& values);
 
 private:
     bool parseOne(const std::string& arg);
@@ -54,14 +68,6 @@ private:
     {
         return fail(TrQ(m_english, englishText, chineseText).arg(a1, a2));
     }
-    bool parseSize(BatchAction& action, const std::string& value);
-    bool parseResponse(BatchAction& action, const std::string& value);
-    bool parseStyle(BatchAction& action, const std::string& value);
-    bool parseComponents(BatchAction& action, const std::string& value);
-    bool parseKey(BatchAction& action, const std::string& value);
-    bool parseClick(BatchAction& action, const std::string& value);
-    bool parseCursor(BatchAction& action, const std::string& value);
-    bool parseReopen(BatchAction& action, const std::string& value);
 
     const std::vector<std::string>& m_args;
     bool m_english;
@@ -69,6 +75,86 @@ private:
     CommandLine m_result;
     std::string m_error;
 };
+
+struct Text {
+    const char* english;
+    const char* chinese;
+};
+
+// One batch action as the command line spells it, its values, and how the
+// usage text describes it.
+struct ActionOption {
+    std::string_view name;
+    BatchActionKind kind;
+    int valueCount;                                             // 0 to 2 values follow the option
+    Text needs;                                                 // what "--x needs ..." names when they are missing
+    bool (ArgumentParser::*parse)(BatchAction&, const Values&); // null: the action has no values
+    Text usageValues;                                           // the values as the usage text writes them
+    Text usage;                                                 // what it does; "\n" continues on a line of its own
+};
+
+// Every batch action, in the order the usage text and README.md list them.
+// (One action a row or two: clang-format would give every field a line.)
+// clang-format off
+constexpr ActionOption kActionOptions[] = {
+    {"--size", BatchActionKind::Size, 1, {"WIDTHxHEIGHT", "宽x高"}, &ArgumentParser::parseSize, {"WxH", "宽x高"},
+     {"size of the main window", "主窗口大小"}},
+    {"--response", BatchActionKind::Response, 1, {"a response number", "响应点编号"}, &ArgumentParser::parseResponse,
+     {"N", "N"}, {"select response number N in the panel", "在控制面板中选择响应点 N"}},
+    {"--style", BatchActionKind::Style, 1, {"a display style", "显示方式"}, &ArgumentParser::parseStyle,
+     {"NAME", "名称"},
+     {"bitmap, spectrum, vector, force or decomposition", "bitmap, spectrum, vector, force 或 decomposition"}},
+    {"--components", BatchActionKind::Components, 1, {"on or off", "on 或 off"}, &ArgumentParser::parseComponents,
+     {"on|off", "on|off"}, {"the principal component check box", "主分量分析复选框"}},
+    {"--time", BatchActionKind::Time, 2, {"START and END", "起始和结束时间"}, &ArgumentParser::parseTime,
+     {"START END", "起始 结束"},
+     {"type the analysis time range, leaving each edit", "输入分析时间区间, 并离开每个编辑框"}},
+    {"--dump-panel", BatchActionKind::DumpPanel, 0, {}, nullptr, {},
+     {"print the panel's state as \"key: value\" lines", "以 \"键: 值\" 行打印控制面板的状态"}},
+    {"--screenshot", BatchActionKind::Screenshot, 1, {"a PNG file name", "PNG 文件名"}, &ArgumentParser::parseFile,
+     {"FILE.png", "文件.png"}, {"save a picture of the main window", "保存主窗口的图像"}},
+    {"--key", BatchActionKind::Key, 1,
+     {"a key: left, right, up or down, optionally :COUNT", "按键: left, right, up 或 down, 可加 :次数"},
+     &ArgumentParser::parseKey, {"KEY[:COUNT]", "按键[:次数]"},
+     {"press left, right, up or down on the view COUNT times\n(default 1, at most 100000)",
+      "在视图上按 left, right, up 或 down 键若干次\n(默认 1 次, 最多 100000 次)"}},
+    {"--click", BatchActionKind::Click, 1, {"a client x coordinate", "客户区 x 坐标"}, &ArgumentParser::parseClick,
+     {"X", "X"}, {"click the view at client x = X, halfway down", "在视图客户区 x = X 处 (垂直居中) 单击"}},
+    {"--cursor", BatchActionKind::Cursor, 1, {"a line number", "谱线序号"}, &ArgumentParser::parseCursor, {"K", "K"},
+     {"move the cursor to line K with the arrow keys, as far\nas the data allows",
+      "用方向键把光标移到第 K 条谱线, 数据允许多远就移多远"}},
+    {"--print", BatchActionKind::Print, 1, {"a PDF file name", "PDF 文件名"}, &ArgumentParser::parseFile,
+     {"FILE.pdf", "文件.pdf"}, {"print the view to a PDF file of A4 portrait paper", "把视图打印到 A4 纵向纸张的 PDF 文件"}},
+    {"--compute", BatchActionKind::Compute, 0, {}, nullptr, {}, {"press Compute", "按下计算按钮"}},
+    {"--export", BatchActionKind::Export, 1, {"a folder", "文件夹"}, &ArgumentParser::parseFile, {"DIR", "文件夹"},
+     {"export the results as CSV files into the folder DIR", "把计算结果以 CSV 文件输出到该文件夹"}},
+    {"--report", BatchActionKind::Report, 1, {"a folder", "文件夹"}, &ArgumentParser::parseFile, {"DIR", "文件夹"},
+     {"generate the report: report.pdf and the CSV files\ninto the folder DIR",
+      "输出报告: 把 report.pdf 和 CSV 文件写入该文件夹"}},
+    {"--export-uff", BatchActionKind::ExportUff, 1, {"a universal file name", "通用文件名"}, &ArgumentParser::parseFile,
+     {"FILE", "文件"},
+     {"export the results as one universal file (answers\nSave As)", "把计算结果输出为一个通用文件 (回答另存为对话框)"}},
+    {"--save-bitmap", BatchActionKind::SaveBitmap, 1, {"a BMP file name", "BMP 文件名"}, &ArgumentParser::parseFile,
+     {"FILE", "文件"}, {"save the page as a bitmap file (answers Save As)", "把页面存为位图文件 (回答另存为对话框)"}},
+    {"--copy-bitmap", BatchActionKind::CopyBitmap, 1, {"a PNG file name", "PNG 文件名"}, &ArgumentParser::parseFile,
+     {"FILE.png", "文件.png"},
+     {"copy the page to the clipboard and save the\nclipboard's bitmap as FILE.png",
+      "把页面复制到剪贴板, 再把剪贴板的位图存为 PNG"}},
+    {"--reopen", BatchActionKind::Reopen, 1, {"a count", "次数"}, &ArgumentParser::parseReopen, {"COUNT", "次数"},
+     {"close the document and open it again on the same\nproject, COUNT times (1 to 1000)",
+      "关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)"}},
+    {"--save-diagnostics", BatchActionKind::SaveDiagnostics, 1, {"a PNG file name", "PNG 文件名"},
+     &ArgumentParser::parseFile, {"FILE.png", "文件.png"},
+     {"save the inversion-quality page, 1280 x 800", "把求逆质量页面存为 1280 x 800 的 PNG"}},
+};
+// clang-format on
+
+const ActionOption* FindActionOption(std::string_view name)
+{
+    const auto* option = std::find_if(std::begin(kActionOptions), std::end(kActionOptions),
+                                      [&](const ActionOption& o) { return o.name == name; });
+    return option == std::end(kActionOptions) ? nullptr : option;
+}
 
 CommandLineResult ArgumentParser::parse()
 {
@@ -117,97 +203,21 @@ bool ArgumentParser::parseOne(const std::string& arg)
 
 bool ArgumentParser::parseAction(const std::string& arg)
 {
-    const QString a = QString::fromStdString(arg);
+    const ActionOption* option = FindActionOption(arg);
+    if (!option)
+        return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)",
+                    QString::fromStdString(arg));
     BatchAction action;
-    std::string value;
-    if (arg == "--size") {
-        action.kind = BatchActionKind::Size;
-        if (!takeValue(arg, "WIDTHxHEIGHT", "宽x高", value) || !parseSize(action, value))
+    action.kind = option->kind;
+    action.text = arg;
+    std::vector<std::string> values(option->valueCount);
+    for (std::string& value : values) {
+        if (!takeValue(arg, option->needs.english, option->needs.chinese, value))
             return false;
-    } else if (arg == "--response") {
-        action.kind = BatchActionKind::Response;
-        if (!takeValue(arg, "a response number", "响应点编号", value) || !parseResponse(action, value))
-            return false;
-    } else if (arg == "--style") {
-        action.kind = BatchActionKind::Style;
-        if (!takeValue(arg, "a display style", "显示方式", value) || !parseStyle(action, value))
-            return false;
-    } else if (arg == "--components") {
-        action.kind = BatchActionKind::Components;
-        if (!takeValue(arg, "on or off", "on 或 off", value) || !parseComponents(action, value))
-            return false;
-    } else if (arg == "--time") {
-        action.kind = BatchActionKind::Time;
-        if (!takeValue(arg, "START and END", "起始和结束时间", action.start) ||
-            !takeValue(arg, "START and END", "起始和结束时间", action.end))
-            return false;
-        value = action.start + " " + action.end;
-    } else if (arg == "--dump-panel") {
-        action.kind = BatchActionKind::DumpPanel;
-    } else if (arg == "--screenshot") {
-        action.kind = BatchActionKind::Screenshot;
-        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--key") {
-        action.kind = BatchActionKind::Key;
-        if (!takeValue(arg, "a key: left, right, up or down, optionally :COUNT", "按键: left, right, up 或 down, 可加 :次数",
-                       value) ||
-            !parseKey(action, value))
-            return false;
-    } else if (arg == "--click") {
-        action.kind = BatchActionKind::Click;
-        if (!takeValue(arg, "a client x coordinate", "客户区 x 坐标", value) || !parseClick(action, value))
-            return false;
-    } else if (arg == "--cursor") {
-        action.kind = BatchActionKind::Cursor;
-        if (!takeValue(arg, "a line number", "谱线序号", value) || !parseCursor(action, value))
-            return false;
-    } else if (arg == "--print") {
-        action.kind = BatchActionKind::Print;
-        if (!takeValue(arg, "a PDF file name", "PDF 文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--compute") {
-        action.kind = BatchActionKind::Compute;
-    } else if (arg == "--export") {
-        action.kind = BatchActionKind::Export;
-        if (!takeValue(arg, "a folder", "文件夹", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--report") {
-        action.kind = BatchActionKind::Report;
-        if (!takeValue(arg, "a folder", "文件夹", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--export-uff") {
-        action.kind = BatchActionKind::ExportUff;
-        if (!takeValue(arg, "a universal file name", "通用文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--save-bitmap") {
-        action.kind = BatchActionKind::SaveBitmap;
-        if (!takeValue(arg, "a BMP file name", "BMP 文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--copy-bitmap") {
-        action.kind = BatchActionKind::CopyBitmap;
-        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--save-diagnostics") {
-        action.kind = BatchActionKind::SaveDiagnostics;
-        if (!takeValue(arg, "a PNG file name", "PNG 文件名", action.file))
-            return false;
-        value = action.file;
-    } else if (arg == "--reopen") {
-        action.kind = BatchActionKind::Reopen;
-        if (!takeValue(arg, "a count", "次数", value) || !parseReopen(action, value))
-            return false;
-    } else {
-        return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)", a);
+        action.text += " " + value;
     }
-    action.text = value.empty() ? arg : arg + " " + value;
+    if (option->parse && !(this->*option->parse)(action, values))
+        return false;
     m_result.actions.push_back(std::move(action));
     return true;
 }
@@ -223,8 +233,9 @@ bool ArgumentParser::takeValue(const std::string& option, const char* whatEnglis
     return true;
 }
 
-bool ArgumentParser::parseSize(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseSize(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     const size_t x = value.find_first_of("xX");
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(0, x));
     const std::optional<int> h = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(x + 1));
@@ -237,8 +248,9 @@ bool ArgumentParser::parseSize(BatchAction& action, const std::string& value)
     return true;
 }
 
-bool ArgumentParser::parseResponse(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseResponse(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     const std::optional<int> n = ParseInt(value);
     if (!n || *n < 1)
         return fail("--response \"%1\": expected a response number 1, 2, ...", "--response \"%1\": 应为响应点编号 1, 2, ...",
@@ -247,8 +259,9 @@ bool ArgumentParser::parseResponse(BatchAction& action, const std::string& value
     return true;
 }
 
-bool ArgumentParser::parseStyle(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseStyle(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     for (size_t i = 0; i < panel::kDisplayStyles.size(); ++i)
         if (value == panel::kDisplayStyles[i].name) {
             action.style = static_cast<int>(i);
@@ -258,8 +271,9 @@ bool ArgumentParser::parseStyle(BatchAction& action, const std::string& value)
                 "--style \"%1\": 应为 bitmap, spectrum, vector, force 或 decomposition", QString::fromStdString(value));
 }
 
-bool ArgumentParser::parseComponents(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseComponents(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     if (value != "on" && value != "off")
         return fail("--components \"%1\": expected on or off", "--components \"%1\": 应为 on 或 off",
                     QString::fromStdString(value));
@@ -268,8 +282,9 @@ bool ArgumentParser::parseComponents(BatchAction& action, const std::string& val
 }
 
 // "left", "up:25": the key and how often it is pressed.
-bool ArgumentParser::parseKey(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseKey(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     const std::string_view text(value);
     const size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
@@ -286,8 +301,9 @@ bool ArgumentParser::parseKey(BatchAction& action, const std::string& value)
     return true;
 }
 
-bool ArgumentParser::parseClick(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseClick(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     const std::optional<long long> x = ParseInt<long long>(value);
     if (!x)
         return fail("--click \"%1\": expected a whole number of pixels, e.g. 300 or -20",
@@ -296,8 +312,9 @@ bool ArgumentParser::parseClick(BatchAction& action, const std::string& value)
     return true;
 }
 
-bool ArgumentParser::parseCursor(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseCursor(BatchAction& action, const Values& values)
 {
+    const std::string& value = values[0];
     const std::optional<int> line = ParseInt(value);
     if (!line || *line < 0)
         return fail("--cursor \"%1\": expected a line number 0, 1, 2, ...", "--cursor \"%1\": 应为谱线序号 0, 1, 2, ...",
@@ -306,8 +323,22 @@ bool ArgumentParser::parseCursor(BatchAction& action, const std::string& value)
     return true;
 }
 
-bool ArgumentParser::parseReopen(BatchAction& action, const std::string& value)
+bool ArgumentParser::parseTime(BatchAction& action, const Values& values)
 {
+    action.start = values[0];
+    action.end = values[1];
+    return true;
+}
+
+bool ArgumentParser::parseFile(BatchAction& action, const Values& values)
+{
+    action.file = values[0];
+    return true;
+}
+
+bool ArgumentParser::parseReopen(BatchAction& action, const Values& values)
+{
+    const std::string& value = values[0];
     const std::optional<int> count = ParseInt(value);
     if (!count || *count < 1 || *count > kMaxReopenCount)
         return fail("--reopen \"%1\": expected a count 1 to %2", "--reopen \"%1\": 应为次数 1 到 %2",
@@ -328,8 +359,65 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args)
     return ArgumentParser(args, CommandLineWantsEnglish(args)).parse();
 }
 
+std::vector<std::string_view> BatchActionNames()
+{
+    std::vector<std::string_view> names;
+    for (const ActionOption& option : kActionOptions)
+        names.push_back(option.name);
+    return names;
+}
+
+namespace {
+
+// The columns a text takes in a terminal: Chinese characters take two.
+size_t DisplayWidth(std::string_view utf8)
+{
+    size_t width = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte
+        // Three-byte sequences from U+2E80 (E2 BA 80) on: CJK, full width.
+        const bool wide = c >= 0xE3 || (c == 0xE2 && i + 1 < utf8.size() &&
+                                        static_cast<unsigned char>(utf8[i + 1]) >= 0xBA);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+// "  --size WxH              size of the main window": the option and its
+// values in a column of their own, the description's lines beside them.
+std::string ActionUsage(const ActionOption& option, bool english)
+{
+    constexpr size_t kOptionColumn = 24;
+    std::string head = "  " + std::string(option.name);
+    if (option.valueCount > 0)
+        head += std::string(" ") + Tr(english, option.usageValues.english, option.usageValues.chinese);
+    // An option too wide for its column has the description on the next line.
+    const size_t width = DisplayWidth(head);
+    if (width <= kOptionColumn)
+        head.append(2 + kOptionColumn - width, ' ');
+    else
+        head += "\n" + std::string(2 + kOptionColumn, ' ');
+    std::string text;
+    std::string_view rest = Tr(english, option.usage.english, option.usage.chinese);
+    for (;;) {
+        const size_t end = rest.find('\n');
+        text += head + std::string(rest.substr(0, end)) + "\n";
+        if (end == std::string_view::npos)
+            return text;
+        rest.remove_prefix(end + 1);
+        head.assign(2 + kOptionColumn, ' ');
+    }
+}
+
+} // namespace
+
 std::string UsageText(bool english)
 {
+    std::string actions;
+    for (const ActionOption& option : kActionOptions)
+        actions += ActionUsage(option, english);
     if (english)
         return "Usage: kovu [--project FILE] [--english|--chinese] [--batch] [ACTION ...]\n"
                "\n"
@@ -338,33 +426,8 @@ std::string UsageText(bool english)
                "With --batch no window is shown: a document is opened on the project and the\n"
                "actions run in the order given. Message boxes print \"message: TEXT\" on stderr.\n"
                "\n"
-               "Actions:\n"
-               "  --size WxH              size of the main window\n"
-               "  --response N            select response number N in the panel\n"
-               "  --style NAME            bitmap, spectrum, vector, force or decomposition\n"
-               "  --components on|off     the principal component check box\n"
-               "  --time START END        type the analysis time range, leaving each edit\n"
-               "  --dump-panel            print the panel's state as \"key: value\" lines\n"
-               "  --screenshot FILE.png   save a picture of the main window\n"
-               "  --key KEY[:COUNT]       press left, right, up or down on the view COUNT times\n"
-               "                          (default 1, at most 100000)\n"
-               "  --click X               click the view at client x = X, halfway down\n"
-               "  --cursor K              move the cursor to line K with the arrow keys, as far\n"
-               "                          as the data allows\n"
-               "  --print FILE.pdf        print the view to a PDF file of A4 portrait paper\n"
-               "  --compute               press Compute\n"
-               "  --export DIR            export the results as CSV files into the folder DIR\n"
-               "  --report DIR            generate the report: report.pdf and the CSV files\n"
-               "                          into the folder DIR\n"
-               "  --export-uff FILE       export the results as one universal file (answers\n"
-               "                          Save As)\n"
-               "  --save-bitmap FILE      save the page as a bitmap file (answers Save As)\n"
-               "  --copy-bitmap FILE.png  copy the page to the clipboard and save the\n"
-               "                          clipboard's bitmap as FILE.png\n"
-               "  --reopen COUNT          close the document and open it again on the same\n"
-               "                          project, COUNT times (1 to 1000)\n"
-               "  --save-diagnostics FILE.png\n"
-               "                          save the inversion-quality page, 1280 x 800\n"
+               "Actions:\n" +
+               actions +
                "\n"
                "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
                "project file or installation.\n";
@@ -375,28 +438,8 @@ std::string UsageText(bool english)
            "带 --batch 时不显示窗口: 打开项目的文档, 按给出的顺序执行动作。\n"
            "消息框在标准错误输出上打印 \"message: 文本\"。\n"
            "\n"
-           "动作:\n"
-           "  --size 宽x高            主窗口大小\n"
-           "  --response N            在控制面板中选择响应点 N\n"
-           "  --style 名称            bitmap, spectrum, vector, force 或 decomposition\n"
-           "  --components on|off     主分量分析复选框\n"
-           "  --time 起始 结束        输入分析时间区间, 并离开每个编辑框\n"
-           "  --dump-panel            以 \"键: 值\" 行打印控制面板的状态\n"
-           "  --screenshot 文件.png   保存主窗口的图像\n"
-           "  --key 按键[:次数]       在视图上按 left, right, up 或 down 键若干次\n"
-           "                          (默认 1 次, 最多 100000 次)\n"
-           "  --click X               在视图客户区 x = X 处 (垂直居中) 单击\n"
-           "  --cursor K              用方向键把光标移到第 K 条谱线, 数据允许多远就移多远\n"
-           "  --print 文件.pdf        把视图打印到 A4 纵向纸张的 PDF 文件\n"
-           "  --compute               按下计算按钮\n"
-           "  --export 文件夹         把计算结果以 CSV 文件输出到该文件夹\n"
-           "  --report 文件夹         输出报告: 把 report.pdf 和 CSV 文件写入该文件夹\n"
-           "  --export-uff 文件       把计算结果输出为一个通用文件 (回答另存为对话框)\n"
-           "  --save-bitmap 文件      把页面存为位图文件 (回答另存为对话框)\n"
-           "  --copy-bitmap 文件.png  把页面复制到剪贴板, 再把剪贴板的位图存为 PNG\n"
-           "  --reopen 次数           关闭文档再在同一项目上重新打开, 重复若干次 (1 到 1000)\n"
-           "  --save-diagnostics 文件.png\n"
-           "                          把求逆质量页面存为 1280 x 800 的 PNG\n"
+           "动作:\n" +
+           actions +
            "\n"
            "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class BatchActionKind {
@@ -58,3 +59,6 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 // The language of the messages about the command line itself.
 bool CommandLineWantsEnglish(const std::vector<std::string>& args);
 std::string UsageText(bool english);
+// The batch actions' options ("--size", ...) in the order the usage text
+// lists them; README.md's table of actions lists the same.
+std::vector<std::string_view> BatchActionNames();

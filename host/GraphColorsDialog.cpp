@@ -55,7 +55,7 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* s
     }
 
     QCheckBox* save = nullptr;
-    if (saveAsDefaults) {
+    if (saveAsDefaults != nullptr) {
         save = new QCheckBox(TextQ(HostTexts::kSaveAsProjectDefaults, english), &dialog);
         layout->addWidget(save);
     }

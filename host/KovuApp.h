@@ -2,7 +2,7 @@
 // the project file, the module library and the application commands.
 #pragma once
 
-#include "HostApp.h"
+#include "shell/HostApp.h"
 #include "ProjectFile.h"
 
 #include <optional>

@@ -3,11 +3,10 @@
 #include "GraphColorsDialog.h"
 #include "InversionDialog.h"
 #include "KovuApp.h"
-#include "HostApp.h"
+#include "shell/HostApp.h"
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "HostText.h"
-#include "KovuApp.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -27,8 +26,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange)
     ON_COMMAND(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolBar)
     ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
-    ON_COMMAND(ID_VIEW_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
-    ON_COMMAND(ID_INVERSION_SETTINGS, &CMainFrame::OnInversionSettings)
+    ON_COMMAND(IDM_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
+    ON_COMMAND(IDM_INVERSION_SETTINGS, &CMainFrame::OnInversionSettings)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -63,8 +62,8 @@ void CMainFrame::AddToolBarButtons()
     AddToolBarButton(ID_FILE_NEW, HostTexts::kNewButton.In(english));
     AddToolBarButton(ID_FILE_PRINT, HostTexts::kPrintButton.In(english));
     AddToolBarButton(ID_FILE_PRINT_PREVIEW, HostTexts::kPreviewButton.In(english));
-    AddToolBarButton(ID_VIEW_GRAPH_COLORS, HostTexts::kColoursButton.In(english));
-    AddToolBarButton(ID_INVERSION_QUALITY, HostTexts::kInversionQualityButton.In(english));
+    AddToolBarButton(IDM_GRAPH_COLORS, HostTexts::kColoursButton.In(english));
+    AddToolBarButton(IDM_INVERSION_QUALITY, HostTexts::kInversionQualityButton.In(english));
     AddToolBarButton(ID_APP_ABOUT, HostTexts::kAboutButton.In(english));
 }
 

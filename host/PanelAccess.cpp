@@ -1,8 +1,6 @@
 #include "PanelAccess.h"
 
-#include "HostApp.h"
 #include "HostText.h"
-#include "PanelIds.h"
 
 #include "afx/doc.h"
 
@@ -47,7 +45,7 @@ private:
 
 void ReadResponses(PanelReader& reader, PanelState& state)
 {
-    if (CComboBox* combo = reader.control<CComboBox>(panel::kResponseCombo)) {
+    if (CComboBox* combo = reader.control<CComboBox>(IDC_RESPONSE_COMBO)) {
         for (int i = 0; i < combo->GetCount(); ++i)
             state.responses.push_back(combo->GetLBText(i).str());
         const int selected = combo->GetCurSel();
@@ -62,13 +60,13 @@ void ReadStyleAndComponents(PanelReader& reader, PanelState& state)
     for (const panel::DisplayStyle& style : panel::kDisplayStyles)
         if (CButton* radio = reader.control<CButton>(style.radioId); radio && radio->GetCheck() == BST_CHECKED)
             state.style = style.name;
-    if (CButton* check = reader.control<CButton>(panel::kMainComponent))
+    if (CButton* check = reader.control<CButton>(IDC_MAIN_COMPONENT))
         state.components = check->GetCheck() == BST_CHECKED;
 }
 
 void ReadProgress(PanelReader& reader, PanelState& state)
 {
-    if (CProgressCtrl* progress = reader.control<CProgressCtrl>(panel::kProgress)) {
+    if (CProgressCtrl* progress = reader.control<CProgressCtrl>(IDC_PROGRESS)) {
         progress->GetRange(state.progressMin, state.progressMax);
         state.progressPos = progress->GetPos();
     }
@@ -76,7 +74,7 @@ void ReadProgress(PanelReader& reader, PanelState& state)
 
 void ReadPathList(PanelReader& reader, PanelState& state)
 {
-    CListCtrl* list = reader.control<CListCtrl>(panel::kPathList);
+    CListCtrl* list = reader.control<CListCtrl>(IDC_PATH_LIST);
     if (!list)
         return;
     const int columns = list->GetColumnCount();
@@ -84,6 +82,7 @@ void ReadPathList(PanelReader& reader, PanelState& state)
         state.columns.push_back(list->GetColumnText(c).str());
     for (int r = 0; r < list->GetItemCount(); ++r) {
         std::vector<std::string> cells;
+        cells.reserve(columns);
         for (int c = 0; c < columns; ++c)
             cells.push_back(list->GetItemText(r, c).str());
         state.rows.push_back(std::move(cells));
@@ -124,17 +123,17 @@ std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, s
     PanelReader reader(windows);
     PanelState state;
     state.title = windows.frame->GetWindowText().str();
-    state.dataPath = reader.text(panel::kDataPath);
-    state.testName = reader.text(panel::kTestName);
-    state.testNo = reader.text(panel::kTestNo);
+    state.dataPath = reader.text(IDC_DATA_PATH);
+    state.testName = reader.text(IDC_TEST_NAME);
+    state.testNo = reader.text(IDC_TEST_NO);
     ReadResponses(reader, state);
-    state.timeStart = reader.text(panel::kTimeStart);
-    state.timeEnd = reader.text(panel::kTimeEnd);
+    state.timeStart = reader.text(IDC_TIME_START);
+    state.timeEnd = reader.text(IDC_TIME_END);
     ReadStyleAndComponents(reader, state);
-    state.status = reader.text(panel::kStatus);
+    state.status = reader.text(IDC_STATUS);
     ReadProgress(reader, state);
     ReadPathList(reader, state);
-    state.readout = reader.text(panel::kReadout);
+    state.readout = reader.text(IDC_READOUT);
     state.cursor = windows.view->GetScriptValue("cursor").str();
     state.outputMode = windows.view->GetScriptValue("output_mode").str();
     const CHostApp* app = GetHostApp();

@@ -1,15 +1,38 @@
 // Finds the control panel and the analysis view of an analysis frame the
 // way a user sees them: the frame's splitter, its panes, and the panel's
 // controls by their dialog ids. The host knows the module only through
-// these ids; it includes none of the module's classes.
+// these ids and the rest of shell/HostApp.h; it includes none of the
+// module's classes.
 #pragma once
 
 #include "PanelDump.h"
 
 #include "afx/dialog.h"
+#include "shell/HostApp.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace panel {
+
+struct DisplayStyle {
+    std::string_view name; // as the batch runner and the panel dump spell it
+    UINT radioId;
+};
+
+// In the order of the panel's style values 0 to 4.
+constexpr std::array<DisplayStyle, 5> kDisplayStyles{{
+    {"bitmap", kDisplayStyleRadios[0]},
+    {"spectrum", kDisplayStyleRadios[1]},
+    {"vector", kDisplayStyleRadios[2]},
+    {"force", kDisplayStyleRadios[3]},
+    {"decomposition", kDisplayStyleRadios[4]},
+}};
+static_assert(std::size(kDisplayStyleRadios) == kDisplayStyles.size(), "one name per display style");
+
+} // namespace panel
 
 class CMDIChildWnd;
 

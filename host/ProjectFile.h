@@ -3,7 +3,7 @@
 // Reading it needs no window, so it is tested on its own.
 #pragma once
 
-#include "HostApp.h"
+#include "shell/HostApp.h"
 
 #include <array>
 #include <optional>

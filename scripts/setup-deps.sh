@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   qt6-translations-l10n
   xvfb xauth
+  clang-tidy
 )
 
 missing=()

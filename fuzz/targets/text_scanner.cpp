@@ -1,9 +1,10 @@
-// The scanf-like text scanner: the first byte picks the conversions, the
-// rest is the text. Every conversion must move forward or fail, and never
-// past the end.
+// The scanf-like text scanner and the response number of a response entry:
+// the first byte picks the conversions, the rest is the text. Every
+// conversion must move forward or fail, and never past the end.
 #include "FuzzInput.h"
 
 #include "data/TextScan.h"
+#include "shell/HostApp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const unsigned choice = data[0];
     TextScanner scan(InputText(data + 1, size - 1));
-    LeadingInteger(InputText(data + 1, size - 1));
+    ResponseNumberOfEntry(InputText(data + 1, size - 1));
     for (int step = 0; step < 64 && !scan.AtEnd(); ++step) {
         const std::size_t before = scan.Rest().size();
         double d = 0.0;

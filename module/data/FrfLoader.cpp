@@ -117,7 +117,7 @@ void CTULOView::LoadFrfs()
 
     std::vector<FrfPair> pairs;
     for (int r = 0; r < R; ++r) {
-        const int number = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
+        const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
         for (int p = 0; p < P; ++p) {
             if (!m_pApp->m_bFrfFlag[p][r])
                 continue;

@@ -115,7 +115,7 @@ void CTULOView::LoadResponseWaves()
 
     for (int r = 0; r < R; ++r) {
         form->m_progress.SetPos(r);
-        const int number = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
+        const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
         const CHostApp& app = *m_pApp;
         const auto fileOfResponse = [&](const char* extension) {
             CString path;

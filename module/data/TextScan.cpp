@@ -99,10 +99,3 @@ bool TextScanner::ScanToken(std::string& token, std::size_t maxLength)
     token.assign(start, m_pos);
     return true;
 }
-
-int LeadingInteger(std::string_view text)
-{
-    TextScanner scanner(text);
-    int value = 0;
-    return scanner.ScanInt(value) ? value : 0;
-}

@@ -36,6 +36,3 @@ private:
     const char* m_pos;
     const char* m_end;
 };
-
-// The leading integer of a text, as atoi reads it (0 when there is none).
-int LeadingInteger(std::string_view text);

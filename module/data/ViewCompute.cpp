@@ -3,7 +3,6 @@
 // host's language and its phases the panel's status line and progress bar.
 #include "compute/TpaEngine.h"
 #include "data/DataTexts.h"
-#include "data/TextScan.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -181,7 +180,7 @@ void CTULOView::ComputeTpa()
     CPanelProgress progress(*form, english);
     int responseNumbers[kMaxResponses] = {};
     for (int r = 0; r < std::clamp(m_nResponseItems, 0, kMaxResponses); ++r)
-        responseNumbers[r] = LeadingInteger(form->m_comboResponse.GetLBText(r).GetString());
+        responseNumbers[r] = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
     int frames = 0;
     const double start = ParseDecimal(startText.str());
     const double end = ParseDecimal(endText.str());

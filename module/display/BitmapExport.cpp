@@ -164,7 +164,7 @@ void CTULOView::OnSaveDiagnostics()
         return;
     }
     CString name;
-    name.Format("%sInversion.png", m_pApp->m_strTestName.GetString());
+    name.Format("%sInversion.png", m_pApp ? m_pApp->m_strTestName.GetString() : "");
     CFileDialog dialog(FALSE, "png", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PNG Files (*.png)|*.png||",
                        AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)

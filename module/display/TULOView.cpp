@@ -106,7 +106,7 @@ int CTULOView::ResponseNumber(int r) const
     const CTULOFORM* form = GetForm();
     if (!form || r < 0 || r >= form->m_comboResponse.GetCount())
         return r + 1;
-    const int number = std::atoi(form->m_comboResponse.GetLBText(r).GetString());
+    const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
     return number >= 1 && number <= kMaxResponses ? number : r + 1;
 }
 

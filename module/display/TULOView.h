@@ -26,8 +26,8 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
-    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
-    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override {}
+    void OnBeginPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) override {}
+    void OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) override {}
 
     // The control panel of this view's own frame; null outside a frame.
     CTULOFORM* GetForm() const;

@@ -1,13 +1,40 @@
-// The host application object as the module reads it. The host fills these
-// fields from its project before it calls InitTULODLL; the module writes
-// only m_pTpaTemplate and m_strResponseProbe.
+// The contract between the host and the module, the one header of the
+// module the host includes: the control, command and resource ids (from
+// resources/resource.h), the way a response entry names its response
+// number, and the host application object as the module reads it. The host
+// fills its fields from its project before it calls InitTULODLL; the module
+// writes only m_pTpaTemplate and m_strResponseProbe.
 #pragma once
 
 #include "afx/doc.h"
+#include "resources/resource.h"
+
+#include <charconv>
+#include <string_view>
 
 constexpr int kMaxPaths = 50;
 constexpr int kMaxResponses = 50;
 constexpr int kGraphColorCount = 9;
+
+// The panel's response combo box lists one entry per loaded response,
+// "2 (Driver ear)": its leading whole number (after white space, with an
+// optional sign) is the response number, 0 when it has none or it is out of
+// int's range.
+inline int ResponseNumberOfEntry(std::string_view entry)
+{
+    const auto space = entry.find_first_not_of(" \t\n\v\f\r");
+    entry.remove_prefix(space == std::string_view::npos ? entry.size() : space);
+    // from_chars takes a minus of its own, not a plus, and no second sign.
+    if (entry.size() > 1 && entry[0] == '+' && entry[1] != '-' && entry[1] != '+')
+        entry.remove_prefix(1);
+    int number = 0;
+    const auto result = std::from_chars(entry.data(), entry.data() + entry.size(), number);
+    return result.ec == std::errc() ? number : 0;
+}
+
+// The display style radio buttons, in the order of the panel's style values 0 to 4.
+inline constexpr UINT kDisplayStyleRadios[] = {IDC_STYLE_BITMAP, IDC_STYLE_SPECTRUM, IDC_STYLE_VECTOR,
+                                               IDC_STYLE_SOURCE_FORCE, IDC_STYLE_DECOMPOSITION};
 
 // The message the view sends to the main frame once a document is loaded
 // (wParam 2, lParam 0).

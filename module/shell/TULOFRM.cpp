@@ -16,7 +16,7 @@ CTULOFRM::~CTULOFRM()
         app->m_pTpaTemplate = nullptr;
 }
 
-BOOL CTULOFRM::OnCreateClient(CREATESTRUCT* cs, CCreateContext* pContext)
+BOOL CTULOFRM::OnCreateClient(CREATESTRUCT* /*cs*/, CCreateContext* pContext)
 {
     m_wndSplitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST);
     m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CTULOFORM), CSize(0, 0), pContext);

@@ -49,7 +49,8 @@ public:
                 return;
             }
             m_chosen = path;
-            QDialog::accept();
+            // Past QFileDialog, which would not take the folder just made.
+            QDialog::accept(); // NOLINT(bugprone-parent-virtual-call)
             return;
         }
         QFileDialog::accept();

@@ -210,7 +210,7 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL)
         SetWindowText(doc->GetTitle());
 }
 
-void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+void CFrameWnd::InitialUpdateFrame(CDocument* /*pDoc*/, BOOL bMakeVisible)
 {
     SendMessageToDescendants(WM_INITIALUPDATE);
     ActivateFrame(bMakeVisible ? -1 : SW_HIDE);
@@ -244,6 +244,7 @@ CDocument* CFrameWnd::GetActiveDocument() const
         stack.pop_back();
         if (auto* v = dynamic_cast<const CView*>(w))
             return v->GetDocument();
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the stack holds no null window
         for (auto it = w->GetChildren().rbegin(); it != w->GetChildren().rend(); ++it)
             if (!dynamic_cast<const CFrameWnd*>(*it)) // another frame's views are not ours
                 stack.push_back(*it);

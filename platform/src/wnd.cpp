@@ -182,7 +182,7 @@ void CWnd::Attach(QWidget* widget, CWnd* parent, UINT nID)
     }
 }
 
-BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* pParent,
+BOOL CWnd::Create(const char* /*className*/, const char* windowName, DWORD style, const CRect& rect, CWnd* pParent,
                   UINT nID, CCreateContext* pContext)
 {
     CREATESTRUCT cs;
@@ -227,7 +227,7 @@ QWidget* CWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
     return new CWndWidgetBridge(parentWidget);
 }
 
-void CWnd::AddChildWidget(CWnd* child) {}
+void CWnd::AddChildWidget(CWnd* /*child*/) {}
 
 BOOL CWnd::DestroyWindow()
 {

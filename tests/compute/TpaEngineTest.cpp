@@ -572,8 +572,9 @@ TEST(TpaInversionTest, UndampedTikhonovAndUntruncatedTsvdEqualTheExactInversion)
         EXPECT_TRUE(notifier.m_messages.empty());
         // The exact method leaves its lines' conditioning to be asked for.
         EXPECT_EQ(diagnostics.Empty(), inversion.method == TpaInversionMethod::Exact);
-        if (diagnostics.Empty())
+        if (diagnostics.Empty()) {
             ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, diagnostics));
+        }
         for (int l = 0; l < L; ++l)
             EXPECT_EQ(diagnostics.kept[l], P) << l;
         if (exact.empty())

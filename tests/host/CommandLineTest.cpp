@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 struct BadArgumentsCase {
@@ -230,6 +233,50 @@ TEST(CommandLine, ErrorsAreInChineseWithChinese)
     const CommandLineResult result = ParseCommandLine({"--chinese", "--bogus"});
     ASSERT_FALSE(result.commandLine);
     EXPECT_NE(result.error.find("未知参数 \"--bogus\""), std::string::npos) << result.error;
+}
+
+// The option of every row "| `--size WxH` | ..." of README.md's table of
+// batch actions, in its order.
+std::vector<std::string> ReadmeActions()
+{
+    std::ifstream readme(KOVU_README);
+    std::vector<std::string> names;
+    bool inBatchSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0)
+            inBatchSection = line == "## The batch runner";
+        if (inBatchSection && line.rfind("| `--", 0) == 0)
+            names.push_back(line.substr(3, line.find_first_of(" `", 3) - 3));
+    }
+    return names;
+}
+
+TEST(CommandLine, ReadmeListsEveryBatchActionInTheUsagesOrder)
+{
+    const std::vector<std::string> readme = ReadmeActions();
+    ASSERT_FALSE(readme.empty()) << "no table of actions in " << KOVU_README;
+    const std::vector<std::string_view> table = BatchActionNames();
+    EXPECT_EQ(readme, std::vector<std::string>(table.begin(), table.end()))
+        << "README.md's table of batch actions differs from the command line's";
+}
+
+TEST(CommandLine, UsageDescribesEveryBatchAction)
+{
+    for (const bool english : {true, false}) {
+        const std::string usage = UsageText(english);
+        for (std::string_view name : BatchActionNames())
+            EXPECT_NE(usage.find("\n  " + std::string(name) + " "), std::string::npos) << name;
+    }
+}
+
+TEST(CommandLine, EveryBatchActionIsParsed)
+{
+    for (std::string_view name : BatchActionNames()) {
+        const CommandLineResult result = ParseCommandLine({"--batch", "--project", "p.json", std::string(name)});
+        // Without its values an action is refused for want of them, never as unknown.
+        const std::string error = result.commandLine ? "" : result.error;
+        EXPECT_EQ(error.find("unknown"), std::string::npos) << name << ": " << error;
+    }
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(HostAppTest, UffExportWithoutAViewHasNothingToExport)
     for (bool english : {true, false}) {
         CKovuApp app(english);
         m_messages.clear();
-        EXPECT_TRUE(app.OnCmdMsg(ID_EXPORT_UFF, 0));
+        EXPECT_TRUE(app.OnCmdMsg(IDM_EXPORT_UFF, 0));
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0], english ? "Nothing to export: no results have been computed yet."
                                          : "没有可输出的结果: 尚未计算。");
@@ -338,7 +338,7 @@ TEST(HostResources, MenusOfBothLanguagesHoldTheSameCommands)
     for (UINT id : kSuiteModuleCommands)
         EXPECT_EQ(chineseIds.count(id), 1u) << id;
     EXPECT_EQ(chineseIds.count(ID_FILE_NEW), 1u);
-    EXPECT_EQ(chineseIds.count(ID_TPA_FREQUENCY_DOMAIN), 1u);
+    EXPECT_EQ(chineseIds.count(IDM_TPA_FREQUENCY), 1u);
 }
 
 TEST(HostResources, LogoIsA16ColourIconOf32And16Pixels)
@@ -478,7 +478,7 @@ TEST_F(MainFrameTest, GraphColoursReachTheProjectFileOnlyWhenAsked)
         const QByteArray before = FileBytes(file);
         m_frame->SetStatusText("");
         ColourDialogAnswer answer(QColor(12, 34, 56), c.tick);
-        Command(ID_VIEW_GRAPH_COLORS);
+        Command(IDM_GRAPH_COLORS);
         ASSERT_TRUE(answer.Done()) << c.english << c.tick;
         EXPECT_EQ(m_app->m_crGraph[0], picked) << c.english << c.tick;
         if (c.tick) {

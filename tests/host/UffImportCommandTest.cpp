@@ -122,7 +122,7 @@ protected:
     // The command, and what it left to run once it returned.
     void Import()
     {
-        m_frame->SendMessage(WM_COMMAND, ID_IMPORT_UFF, 0);
+        m_frame->SendMessage(WM_COMMAND, IDM_IMPORT_UFF, 0);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

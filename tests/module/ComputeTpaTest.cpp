@@ -564,8 +564,9 @@ TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWar
                 for (int column = 1; column <= 3; ++column) {
                     const std::string cell = opened.form->m_listPath.GetItemText(j, column).str();
                     EXPECT_EQ(cell.find("nan"), std::string::npos) << j << " " << column;
-                    if (j >= A && column != 2)
+                    if (j >= A && column != 2) {
                         EXPECT_EQ(cell, "-inf") << j << " " << column;
+                    }
                 }
         }
         opened.form->m_bMainComponent = 0;

@@ -89,15 +89,6 @@ TEST(TextScanner, IntegersLiteralsAndTokens)
     }
 }
 
-TEST(TextScanner, LeadingIntegerOfAComboEntry)
-{
-    EXPECT_EQ(LeadingInteger("12 (Front seat)"), 12);
-    EXPECT_EQ(LeadingInteger("07 (x)"), 7);
-    EXPECT_EQ(LeadingInteger("  3"), 3);
-    EXPECT_EQ(LeadingInteger("(x)"), 0);
-    EXPECT_EQ(LeadingInteger(""), 0);
-}
-
 struct HeaderCase {
     const char* name;
     std::string text;

@@ -612,10 +612,12 @@ TEST(UffTool, ExitCodes)
         SCOPED_TRACE(joined);
         std::string stdOut, stdErr;
         EXPECT_EQ(Tool(c.args, &stdOut, &stdErr), c.status) << stdErr;
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_NE(stdErr.find("usage:"), std::string::npos);
-        if (c.status == 1 && c.args[0] == "import")
+        }
+        if (c.status == 1 && c.args[0] == "import") {
             EXPECT_FALSE(fs::exists(out + "/project.json"));
+        }
     }
     EXPECT_TRUE(fs::exists(out + "/data/Car3#R1.tsp"));
 }

@@ -324,8 +324,8 @@ std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<doubl
         *out++ = '\n';
     }
     for (std::size_t l = 0; l < count; ++l) {
-        std::memcpy(out, "1\n", 2); // coherence: read by the module, not used
-        out += 2;
+        *out++ = '1'; // coherence: read by the module, not used
+        *out++ = '\n';
     }
     for (const auto& h : lines) {
         const double magnitude = std::sqrt(h.real() * h.real() + h.imag() * h.imag()); // hypot is several times slower

@@ -224,7 +224,7 @@ bool Importer::CheckOptions()
     return true;
 }
 
-bool Importer::CheckRecordError(const std::string& file, const uff::RecordInfo& info)
+bool Importer::CheckRecordError(const std::string& /*file*/, const uff::RecordInfo& info)
 {
     if (info.dataset != 58 || info.error.empty())
         return true;

@@ -92,9 +92,9 @@ public:
     // Dialog base units of the template's font (average character width, height).
     CSize GetDialogBaseUnits() const { return m_baseUnits; }
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-    virtual void DoDataExchange(class CDataExchange* pDX) {}
+    virtual void DoDataExchange(class CDataExchange* /*pDX*/) {}
     void OnInitialUpdate() override;
-    void OnDraw(CDC* pDC) override {}
+    void OnDraw(CDC* /*pDC*/) override {}
     UINT GetTemplateId() const { return m_nIDTemplate; }
     // The control items in template order, with their styles.
     struct Item { CWnd* wnd; const ResDialogItem* res; };

@@ -15,7 +15,7 @@ public:
 
     virtual BOOL OnNewDocument();
     virtual void OnCloseDocument();
-    virtual BOOL CanCloseFrame(CFrameWnd* pFrame) { return TRUE; }
+    virtual BOOL CanCloseFrame(CFrameWnd* /*pFrame*/) { return TRUE; }
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
     const CString& GetTitle() const { return m_strTitle; }

@@ -56,9 +56,12 @@ public:                                                                \
 
 #define IMPLEMENT_DYNAMIC(class_name, base_name) AFX_IMPLEMENT_RUNTIME(class_name, base_name, nullptr)
 
+// A class name cannot stand in parentheses after new.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define IMPLEMENT_DYNCREATE(class_name, base_name)                     \
     CObject* class_name::CreateObject() { return new class_name; }     \
     AFX_IMPLEMENT_RUNTIME(class_name, base_name, &class_name::CreateObject)
+// NOLINTEND(bugprone-macro-parentheses)
 
 // ---- message maps -----------------------------------------------------------
 class CCmdTarget;

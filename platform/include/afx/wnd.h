@@ -92,7 +92,7 @@ public:
 
     // A value of the window's state by name, for scripts (the batch
     // runner, tests) that cannot see the window's class; empty when unknown.
-    virtual CString GetScriptValue(const char* name) const { return {}; }
+    virtual CString GetScriptValue(const char* /*name*/) const { return {}; }
 
     // Attaches a wrapper to an existing child widget (control subclassing).
     void Attach(QWidget* widget, CWnd* parent, UINT nID);
@@ -103,7 +103,7 @@ protected:
     virtual QWidget* CreateWidget(QWidget* parentWidget, const CREATESTRUCT& cs);
     // Places a newly created child's widget (splitters and frames lay out their panes).
     virtual void AddChildWidget(CWnd* child);
-    virtual int OnCreate(CREATESTRUCT* cs) { return 0; }
+    virtual int OnCreate(CREATESTRUCT* /*cs*/) { return 0; }
     void SetWidget(QWidget* widget);
     void DetachWidget();
 
@@ -269,9 +269,9 @@ public:
 
     // Message handlers of the standard splitter behaviour (the bar itself
     // is dragged by the widget).
-    void OnLButtonDown(UINT nFlags, CPoint point) { Default(); }
-    void OnMouseMove(UINT nFlags, CPoint point) { Default(); }
-    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) { return static_cast<BOOL>(Default()); }
+    void OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+    void OnMouseMove(UINT /*nFlags*/, CPoint /*point*/) { Default(); }
+    BOOL OnSetCursor(CWnd* /*pWnd*/, UINT /*nHitTest*/, UINT /*message*/) { return static_cast<BOOL>(Default()); }
     void OnSize(UINT nType, int cx, int cy);
 
 protected:
@@ -298,11 +298,11 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnDraw(CDC* pDC) = 0;
-    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) {}
+    virtual void OnPrepareDC(CDC* /*pDC*/, CPrintInfo* /*pInfo*/ = nullptr) {}
     virtual BOOL OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {}
-    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) { OnDraw(pDC); }
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {}
+    virtual void OnBeginPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
+    virtual void OnPrint(CDC* pDC, CPrintInfo* /*pInfo*/) { OnDraw(pDC); }
+    virtual void OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) {}
     // Shows the print dialog (unless printing goes straight to a set
     // printer); false when the user cancels.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
