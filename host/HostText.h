@@ -10,16 +10,6 @@
 // A catalogue text as a QString, in the language asked for.
 inline QString TextQ(const BilingualText& text, bool english) { return QString::fromUtf8(text.In(english)); }
 
-inline const char* Tr(bool english, const char* englishText, const char* chineseText)
-{
-    return english ? englishText : chineseText;
-}
-
-inline QString TrQ(bool english, const char* englishText, const char* chineseText)
-{
-    return QString::fromUtf8(Tr(english, englishText, chineseText));
-}
-
 // Exit codes of the program.
 enum : int {
     kExitOk = 0,

@@ -1,5 +1,6 @@
 // The texts the host shows, each in English and in Chinese. The menus and
-// their commands stay with the host's resources.
+// their commands stay with the host's resources, the batch actions' own
+// texts with their table in CommandLine.cpp.
 #pragma once
 
 #include "BilingualText.h"
@@ -410,7 +411,76 @@
           "求逆设置") \
     ENTRY(kColoursChange, \
           "the colours", \
-          "颜色")
+          "颜色") \
+    ENTRY(kBatchActionNeedsBatch, \
+          "%1 is a batch action: it needs --batch", \
+          "%1 是批处理动作, 需要 --batch") \
+    ENTRY(kBatchNeedsProject, \
+          "--batch needs --project FILE", \
+          "--batch 需要 --project 文件") \
+    ENTRY(kLanguagesExcludeEachOther, \
+          "--english and --chinese exclude each other", \
+          "--english 与 --chinese 不能同时使用") \
+    ENTRY(kGivenTwice, \
+          "%1 is given twice", \
+          "%1 重复给出") \
+    ENTRY(kProjectFileValue, \
+          "a project file", \
+          "项目文件名") \
+    ENTRY(kUnknownArgument, \
+          "unknown argument \"%1\" (kovu --help lists them)", \
+          "未知参数 \"%1\" (kovu --help 列出全部参数)") \
+    ENTRY(kOptionNeedsValue, \
+          "%1 needs %2", \
+          "%1 需要%2") \
+    ENTRY(kSizeInvalid, \
+          "--size \"%1\": expected WIDTHxHEIGHT in pixels, each 1 to %2, e.g. 1280x800", \
+          "--size \"%1\": 应为 宽x高 (像素, 各为 1 到 %2), 例如 1280x800") \
+    ENTRY(kResponseInvalid, \
+          "--response \"%1\": expected a response number 1, 2, ...", \
+          "--response \"%1\": 应为响应点编号 1, 2, ...") \
+    ENTRY(kStyleInvalid, \
+          "--style \"%1\": expected bitmap, spectrum, vector, force or decomposition", \
+          "--style \"%1\": 应为 bitmap, spectrum, vector, force 或 decomposition") \
+    ENTRY(kComponentsInvalid, \
+          "--components \"%1\": expected on or off", \
+          "--components \"%1\": 应为 on 或 off") \
+    ENTRY(kKeyInvalid, \
+          "--key \"%1\": expected left, right, up or down, optionally followed by :COUNT " \
+          "(1 to %2), e.g. up:10", \
+          "--key \"%1\": 应为 left, right, up 或 down, 可加 :次数 (1 到 %2), 例如 up:10") \
+    ENTRY(kClickInvalid, \
+          "--click \"%1\": expected a whole number of pixels, e.g. 300 or -20", \
+          "--click \"%1\": 应为整数像素值, 例如 300 或 -20") \
+    ENTRY(kCursorInvalid, \
+          "--cursor \"%1\": expected a line number 0, 1, 2, ...", \
+          "--cursor \"%1\": 应为谱线序号 0, 1, 2, ...") \
+    ENTRY(kReopenInvalid, \
+          "--reopen \"%1\": expected a count 1 to %2", \
+          "--reopen \"%1\": 应为次数 1 到 %2") \
+    ENTRY(kUsageHead, \
+          "Usage: kovu [--project FILE] [--english|--chinese] [--batch] [ACTION ...]\n" \
+          "\n" \
+          "Without --batch kovu opens its window; with --project it opens a transfer path\n" \
+          "analysis document on that project, without it asks for a project file.\n" \
+          "With --batch no window is shown: a document is opened on the project and the\n" \
+          "actions run in the order given. Message boxes print \"message: TEXT\" on stderr.\n" \
+          "\n" \
+          "Actions:\n", \
+          "用法: kovu [--project 文件] [--english|--chinese] [--batch] [动作 ...]\n" \
+          "\n" \
+          "不带 --batch 时打开主窗口; 给出 --project 时打开该项目的传递路径分析文档,\n" \
+          "否则询问项目文件。\n" \
+          "带 --batch 时不显示窗口: 打开项目的文档, 按给出的顺序执行动作。\n" \
+          "消息框在标准错误输出上打印 \"message: 文本\"。\n" \
+          "\n" \
+          "动作:\n") \
+    ENTRY(kUsageTail, \
+          "\n" \
+          "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n" \
+          "project file or installation.\n", \
+          "\n" \
+          "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n")
 // clang-format on
 
 namespace HostTexts {
