@@ -1,5 +1,6 @@
-// The texts of the module's frame and control panel, each in English and in
-// Chinese. The dialog templates' own texts stay with the resources.
+// The texts of the module's frame, menu commands and control panel, each in
+// English and in Chinese. The dialog templates' and the Chinese menus' own
+// texts stay with the resources.
 #pragma once
 
 #include "BilingualText.h"
@@ -41,7 +42,13 @@
           "激励(dB)") \
     ENTRY(kMainComponentName, \
           "Main component: %d", \
-          "分量 %d")
+          "分量 %d") \
+    ENTRY(kInversionSettingsMenu, \
+          "Inversion Settings…", \
+          "求逆设置…") \
+    ENTRY(kInversionQualityMenu, \
+          "Inversion Quality", \
+          "求逆质量")
 // clang-format on
 
 namespace ShellTexts {
