@@ -1,4 +1,5 @@
 #include "compute/ResultCheck.h"
+#include "compute/TpaArrays.h"
 
 #include "compute/ComputeTexts.h"
 
@@ -17,30 +18,33 @@ struct ResultRow {
 };
 
 // The result rows in a fixed order: per response its own rows and those of
-// every path and component, then per path or component the force, the
-// eigenvalue and the eigenvector rows.
+// every path and component, then per path or component its own rows and
+// those of the arrays it heads (the eigenvectors of a component).
 template <class Visit>
 void ForEachResultRow(const TpaWorkspace& ws, Visit visit)
 {
-    const int P = ws.nPaths, R = ws.nResponses;
-    for (int r = 0; r < R; ++r) {
-        for (double** rows : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
-            visit(ResultRow{rows[r], r, -1, -1});
-        for (int p = 0; p < P; ++p)
-            for (double*** family : {ws.contribRe, ws.contribIm, ws.contribPower})
-                visit(ResultRow{family[p][r], r, p, -1});
-        for (int i = 0; i < P; ++i)
-            for (double*** family : {ws.compContribRe, ws.compContribIm, ws.compContribPower})
-                visit(ResultRow{family[i][r], r, -1, i});
-    }
-    for (int p = 0; p < P; ++p)
-        visit(ResultRow{ws.forcePower[p], -1, p, -1});
-    for (int i = 0; i < P; ++i) {
-        visit(ResultRow{ws.eigenValue[i], -1, -1, i});
-        for (int q = 0; q < P; ++q)
-            for (double*** family : {ws.eigVecRe, ws.eigVecIm})
-                visit(ResultRow{family[i][q], -1, q, i});
-    }
+    const TpaExtents extents = ExtentsOf(ws);
+    // Path or component i of a table or row count, -1 for another count.
+    auto indexIf = [](TpaCount count, TpaCount wanted, int i) { return count == wanted ? i : -1; };
+    for (int r = 0; r < ws.nResponses; ++r)
+        for (TpaCount table : {TpaCount::One, TpaCount::Paths, TpaCount::Components})
+            for (int i = 0; i < extents.Of(table); ++i)
+                for (const TpaArray& a : kTpaArrays)
+                    if (a.life == TpaLife::Result && a.table == table && a.rows == TpaCount::Responses)
+                        visit(ResultRow{TpaArrayIn(ws, a, i)[r], r, indexIf(table, TpaCount::Paths, i),
+                                        indexIf(table, TpaCount::Components, i)});
+    for (TpaCount owner : {TpaCount::Paths, TpaCount::Components})
+        for (int i = 0; i < extents.Of(owner); ++i) {
+            for (const TpaArray& a : kTpaArrays)
+                if (a.life == TpaLife::Result && a.table == TpaCount::One && a.rows == owner)
+                    visit(ResultRow{TpaArrayIn(ws, a, 0)[i], -1, indexIf(owner, TpaCount::Paths, i),
+                                    indexIf(owner, TpaCount::Components, i)});
+            // The rows of the arrays it heads, row by row (an eigenvector's paths).
+            for (int q = 0; q < ws.nPaths; ++q)
+                for (const TpaArray& a : kTpaArrays)
+                    if (a.life == TpaLife::Result && a.table == owner && a.rows == TpaCount::Paths)
+                        visit(ResultRow{TpaArrayIn(ws, a, i)[q], -1, q, indexIf(owner, TpaCount::Components, i)});
+        }
 }
 
 } // namespace

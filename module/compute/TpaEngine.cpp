@@ -7,6 +7,7 @@
 #include "compute/LuSolver.h"
 #include "compute/Matrix.h"
 #include "compute/ResultCheck.h"
+#include "compute/TpaArrays.h"
 #include "compute/WorkerPool.h"
 
 #include <algorithm>
@@ -47,46 +48,15 @@ bool Refuse(CNotifier& notifier, const char* text)
 
 bool Refuse(CNotifier& notifier, const BilingualText& text) { return Refuse(notifier, text.In(notifier.IsEnglish())); }
 
-bool RowsPresent(double** array, int rows)
-{
-    if (!array)
-        return false;
-    for (int i = 0; i < rows; ++i)
-        if (!array[i])
-            return false;
-    return true;
-}
-
-bool FamilyPresent(double*** family, int count, int rows)
-{
-    if (!family)
-        return false;
-    for (int i = 0; i < count; ++i)
-        if (!RowsPresent(family[i], rows))
-            return false;
-    return true;
-}
-
-bool ResultsPresent(const TpaWorkspace& ws)
-{
-    const int P = ws.nPaths, R = ws.nResponses;
-    return FamilyPresent(ws.contribRe, P, R) && FamilyPresent(ws.contribIm, P, R) &&
-           FamilyPresent(ws.contribPower, P, R) && RowsPresent(ws.responsePower, R) &&
-           RowsPresent(ws.totalPower, R) && RowsPresent(ws.totalRe, R) && RowsPresent(ws.totalIm, R) &&
-           RowsPresent(ws.forcePower, P) && RowsPresent(ws.eigenValue, P) && FamilyPresent(ws.eigVecRe, P, P) &&
-           FamilyPresent(ws.eigVecIm, P, P) && FamilyPresent(ws.compContribRe, P, R) &&
-           FamilyPresent(ws.compContribIm, P, R) && FamilyPresent(ws.compContribPower, P, R);
-}
-
 bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 {
     if (ws.nResponses < 1 || ws.nResponses > kTpaMaxResponses || ws.nSamples < 1 ||
-        !RowsPresent(ws.wave, ws.nResponses) || !(ws.dSampleFreq > 0.0) || !std::isfinite(ws.dSampleFreq))
+        !TpaArraysPresent(ws, TpaLife::Wave) || !(ws.dSampleFreq > 0.0) || !std::isfinite(ws.dSampleFreq))
         return Refuse(notifier, ComputeTexts::kNoResponseWave);
     if (ws.nPaths < 1 || ws.nPaths > kTpaMaxPaths || !ws.frfFlag || ws.nLines < 2 ||
-        !FamilyPresent(ws.frfRe, ws.nPaths, ws.nResponses) || !FamilyPresent(ws.frfIm, ws.nPaths, ws.nResponses))
+        !TpaArraysPresent(ws, TpaLife::Frf))
         return Refuse(notifier, ComputeTexts::kNoFrf);
-    if (!ResultsPresent(ws))
+    if (!TpaArraysPresent(ws, TpaLife::Result))
         return Refuse(notifier, ComputeTexts::kResultArraysMissing);
     return true;
 }
@@ -582,20 +552,11 @@ std::string TpaRun::ZeroRowDetail(int l) const
 void TpaRun::ZeroResults()
 {
     const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(L);
-    for (int r = 0; r < R; ++r) {
-        for (int p = 0; p < P; ++p) {
-            std::memset(m_ws.contribRe[p][r], 0, bytes);
-            std::memset(m_ws.contribIm[p][r], 0, bytes);
-            std::memset(m_ws.contribPower[p][r], 0, bytes);
-            std::memset(m_ws.compContribRe[p][r], 0, bytes);
-            std::memset(m_ws.compContribIm[p][r], 0, bytes);
-            std::memset(m_ws.compContribPower[p][r], 0, bytes);
-        }
-        std::memset(m_ws.responsePower[r], 0, bytes);
-        std::memset(m_ws.totalPower[r], 0, bytes);
-        std::memset(m_ws.totalRe[r], 0, bytes);
-        std::memset(m_ws.totalIm[r], 0, bytes);
-    }
+    ForEachTpaArray(m_ws, TpaLife::Result, [&](const TpaArray& a, int, double** rows, int rowCount) {
+        if (a.summed)
+            for (int r = 0; r < rowCount; ++r)
+                std::memset(rows[r], 0, bytes);
+    });
 }
 
 void TpaRun::TransformFrame(int k, int row, int r, int worker)
@@ -1005,8 +966,7 @@ TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double
 bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
 {
     const int P = ws.nPaths, R = ws.nResponses, L = ws.nLines;
-    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag || !FamilyPresent(ws.frfRe, P, R) ||
-        !FamilyPresent(ws.frfIm, P, R))
+    if (P < 1 || P > kTpaMaxPaths || R < 1 || L < 1 || !ws.frfFlag || !TpaArraysPresent(ws, TpaLife::Frf))
         return false;
     std::vector<int> rows;
     for (int r = 0; r < R; ++r)

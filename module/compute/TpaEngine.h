@@ -15,7 +15,8 @@ constexpr int kTpaMaxFrames = 4096;
 // Pointers to arrays the caller owns. Index order as in the analysis view:
 // contributions [path][response][line], component contributions and
 // eigenvectors [component][...][line], forces and component amplitudes
-// [path or component][frame][line].
+// [path or component][frame][line]. Every array has its line in the table
+// of compute/TpaArrays.h, which gives its shape.
 struct TpaWorkspace {
     int nPaths = 0;      // P
     int nResponses = 0;  // R

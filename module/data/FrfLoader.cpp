@@ -4,6 +4,7 @@
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
+#include "data/ViewArrays.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/TULOFORM.h"
@@ -30,21 +31,11 @@ bool IsUsableFirstHeader(bool english, const CString& path, const FrfHeader& hea
 // so that nothing later meets half a workspace.
 bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
 {
-    const int R = std::clamp(v.m_nResponseItems, 0, kMaxResponses);
-    const int P = std::clamp(v.m_pApp->m_nPathCount, 0, kMaxPaths);
-    const int L = v.m_nLines;
-    bool ok = (v.m_ppResponsePower = v.AllocRows(R, L)) && (v.m_ppTotalPower = v.AllocRows(R, L)) &&
-              (v.m_ppTotalRe = v.AllocRows(R, L)) && (v.m_ppTotalIm = v.AllocRows(R, L)) &&
-              (v.m_ppForcePower = v.AllocRows(P, L));
+    const TpaExtents extents = ViewExtents(v);
+    bool ok = AllocateViewArrays(v, TpaLife::Result, extents);
     if (ok && 2.0 * dUpperFreq != v.m_dSampleFreq)
         AfxMessageBox(DataTexts::kSampleFrequencyDiffersFromFrf.In(v.m_pApp->m_bEnglish), MB_OK);
-    ok = ok && (v.m_ppEigenValue = v.AllocRows(P, L));
-    for (int p = 0; ok && p < P; ++p)
-        ok = (v.m_pppEigVecRe[p] = v.AllocRows(P, L)) && (v.m_pppEigVecIm[p] = v.AllocRows(P, L)) &&
-             (v.m_pppFrfRe[p] = v.AllocRows(R, L)) && (v.m_pppFrfIm[p] = v.AllocRows(R, L)) &&
-             (v.m_pppContribRe[p] = v.AllocRows(R, L)) && (v.m_pppContribIm[p] = v.AllocRows(R, L)) &&
-             (v.m_pppContribPower[p] = v.AllocRows(R, L)) && (v.m_pppCompContribRe[p] = v.AllocRows(R, L)) &&
-             (v.m_pppCompContribIm[p] = v.AllocRows(R, L)) && (v.m_pppCompContribPower[p] = v.AllocRows(R, L));
+    ok = ok && AllocateViewArrays(v, TpaLife::Frf, extents);
     if (!ok)
         v.ReleaseFrfAndResults();
     return ok;

@@ -7,6 +7,7 @@
 
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
+#include "data/ViewArrays.h"
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
@@ -38,14 +39,12 @@ void AppendInteger(std::string& text, int value)
     text.append(number, end);
 }
 
-std::string Triples(const char* prefix, int count)
+// The column name of a table entry for path or component number n.
+std::string ColumnName(const TpaArray& a, int n)
 {
-    std::string names;
-    for (int j = 1; j <= count; ++j) {
-        const std::string name = prefix + std::to_string(j);
-        names += "," + name + "_power," + name + "_re," + name + "_im";
-    }
-    return names;
+    char name[64];
+    std::snprintf(name, sizeof name, a.column, n);
+    return name;
 }
 
 // The text of each file is made of pieces (a header, runs of lines) that
@@ -57,6 +56,11 @@ public:
         : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines),
           m_folder(std::move(folder))
     {
+        BindViewArrays(const_cast<CTULOView&>(view), m_ws);
+        m_ws.nPaths = P;
+        m_ws.nResponses = R;
+        m_ws.nLines = L;
+        PlanColumns();
     }
 
     // The name of the file that could not be written, or empty.
@@ -139,14 +143,60 @@ private:
 
     int ResponseNumber(int r) const { return v.ResponseNumber(r); }
 
+    // The exported rows of a file, one per column, and the columns' names
+    // (each after a comma).
+    struct Columns {
+        std::string names;
+        std::vector<const double*> rows;
+        void Add(const std::string& name, const double* row)
+        {
+            names += "," + name;
+            rows.push_back(row);
+        }
+    };
+
+    // The columns of every file, in the order of the table of workspace
+    // arrays: a response file's own rows, then per path and per component
+    // theirs; the forces and eigenvalues; an eigenvector's parts.
+    void PlanColumns()
+    {
+        const TpaExtents extents = ExtentsOf(m_ws);
+        auto exported = [](const TpaArray& a, TpaCount table, TpaCount rows) {
+            return a.life == TpaLife::Result && a.column && a.table == table && a.rows == rows;
+        };
+        m_responseColumns.resize(static_cast<std::size_t>(R));
+        for (int r = 0; r < R; ++r)
+            for (TpaCount table : {TpaCount::One, TpaCount::Paths, TpaCount::Components})
+                for (int i = 0; i < extents.Of(table); ++i)
+                    for (const TpaArray& a : kTpaArrays)
+                        if (exported(a, table, TpaCount::Responses))
+                            m_responseColumns[r].Add(ColumnName(a, i + 1), TpaArrayIn(m_ws, a, i)[r]);
+        for (const TpaArray& a : kTpaArrays)
+            if (exported(a, TpaCount::One, TpaCount::Paths) || exported(a, TpaCount::One, TpaCount::Components))
+                for (int i = 0; i < extents.Of(a.rows); ++i)
+                    m_forceColumns.Add(ColumnName(a, i + 1), TpaArrayIn(m_ws, a, 0)[i]);
+        m_eigenvectorColumns.resize(static_cast<std::size_t>(P) * P);
+        for (int i = 0; i < P; ++i)
+            for (int q = 0; q < P; ++q)
+                for (const TpaArray& a : kTpaArrays)
+                    if (exported(a, TpaCount::Components, TpaCount::Paths))
+                        m_eigenvectorColumns[static_cast<std::size_t>(i) * P + q].Add(a.column,
+                                                                                       TpaArrayIn(m_ws, a, i)[q]);
+    }
+
+    static void AppendColumns(const Columns& columns, int l, std::string& text)
+    {
+        for (const double* row : columns.rows)
+            AppendNumber(text, row[l]);
+    }
+
     void Format(const Piece& piece, std::string& text) const
     {
         text.clear();
         switch (piece.kind) {
         case Kind::Response:
             if (piece.first)
-                text += "line,frequency_hz,target_power,total_power,total_re,total_im" + Triples("path", P) +
-                        Triples("comp", P) + "\n";
+                text += "line,frequency_hz" + m_responseColumns[piece.response].names + "\n";
             for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
                 ResponseRow(piece.response, l, text);
             break;
@@ -158,7 +208,7 @@ private:
             break;
         case Kind::Eigenvectors:
             if (piece.first)
-                text += "line,component,path,re,im\n";
+                text += "line,component,path" + (P > 0 ? m_eigenvectorColumns[0].names : std::string()) + "\n";
             for (int l = piece.firstLine; l < piece.firstLine + piece.lines; ++l)
                 EigenvectorRows(l, text);
             break;
@@ -180,40 +230,16 @@ private:
     void ResponseRow(int r, int l, std::string& text) const
     {
         LineStart(l, text);
-        AppendNumber(text, TargetPowerRow(v, r)[l]);
-        AppendNumber(text, TotalPowerRow(v, r)[l]);
-        AppendNumber(text, v.m_ppTotalRe[r][l]);
-        AppendNumber(text, v.m_ppTotalIm[r][l]);
-        for (int p = 0; p < P; ++p) {
-            AppendNumber(text, PathPowerRow(v, p, r)[l]);
-            AppendNumber(text, v.m_pppContribRe[p][r][l]);
-            AppendNumber(text, v.m_pppContribIm[p][r][l]);
-        }
-        for (int i = 0; i < P; ++i) {
-            AppendNumber(text, ComponentPowerRow(v, i, r)[l]);
-            AppendNumber(text, v.m_pppCompContribRe[i][r][l]);
-            AppendNumber(text, v.m_pppCompContribIm[i][r][l]);
-        }
+        AppendColumns(m_responseColumns[r], l, text);
         text.push_back('\n');
     }
 
-    std::string ForcesHeader() const
-    {
-        std::string names = "line,frequency_hz";
-        for (int j = 1; j <= P; ++j)
-            names += ",force" + std::to_string(j) + "_power";
-        for (int j = 1; j <= P; ++j)
-            names += ",eig" + std::to_string(j);
-        return names + "\n";
-    }
+    std::string ForcesHeader() const { return "line,frequency_hz" + m_forceColumns.names + "\n"; }
 
     void ForcesRow(int l, std::string& text) const
     {
         LineStart(l, text);
-        for (int p = 0; p < P; ++p)
-            AppendNumber(text, ForcePowerRow(v, p)[l]);
-        for (int i = 0; i < P; ++i)
-            AppendNumber(text, v.m_ppEigenValue[i][l]);
+        AppendColumns(m_forceColumns, l, text);
         text.push_back('\n');
     }
 
@@ -226,8 +252,7 @@ private:
                 AppendInteger(text, i + 1);
                 text.push_back(',');
                 AppendInteger(text, q + 1);
-                AppendNumber(text, v.m_pppEigVecRe[i][q][l]);
-                AppendNumber(text, v.m_pppEigVecIm[i][q][l]);
+                AppendColumns(m_eigenvectorColumns[static_cast<std::size_t>(i) * P + q], l, text);
                 text.push_back('\n');
             }
     }
@@ -290,6 +315,10 @@ private:
     std::FILE* m_file = nullptr;
     const TpaDiagnostics* m_diagnostics = nullptr;
     std::vector<int> m_validation; // response items held out of the inversion
+    TpaWorkspace m_ws;                // the view's arrays, only read
+    std::vector<Columns> m_responseColumns;    // [r]
+    Columns m_forceColumns;
+    std::vector<Columns> m_eigenvectorColumns; // [i * P + q]
 };
 
 } // namespace
@@ -303,16 +332,16 @@ const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForc
 // Every array the files are made of; a computation has run on them.
 bool CTULOView::HasResults() const
 {
-    const CTULOView& v = *this;
-    const int P = v.m_pApp ? v.m_pApp->m_nPathCount : 0;
-    if (!v.m_bComputed || P < 1 || P > kMaxPaths || v.m_nLines < 1 || !v.m_ppResponsePower || !v.m_ppTotalPower ||
-        !v.m_ppTotalRe || !v.m_ppTotalIm || !v.m_ppForcePower || !v.m_ppEigenValue)
+    const int P = m_pApp ? m_pApp->m_nPathCount : 0;
+    if (!m_bComputed || P < 1 || P > kMaxPaths || m_nLines < 1)
         return false;
-    for (int p = 0; p < P; ++p)
-        if (!v.m_pppContribPower[p] || !v.m_pppContribRe[p] || !v.m_pppContribIm[p] || !v.m_pppCompContribPower[p] ||
-            !v.m_pppCompContribRe[p] || !v.m_pppCompContribIm[p] || !v.m_pppEigVecRe[p] || !v.m_pppEigVecIm[p])
-            return false;
-    return true;
+    // The workspace is only read here.
+    TpaWorkspace ws;
+    BindViewArrays(const_cast<CTULOView&>(*this), ws);
+    ws.nPaths = P;
+    ws.nResponses = std::clamp(m_nResponseItems, 0, kMaxResponses);
+    ws.nLines = m_nLines;
+    return TpaArraysPresent(ws, TpaLife::Result);
 }
 
 void CTULOView::ShowNothingToExport() const

@@ -3,6 +3,7 @@
 // host's language and its phases the panel's status line and progress bar.
 #include "compute/TpaEngine.h"
 #include "data/DataTexts.h"
+#include "data/ViewArrays.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -87,27 +88,7 @@ TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
     ws.dSampleFreq = view.m_dSampleFreq;
     ws.frfFlag = &view.m_pApp->m_bFrfFlag[0][0];
     ws.frfFlagStride = kMaxResponses;
-    ws.wave = view.m_ppWave;
-    ws.frfRe = view.m_pppFrfRe;
-    ws.frfIm = view.m_pppFrfIm;
-    ws.contribRe = view.m_pppContribRe;
-    ws.contribIm = view.m_pppContribIm;
-    ws.contribPower = view.m_pppContribPower;
-    ws.responsePower = view.m_ppResponsePower;
-    ws.totalPower = view.m_ppTotalPower;
-    ws.totalRe = view.m_ppTotalRe;
-    ws.totalIm = view.m_ppTotalIm;
-    ws.forcePower = view.m_ppForcePower;
-    ws.eigenValue = view.m_ppEigenValue;
-    ws.eigVecRe = view.m_pppEigVecRe;
-    ws.eigVecIm = view.m_pppEigVecIm;
-    ws.compContribRe = view.m_pppCompContribRe;
-    ws.compContribIm = view.m_pppCompContribIm;
-    ws.compContribPower = view.m_pppCompContribPower;
-    ws.forceRe = view.m_pppForceRe;
-    ws.forceIm = view.m_pppForceIm;
-    ws.compRe = view.m_pppCompRe;
-    ws.compIm = view.m_pppCompIm;
+    BindViewArrays(view, ws);
     ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
                     view.m_pApp->m_dInversionParameter};
     ws.diagnostics = &view.m_diagnostics;

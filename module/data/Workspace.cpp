@@ -6,6 +6,7 @@
 // also poisons each row's tail, from its last element to its guard page.
 #include "data/Workspace.h"
 #include "compute/Matrix.h"
+#include "data/ViewArrays.h"
 #include "display/TULOView.h"
 
 #include <sys/mman.h>
@@ -170,37 +171,15 @@ void CTULOView::EmptyWorkspace() { ReleaseWorkspace(); }
 
 void CTULOView::ReleaseFrfAndResults()
 {
-    const int R = m_nResponseItems;
-    const int P = m_pApp ? m_pApp->m_nPathCount : 0;
-    for (int p = 0; p < kMaxPaths; ++p) {
-        FreeRows(m_pppFrfRe[p], R);
-        FreeRows(m_pppFrfIm[p], R);
-        FreeRows(m_pppEigVecRe[p], P);
-        FreeRows(m_pppEigVecIm[p], P);
-        FreeRows(m_pppContribRe[p], R);
-        FreeRows(m_pppContribIm[p], R);
-        FreeRows(m_pppContribPower[p], R);
-        FreeRows(m_pppCompContribRe[p], R);
-        FreeRows(m_pppCompContribIm[p], R);
-        FreeRows(m_pppCompContribPower[p], R);
-    }
-    FreeRows(m_ppResponsePower, R);
-    FreeRows(m_ppTotalPower, R);
-    FreeRows(m_ppTotalRe, R);
-    FreeRows(m_ppTotalIm, R);
-    FreeRows(m_ppEigenValue, P);
-    FreeRows(m_ppForcePower, P);
+    ReleaseViewArrays(*this, TpaLife::Frf);
+    ReleaseViewArrays(*this, TpaLife::Result);
 }
 
 // A computation normally frees its temporaries itself; whatever one left
 // behind goes with the view.
 void CTULOView::ReleaseWorkspace()
 {
-    FreeRows(m_ppWave, m_nResponseItems);
+    ReleaseViewArrays(*this, TpaLife::Wave);
     ReleaseFrfAndResults();
-    for (int p = 0; p < kMaxPaths; ++p)
-        for (double*** temporary : {&m_pppForceRe[p], &m_pppForceIm[p], &m_pppCompRe[p], &m_pppCompIm[p]}) {
-            FreeMatrix(*temporary);
-            *temporary = nullptr;
-        }
+    ReleaseViewArrays(*this, TpaLife::Temporary);
 }

@@ -2,145 +2,20 @@
 // total sum, every path or component), one cell per frequency line, coloured
 // on an 80 dB blue-to-red scale, with the colour bar, the frequency strip,
 // the cursor marker and the bar chart of levels at the cursor.
-#include "display/BitmapDisplay.h"
-
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
+#include "display/UnitText.h"
 #include "display/TULOView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-// ---- colour scale ------------------------------------------------------------------
-
-LevelColour LevelToColour(double a)
-{
-    a = a > 0.0 ? std::min(a, 255.0) : 0.0; // NaN as the bottom of the scale
-    auto t = [](double v) { return static_cast<int>(v); };
-    if (a < 16)
-        return {0, 0, t(128 + 127 * a / 16)};
-    if (a < 80)
-        return {0, t(255 * (a - 16) / 64), 255};
-    if (a < 128)
-        return {0, 255, t(255 * (128 - a) / 48)};
-    if (a < 192)
-        return {t(255 * (a - 128) / 64), 255, 0};
-    return {255, t(255 * (255 - a) / 64), 0};
-}
-
-double ColourLevel(double v, double lo)
-{
-    if (!(v > 0.0))
-        return 0.0;
-    return std::clamp((10.0 * std::log10(v) - lo) * 255.0 / kLevelRangeDb, 0.0, 255.0);
-}
-
 namespace {
 
 COLORREF ToColorref(const LevelColour& c) { return RGB(c.red, c.green, c.blue); }
 
 } // namespace
-
-CString FormatAmplitudeLabel(double levelDb)
-{
-    const double A = std::pow(10.0, levelDb / 20.0);
-    CString text;
-    if (A >= 1000)
-        text.Format("%.3fk", A / 1000);
-    else if (A >= 1)
-        text.Format("%.3f", A);
-    else if (A >= 0.001)
-        text.Format("%.3fm", 1000 * A);
-    else
-        text.Format("%.3f\u03bc", 1e6 * A);
-    return text;
-}
-
-// ---- unit text ------------------------------------------------------------------------
-
-namespace {
-
-bool EndsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-// A unit written X*X (or ending Z*Z) is rewritten with "))" marking the
-// square, which the walk below turns into a superscript 2.
-std::string MarkSquaredGroup(const std::string& text)
-{
-    std::string suffix;
-    for (const char* end : {"/Hz", "/Hz)", ")"})
-        if (EndsWith(text, end)) {
-            suffix = end;
-            break;
-        }
-    const std::string B = text.substr(0, text.size() - suffix.size());
-    const int n = static_cast<int>(B.size());
-    const std::size_t star = B.rfind('*');
-    const int p = star == std::string::npos ? 0 : static_cast<int>(star) + 1;
-    if (p <= 2)
-        return text;
-    const int m = p - 1, t = n - p;
-    if (t >= m && B.compare(p, m, B, 0, m) == 0)
-        return "(" + B.substr(0, m) + "))" + B.substr(n - (n - 2 * p + 1)) + suffix;
-    const int o = 2 * p - n - 1;
-    if (o >= 0 && B.compare(n - t, t, B, o, t) == 0)
-        return B.substr(0, o) + "(" + B.substr(n - t) + "))" + suffix;
-    return text;
-}
-
-} // namespace
-
-std::vector<UnitTextRun> UnitTextRuns(const CString& text)
-{
-    const std::string W = MarkSquaredGroup(text.str());
-    std::vector<UnitTextRun> runs;
-    std::string pending;
-    char prev = 0;
-    for (std::size_t i = 0; i < W.size(); ++i) {
-        const char c = W[i];
-        const bool squareMark = (i >= 2 && c == 's' && prev == 's' && W[i - 2] == '/') || (i >= 1 && c == ')' && prev == ')');
-        if (!squareMark) {
-            pending += c;
-            prev = c;
-            continue;
-        }
-        if (!pending.empty())
-            runs.push_back({CString(pending), false});
-        runs.push_back({CString("2"), true});
-        pending.clear();
-        prev = '2';
-    }
-    if (!pending.empty())
-        runs.push_back({CString(pending), false});
-    return runs;
-}
-
-void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
-{
-    const std::vector<UnitTextRun> runs = UnitTextRuns(text);
-    const bool plain = std::none_of(runs.begin(), runs.end(), [](const UnitTextRun& r) { return r.superscript; });
-    if (plain) {
-        pDC->TextOut(x, y, text);
-        return;
-    }
-    const int h = pDC->GetTextExtent(text).cy;
-    CFont superscript;
-    superscript.CreateFont(3 * h / 4, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
-    for (const UnitTextRun& run : runs) {
-        if (run.superscript) {
-            CSelectGuard select(*pDC, superscript);
-            pDC->TextOut(x, y, run.text);
-            x += pDC->GetTextExtent(run.text).cx;
-        } else {
-            pDC->TextOut(x, y, run.text);
-            x += pDC->GetTextExtent(run.text).cx;
-        }
-    }
-}
 
 // ---- the page -----------------------------------------------------------------------------
 

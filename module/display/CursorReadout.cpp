@@ -34,9 +34,9 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
-    const double f = X > 1 ? cur * 0.5 * view.m_dSampleFreq / (X - 1) : 0.0;
-    const double target = ReadoutLevel(RowValue(TargetRow(view, page), cur));
-    const double total = ReadoutLevel(RowValue(TotalRow(view, page), cur));
+    const double f = LineFrequency(cur, view.m_dSampleFreq, X);
+    const double target = ReadoutLevel(ValueAtLine(TargetRow(view, page), cur, X));
+    const double total = ReadoutLevel(ValueAtLine(TotalRow(view, page), cur, X));
     CString text;
     if (view.ResultsOutOfDate())
         text = DisplayTexts::kResultsOutOfDate.In(page.english);
@@ -57,7 +57,8 @@ void CTULOFORM::UpdateCursorReadout()
     g_pView = view;
     const PageContext page = ReadPageContext(*view);
     const int cur = view->m_nCursor;
-    if (cur < 0 || cur >= view->m_nLines)
+    const int X = view->m_nLines;
+    if (cur < 0 || cur >= X)
         return;
     SetDlgItemText(IDC_READOUT, ReadoutText(*view, page));
 
@@ -66,17 +67,18 @@ void CTULOFORM::UpdateCursorReadout()
         CString name, level, phase, force;
         if (page.componentMode) {
             name.Format(ShellTexts::kMainComponentName.In(page.english), j + 1);
-            level = Decibels(RowValue(SeriesPowerRow(*view, page, j), cur));
-            phase = PhaseDegrees(RowValue(SeriesImRow(*view, page, j), cur), RowValue(SeriesReRow(*view, page, j), cur));
-            force = Decibels(RowValue(view->m_ppEigenValue ? view->m_ppEigenValue[j] : nullptr, cur));
+            level = Decibels(ValueAtLine(SeriesPowerRow(*view, page, j), cur, X));
+            phase = PhaseDegrees(ValueAtLine(SeriesImRow(*view, page, j), cur, X),
+                                 ValueAtLine(SeriesReRow(*view, page, j), cur, X));
+            force = Decibels(ValueAtLine(RowOf(view->m_ppEigenValue, j), cur, X));
         } else {
             name = view->m_pApp->m_strExcitation[j];
             if (SeriesShown(*view, page, j)) {
-                level = Decibels(RowValue(SeriesPowerRow(*view, page, j), cur));
-                phase = PhaseDegrees(RowValue(SeriesImRow(*view, page, j), cur),
-                                     RowValue(SeriesReRow(*view, page, j), cur));
+                level = Decibels(ValueAtLine(SeriesPowerRow(*view, page, j), cur, X));
+                phase = PhaseDegrees(ValueAtLine(SeriesImRow(*view, page, j), cur, X),
+                                     ValueAtLine(SeriesReRow(*view, page, j), cur, X));
             }
-            force = Decibels(RowValue(view->m_ppForcePower ? view->m_ppForcePower[j] : nullptr, cur));
+            force = Decibels(ValueAtLine(RowOf(view->m_ppForcePower, j), cur, X));
         }
         m_listPath.SetItemText(j, 0, name);
         m_listPath.SetItemText(j, 1, level);

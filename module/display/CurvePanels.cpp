@@ -6,16 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-double ValueAtLine(const double* row, int k, int X)
-{
-    return row && k >= 0 && k < X ? row[k] : 0.0;
-}
-
-double LineFrequency(int k, double fs, int X)
-{
-    return X > 1 ? k * fs / (2.0 * (X - 1)) : 0.0;
-}
-
 double LargestRowsValue(double* const* rows, int count, int first, int last)
 {
     double largest = 0.0;
@@ -53,7 +43,7 @@ CString LevelReadoutText(double power, const CString& unit)
 void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
 {
     for (int i = 1; i <= 7; ++i) {
-        const int y = T + (areaBottom - T) * i / 8;
+        const int y = LevelTickY(T, areaBottom, i);
         pDC->MoveTo(L + 1, y);
         pDC->LineTo(R - 1, y);
     }

@@ -10,12 +10,6 @@
 
 class CTULOView;
 
-// Value of line k of a row of X lines; 0 for a missing row or a line outside
-// it, so a cursor that has run off the data reads nothing instead of memory.
-double ValueAtLine(const double* row, int k, int X);
-// Frequency of line k of X lines at sampling frequency fs: k fs / (2 (X - 1)).
-double LineFrequency(int k, double fs, int X);
-
 // The largest value of rows[0 .. count - 1] over lines first .. last,
 // starting from 0 (missing rows count as 0).
 double LargestRowsValue(double* const* rows, int count, int first, int last);

@@ -1,8 +1,8 @@
 #include "display/DrawCommon.h"
 
-#include "display/BitmapDisplay.h"
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
+#include "display/UnitText.h"
 #include "shell/HostApp.h"
 #include "shell/TULOFORM.h"
 
@@ -86,8 +86,6 @@ PageContext ReadPageContext(const CTULOView& view)
 }
 
 namespace {
-
-const double* RowOf(double** array, int row) { return array ? array[row] : nullptr; }
 
 bool ValidSeries(const CTULOView& view, int j) { return j >= 0 && j < kMaxPaths && j < SeriesCount(view); }
 
@@ -273,41 +271,6 @@ int ClearOfRowBelow(const CDC* pDC, int y, int rowTop) { return std::min(y, rowT
 
 // ---- levels -------------------------------------------------------------------------
 
-double ComputeLevelFloor(double M)
-{
-    if (!(M > 0.0) || !std::isfinite(M))
-        return kZeroRangeFloorDb;
-    const double lo = 10.0 * std::ceil(std::log10(M) - 7.5);
-    // ceil of -0.5 .. 0 is -0, which the range label would print as "-0dB".
-    return lo == 0.0 ? 0.0 : lo;
-}
-
-double ReadoutLevel(double power) { return power > 0.0 ? 10.0 * std::log10(power) : -HUGE_VAL; }
-
-CString FormatLevelRange(double lo)
-{
-    CString text;
-    text.Format("%.0fdB to %.0fdB", lo, lo + kLevelRangeDb);
-    return text;
-}
-
-int LevelY(double v, double lo, int base, double K)
-{
-    if (!(v > 0.0))
-        return base;
-    const double d = 10.0 * std::log10(v) - lo;
-    if (!(d > 0.0))
-        return base;
-    // An infinite value (a computation that blew up) goes far above the panel.
-    return DeviceCoord(base - d * K);
-}
-
-// In 64 bits: a million lines on a wide panel overflow an int product.
-int CurveX(int L, int R, int k, int X)
-{
-    return X > 0 ? L + static_cast<int>(static_cast<long long>(R - L) * k / X) : L;
-}
-
 void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int base, double lo, double K)
 {
     if (!values || X - 2 < 2)
@@ -317,87 +280,6 @@ void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int bas
     for (int k = 1; k <= X - 2; ++k)
         points.emplace_back(CurveX(L, R, k, X), LevelY(values[k], lo, base, K));
     pDC->Polyline(points.data(), static_cast<int>(points.size()));
-}
-
-// ---- frequency axis -------------------------------------------------------------------
-
-namespace {
-
-// The axis works on values scaled by 10^e so that the range lies in 10 .. 100.
-// Scaling by dividing through 10^-e keeps round values (5000 Hz, 2500 Hz)
-// exact where multiplying by 0.01 would not.
-struct AxisScale {
-    int e = 0;
-    double Scale(double hz) const { return e >= 0 ? hz * std::pow(10.0, e) : hz / std::pow(10.0, -e); }
-    double Unscale(double v) const { return e >= 0 ? v / std::pow(10.0, e) : v * std::pow(10.0, -e); }
-};
-
-bool MakeAxisScale(double fLo, double fHi, AxisScale& scale, double& step)
-{
-    const double range = fHi - fLo;
-    if (!(range > 0.0) || !std::isfinite(range))
-        return false;
-    scale.e = static_cast<int>(std::floor(2.0 - std::log10(range)));
-    const double r = scale.Scale(range);
-    // A range near the smallest doubles scales to infinity.
-    if (!std::isfinite(r))
-        return false;
-    step = r >= 50 ? 10 : r >= 22 ? 5 : r >= 11 ? 2 : 1;
-    return true;
-}
-
-constexpr int kMaxFrequencyLabels = 12;
-
-} // namespace
-
-double FrequencyLabelStep(double fLo, double fHi)
-{
-    AxisScale scale;
-    double step = 0;
-    return MakeAxisScale(fLo, fHi, scale, step) ? scale.Unscale(step) : 0.0;
-}
-
-std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double fHi)
-{
-    std::vector<FrequencyLabel> labels;
-    AxisScale scale;
-    double step = 0;
-    if (!MakeAxisScale(fLo, fHi, scale, step))
-        return labels;
-    const double lo = scale.Scale(fLo), hi = scale.Scale(fHi), range = scale.Scale(fHi - fLo);
-    double start = std::floor(lo / step) * step;
-    if (start < lo)
-        start += step;
-    for (int i = 0; i < kMaxFrequencyLabels; ++i) {
-        const double v = start + i * step;
-        if (v > hi)
-            break;
-        FrequencyLabel label;
-        label.hz = scale.Unscale(v);
-        label.x = DeviceCoord(std::floor(L + (v - lo) * (R - L - 1) / range));
-        label.text = FormatFrequencyLabel(label.hz, scale.Unscale(step));
-        labels.push_back(label);
-    }
-    return labels;
-}
-
-std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int count)
-{
-    std::vector<int> xs;
-    AxisScale scale;
-    double step = 0;
-    if (!MakeAxisScale(fLo, fHi, scale, step))
-        return xs;
-    const double minor = step == 2 ? step / 2 : step;
-    const double lo = scale.Scale(fLo), hi = scale.Scale(fHi), range = scale.Scale(fHi - fLo);
-    const double first = std::floor(lo / minor) * minor;
-    for (int i = 1; i <= count; ++i) {
-        const double v = first + i * minor;
-        if (v > hi)
-            break;
-        xs.push_back(DeviceCoord(std::floor(L + (v - lo) * (R - L - 1) / range)));
-    }
-    return xs;
 }
 
 void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, const FrequencyAxisLayout& layout)
@@ -413,8 +295,9 @@ void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, co
     if (strip)
         write(R, "(Hz)");
     for (const FrequencyLabel& label : FrequencyAxisLabels(L, R, fLo, fHi)) {
-        const int width = pDC->GetTextExtent(label.text).cx;
-        write(label.x + width > R ? R - width : label.x, label.text);
+        const CString text(label.text);
+        const int width = pDC->GetTextExtent(text).cx;
+        write(label.x + width > R ? R - width : label.x, text);
         if (strip) {
             pDC->MoveTo(label.x, B - 1);
             pDC->LineTo(label.x, B + 14);
@@ -434,35 +317,6 @@ void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, co
         pDC->LineTo(x, layout.minorBottom);
     }
     pDC->TextOut(R, B + 1, CString("(Hz)"));
-}
-
-// Integer parts are printed as whole doubles, not ints: a corrupt file's
-// upper frequency may lie beyond an int.
-CString FormatFrequencyLabel(double f, double s)
-{
-    CString text;
-    const double whole = std::trunc(f);
-    if (s < 0.001)
-        text.Format("%.3e", f);
-    else if (f >= 1000 && std::fmod(whole, 1000.0) == 0.0)
-        text.Format("%.0fk", std::trunc(f / 1000));
-    else if (f >= 1000)
-        text.Format("%.0f", whole);
-    else if (f >= 1 && f == whole)
-        text.Format("%.0f", f);
-    else if (f >= 1)
-        text.Format("%.2f", f);
-    else if (f == 0)
-        text.Format("%d", 0);
-    else if (f >= 0.1)
-        text.Format("%.2f", f);
-    else if (f >= 0.01)
-        text.Format("%.3f", f);
-    else if (f >= 0.001)
-        text.Format("%.4f", f);
-    else
-        text.Format("%.2e", f);
-    return text;
 }
 
 // ---- bar chart, logo, footer -------------------------------------------------------------
@@ -487,7 +341,7 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
     {
         CSelectGuard gridPen(*pDC, pens.grid);
         for (int i = 1; i <= 7; ++i) {
-            const int y = BT + (BB - BT) * i / 8;
+            const int y = LevelTickY(BT, BB, i);
             pDC->MoveTo(BL + tickInset, y);
             pDC->LineTo(BL + 10, y);
         }
@@ -502,7 +356,7 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
         const int x1 = BL + s * W + 9 * W / 10;
         if (pen) {
             CSelectGuard select(*pDC, *pen);
-            pDC->Rectangle(x0, LevelY(RowValue(row, cur), lo2, BB, K2), x1, BB);
+            pDC->Rectangle(x0, LevelY(ValueAtLine(row, cur, view.m_nLines), lo2, BB, K2), x1, BB);
         }
         // A label ends short of the next slot's (the last one's slot ends
         // within the page's margin).

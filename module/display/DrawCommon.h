@@ -1,15 +1,17 @@
 // The pieces every display style of the analysis view draws with: graph
-// colours and pens, the 80 dB level range, level curves, the frequency axis,
+// colours and pens, level curves, the frequency axis,
 // the bar chart of levels at the cursor line, the logo, the printed footer,
 // the series labels and page title, and the page context (selected
 // response, component mode) read from the view's own control panel. Everything draws through CDC only, so screen,
-// paper and bitmap export share one path.
+// paper and bitmap export share one path. The arithmetic of the scales is in
+// display/Scales.h.
 #pragma once
 
 #include "BilingualText.h"
 #include "afx/gdi.h"
 #include "afx/string.h"
 #include "display/DeviceCoord.h"
+#include "display/Scales.h"
 
 #include <ctime>
 #include <vector>
@@ -77,9 +79,6 @@ struct PageContext {
 // the report's page). Without a panel or selection it is item 0, point 1,
 // paths, and the host's language.
 PageContext ReadPageContext(const CTULOView& view);
-
-// Value k of a row, 0 for a missing row (nothing allocated yet).
-inline double RowValue(const double* row, int k) { return row ? row[k] : 0.0; }
 
 // Rows of the selected response [r]: measured power T, synthesised total S.
 const double* TargetRow(const CTULOView& view, const PageContext& page);
@@ -172,27 +171,6 @@ int ClearOfRowBelow(const CDC* pDC, int y, int rowTop);
 
 // ---- levels -------------------------------------------------------------------------
 
-// The lower end (dB) of an 80 dB range that shows values up to M:
-// 10 * ceil(log10(M) - 7.5). When nothing is positive (M <= 0) the range is
-// kZeroRangeFloorDb .. +80 dB rather than an infinite one, so labels read
-// numbers; all such values sit on the baseline anyway.
-constexpr double kLevelRangeDb = 80.0;
-constexpr double kZeroRangeFloorDb = -80.0;
-double ComputeLevelFloor(double M);
-// 10 log10 of a power for a readout; a power that is not positive (or not
-// a number) reads minus infinity, never nan.
-double ReadoutLevel(double power);
-
-// "%.0fdB to %.0fdB" of lo and lo + 80.
-CString FormatLevelRange(double lo);
-
-// Where value v sits in a panel whose bottom is `base`, at K units per dB
-// over the floor lo: base - d*K (truncated) for d = 10 log10 v - lo when v > 0
-// and d > 0, otherwise base. There is no clamp at the top.
-int LevelY(double v, double lo, int base, double K);
-
-// x of line k of X lines in a curve panel from L to R: L + (R - L) k / X.
-int CurveX(int L, int R, int k, int X);
 // One polyline through lines 1 .. X - 2 at their level positions, in the
 // current pen; nothing for fewer than two points or a missing row.
 void DrawLevelCurve(CDC* pDC, const double* values, int X, int L, int R, int base, double lo, double K);
@@ -218,25 +196,9 @@ struct FrequencyAxisLayout {
                                          int minorLines, int minorTop, int minorBottom);
 };
 
-// One axis label: its frequency, the x of its value and its text.
-struct FrequencyLabel {
-    double hz = 0.0;
-    int x = 0;
-    CString text;
-};
-
-// The label step in Hz for fLo .. fHi (0 for an empty or unusable range).
-double FrequencyLabelStep(double fLo, double fHi);
-// At most 12 labels over L .. R; none for an empty or unusable range.
-std::vector<FrequencyLabel> FrequencyAxisLabels(int L, int R, double fLo, double fHi);
-// x of the minor lines i = 1 .. count, before leaving out L and R - 1.
-std::vector<int> FrequencyMinorLineXs(int L, int R, double fLo, double fHi, int count);
 // Labels, tick marks and minor lines in the current pen and text colour; a
 // label that would run past R is moved left to end at R.
 void DrawFrequencyAxis(CDC* pDC, int L, int R, int B, double fLo, double fHi, const FrequencyAxisLayout& layout);
-// Text of one label for frequency f with step s, both in Hz.
-CString FormatFrequencyLabel(double f, double s);
-
 // ---- bar chart, logo, footer -------------------------------------------------------------
 
 // Levels at the cursor line in (BL, BT, BR, BB): range label above, frame,

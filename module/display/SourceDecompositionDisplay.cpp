@@ -19,7 +19,7 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
                        // below the panel when there are many.
                        CString text;
                        for (int i = 0; i < SeriesCount(*this); ++i) {
-                           const double power = ValueAtLine(m_ppEigenValue ? m_ppEigenValue[i] : nullptr, cur, X);
+                           const double power = ValueAtLine(RowOf(m_ppEigenValue, i), cur, X);
                            text.Format("A%d = %.2fdB ", i + 1, ReadoutLevel(power));
                            column.Write(55 + 20 * i, text, SeriesColour(*this, i));
                        }

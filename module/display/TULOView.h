@@ -126,6 +126,7 @@ public:
     // order: contributions [path][response][line], component contributions
     // [component][response][line], eigenvectors [component][path][line],
     // forces and component amplitudes [path or component][frame][line].
+    // Each is bound to its line of the workspace table in data/ViewArrays.h.
     double** m_ppWave = nullptr;                        // R x N, calibrated
     double** m_pppFrfRe[kMaxPaths] = {};                // R x L per path
     double** m_pppFrfIm[kMaxPaths] = {};

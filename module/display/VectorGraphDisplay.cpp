@@ -55,7 +55,7 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
                                                     19, strip.top + 1, strip.bottom - 1));
     // Level ticks on both sides instead of a grid, which would hide the curves.
     for (int i = 1; i <= 7; ++i) {
-        const int y = strip.top + (strip.bottom - strip.top) * i / 8;
+        const int y = LevelTickY(strip.top, strip.bottom, i);
         pDC->MoveTo(strip.left + 1, y);
         pDC->LineTo(strip.left + 10, y);
         pDC->MoveTo(strip.right - 2, y);
@@ -146,8 +146,8 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
     DrawVector(pDC, centre, target, 0.0, scale);
     pDC->SelectObject(&pens.total);
     DrawVector(pDC, centre, total,
-               std::atan2(ValueAtLine(view.m_ppTotalIm ? view.m_ppTotalIm[context.r] : nullptr, cur, X),
-                          ValueAtLine(view.m_ppTotalRe ? view.m_ppTotalRe[context.r] : nullptr, cur, X)),
+               std::atan2(ValueAtLine(RowOf(view.m_ppTotalIm, context.r), cur, X),
+                          ValueAtLine(RowOf(view.m_ppTotalRe, context.r), cur, X)),
                scale);
     for (int j = 0; j < seriesCount; ++j) {
         if (!SeriesShown(view, context, j))

@@ -1,4 +1,5 @@
 #include "compute/TpaEngine.h"
+#include "compute/TpaArrays.h"
 
 #include "RowArray.h"
 #include "TestNotifier.h"
@@ -8,7 +9,10 @@
 #include <Eigen/Dense>
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <complex>
+#include <deque>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,83 +36,47 @@ public:
         for (int& flag : flags)
             flag = 1;
         ws.frfFlag = flags;
-        ws.wave = Make(R, N);
-        ws.responsePower = Make(R, L);
-        ws.totalPower = Make(R, L);
-        ws.totalRe = Make(R, L);
-        ws.totalIm = Make(R, L);
-        ws.forcePower = Make(P, L);
-        ws.eigenValue = Make(P, L);
-        for (int p = 0; p < P; ++p) {
-            frfRe[p] = Make(R, L);
-            frfIm[p] = Make(R, L);
-            contribRe[p] = Make(R, L);
-            contribIm[p] = Make(R, L);
-            contribPower[p] = Make(R, L);
-            eigVecRe[p] = Make(P, L);
-            eigVecIm[p] = Make(P, L);
-            compContribRe[p] = Make(R, L);
-            compContribIm[p] = Make(R, L);
-            compContribPower[p] = Make(R, L);
+        const TpaExtents extents = ExtentsOf(ws);
+        for (const TpaArray& a : kTpaArrays) {
+            if (a.life == TpaLife::Temporary)
+                continue;
+            const int rows = extents.Of(a.rows), cols = extents.Of(a.cols);
+            if (a.table == TpaCount::One) {
+                ws.*a.single = Make(rows, cols);
+                continue;
+            }
+            std::array<double**, kTpaMaxPaths>& table = m_tables.emplace_back();
+            for (int i = 0; i < extents.Of(a.table); ++i)
+                table[i] = Make(rows, cols);
+            ws.*a.family = table.data();
         }
-        ws.frfRe = frfRe;
-        ws.frfIm = frfIm;
-        ws.contribRe = contribRe;
-        ws.contribIm = contribIm;
-        ws.contribPower = contribPower;
-        ws.eigVecRe = eigVecRe;
-        ws.eigVecIm = eigVecIm;
-        ws.compContribRe = compContribRe;
-        ws.compContribIm = compContribIm;
-        ws.compContribPower = compContribPower;
     }
 
     int M() const { return 2 * L - 2; }
     void Use(int p, int r, bool used) { flags[p * kTpaMaxResponses + r] = used ? 1 : 0; }
     void SetFrf(int p, int r, int l, Complex h)
     {
-        frfRe[p][r][l] = h.real();
-        frfIm[p][r][l] = h.imag();
+        ws.frfRe[p][r][l] = h.real();
+        ws.frfIm[p][r][l] = h.imag();
     }
-    Complex Frf(int p, int r, int l) const { return {frfRe[p][r][l], frfIm[p][r][l]}; }
+    Complex Frf(int p, int r, int l) const { return {ws.frfRe[p][r][l], ws.frfIm[p][r][l]}; }
 
     // Every result array, flattened, for comparisons.
     std::vector<double> Results() const
     {
         std::vector<double> all;
-        auto add = [&](double** a, int rows) {
-            for (int i = 0; i < rows; ++i)
-                all.insert(all.end(), a[i], a[i] + L);
-        };
-        for (double** a : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
-            add(a, R);
-        add(ws.forcePower, P);
-        add(ws.eigenValue, P);
-        for (int p = 0; p < P; ++p) {
-            for (double** a : {contribRe[p], contribIm[p], contribPower[p], compContribRe[p], compContribIm[p],
-                               compContribPower[p]})
-                add(a, R);
-            add(eigVecRe[p], P);
-            add(eigVecIm[p], P);
-        }
+        ForEachTpaArray(ws, TpaLife::Result, [&](const TpaArray&, int, double** rows, int rowCount) {
+            for (int i = 0; i < rowCount; ++i)
+                all.insert(all.end(), rows[i], rows[i] + L);
+        });
         return all;
     }
     void FillResults(double value)
     {
-        for (int p = 0; p < P; ++p)
-            for (double** a : {contribRe[p], contribIm[p], contribPower[p], compContribRe[p], compContribIm[p],
-                               compContribPower[p], eigVecRe[p], eigVecIm[p]})
-                for (int i = 0; i < (a == eigVecRe[p] || a == eigVecIm[p] ? P : R); ++i)
-                    for (int l = 0; l < L; ++l)
-                        a[i][l] = value;
-        for (double** a : {ws.responsePower, ws.totalPower, ws.totalRe, ws.totalIm})
-            for (int i = 0; i < R; ++i)
-                for (int l = 0; l < L; ++l)
-                    a[i][l] = value;
-        for (double** a : {ws.forcePower, ws.eigenValue})
-            for (int i = 0; i < P; ++i)
-                for (int l = 0; l < L; ++l)
-                    a[i][l] = value;
+        ForEachTpaArray(ws, TpaLife::Result, [&](const TpaArray&, int, double** rows, int rowCount) {
+            for (int i = 0; i < rowCount; ++i)
+                std::fill(rows[i], rows[i] + L, value);
+        });
     }
 
     // The normalised spectrum of frame k of response r at line l, by definition.
@@ -143,16 +111,8 @@ private:
     }
     std::vector<std::unique_ptr<Rows>> m_owned;
     int flags[kTpaMaxPaths * kTpaMaxResponses];
-    double** frfRe[kTpaMaxPaths] = {};
-    double** frfIm[kTpaMaxPaths] = {};
-    double** contribRe[kTpaMaxPaths] = {};
-    double** contribIm[kTpaMaxPaths] = {};
-    double** contribPower[kTpaMaxPaths] = {};
-    double** eigVecRe[kTpaMaxPaths] = {};
-    double** eigVecIm[kTpaMaxPaths] = {};
-    double** compContribRe[kTpaMaxPaths] = {};
-    double** compContribIm[kTpaMaxPaths] = {};
-    double** compContribPower[kTpaMaxPaths] = {};
+    // The tables of the families, at fixed addresses.
+    std::deque<std::array<double**, kTpaMaxPaths>> m_tables;
 };
 
 class RecordingProgress : public CTpaProgress {
@@ -272,6 +232,33 @@ TEST(TpaFramesTest, IncompleteWorkspaceIsRefused)
         EXPECT_EQ(ComputeTpaResults(ws, 0.0, 4.0, notifier, progress), TpaOutcome::Refused) << gap.name;
         EXPECT_EQ(notifier.m_messages.size(), 1u) << gap.name;
         EXPECT_TRUE(progress.phases.empty()) << gap.name;
+    }
+}
+
+// Every array a computation reads or writes is checked for: without any one
+// of them (or without the last of its rows) nothing is computed.
+TEST(TpaFramesTest, WorkspaceWithoutAnyOneArrayIsRefused)
+{
+    TestWorkspace t(2, 3, 9, 64, 16.0);
+    for (const TpaArray& a : kTpaArrays) {
+        if (a.life == TpaLife::Temporary)
+            continue;
+        TpaWorkspace ws = t.ws;
+        const TpaExtents extents = ExtentsOf(ws);
+        std::vector<double*> rows(TpaArrayIn(ws, a, 0), TpaArrayIn(ws, a, 0) + extents.Of(a.rows));
+        rows.back() = nullptr;
+        double** table[kTpaMaxPaths] = {};
+        if (a.table == TpaCount::One) {
+            ws.*a.single = rows.data();
+        } else {
+            std::copy(ws.*a.family, ws.*a.family + extents.Of(a.table), table);
+            table[extents.Of(a.table) - 1] = rows.data();
+            ws.*a.family = table;
+        }
+        RecordingNotifier notifier;
+        RecordingProgress progress;
+        EXPECT_EQ(ComputeTpaResults(ws, 0.0, 4.0, notifier, progress), TpaOutcome::Refused) << a.name;
+        EXPECT_EQ(notifier.m_messages.size(), 1u) << a.name;
     }
 }
 

@@ -1,8 +1,9 @@
-// The level map display: colour scale, unit texts, band layout, colours of
-// cells and colour bar, labels in both languages, printing.
+// The level map display: unit texts, band layout, colours of cells and
+// colour bar, labels in both languages, printing (the colour scale's
+// arithmetic is tested in tests/display).
 #include "DisplayFixture.h"
 
-#include "display/BitmapDisplay.h"
+#include "display/UnitText.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
 
@@ -10,38 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-TEST(LevelColours, SampleColoursOfTheScale)
-{
-    struct Case { double a; int r, g, b; };
-    const Case cases[] = {
-        {0, 0, 0, 128},     {16, 0, 0, 255},     {48, 0, 127, 255}, {80, 0, 255, 255},  {104, 0, 255, 127},
-        {128, 0, 255, 0},   {160, 127, 255, 0},  {192, 255, 251, 0}, {255, 255, 0, 0},
-        {-5, 0, 0, 128},    {300, 255, 0, 0},
-    };
-    for (const Case c : cases) {
-        const LevelColour colour = LevelToColour(c.a);
-        EXPECT_EQ(colour.red, c.r) << c.a;
-        EXPECT_EQ(colour.green, c.g) << c.a;
-        EXPECT_EQ(colour.blue, c.b) << c.a;
-    }
-    // 80 dB or more above the floor is the top, at or below it the bottom.
-    EXPECT_EQ(ColourLevel(1.0, -80.0), 255.0);
-    EXPECT_EQ(ColourLevel(10.0, -80.0), 255.0);
-    EXPECT_EQ(ColourLevel(1e-8, -80.0), 0.0);
-    EXPECT_EQ(ColourLevel(0.0, -80.0), 0.0);
-    EXPECT_DOUBLE_EQ(ColourLevel(1e-4, -80.0), 127.5);
-}
-
-TEST(LevelColours, ColourBarTickLabels)
-{
-    struct Case { double dB; const char* text; };
-    const Case cases[] = {
-        {0, "1.000"}, {-4, "630.957m"}, {-80, "100.000\u03bc"}, {80, "10.000k"}, {60, "1.000k"}, {-60, "1.000m"},
-    };
-    for (const Case c : cases)
-        EXPECT_EQ(FormatAmplitudeLabel(c.dB), c.text) << c.dB;
-}
 
 std::string Runs(const char* text)
 {

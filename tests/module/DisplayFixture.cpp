@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "data/ViewArrays.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -71,24 +72,12 @@ void DisplayTest::AllocateResults()
     v.m_dLineSpacing = L > 1 ? m_shape.sampleFreq / (2.0 * (L - 1)) : 0.0;
     v.m_nSamples = 2 * (L - 1) * 4;
     v.m_nAverages = 1;
-    for (int j = 0; j < P; ++j) {
-        v.m_pppFrfRe[j] = v.AllocRows(R, L);
-        v.m_pppFrfIm[j] = v.AllocRows(R, L);
-        v.m_pppContribRe[j] = v.AllocRows(R, L);
-        v.m_pppContribIm[j] = v.AllocRows(R, L);
-        v.m_pppContribPower[j] = v.AllocRows(R, L);
-        v.m_pppCompContribRe[j] = v.AllocRows(R, L);
-        v.m_pppCompContribIm[j] = v.AllocRows(R, L);
-        v.m_pppCompContribPower[j] = v.AllocRows(R, L);
-        v.m_pppEigVecRe[j] = v.AllocRows(P, L);
-        v.m_pppEigVecIm[j] = v.AllocRows(P, L);
-    }
-    v.m_ppResponsePower = v.AllocRows(R, L);
-    v.m_ppTotalPower = v.AllocRows(R, L);
-    v.m_ppTotalRe = v.AllocRows(R, L);
-    v.m_ppTotalIm = v.AllocRows(R, L);
-    v.m_ppForcePower = v.AllocRows(P, L);
-    v.m_ppEigenValue = v.AllocRows(P, L);
+    TpaExtents extents;
+    extents.paths = P;
+    extents.responses = R;
+    extents.lines = L;
+    AllocateViewArrays(v, TpaLife::Frf, extents);
+    AllocateViewArrays(v, TpaLife::Result, extents);
     for (int r = 0; r < R; ++r)
         v.m_strResponseUnit[r] = "m/s*s";
     for (int j = 0; j < P; ++j)

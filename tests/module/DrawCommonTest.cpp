@@ -1,5 +1,6 @@
-// The drawing elements every display style shares: level range, frequency
-// axis, bar chart at the cursor, footer and the cursor readout.
+// The drawing elements every display style shares: the frequency axis as
+// drawn, bar chart at the cursor, footer and the cursor readout (the scales'
+// arithmetic is tested in tests/display).
 #include "DisplayFixture.h"
 
 #include "display/DisplayTexts.h"
@@ -11,127 +12,7 @@
 
 namespace {
 
-// ---- level range and placement ----------------------------------------------------
-
-TEST(LevelRange, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
-{
-    struct Case { double M, lo; };
-    const Case cases[] = {
-        {1.0, -70.0},   // 0 dB
-        {1e-3, -100.0}, // -30 dB
-        {2.0, -70.0},   // 3 dB
-        {5.0, -60.0},   // 7 dB: a step up
-        {1e8, 10.0},
-        {3.2e-7, -130.0},
-        {1e7, 0.0},     // 70 dB: ceil(-0.5) is -0
-    };
-    for (const Case c : cases) {
-        const double lo = ComputeLevelFloor(c.M);
-        EXPECT_DOUBLE_EQ(lo, c.lo) << c.M;
-        const double top = 10 * std::log10(c.M) - lo;
-        EXPECT_GT(top, 65.0 - 1e-9) << c.M;
-        EXPECT_LE(top, 75.0 + 1e-9) << c.M;
-    }
-    EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(1.0)), "-70dB to 10dB");
-    EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(1e7)), "0dB to 80dB");
-}
-
-TEST(LevelRange, NothingPositiveGivesAFiniteRange)
-{
-    for (double M : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_EQ(ComputeLevelFloor(M), kZeroRangeFloorDb) << M;
-    EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(0.0)), "-80dB to 0dB");
-}
-
-TEST(LevelRange, PlacementSitsOnTheBaseUnlessAboveTheFloor)
-{
-    // Panel 400 high: K = 5 units per dB, floor -70 dB.
-    const double K = 400 / 80.0;
-    struct Case { double v; int y; };
-    const Case cases[] = {
-        {1.0, 500 - 350},      // 70 dB above the floor
-        {1e-7, 500},           // exactly at the floor
-        {1e-9, 500},           // below it
-        {0.0, 500}, {-1.0, 500},
-        {1e2, 500 - 450},      // above the top: no clamp
-        {1e-6, 500 - 50},
-        {std::numeric_limits<double>::quiet_NaN(), 500},
-        {std::numeric_limits<double>::infinity(), -1000000}, // far above, not undefined
-    };
-    for (const Case c : cases)
-        EXPECT_EQ(LevelY(c.v, -70.0, 500, K), c.y) << c.v;
-}
-
-TEST(LevelRange, CurveXOfManyLinesOnAWidePanel)
-{
-    // (R - L) * k exceeds an int for a million lines on a 3000 unit panel.
-    EXPECT_EQ(CurveX(100, 3100, 1000000, 1000001), 100 + 2999);
-    EXPECT_EQ(CurveX(0, 1000, 3, 8), 375);
-}
-
 // ---- frequency axis -------------------------------------------------------------------
-
-TEST(FrequencyAxis, LabelsOfRoundRanges)
-{
-    struct Case {
-        double fHi, step;
-        std::vector<std::string> texts;
-    };
-    const Case cases[] = {
-        {5000, 1000, {"0", "1k", "2k", "3k", "4k", "5k"}},
-        {2560, 500, {"0", "500", "1k", "1500", "2k", "2500"}},
-        {25.6, 5, {"0", "5", "10", "15", "20", "25"}},
-        {100, 10, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
-        {0.5, 0.1, {"0", "0.10", "0.20", "0.30", "0.40", "0.50"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(FrequencyLabelStep(0, c.fHi), c.step) << c.fHi;
-        std::vector<std::string> texts;
-        for (const FrequencyLabel& label : FrequencyAxisLabels(100, 1101, 0, c.fHi))
-            texts.push_back(label.text.str());
-        EXPECT_EQ(texts, c.texts) << c.fHi;
-    }
-}
-
-TEST(FrequencyAxis, LabelPositionsSpanTheWidthLessOne)
-{
-    // 0 .. 5000 Hz over 100 .. 1101: x = 100 + v * 1000 / 5000.
-    const auto labels = FrequencyAxisLabels(100, 1101, 0, 5000);
-    ASSERT_EQ(labels.size(), 6u);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(labels[i].x, 100 + 200 * i);
-    // A range starting off the grid: the first label moves up one step.
-    const auto shifted = FrequencyAxisLabels(0, 101, 150, 250);
-    ASSERT_FALSE(shifted.empty());
-    EXPECT_DOUBLE_EQ(shifted.front().hz, 150);
-    EXPECT_TRUE(FrequencyAxisLabels(0, 100, 10, 10).empty());
-    // A range too small to scale (a corrupt file's upper frequency) has no labels.
-    EXPECT_TRUE(FrequencyAxisLabels(0, 100, 0, 1e-310).empty());
-    EXPECT_TRUE(FrequencyMinorLineXs(0, 100, 0, 1e-310, 20).empty());
-}
-
-TEST(FrequencyAxis, LabelTexts)
-{
-    struct Case { double f, s; const char* text; };
-    const Case cases[] = {
-        {0, 1000, "0"},        {3000, 1000, "3k"},    {1500, 500, "1500"}, {1234.7, 10, "1234"},
-        {20, 5, "20"},         {2.5, 0.5, "2.50"},    {0.5, 0.1, "0.50"},  {0.05, 0.01, "0.050"},
-        {0.005, 0.001, "0.0050"}, {0.0005, 0.0001, "5.000e-04"},
-        // Beyond an int (a corrupt file's upper frequency): still the integer part.
-        {5e12, 1e12, "5000000000k"}, {3000000001.5, 1, "3000000001"},
-    };
-    for (const Case c : cases)
-        EXPECT_EQ(FormatFrequencyLabel(c.f, c.s), c.text) << c.f;
-}
-
-TEST(FrequencyAxis, MinorLinesHalveAStepOfTwo)
-{
-    // 0 .. 15 Hz: r = 15, step 2, minor 1 Hz.
-    EXPECT_DOUBLE_EQ(FrequencyLabelStep(0, 15), 2);
-    EXPECT_EQ(FrequencyMinorLineXs(0, 151, 0, 15, 20).size(), 15u);
-    // 0 .. 5000 Hz: minor = step; 1 .. 20 ends after 5 lines.
-    EXPECT_EQ(FrequencyMinorLineXs(0, 1001, 0, 5000, 20), (std::vector<int>{200, 400, 600, 800, 1000}));
-}
 
 // Draws the axis on a memory DC and returns the records.
 std::vector<DcRecord> RecordAxis(int L, int R, int B, double fHi, const FrequencyAxisLayout& layout)
@@ -216,7 +97,7 @@ TEST_F(DrawCommonTest, PageContextFollowsThePanel)
     EXPECT_EQ(page.n, 2);
     EXPECT_TRUE(page.componentMode);
     m_view->m_pppCompContribPower[2][1][4] = 7.0;
-    EXPECT_EQ(RowValue(SeriesPowerRow(*m_view, page, 2), 4), 7.0);
+    EXPECT_EQ(ValueAtLine(SeriesPowerRow(*m_view, page, 2), 4, m_view->m_nLines), 7.0);
     EXPECT_EQ(SeriesPowerRow(*m_view, page, 3), nullptr);
 }
 

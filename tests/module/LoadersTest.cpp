@@ -5,6 +5,7 @@
 #include "compute/ResultCheck.h"
 
 #include "afx/filemap.h"
+#include "data/ViewArrays.h"
 #include "data/Workspace.h"
 #include "resources/resource.h"
 
@@ -118,14 +119,7 @@ protected:
 
     static bool HasFrfOrResults(const CTULOView* view)
     {
-        bool any = view->m_ppResponsePower || view->m_ppTotalPower || view->m_ppTotalRe || view->m_ppTotalIm ||
-                   view->m_ppForcePower || view->m_ppEigenValue;
-        for (int p = 0; p < kMaxPaths; ++p)
-            any = any || view->m_pppFrfRe[p] || view->m_pppFrfIm[p] || view->m_pppContribRe[p] ||
-                  view->m_pppContribIm[p] || view->m_pppContribPower[p] || view->m_pppEigVecRe[p] ||
-                  view->m_pppEigVecIm[p] || view->m_pppCompContribRe[p] || view->m_pppCompContribIm[p] ||
-                  view->m_pppCompContribPower[p];
-        return any;
+        return AnyViewArray(*view, TpaLife::Frf) || AnyViewArray(*view, TpaLife::Result);
     }
 
     static void SetEntries(CTULOFORM* form, std::initializer_list<const char*> entries)

@@ -2,6 +2,7 @@
 // are drawn at defined device coordinates in every style, output and mode.
 #include "DisplayFixture.h"
 
+#include "data/ViewArrays.h"
 #include "display/DeviceCoord.h"
 
 #include <cmath>
@@ -28,23 +29,15 @@ protected:
     // Every result row, at every line, holds value.
     void FillEveryResult(double value)
     {
-        CTULOView& v = *m_view;
-        const int P = m_shape.paths, R = m_shape.responses, L = m_shape.lines;
-        for (int j = 0; j < P; ++j) {
-            for (int r = 0; r < R; ++r)
-                for (double** family : {v.m_pppContribRe[j], v.m_pppContribIm[j], v.m_pppContribPower[j],
-                                        v.m_pppCompContribRe[j], v.m_pppCompContribIm[j], v.m_pppCompContribPower[j]})
-                    FillRow(family[r], L, value);
-            for (int q = 0; q < P; ++q) {
-                FillRow(v.m_pppEigVecRe[j][q], L, value);
-                FillRow(v.m_pppEigVecIm[j][q], L, value);
-            }
-            FillRow(v.m_ppForcePower[j], L, value);
-            FillRow(v.m_ppEigenValue[j], L, value);
-        }
-        for (int r = 0; r < R; ++r)
-            for (double** rows : {v.m_ppResponsePower, v.m_ppTotalPower, v.m_ppTotalRe, v.m_ppTotalIm})
-                FillRow(rows[r], L, value);
+        TpaWorkspace ws;
+        BindViewArrays(*m_view, ws);
+        ws.nPaths = m_shape.paths;
+        ws.nResponses = m_shape.responses;
+        ws.nLines = m_shape.lines;
+        ForEachTpaArray(ws, TpaLife::Result, [&](const TpaArray&, int, double** rows, int rowCount) {
+            for (int r = 0; r < rowCount; ++r)
+                FillRow(rows[r], ws.nLines, value);
+        });
     }
 };
 
@@ -71,21 +64,5 @@ TEST_P(NonFiniteDrawingTest, EveryPointLiesInTheDeviceRange)
 
 INSTANTIATE_TEST_SUITE_P(Values, NonFiniteDrawingTest, ::testing::ValuesIn(kBadValues),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DeviceCoord, TruncatesClampsAndMapsNonFiniteToAnEdge)
-{
-    struct Case {
-        double v;
-        int coord;
-    };
-    const Case cases[] = {
-        {0.0, 0}, {12.9, 12}, {-12.9, -12}, {999999.5, 999999}, {1e6, kDeviceCoordLimit},
-        {-1e6, -kDeviceCoordLimit}, {3e9, kDeviceCoordLimit}, {-3e9, -kDeviceCoordLimit},
-        {1e308, kDeviceCoordLimit}, {kInf, kDeviceCoordLimit}, {-kInf, -kDeviceCoordLimit},
-        {kNaN, -kDeviceCoordLimit},
-    };
-    for (const Case c : cases)
-        EXPECT_EQ(DeviceCoord(c.v), c.coord) << c.v;
-}
 
 } // namespace
