@@ -1,9 +1,11 @@
 // Every text the host shows exists in English and in Chinese, in the
-// catalogue HostTexts.h; the language flag of the project (or the command
-// line) picks one at the moment of use.
+// catalogue HostTexts.h (or SharedTexts.h when the module shows it too); the
+// language flag of the project (or the command line) picks one at the moment
+// of use.
 #pragma once
 
 #include "HostTexts.h"
+#include "SharedTexts.h"
 
 #include <QString>
 

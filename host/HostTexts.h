@@ -43,18 +43,12 @@
           "measurement suite.", \
           "KOVU 传递路径分析, 版本 0.1\n\n" \
           "KOVU 振动噪声测量系统的频域传递路径分析。") \
-    ENTRY(kNothingToExport, \
-          "Nothing to export: no results have been computed yet.", \
-          "没有可输出的结果: 尚未计算。") \
     ENTRY(kUniversalFileFilter, \
           "Universal files (*.uff *.unv)|*.uff;*.unv|All files (*)|*||", \
           "通用文件 (*.uff *.unv)|*.uff;*.unv|所有文件 (*)|*||") \
     ENTRY(kNewProjectFolder, \
           "Folder for the new project", \
           "选择新项目的文件夹") \
-    ENTRY(kFolderCannotBeMade, \
-          "%s: the folder cannot be made.", \
-          "%s: 无法创建文件夹。") \
     ENTRY(kReplaceProject, \
           "The folder %1 already holds a project (project.json). Replace it with " \
           "the project of the universal files?", \
@@ -81,9 +75,6 @@
     ENTRY(kColoursButton, \
           "Colours", \
           "图形色彩") \
-    ENTRY(kInversionQualityButton, \
-          "Inversion Quality", \
-          "求逆质量") \
     ENTRY(kAboutButton, \
           "About", \
           "关于") \
@@ -237,9 +228,6 @@
     ENTRY(kPrintJobPageCount, \
           "the print job had %1 pages instead of one", \
           "打印作业有 %1 页而不是一页") \
-    ENTRY(kExactMethod, \
-          "Exact least squares", \
-          "精确最小二乘") \
     ENTRY(kTikhonovMethod, \
           "Tikhonov regularisation", \
           "Tikhonov 正则化") \

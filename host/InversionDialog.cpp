@@ -24,7 +24,7 @@ struct MethodText {
 };
 
 constexpr MethodText kMethods[] = {
-    {HostTexts::kExactMethod, nullptr},
+    {SharedTexts::kExactMethod, nullptr},
     {HostTexts::kTikhonovMethod, &HostTexts::kTikhonovParameter},
     {HostTexts::kTsvdMethod, &HostTexts::kTsvdParameter},
 };

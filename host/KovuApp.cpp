@@ -262,7 +262,7 @@ void CKovuApp::OnRecentProject(UINT index)
 
 void CKovuApp::OnExportUffWithoutView()
 {
-    AfxMessageBox(HostTexts::kNothingToExport.In(IsEnglish()),
+    AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()),
                   MB_OK);
 }
 
@@ -279,7 +279,7 @@ void CKovuApp::OnImportUff()
         files.push_back(name.str());
     CString folder;
     if (!AfxBrowseForFolder(m_pMainWnd, HostTexts::kNewProjectFolder.In(english), folder,
-                            HostTexts::kFolderCannotBeMade.In(english)))
+                            SharedTexts::kFolderCannotBeMade.In(english)))
         return;
     const std::string projectFile = ImportUffFiles(files, folder.str());
     if (projectFile.empty())

@@ -63,7 +63,7 @@ void CMainFrame::AddToolBarButtons()
     AddToolBarButton(ID_FILE_PRINT, HostTexts::kPrintButton.In(english));
     AddToolBarButton(ID_FILE_PRINT_PREVIEW, HostTexts::kPreviewButton.In(english));
     AddToolBarButton(IDM_GRAPH_COLORS, HostTexts::kColoursButton.In(english));
-    AddToolBarButton(IDM_INVERSION_QUALITY, HostTexts::kInversionQualityButton.In(english));
+    AddToolBarButton(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
     AddToolBarButton(ID_APP_ABOUT, HostTexts::kAboutButton.In(english));
 }
 

@@ -86,12 +86,6 @@
     ENTRY(kSampleNotFinite, \
           "The sample file %s holds values that are not finite numbers; the response is not loaded", \
           "样本文件 %s 中有非有限数值, 此响应不调入") \
-    ENTRY(kNothingToExport, \
-          "Nothing to export: no results have been computed yet.", \
-          "没有可输出的结果: 尚未计算。") \
-    ENTRY(kFolderCannotBeMade, \
-          "%s: the folder cannot be made.", \
-          "%s: 无法创建文件夹。") \
     ENTRY(kCannotWriteFile, \
           "Cannot write the file %s.", \
           "无法写入文件 %s。") \

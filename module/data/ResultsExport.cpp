@@ -5,6 +5,8 @@
 #include "data/ResultsExport.h"
 #include "data/DataTexts.h"
 
+#include "SharedTexts.h"
+
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
 #include "data/ViewArrays.h"
@@ -347,13 +349,13 @@ bool CTULOView::HasResults() const
 void CTULOView::ShowNothingToExport() const
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    AfxMessageBox(DataTexts::kNothingToExport.In(english), MB_OK);
+    AfxMessageBox(SharedTexts::kNothingToExport.In(english), MB_OK);
 }
 
 bool CTULOView::ChooseOutputFolder(const BilingualText& title, CString& folder)
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    return AfxBrowseForFolder(this, title.In(english), folder, DataTexts::kFolderCannotBeMade.In(english));
+    return AfxBrowseForFolder(this, title.In(english), folder, SharedTexts::kFolderCannotBeMade.In(english));
 }
 
 // The status bar keeps no earlier success next to the failure.

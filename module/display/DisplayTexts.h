@@ -108,9 +108,6 @@
     ENTRY(kTsvdMethod, \
           "Truncated SVD, τ = %g", \
           "截断奇异值分解, τ = %g") \
-    ENTRY(kExactMethod, \
-          "Exact least squares", \
-          "精确最小二乘") \
     ENTRY(kInversionQualityTitle, \
           "Inversion Quality: %s, %d responses for %d paths", \
           "求逆质量: %s, %d 个响应点, %d 个路径") \

@@ -3,6 +3,7 @@
 // on log axes) and, for each response held out of the identification, how
 // far its prediction is from its measurement (dB over frequency, with the
 // mean over the band). The cursor line is the analysis view's own.
+#include "SharedTexts.h"
 #include "display/CurvePanels.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
@@ -111,7 +112,7 @@ CString InversionMethodText(const TpaInversion& inversion, bool english)
         text.Format(DisplayTexts::kTsvdMethod.In(english), inversion.parameter);
         break;
     default:
-        text = DisplayTexts::kExactMethod.In(english);
+        text = SharedTexts::kExactMethod.In(english);
         break;
     }
     return text;

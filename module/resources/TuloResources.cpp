@@ -2,6 +2,7 @@
 // both languages; the control panel replaces its texts in English mode).
 #include "resources/TuloResources.h"
 
+#include "SharedTexts.h"
 #include "resources/resource.h"
 #include "shell/ShellTexts.h"
 
@@ -24,7 +25,7 @@ ResMenuItem InversionSettingsItem(bool english)
 }
 ResMenuItem InversionQualityItem(bool english)
 {
-    return Item(IDM_INVERSION_QUALITY, ShellTexts::kInversionQualityMenu.In(english));
+    return Item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
 }
 
 // The shared menu of the document type. The English menu lacks the two

@@ -45,10 +45,7 @@
           "分量 %d") \
     ENTRY(kInversionSettingsMenu, \
           "Inversion Settings…", \
-          "求逆设置…") \
-    ENTRY(kInversionQualityMenu, \
-          "Inversion Quality", \
-          "求逆质量")
+          "求逆设置…")
 // clang-format on
 
 namespace ShellTexts {

@@ -1,7 +1,8 @@
 // Every user-visible text of the system exists in English and in Chinese.
 // Each layer keeps its texts once, in a catalogue of its own (ComputeTexts.h,
-// DataTexts.h, ShellTexts.h, DisplayTexts.h, HostTexts.h); the language flag
-// of the project picks one half at the moment of use. Plain C++, so that
+// DataTexts.h, ShellTexts.h, DisplayTexts.h, HostTexts.h; SharedTexts.h for
+// those the host and the module both show); the language flag of the project
+// picks one half at the moment of use. Plain C++, so that
 // every layer, compute/ included, may use it.
 #pragma once
 
