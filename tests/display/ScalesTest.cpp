@@ -18,7 +18,7 @@ constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 // ---- level range and placement ----------------------------------------------------
 
-TEST(LevelRange, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
+TEST(LevelRangeTest, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
 {
     struct Case { double M, lo; };
     const Case cases[] = {
@@ -41,14 +41,14 @@ TEST(LevelRange, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
     EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(1e7)), "0dB to 80dB");
 }
 
-TEST(LevelRange, NothingPositiveGivesAFiniteRange)
+TEST(LevelRangeTest, NothingPositiveGivesAFiniteRange)
 {
     for (double M : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
         EXPECT_EQ(ComputeLevelFloor(M), kZeroRangeFloorDb) << M;
     EXPECT_EQ(FormatLevelRange(ComputeLevelFloor(0.0)), "-80dB to 0dB");
 }
 
-TEST(LevelRange, PlacementSitsOnTheBaseUnlessAboveTheFloor)
+TEST(LevelRangeTest, PlacementSitsOnTheBaseUnlessAboveTheFloor)
 {
     // Panel 400 high: K = 5 units per dB, floor -70 dB.
     const double K = 400 / 80.0;
@@ -67,14 +67,14 @@ TEST(LevelRange, PlacementSitsOnTheBaseUnlessAboveTheFloor)
         EXPECT_EQ(LevelY(c.v, -70.0, 500, K), c.y) << c.v;
 }
 
-TEST(LevelRange, CurveXOfManyLinesOnAWidePanel)
+TEST(LevelRangeTest, CurveXOfManyLinesOnAWidePanel)
 {
     // (R - L) * k exceeds an int for a million lines on a 3000 unit panel.
     EXPECT_EQ(CurveX(100, 3100, 1000000, 1000001), 100 + 2999);
     EXPECT_EQ(CurveX(0, 1000, 3, 8), 375);
 }
 
-TEST(LevelRange, TicksEveryTenthOfEightyDecibels)
+TEST(LevelRangeTest, TicksEveryTenthOfEightyDecibels)
 {
     // 400 units for 80 dB: a tick every 50 units from the top; 7 units for
     // 8 steps truncate.
@@ -86,7 +86,7 @@ TEST(LevelRange, TicksEveryTenthOfEightyDecibels)
 
 // ---- frequency axis -------------------------------------------------------------------
 
-TEST(FrequencyAxis, LabelsOfRoundRanges)
+TEST(FrequencyAxisTest, LabelsOfRoundRanges)
 {
     struct Case {
         double fHi, step;
@@ -108,7 +108,7 @@ TEST(FrequencyAxis, LabelsOfRoundRanges)
     }
 }
 
-TEST(FrequencyAxis, LabelPositionsSpanTheWidthLessOne)
+TEST(FrequencyAxisTest, LabelPositionsSpanTheWidthLessOne)
 {
     // 0 .. 5000 Hz over 100 .. 1101: x = 100 + v * 1000 / 5000.
     const auto labels = FrequencyAxisLabels(100, 1101, 0, 5000);
@@ -125,7 +125,7 @@ TEST(FrequencyAxis, LabelPositionsSpanTheWidthLessOne)
     EXPECT_TRUE(FrequencyMinorLineXs(0, 100, 0, 1e-310, 20).empty());
 }
 
-TEST(FrequencyAxis, LabelTexts)
+TEST(FrequencyAxisTest, LabelTexts)
 {
     struct Case { double f, s; const char* text; };
     const Case cases[] = {
@@ -139,7 +139,7 @@ TEST(FrequencyAxis, LabelTexts)
         EXPECT_EQ(FormatFrequencyLabel(c.f, c.s), c.text) << c.f;
 }
 
-TEST(FrequencyAxis, MinorLinesHalveAStepOfTwo)
+TEST(FrequencyAxisTest, MinorLinesHalveAStepOfTwo)
 {
     // 0 .. 15 Hz: r = 15, step 2, minor 1 Hz.
     EXPECT_DOUBLE_EQ(FrequencyLabelStep(0, 15), 2);
@@ -150,7 +150,7 @@ TEST(FrequencyAxis, MinorLinesHalveAStepOfTwo)
 
 // ---- colour map ---------------------------------------------------------------------------
 
-TEST(LevelColours, SampleColoursOfTheScale)
+TEST(LevelColoursTest, SampleColoursOfTheScale)
 {
     struct Case { double a; int r, g, b; };
     const Case cases[] = {
@@ -172,7 +172,7 @@ TEST(LevelColours, SampleColoursOfTheScale)
     EXPECT_DOUBLE_EQ(ColourLevel(1e-4, -80.0), 127.5);
 }
 
-TEST(LevelColours, ColourBarTickLabels)
+TEST(LevelColoursTest, ColourBarTickLabels)
 {
     struct Case { double dB; const char* text; };
     const Case cases[] = {
@@ -184,7 +184,7 @@ TEST(LevelColours, ColourBarTickLabels)
 
 // ---- device coordinates and lines -----------------------------------------------------------
 
-TEST(DeviceCoord, TruncatesClampsAndMapsNonFiniteToAnEdge)
+TEST(DeviceCoordTest, TruncatesClampsAndMapsNonFiniteToAnEdge)
 {
     struct Case {
         double v;
@@ -200,7 +200,7 @@ TEST(DeviceCoord, TruncatesClampsAndMapsNonFiniteToAnEdge)
         EXPECT_EQ(DeviceCoord(c.v), c.coord) << c.v;
 }
 
-TEST(SeriesAtLine, MissingRowsAndLinesOutsideReadZero)
+TEST(SeriesAtLineTest, MissingRowsAndLinesOutsideReadZero)
 {
     double line0[] = {1.0, 2.0, 3.0};
     double line1[] = {4.0, 5.0, 6.0};
@@ -215,7 +215,7 @@ TEST(SeriesAtLine, MissingRowsAndLinesOutsideReadZero)
         EXPECT_EQ(ValueAtLine(c.row, c.k, 3), c.value) << c.k;
 }
 
-TEST(SeriesAtLine, LineFrequencyIsKTimesTheSpacing)
+TEST(SeriesAtLineTest, LineFrequencyIsKTimesTheSpacing)
 {
     // 1025 lines at 5120 Hz: 2.5 Hz apart.
     EXPECT_DOUBLE_EQ(LineFrequency(0, 5120.0, 1025), 0.0);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(CommandLine, ActionsKeepTheirOrderAndValues)
+TEST(CommandLineTest, ActionsKeepTheirOrderAndValues)
 {
     const CommandLineResult result =
         ParseCommandLine({"--dump-panel", "--size", "1024x768", "--batch", "--response", "3", "--style", "vector",
@@ -127,7 +127,7 @@ TEST(CommandLine, ActionsKeepTheirOrderAndValues)
     EXPECT_FALSE(cl.actions[7].on);
 }
 
-TEST(CommandLine, OutputActionsTakeTheirFiles)
+TEST(CommandLineTest, OutputActionsTakeTheirFiles)
 {
     const CommandLineResult result = ParseCommandLine(
         {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      "out/page.pdf"}),
     [](const auto& info) { return std::to_string(info.index); });
 
-TEST(CommandLine, ReopenTakesItsCount)
+TEST(CommandLineTest, ReopenTakesItsCount)
 {
     for (const int count : {1, 200, kMaxReopenCount}) {
         const CommandLineResult result = ParseCommandLine(Batch({"--reopen", std::to_string(count)}));
@@ -212,7 +212,7 @@ TEST(CommandLine, ReopenTakesItsCount)
     }
 }
 
-TEST(CommandLine, GuiNeedsNoArguments)
+TEST(CommandLineTest, GuiNeedsNoArguments)
 {
     const CommandLineResult result = ParseCommandLine({});
     ASSERT_TRUE(result.commandLine);
@@ -221,14 +221,14 @@ TEST(CommandLine, GuiNeedsNoArguments)
     EXPECT_FALSE(result.commandLine->english);
 }
 
-TEST(CommandLine, HelpNeedsNothingElse)
+TEST(CommandLineTest, HelpNeedsNothingElse)
 {
     const CommandLineResult result = ParseCommandLine({"--batch", "--help"});
     ASSERT_TRUE(result.commandLine);
     EXPECT_TRUE(result.commandLine->help);
 }
 
-TEST(CommandLine, ErrorsAreInChineseWithChinese)
+TEST(CommandLineTest, ErrorsAreInChineseWithChinese)
 {
     const CommandLineResult result = ParseCommandLine({"--chinese", "--bogus"});
     ASSERT_FALSE(result.commandLine);
@@ -251,7 +251,7 @@ std::vector<std::string> ReadmeActions()
     return names;
 }
 
-TEST(CommandLine, ReadmeListsEveryBatchActionInTheUsagesOrder)
+TEST(CommandLineTest, ReadmeListsEveryBatchActionInTheUsagesOrder)
 {
     const std::vector<std::string> readme = ReadmeActions();
     ASSERT_FALSE(readme.empty()) << "no table of actions in " << KOVU_README;
@@ -260,7 +260,7 @@ TEST(CommandLine, ReadmeListsEveryBatchActionInTheUsagesOrder)
         << "README.md's table of batch actions differs from the command line's";
 }
 
-TEST(CommandLine, UsageDescribesEveryBatchAction)
+TEST(CommandLineTest, UsageDescribesEveryBatchAction)
 {
     for (const bool english : {true, false}) {
         const std::string usage = UsageText(english);
@@ -269,7 +269,7 @@ TEST(CommandLine, UsageDescribesEveryBatchAction)
     }
 }
 
-TEST(CommandLine, EveryBatchActionIsParsed)
+TEST(CommandLineTest, EveryBatchActionIsParsed)
 {
     for (std::string_view name : BatchActionNames()) {
         const CommandLineResult result = ParseCommandLine({"--batch", "--project", "p.json", std::string(name)});

@@ -294,7 +294,7 @@ TEST_F(HostAppTest, QtDialogsSpeakTheHostLanguage)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
-TEST(HostCommandName, DropsMnemonicAndAccelerator)
+TEST(HostCommandNameTest, DropsMnemonicAndAccelerator)
 {
     EXPECT_EQ(HostCommandName(false, 32980), "随机采样");
     EXPECT_EQ(HostCommandName(true, 32980), "Random Sampling");
@@ -324,7 +324,7 @@ const ResMenu* FindMenu(UINT id)
 }
 
 // Both languages offer the same commands, the suite's other modules among them.
-TEST(HostResources, MenusOfBothLanguagesHoldTheSameCommands)
+TEST(HostResourcesTest, MenusOfBothLanguagesHoldTheSameCommands)
 {
     const ResMenu* chinese = FindMenu(kHostMenuChinese);
     const ResMenu* english = FindMenu(kHostMenuEnglish);
@@ -341,7 +341,7 @@ TEST(HostResources, MenusOfBothLanguagesHoldTheSameCommands)
     EXPECT_EQ(chineseIds.count(IDM_TPA_FREQUENCY), 1u);
 }
 
-TEST(HostResources, LogoIsA16ColourIconOf32And16Pixels)
+TEST(HostResourcesTest, LogoIsA16ColourIconOf32And16Pixels)
 {
     AfxSetAppResources(&HostResources());
     const ResIconGroup* logo = AfxFindIcon(kLogoIcon);

@@ -21,7 +21,7 @@ constexpr EntryCase kEntries[] = {
     {"2147483648", 0},       {"1e3", 1},     {"50(Seat)", 50},
 };
 
-TEST(HostContract, ResponseNumberIsTheEntrysLeadingInteger)
+TEST(HostContractTest, ResponseNumberIsTheEntrysLeadingInteger)
 {
     for (const EntryCase& c : kEntries)
         EXPECT_EQ(ResponseNumberOfEntry(c.entry), c.number) << '"' << c.entry << '"';

@@ -2,7 +2,7 @@
 // and the same Qt markers %1, %2, ..., in English and in Chinese.
 #include "HostTexts.h"
 
-#include "../TextCatalogueCheck.h"
+#include "../support/TextCatalogueCheck.h"
 
 #include <gtest/gtest.h>
 

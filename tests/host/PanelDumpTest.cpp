@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(EscapeControlChars, KeepsEveryValueOnItsLine)
+TEST(EscapeControlCharsTest, KeepsEveryValueOnItsLine)
 {
     EXPECT_EQ(EscapeControlChars("f = 10.0 Hz\r\nL\t= 3 dB"), "f = 10.0 Hz\\r\\nL\\t= 3 dB");
     EXPECT_EQ(EscapeControlChars("\n\n"), "\\n\\n");
@@ -12,7 +12,7 @@ TEST(EscapeControlChars, KeepsEveryValueOnItsLine)
 }
 
 // Other tools read this text: its keys and their order are fixed.
-TEST(FormatPanelDump, PrintsEveryKeyInOrder)
+TEST(FormatPanelDumpTest, PrintsEveryKeyInOrder)
 {
     PanelState s;
     s.title = "Frequency Domain Transfer Path Analysis";
@@ -54,7 +54,7 @@ TEST(FormatPanelDump, PrintsEveryKeyInOrder)
                                   "output_mode: 1\n");
 }
 
-TEST(FormatPanelDump, NoRowsAndNoSelection)
+TEST(FormatPanelDumpTest, NoRowsAndNoSelection)
 {
     PanelState s;
     s.style = "none";

@@ -364,7 +364,7 @@ TEST_F(ProjectFileTest, DofMessagesInChinese)
 
 // The module sees the DOFs through the host fields, with a flag where the
 // project names none.
-TEST(ApplyProject, CarriesTheDofsToTheHostFields)
+TEST(ApplyProjectTest, CarriesTheDofsToTheHostFields)
 {
     ProjectSettings project;
     project.paths = {"Mount left", "Mount right"};
@@ -442,7 +442,7 @@ TEST_F(ProjectFileTest, ColoursAreReadInOrder)
     EXPECT_EQ(result.settings->colors, expected);
 }
 
-TEST(ParseColorText, AcceptsOnlyHashAndSixHexDigits)
+TEST(ParseColorTextTest, AcceptsOnlyHashAndSixHexDigits)
 {
     struct Case {
         const char* text;
@@ -457,13 +457,13 @@ TEST(ParseColorText, AcceptsOnlyHashAndSixHexDigits)
         EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
 }
 
-TEST(ParseColorText, ColorTextRoundTrips)
+TEST(ParseColorTextTest, ColorTextRoundTrips)
 {
     for (COLORREF c : DefaultGraphColors())
         EXPECT_EQ(ParseColorText(ColorText(c)), c);
 }
 
-TEST(ChooseEnglish, CommandLineWinsOverProject)
+TEST(ChooseEnglishTest, CommandLineWinsOverProject)
 {
     struct Case {
         std::optional<bool> commandLine, project;
@@ -508,7 +508,7 @@ TEST_F(ProjectFileTest, ApplyFillsTheHostFieldsAndClearsWhatALargerProjectLeft)
 namespace {
 
 // The colours go into "colors"; every other entry stays as it was.
-TEST(SaveProjectColors, WritesTheColoursAndKeepsTheRest)
+TEST(SaveProjectColorsTest, WritesTheColoursAndKeepsTheRest)
 {
     const QString dir = QDir::temp().filePath(QStringLiteral("kovu-colours-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(dir);

@@ -33,7 +33,7 @@ struct Picture {
     DeviceBitmapView View(int nBitCount = 0) const { return {width, height, pixels.data(), stride, nBitCount}; }
 };
 
-TEST(BitmapToDib, InfoHeaderFieldsOf24BitPicture)
+TEST(BitmapToDibTest, InfoHeaderFieldsOf24BitPicture)
 {
     const Picture picture(3, 2);
     const std::vector<std::uint8_t> dib = BitmapToDib(picture.View(), kDibCompressionRgb, {});
@@ -48,7 +48,7 @@ TEST(BitmapToDib, InfoHeaderFieldsOf24BitPicture)
     EXPECT_EQ(Field(dib, 32, 4), 0u);  // colours used
 }
 
-TEST(BitmapToDib, RowsRunBottomUpInBlueGreenRedWithZeroPadding)
+TEST(BitmapToDibTest, RowsRunBottomUpInBlueGreenRedWithZeroPadding)
 {
     const Picture picture(3, 2, 5); // stride wider than the picture: the extra pixels are not copied
     const std::vector<std::uint8_t> dib = BitmapToDib(picture.View(24), kDibCompressionRgb, {});
@@ -60,7 +60,7 @@ TEST(BitmapToDib, RowsRunBottomUpInBlueGreenRedWithZeroPadding)
     EXPECT_EQ(std::vector<std::uint8_t>(dib.begin() + 40, dib.end()), bottomRowFirst);
 }
 
-TEST(BitmapToDib, ThirtyTwoBitRowsNeedNoPadding)
+TEST(BitmapToDibTest, ThirtyTwoBitRowsNeedNoPadding)
 {
     const Picture picture(1, 2);
     const std::vector<std::uint8_t> dib = BitmapToDib(picture.View(32), kDibCompressionRgb, {});
@@ -70,7 +70,7 @@ TEST(BitmapToDib, ThirtyTwoBitRowsNeedNoPadding)
     EXPECT_EQ(std::vector<std::uint8_t>(dib.begin() + 40, dib.end()), rows);
 }
 
-TEST(BitmapToDib, RowLengthIsPaddedToFourBytes)
+TEST(BitmapToDibTest, RowLengthIsPaddedToFourBytes)
 {
     struct Case {
         int width;
@@ -88,7 +88,7 @@ TEST(BitmapToDib, RowLengthIsPaddedToFourBytes)
     }
 }
 
-TEST(BitmapToDib, PaletteGivesEightBitsWithFullColourTableAndNearestIndex)
+TEST(BitmapToDibTest, PaletteGivesEightBitsWithFullColourTableAndNearestIndex)
 {
     const std::vector<PaletteColor> palette = {
         {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {250, 250, 250, 0}};
@@ -105,7 +105,7 @@ TEST(BitmapToDib, PaletteGivesEightBitsWithFullColourTableAndNearestIndex)
     EXPECT_EQ(std::vector<std::uint8_t>(dib.begin() + 40 + 1024, dib.end()), row);
 }
 
-TEST(BitmapToDib, BadInputGivesEmptyResult)
+TEST(BitmapToDibTest, BadInputGivesEmptyResult)
 {
     const Picture picture(4, 4);
     const std::vector<PaletteColor> palette(3);
@@ -137,7 +137,7 @@ TEST(BitmapToDib, BadInputGivesEmptyResult)
     EXPECT_FALSE(BitmapToDib(picture.View(), 0, palette).empty());
 }
 
-TEST(DibFileHeader, PointsAtPixelRowsAfterHeaderAndColourTable)
+TEST(DibFileHeaderTest, PointsAtPixelRowsAfterHeaderAndColourTable)
 {
     const Picture picture(1280, 2);
     struct Case {
@@ -163,7 +163,7 @@ TEST(DibFileHeader, PointsAtPixelRowsAfterHeaderAndColourTable)
     EXPECT_EQ(DibColorTableEntries(16), 0);
 }
 
-TEST(DibFileHeader, RefusesBlocksTooShortForTheirHeader)
+TEST(DibFileHeaderTest, RefusesBlocksTooShortForTheirHeader)
 {
     std::array<std::uint8_t, kDibFileHeaderSize> header{};
     header.fill(0xAB);

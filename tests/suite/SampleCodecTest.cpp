@@ -41,9 +41,9 @@ std::vector<CodecCase> CodecCases()
     };
 }
 
-class SampleCodecTypes : public ::testing::TestWithParam<CodecCase> {};
+class SampleCodecTypesTest : public ::testing::TestWithParam<CodecCase> {};
 
-TEST_P(SampleCodecTypes, ReportsBytesPerSample)
+TEST_P(SampleCodecTypesTest, ReportsBytesPerSample)
 {
     int bytes = -1;
     EXPECT_EQ(SampleCodecBytesPerSample(GetParam().code, &bytes), 1);
@@ -51,7 +51,7 @@ TEST_P(SampleCodecTypes, ReportsBytesPerSample)
     ASSERT_EQ(GetParam().raw.size(), GetParam().values.size() * GetParam().bytes);
 }
 
-TEST_P(SampleCodecTypes, DecodesKnownValuesAndRange)
+TEST_P(SampleCodecTypesTest, DecodesKnownValuesAndRange)
 {
     const CodecCase& c = GetParam();
     const int count = static_cast<int>(c.values.size());
@@ -66,7 +66,7 @@ TEST_P(SampleCodecTypes, DecodesKnownValuesAndRange)
     EXPECT_EQ(highest, c.expectedMax);
 }
 
-TEST_P(SampleCodecTypes, ReadsUnalignedSource)
+TEST_P(SampleCodecTypesTest, ReadsUnalignedSource)
 {
     const CodecCase& c = GetParam();
     for (std::size_t shift = 1; shift < 8; ++shift) {
@@ -80,7 +80,7 @@ TEST_P(SampleCodecTypes, ReadsUnalignedSource)
     }
 }
 
-TEST_P(SampleCodecTypes, StrideSkipsInterleavedChannels)
+TEST_P(SampleCodecTypesTest, StrideSkipsInterleavedChannels)
 {
     const CodecCase& c = GetParam();
     // Channel 0 holds the known samples, channel 1 a filler byte pattern.
@@ -96,10 +96,10 @@ TEST_P(SampleCodecTypes, StrideSkipsInterleavedChannels)
     EXPECT_EQ(row, c.values);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, SampleCodecTypes, ::testing::ValuesIn(CodecCases()),
+INSTANTIATE_TEST_SUITE_P(AllTypes, SampleCodecTypesTest, ::testing::ValuesIn(CodecCases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(SampleCodec, UnknownCodesAreRefusedWithoutWriting)
+TEST(SampleCodecTest, UnknownCodesAreRefusedWithoutWriting)
 {
     const std::uint8_t raw[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     for (int code : {0, 6, -1, 255}) {
@@ -119,7 +119,7 @@ TEST(SampleCodec, UnknownCodesAreRefusedWithoutWriting)
     EXPECT_EQ(SampleCodecBytesPerSample(2, nullptr), 1);
 }
 
-TEST(SampleCodec, BadCountStrideOrPointersAreRefused)
+TEST(SampleCodecTest, BadCountStrideOrPointersAreRefused)
 {
     const std::uint8_t raw[4] = {1, 0, 2, 0};
     double row[2] = {7.0, 7.0};
@@ -131,7 +131,7 @@ TEST(SampleCodec, BadCountStrideOrPointersAreRefused)
     EXPECT_EQ(row[1], 7.0);
 }
 
-TEST(SampleCodec, EmptyOrNanOnlyInputGivesZeroRange)
+TEST(SampleCodecTest, EmptyOrNanOnlyInputGivesZeroRange)
 {
     int lowest = 5;
     int highest = 6;

@@ -2,7 +2,7 @@
 // printf arguments in English and in Chinese.
 #include "SharedTexts.h"
 
-#include "../TextCatalogueCheck.h"
+#include "../support/TextCatalogueCheck.h"
 
 #include <gtest/gtest.h>
 

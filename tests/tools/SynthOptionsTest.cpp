@@ -12,7 +12,7 @@ struct BadCase {
     std::string mentioned; // text the message must contain
 };
 
-TEST(SynthOptions, BadOptionsExitWithStatusTwoAndWriteNothing)
+TEST(SynthOptionsTest, BadOptionsExitWithStatusTwoAndWriteNothing)
 {
     const TempDir dir("badoptions");
     const std::string out = dir.Sub("never");
@@ -58,14 +58,14 @@ TEST(SynthOptions, BadOptionsExitWithStatusTwoAndWriteNothing)
     }
 }
 
-TEST(SynthOptions, HelpIsNotAnError)
+TEST(SynthOptionsTest, HelpIsNotAnError)
 {
     std::ostringstream out, err;
     EXPECT_EQ(RunSynth({"--help"}, out, err), 0);
     EXPECT_NE(out.str().find("--missing-frf"), std::string::npos);
 }
 
-TEST(SynthOptions, DemoPresetIsRefinedByTheOtherOptionsWhereverTheyStand)
+TEST(SynthOptionsTest, DemoPresetIsRefinedByTheOtherOptionsWhereverTheyStand)
 {
     const SynthParseResult parsed = ParseSynthArguments({"--paths", "7", "--demo", "--frames=3"});
     ASSERT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;
@@ -80,7 +80,7 @@ TEST(SynthOptions, DemoPresetIsRefinedByTheOtherOptionsWhereverTheyStand)
     EXPECT_EQ(o.responseUnits.back(), "m/s^2");
 }
 
-TEST(SynthOptions, RepeatedMissingPairsAccumulateAndSourcesFollowThePaths)
+TEST(SynthOptionsTest, RepeatedMissingPairsAccumulateAndSourcesFollowThePaths)
 {
     const SynthParseResult parsed = ParseSynthArguments({"--paths", "1", "--missing-frf", "1:2", "--missing-frf=1:3,1:4"});
     ASSERT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;

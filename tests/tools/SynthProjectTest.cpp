@@ -70,7 +70,7 @@ std::complex<double> ExpectedLine(const LoadedProject& project, int response, in
     return sum;
 }
 
-TEST(SynthProject, FilesFollowTheLoaderFormats)
+TEST(SynthProjectTest, FilesFollowTheLoaderFormats)
 {
     const TempDir dir("formats");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("p"), 2)), 0);
@@ -119,7 +119,7 @@ TEST(SynthProject, FilesFollowTheLoaderFormats)
     EXPECT_FALSE(fs::exists(WaveHeaderPath(data, kResponses + 1)));
 }
 
-TEST(SynthProject, ProjectFileDescribesTheTest)
+TEST(SynthProjectTest, ProjectFileDescribesTheTest)
 {
     const TempDir dir("json");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("p"), 2)), 0);
@@ -141,7 +141,7 @@ TEST(SynthProject, ProjectFileDescribesTheTest)
     }
 }
 
-TEST(SynthProject, DemoPresetNamesACarInEitherLanguage)
+TEST(SynthProjectTest, DemoPresetNamesACarInEitherLanguage)
 {
     const TempDir dir("demo");
     ASSERT_EQ(RunGenerator({"--demo", "--frames", "1", "--frf-blocks", "1", "--out", dir.Sub("en")}), 0);
@@ -164,9 +164,9 @@ TEST(SynthProject, DemoPresetNamesACarInEitherLanguage)
 // The key check: a plain DFT of one frame of the calibrated waves gives back
 // sum over the paths with an FRF of H F, for every line, within the rounding
 // the sample type allows.
-class SynthKnownAnswer : public ::testing::TestWithParam<int> {};
+class SynthKnownAnswerTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(SynthKnownAnswer, FrameSpectrumIsSumOfFrfTimesForce)
+TEST_P(SynthKnownAnswerTest, FrameSpectrumIsSumOfFrfTimesForce)
 {
     const int type = GetParam();
     const TempDir dir("known" + std::to_string(type));
@@ -201,10 +201,10 @@ TEST_P(SynthKnownAnswer, FrameSpectrumIsSumOfFrfTimesForce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSampleTypes, SynthKnownAnswer, ::testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(AllSampleTypes, SynthKnownAnswerTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const auto& info) { return "type" + std::to_string(info.param); });
 
-TEST(SynthProject, NoiseLevelIsRelativeToTheCleanResponse)
+TEST(SynthProjectTest, NoiseLevelIsRelativeToTheCleanResponse)
 {
     const TempDir dir("noise");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("p"), 5, "0.1")), 0);
@@ -229,7 +229,7 @@ TEST(SynthProject, NoiseLevelIsRelativeToTheCleanResponse)
     }
 }
 
-TEST(SynthProject, TruthFileAgreesWithItsForcesAndTheFrfs)
+TEST(SynthProjectTest, TruthFileAgreesWithItsForcesAndTheFrfs)
 {
     const TempDir dir("truth");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("p"), 5)), 0);
@@ -273,7 +273,7 @@ std::map<std::string, std::string> FolderContents(const fs::path& folder)
     return contents;
 }
 
-TEST(SynthProject, SameSeedSameFilesOtherSeedOtherWaves)
+TEST(SynthProjectTest, SameSeedSameFilesOtherSeedOtherWaves)
 {
     const TempDir dir("seed");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("a"), 2)), 0);
@@ -286,7 +286,7 @@ TEST(SynthProject, SameSeedSameFilesOtherSeedOtherWaves)
     EXPECT_NE(ReadBytes(WaveSamplePath(dir.Sub("a/data"), 1)), ReadBytes(WaveSamplePath(dir.Sub("c/data"), 1)));
 }
 
-TEST(SynthProject, NoiseLeavesForcesAndFrfsOfTheSeedAlone)
+TEST(SynthProjectTest, NoiseLeavesForcesAndFrfsOfTheSeedAlone)
 {
     const TempDir dir("streams");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("a"), 5, "0")), 0);
@@ -296,7 +296,7 @@ TEST(SynthProject, NoiseLeavesForcesAndFrfsOfTheSeedAlone)
     EXPECT_NE(ReadBytes(WaveSamplePath(dir.Sub("a/data"), 1)), ReadBytes(WaveSamplePath(dir.Sub("b/data"), 1)));
 }
 
-TEST(SynthProject, RegeneratingRemovesFilesOfTheEarlierRun)
+TEST(SynthProjectTest, RegeneratingRemovesFilesOfTheEarlierRun)
 {
     const TempDir dir("stale");
     ASSERT_EQ(RunGenerator({"--paths", "2", "--responses", "4", "--frames", "1", "--out", dir.Sub("p")}), 0);
@@ -316,7 +316,7 @@ TEST(SynthProject, RegeneratingRemovesFilesOfTheEarlierRun)
     EXPECT_TRUE(fs::exists(foreign));
 }
 
-TEST(SynthProject, UnwritableFolderIsReportedWithStatusOne)
+TEST(SynthProjectTest, UnwritableFolderIsReportedWithStatusOne)
 {
     const TempDir dir("unwritable");
     const std::string blocker = dir.Sub("blocker");
@@ -328,7 +328,7 @@ TEST(SynthProject, UnwritableFolderIsReportedWithStatusOne)
 
 // The modal model is a function of the frequency ratio alone, so an absurdly
 // low sampling frequency must give the FRFs of any other, not 0 / 0.
-TEST(SynthProject, FrfsDependOnlyOnTheFrequencyRatio)
+TEST(SynthProjectTest, FrfsDependOnlyOnTheFrequencyRatio)
 {
     SynthOptions usual;
     SynthOptions tiny;

@@ -22,7 +22,7 @@ std::string ToChars(double value)
 
 // Same text as std::to_chars: the same shortest digits, fixed or scientific by
 // the same rule. Edge cases, every digit count and exponent, and random bits.
-TEST(DataFiles, FormatRealIsTheShortestRoundTripTextOfToChars)
+TEST(DataFilesTest, FormatRealIsTheShortestRoundTripTextOfToChars)
 {
     std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.3, 1e-4, 1e-5, 1.5e-5, 123456.0, 1e5, 1.2e5, 1e15,
                                   1e16, 1e17, 1e21, 1e22, 1e23, 9007199254740991.0, 9007199254740992.0,
@@ -54,7 +54,7 @@ TEST(DataFiles, FormatRealIsTheShortestRoundTripTextOfToChars)
 
 // The FRF text has the same numbers, one a line, in the four blocks (lines
 // whose magnitude is exact, however it is computed).
-TEST(DataFiles, FrfFileTextHoldsEveryNumberAsToCharsWritesIt)
+TEST(DataFilesTest, FrfFileTextHoldsEveryNumberAsToCharsWritesIt)
 {
     const std::vector<std::complex<double>> lines = {{1.0 / 3.0, 0.0}, {0.0, -2e-7}, {-1e300, 1e-300}, {3.0, 4.0}};
     std::string expected = "512,0,0,0\n";
@@ -72,7 +72,7 @@ TEST(DataFiles, FrfFileTextHoldsEveryNumberAsToCharsWritesIt)
 // A file is replaced whole: shorter contents leave nothing of the old ones, a
 // link in its place is replaced instead of written through, and a file with
 // other names keeps its contents under them.
-TEST(DataFiles, WritingReplacesTheFileNotWhatItLinksTo)
+TEST(DataFilesTest, WritingReplacesTheFileNotWhatItLinksTo)
 {
     TempDir dir("datafiles_replace");
     const std::string source = dir.Write("source.bin", "0123456789abcdefghij");
@@ -116,7 +116,7 @@ TEST(DataFiles, WritingReplacesTheFileNotWhatItLinksTo)
     EXPECT_EQ(ReadBytes(dir.Sub("big.copy")), big.substr(7, big.size() - 8));
 }
 
-TEST(DataFiles, CopyingFromAFileThatIsTooShortOrMissingFails)
+TEST(DataFilesTest, CopyingFromAFileThatIsTooShortOrMissingFails)
 {
     TempDir dir("datafiles_copy");
     const std::string source = dir.Write("source.bin", "0123456789");

@@ -194,7 +194,7 @@ std::vector<std::string> Names(const JsonValue& value)
 
 constexpr double kStep = 1.0 / 2048; // 2048 Hz; with df = 2 Hz frames of 1024 need no resampling
 
-TEST(UffImport, ResponsesPathsNamesAndDofs)
+TEST(UffImportTest, ResponsesPathsNamesAndDofs)
 {
     TempDir dir("names");
     const std::vector<uff::Record58> times = {
@@ -230,7 +230,7 @@ TEST(UffImport, ResponsesPathsNamesAndDofs)
 
 // Record 7 holds the increment as E13.5, six digits: 1 / 2048 s is read back
 // as 4.88281E-04 s, 1 / 65536 s as 1.52588E-05 s.
-TEST(UffImport, SamplingFrequencyRounding)
+TEST(UffImportTest, SamplingFrequencyRounding)
 {
     struct Case {
         double step;     // as written; the header keeps six digits of it
@@ -261,7 +261,7 @@ TEST(UffImport, SamplingFrequencyRounding)
     }
 }
 
-TEST(UffImport, CutToShortestAndToWholeBlocks)
+TEST(UffImportTest, CutToShortestAndToWholeBlocks)
 {
     TempDir dir("cut");
     const Outcome o = Import(dir, {{Time(1, 1, 2000, kStep), Time(2, 1, 1800, kStep), Frf(1, 1, 9, 1, 513, 2.0)}});
@@ -277,7 +277,7 @@ TEST(UffImport, CutToShortestAndToWholeBlocks)
     EXPECT_NE(o.result.summary.find("264 samples dropped"), std::string::npos);
 }
 
-TEST(UffImport, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
+TEST(UffImportTest, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
 {
     struct Case {
         double fs, df;
@@ -324,7 +324,7 @@ TEST(UffImport, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
     }
 }
 
-TEST(UffImport, BandHoldBelowAndAboveTheFrfData)
+TEST(UffImportTest, BandHoldBelowAndAboveTheFrfData)
 {
     TempDir dir("band");
     // df = 2 Hz, lines 0..512 (0..1024 Hz); data from 8 Hz (line 4) to 800 Hz (line 400).
@@ -346,7 +346,7 @@ TEST(UffImport, BandHoldBelowAndAboveTheFrfData)
     EXPECT_TRUE(Has(o.result.warnings, "carry no information"));
 }
 
-TEST(UffImport, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
+TEST(UffImportTest, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
 {
     TempDir dir("duplicates");
     const Outcome o = Import(dir, {{Time(1, 1, 2048, kStep, "A"), Time(1, 1, 2048, kStep, "B"), Frf(1, 1, 2, 1, 513, 2.0),
@@ -362,7 +362,7 @@ TEST(UffImport, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
     EXPECT_EQ(ReadBytes(o.dataDir + "/Uff1#1_1.frf"), ReadBytes(o.dataDir + "/Uff1#2_1.frf"));
 }
 
-TEST(UffImport, PrecisionUnitsAndRealFrfs)
+TEST(UffImportTest, PrecisionUnitsAndRealFrfs)
 {
     TempDir dir("precision");
     uff::Record58 single = Time(1, 1, 1024, kStep, "S", 2);
@@ -399,7 +399,7 @@ TEST(UffImport, PrecisionUnitsAndRealFrfs)
     EXPECT_EQ(r.f1, 1024.0);
 }
 
-TEST(UffImport, FailuresNameTheRecordAndLeaveNoProjectFile)
+TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
 {
     uff::Record58 uneven = Time(1, 1, 2048, kStep);
     uneven.evenAbscissa = false;
@@ -435,7 +435,7 @@ TEST(UffImport, FailuresNameTheRecordAndLeaveNoProjectFile)
     }
 }
 
-TEST(UffImport, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
+TEST(UffImportTest, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
 {
     TempDir dir("broken");
     uff::Record58 autoSpectrum = Frf(1, 1, 3, 1, 513, 2.0, 0, 4);
@@ -461,7 +461,7 @@ TEST(UffImport, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
     EXPECT_FALSE(fs::exists(dir.Sub("project2")));
 }
 
-TEST(UffImport, MessagesInChinese)
+TEST(UffImportTest, MessagesInChinese)
 {
     TempDir dir("chinese");
     const Outcome o = Import(dir, {{Time(1, 1, 2000, kStep), Frf(1, 1, 3, 1, 513, 2.0)}}, uff::Encoding::Ascii, false);
@@ -474,7 +474,7 @@ TEST(UffImport, MessagesInChinese)
 }
 
 // Big-endian 58b numbers cannot be copied as they are: they are decoded.
-TEST(UffImport, BigEndianBinaryRecords)
+TEST(UffImportTest, BigEndianBinaryRecords)
 {
     TempDir dir("big_endian");
     const auto record7 = [](int type, int points, double step) {
@@ -505,7 +505,7 @@ TEST(UffImport, BigEndianBinaryRecords)
 // Importing again into a project folder replaces its data files whole (the
 // same bytes as into a new folder), and a link planted among them is replaced,
 // not written through.
-TEST(UffImport, ImportingAgainReplacesTheDataFiles)
+TEST(UffImportTest, ImportingAgainReplacesTheDataFiles)
 {
     TempDir dir("again");
     TempDir fresh("again_fresh");
@@ -531,7 +531,7 @@ TEST(UffImport, ImportingAgainReplacesTheDataFiles)
     EXPECT_EQ(ReadBytes(outside), "keep");
 }
 
-TEST(UffImport, WritesOnlyInsideItsFolderAndLeavesTheInputAlone)
+TEST(UffImportTest, WritesOnlyInsideItsFolderAndLeavesTheInputAlone)
 {
     TempDir dir("inside");
     const std::string input = dir.Sub("in.uff");
@@ -572,7 +572,7 @@ int Tool(const std::vector<std::string>& args, std::string* out = nullptr, std::
     return status;
 }
 
-TEST(UffTool, ExitCodes)
+TEST(UffToolTest, ExitCodes)
 {
     TempDir dir("tool");
     const std::string good = dir.Sub("good.uff");
@@ -622,7 +622,7 @@ TEST(UffTool, ExitCodes)
     EXPECT_TRUE(fs::exists(out + "/data/Car3#R1.tsp"));
 }
 
-TEST(UffTool, InfoJsonKeys)
+TEST(UffToolTest, InfoJsonKeys)
 {
     TempDir dir("json");
     uff::Record58 time = Time(12, 3, 100, kStep, "Seat \"front\"");

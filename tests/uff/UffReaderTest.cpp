@@ -21,7 +21,7 @@ const uff::FileContents Read(const TempDir& dir, const std::string& bytes, const
     return uff::ReadFile(dir.Write(name, bytes));
 }
 
-TEST(UffReader, AsciiDoubleTimeRecordWithShortLastLine)
+TEST(UffReaderTest, AsciiDoubleTimeRecordWithShortLastLine)
 {
     TempDir dir("ascii_double");
     const std::string data = "  1.000000000000E+00 -2.500000000000E-01  3.000000000000E+00  4.000000000000E-03\n"
@@ -50,7 +50,7 @@ TEST(UffReader, AsciiDoubleTimeRecordWithShortLastLine)
 
 // Every ordinate type in text: single precision 6E13.5, double 4E20.12,
 // complex as (re, im) pairs; numbers that fill their field run together.
-TEST(UffReader, AsciiOrdinateTypes)
+TEST(UffReaderTest, AsciiOrdinateTypes)
 {
     struct Case {
         const char* name;
@@ -87,7 +87,7 @@ TEST(UffReader, AsciiOrdinateTypes)
     }
 }
 
-TEST(UffReader, CrLfLineEndsAndOverlongLines)
+TEST(UffReaderTest, CrLfLineEndsAndOverlongLines)
 {
     TempDir dir("crlf");
     std::string text = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 2, 1, 0, 0.5) + "        "),
@@ -104,7 +104,7 @@ TEST(UffReader, CrLfLineEndsAndOverlongLines)
     EXPECT_EQ(contents.records[0].values, (std::vector<double>{1, 2}));
 }
 
-TEST(UffReader, NonAsciiLabelsBecomeUtf8)
+TEST(UffReaderTest, NonAsciiLabelsBecomeUtf8)
 {
     TempDir dir("latin1");
     std::string latin1 = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  1.00000E+00\n");
@@ -121,7 +121,7 @@ TEST(UffReader, NonAsciiLabelsBecomeUtf8)
     EXPECT_EQ(b.records[0].ordinate.unitLabel, "m/s\xC2\xB2");
 }
 
-TEST(UffReader, BinaryOrdinateTypesAndByteOrders)
+TEST(UffReaderTest, BinaryOrdinateTypesAndByteOrders)
 {
     const std::vector<double> real = {1.0, -0.25, 3.5, 0.375}; // exact in single precision
     const std::vector<double> complex = {1.0, -1.0, 0.5, 2.0};
@@ -154,7 +154,7 @@ TEST(UffReader, BinaryOrdinateTypesAndByteOrders)
 
 // Numbers left in the file: where they lie, and read back later as the reader
 // would have decoded them; text and unevenly spaced records are decoded anyway.
-TEST(UffReader, DataLeftInTheFileReadsBackTheSameNumbers)
+TEST(UffReaderTest, DataLeftInTheFileReadsBackTheSameNumbers)
 {
     const std::vector<double> real = {1.0, -0.25, 3.5, 0.375};
     const std::vector<double> complex = {1.0, -1.0, 0.5, 2.0};
@@ -222,7 +222,7 @@ TEST(UffReader, DataLeftInTheFileReadsBackTheSameNumbers)
 }
 
 // The raw bytes of a 58b block may hold "-1" lines; the byte count skips them.
-TEST(UffReader, BinaryDataThatLooksLikeADelimiter)
+TEST(UffReaderTest, BinaryDataThatLooksLikeADelimiter)
 {
     TempDir dir("binary_delim");
     std::string raw = "\n    -1\n"; // 8 bytes: one double
@@ -234,7 +234,7 @@ TEST(UffReader, BinaryDataThatLooksLikeADelimiter)
     EXPECT_EQ(contents.records[1].values, (std::vector<double>{2.0}));
 }
 
-TEST(UffReader, OtherDatasetsAreSkippedAndListed)
+TEST(UffReaderTest, OtherDatasetsAreSkippedAndListed)
 {
     TempDir dir("others");
     const std::string units = "    -1\n   164\n         1  SI - mks (Newton)  2\n    1.0    1.0    1.0\n    -1\n";
@@ -258,7 +258,7 @@ TEST(UffReader, OtherDatasetsAreSkippedAndListed)
     EXPECT_EQ(contents.records[1].functionType, 1);
 }
 
-TEST(UffReader, UnevenAbscissaIsRead)
+TEST(UffReaderTest, UnevenAbscissaIsRead)
 {
     TempDir dir("uneven");
     const auto contents = Read(dir, AsciiBlock(HeaderLines(kTimeDof, Record7(4, 3, 0, 0, 0)),
@@ -272,7 +272,7 @@ TEST(UffReader, UnevenAbscissaIsRead)
 
 // Records that cannot be read whole: listed with their header (where it was
 // read) and an error naming the file, the record index and both counts.
-TEST(UffReader, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
+TEST(UffReaderTest, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
 {
     struct Case {
         const char* name;
@@ -323,7 +323,7 @@ TEST(UffReader, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
     }
 }
 
-TEST(UffReader, FilesThatCannotBeRead)
+TEST(UffReaderTest, FilesThatCannotBeRead)
 {
     TempDir dir("missing");
     const auto missing = uff::ReadFile(dir.Sub("nothing.uff"));
@@ -335,7 +335,7 @@ TEST(UffReader, FilesThatCannotBeRead)
     EXPECT_NE(folder.error, "");
 }
 
-TEST(UffReader, NeverChangesItsInput)
+TEST(UffReaderTest, NeverChangesItsInput)
 {
     TempDir dir("unchanged");
     const std::string bytes = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  1.00000E+00\n");
@@ -348,7 +348,7 @@ TEST(UffReader, NeverChangesItsInput)
 
 // Writer -> reader: binary is exact; text keeps 13 (double) or 6 (single)
 // significant digits, so it is compared to half a unit of the last digit.
-TEST(UffWriter, RoundTripsEveryOrdinateTypeBothEncodings)
+TEST(UffWriterTest, RoundTripsEveryOrdinateTypeBothEncodings)
 {
     TempDir dir("roundtrip");
     for (const uff::Encoding encoding : {uff::Encoding::Ascii, uff::Encoding::Binary}) {
@@ -426,7 +426,7 @@ TEST(UffWriter, RoundTripsEveryOrdinateTypeBothEncodings)
     }
 }
 
-TEST(UffWriter, LongTextsAreCutToTheirFieldsWithoutSplittingCharacters)
+TEST(UffWriterTest, LongTextsAreCutToTheirFieldsWithoutSplittingCharacters)
 {
     TempDir dir("long");
     uff::Record58 r;
@@ -446,7 +446,7 @@ TEST(UffWriter, LongTextsAreCutToTheirFieldsWithoutSplittingCharacters)
     EXPECT_EQ(contents.records[0].ordinate.unitLabel, std::string(19, 'u'));
 }
 
-TEST(UffWriter, ReportsAFileItCannotCreate)
+TEST(UffWriterTest, ReportsAFileItCannotCreate)
 {
     TempDir dir("nowrite");
     const std::string path = dir.Sub("no/such/folder/x.uff");

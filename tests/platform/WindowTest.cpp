@@ -17,7 +17,7 @@ namespace {
 
 // ---- pure helpers -----------------------------------------------------------
 
-TEST(DialogUnits, MulDivRoundsHalvesAwayFromZero)
+TEST(DialogUnitsTest, MulDivRoundsHalvesAwayFromZero)
 {
     struct Case { int a, b, c, expected; };
     const Case cases[] = {
@@ -31,7 +31,7 @@ TEST(DialogUnits, MulDivRoundsHalvesAwayFromZero)
         EXPECT_EQ(AfxMulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
 
-TEST(DialogUnits, ConvertWithBaseUnits)
+TEST(DialogUnitsTest, ConvertWithBaseUnits)
 {
     // Base units 6 x 13 (a common 8 pt dialog font): x by 6/4, y by 13/8.
     EXPECT_EQ(AfxDialogUnitsToPixels(CRect(0, 0, 278, 280), CSize(6, 13)), CRect(0, 0, 417, 455));
@@ -386,7 +386,7 @@ TEST_F(WindowTest, FillingChildFollowsTheClientArea)
     EXPECT_EQ(filling->GetQWidget()->geometry(), QRect(10, 10, 300, 200));
 }
 
-TEST(ResourceChain, ModulesComeBeforeTheApplication)
+TEST(ResourceChainTest, ModulesComeBeforeTheApplication)
 {
     static const ResourceTable app = {{{900, {}}, {901, {}}}, {}, {}, {}};
     static const ResourceTable module = {{{900, {{0, "module", MF_POPUP, {}}}}}, {}, {}, {}};
@@ -401,7 +401,7 @@ TEST(ResourceChain, ModulesComeBeforeTheApplication)
     AfxSetAppResources(nullptr);
 }
 
-TEST(RuntimeClass, CreatesByClassName)
+TEST(RuntimeClassTest, CreatesByClassName)
 {
     CObject* obj = CRuntimeClass::CreateObject("TestView");
     ASSERT_NE(obj, nullptr);

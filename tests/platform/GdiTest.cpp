@@ -50,7 +50,7 @@ struct InkBox {
 
 // A white memory DC on a bitmap, as the view draws off-screen. Pixels are
 // read back from the bitmap's rows, in device pixels, whatever the mapping.
-class GdiCanvas : public ::testing::Test {
+class GdiCanvasTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 120;
     static constexpr int kHeight = 90;
@@ -114,7 +114,7 @@ protected:
 
 // ---- shapes --------------------------------------------------------------------------
 
-TEST_F(GdiCanvas, ShapesAndFillsLeaveOutRightAndBottomEdge)
+TEST_F(GdiCanvasTest, ShapesAndFillsLeaveOutRightAndBottomEdge)
 {
     CBrush red(kRed);
     struct Case {
@@ -140,7 +140,7 @@ TEST_F(GdiCanvas, ShapesAndFillsLeaveOutRightAndBottomEdge)
     }
 }
 
-TEST_F(GdiCanvas, RectangleOutlineIsInsideAndBrushFillsTheRest)
+TEST_F(GdiCanvasTest, RectangleOutlineIsInsideAndBrushFillsTheRest)
 {
     CBrush red(kRed);
     CSelectGuard brush(dc, red);
@@ -156,7 +156,7 @@ TEST_F(GdiCanvas, RectangleOutlineIsInsideAndBrushFillsTheRest)
     EXPECT_EQ(ink().pixels, 10 * 6);
 }
 
-TEST_F(GdiCanvas, RectangleWithNullPenFillsOnePixelLessEachWay)
+TEST_F(GdiCanvasTest, RectangleWithNullPenFillsOnePixelLessEachWay)
 {
     CBrush red(kRed);
     CSelectGuard brush(dc, red);
@@ -168,7 +168,7 @@ TEST_F(GdiCanvas, RectangleWithNullPenFillsOnePixelLessEachWay)
     EXPECT_EQ(box.pixels, 9 * 5);
 }
 
-TEST_F(GdiCanvas, NullBrushLeavesTheInteriorAlone)
+TEST_F(GdiCanvasTest, NullBrushLeavesTheInteriorAlone)
 {
     dc.SelectStockObject(NULL_BRUSH);
     dc.FillSolidRect(0, 0, 40, 40, kBlue);
@@ -180,7 +180,7 @@ TEST_F(GdiCanvas, NullBrushLeavesTheInteriorAlone)
 
 // ---- lines ---------------------------------------------------------------------------
 
-TEST_F(GdiCanvas, LinesDrawTheirStartButNotTheirEnd)
+TEST_F(GdiCanvasTest, LinesDrawTheirStartButNotTheirEnd)
 {
     struct Segment {
         CPoint from, to;
@@ -202,7 +202,7 @@ TEST_F(GdiCanvas, LinesDrawTheirStartButNotTheirEnd)
     }
 }
 
-TEST_F(GdiCanvas, PolylineLeavesOutOnlyItsLastPoint)
+TEST_F(GdiCanvasTest, PolylineLeavesOutOnlyItsLastPoint)
 {
     const CPoint open[] = {{10, 10}, {30, 10}, {30, 25}};
     dc.Polyline(open, 3);
@@ -221,7 +221,7 @@ TEST_F(GdiCanvas, PolylineLeavesOutOnlyItsLastPoint)
     EXPECT_TRUE(inked(55, 33));
 }
 
-TEST_F(GdiCanvas, WidthZeroPenIsOneDevicePixelUnderTenfoldMapping)
+TEST_F(GdiCanvasTest, WidthZeroPenIsOneDevicePixelUnderTenfoldMapping)
 {
     mapTenfold();
     dc.MoveTo(1, 2);
@@ -233,7 +233,7 @@ TEST_F(GdiCanvas, WidthZeroPenIsOneDevicePixelUnderTenfoldMapping)
     EXPECT_EQ(box.right, 59);
 }
 
-TEST_F(GdiCanvas, WiderPenScalesWithTheMapping)
+TEST_F(GdiCanvasTest, WiderPenScalesWithTheMapping)
 {
     CPen wide(PS_SOLID, 2, kBlack);
     CSelectGuard pen(dc, wide);
@@ -248,7 +248,7 @@ TEST_F(GdiCanvas, WiderPenScalesWithTheMapping)
     EXPECT_EQ(rows, 6);
 }
 
-TEST_F(GdiCanvas, WidePenOutlineOfRectangleStaysInside)
+TEST_F(GdiCanvasTest, WidePenOutlineOfRectangleStaysInside)
 {
     CPen wide(PS_SOLID, 3, kBlack);
     CSelectGuard pen(dc, wide);
@@ -263,7 +263,7 @@ TEST_F(GdiCanvas, WidePenOutlineOfRectangleStaysInside)
     EXPECT_FALSE(inked(26, 20));
 }
 
-TEST_F(GdiCanvas, DottedPenLeavesGaps)
+TEST_F(GdiCanvasTest, DottedPenLeavesGaps)
 {
     CPen dotted(PS_DOT, 1, kBlack);
     CSelectGuard pen(dc, dotted);
@@ -276,7 +276,7 @@ TEST_F(GdiCanvas, DottedPenLeavesGaps)
     EXPECT_EQ(ink().pixels, 30);
 }
 
-TEST_F(GdiCanvas, NullPenDrawsNoLine)
+TEST_F(GdiCanvasTest, NullPenDrawsNoLine)
 {
     dc.SelectStockObject(NULL_PEN);
     dc.MoveTo(0, 5);
@@ -286,7 +286,7 @@ TEST_F(GdiCanvas, NullPenDrawsNoLine)
 
 // ---- pixels and copies ------------------------------------------------------------------
 
-TEST_F(GdiCanvas, SetPixelAndGetPixelWorkInLogicalUnits)
+TEST_F(GdiCanvasTest, SetPixelAndGetPixelWorkInLogicalUnits)
 {
     mapTenfold();
     EXPECT_EQ(dc.SetPixel(3, 4, kRed), kRed);
@@ -296,7 +296,7 @@ TEST_F(GdiCanvas, SetPixelAndGetPixelWorkInLogicalUnits)
     EXPECT_EQ(dc.GetPixel(500, 500), CLR_INVALID);
 }
 
-TEST_F(GdiCanvas, BitBltCopiesARectangleExactly)
+TEST_F(GdiCanvasTest, BitBltCopiesARectangleExactly)
 {
     CDC source;
     source.CreateCompatibleDC(&dc);
@@ -319,11 +319,11 @@ TEST_F(GdiCanvas, BitBltCopiesARectangleExactly)
 
 // ---- text ------------------------------------------------------------------------------
 
-class GdiText : public GdiCanvas {
+class GdiTextTest : public GdiCanvasTest {
 protected:
     void SetUp() override
     {
-        GdiCanvas::SetUp();
+        GdiCanvasTest::SetUp();
         ASSERT_TRUE(font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                                     CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma"));
         previousFont = dc.SelectObject(&font);
@@ -333,7 +333,7 @@ protected:
     CFont* previousFont = nullptr;
 };
 
-TEST_F(GdiText, TextOutPutsTheTopOfTheCellAtY)
+TEST_F(GdiTextTest, TextOutPutsTheTopOfTheCellAtY)
 {
     dc.TextOut(10, 30, CString("Hxg"));
     const InkBox box = ink();
@@ -345,7 +345,7 @@ TEST_F(GdiText, TextOutPutsTheTopOfTheCellAtY)
     EXPECT_GE(box.left, 10);
 }
 
-TEST_F(GdiText, OpaqueBackgroundCoversExactlyTheTextCell)
+TEST_F(GdiTextTest, OpaqueBackgroundCoversExactlyTheTextCell)
 {
     dc.SetBkMode(OPAQUE);
     dc.SetBkColor(kRed);
@@ -358,14 +358,14 @@ TEST_F(GdiText, OpaqueBackgroundCoversExactlyTheTextCell)
     EXPECT_EQ(box.bottom, 30 + extent.cy - 1);
 }
 
-TEST_F(GdiText, BaselineAlignmentPutsTheBaseOfCapitalsAtY)
+TEST_F(GdiTextTest, BaselineAlignmentPutsTheBaseOfCapitalsAtY)
 {
     dc.SetTextAlign(TA_BASELINE | TA_LEFT);
     dc.TextOut(10, 40, CString("HH"));
     EXPECT_EQ(ink().bottom, 39);
 }
 
-TEST_F(GdiText, ExtentGrowsWithTheTextAndScalesWithTheMapping)
+TEST_F(GdiTextTest, ExtentGrowsWithTheTextAndScalesWithTheMapping)
 {
     const CSize shortText = dc.GetTextExtent(CString("ab"));
     const CSize longText = dc.GetTextExtent(CString("abcdef"));
@@ -383,7 +383,7 @@ TEST_F(GdiText, ExtentGrowsWithTheTextAndScalesWithTheMapping)
     EXPECT_EQ(doubled.cy, longText.cy);
 }
 
-TEST_F(GdiText, PositiveHeightIsTheCellAndNegativeTheEm)
+TEST_F(GdiTextTest, PositiveHeightIsTheCellAndNegativeTheEm)
 {
     struct Case {
         int height;
@@ -418,7 +418,7 @@ TEST_F(GdiText, PositiveHeightIsTheCellAndNegativeTheEm)
     }
 }
 
-TEST_F(GdiText, ChineseTextFromUtf8DrawsInk)
+TEST_F(GdiTextTest, ChineseTextFromUtf8DrawsInk)
 {
     const CString text("还未计算!");
     dc.TextOut(5, 5, text);
@@ -427,7 +427,7 @@ TEST_F(GdiText, ChineseTextFromUtf8DrawsInk)
     EXPECT_GT(extent.cx, dc.GetTextExtent(CString("!")).cx * 4);
 }
 
-TEST_F(GdiText, TextIsNotAntialiased)
+TEST_F(GdiTextTest, TextIsNotAntialiased)
 {
     dc.SetTextColor(kBlack);
     dc.TextOut(5, 5, CString("Rounded sog"));
@@ -436,7 +436,7 @@ TEST_F(GdiText, TextIsNotAntialiased)
             ASSERT_TRUE(pixel(x, y) == kWhite || pixel(x, y) == kBlack) << x << "," << y;
 }
 
-TEST(GdiFonts, TahomaIsAvailableByName)
+TEST(GdiFontsTest, TahomaIsAvailableByName)
 {
     ASSERT_TRUE(AfxEnsureFonts());
     if (!QFontDatabase::families().contains("Tahoma"))
@@ -446,7 +446,7 @@ TEST(GdiFonts, TahomaIsAvailableByName)
 
 // ---- mapping ---------------------------------------------------------------------------
 
-TEST(GdiMapping, TextModeIsTheIdentity)
+TEST(GdiMappingTest, TextModeIsTheIdentity)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -459,7 +459,7 @@ TEST(GdiMapping, TextModeIsTheIdentity)
     EXPECT_EQ(p[2], CPoint(1279, 799));
 }
 
-TEST(GdiMapping, AnisotropicPrintPageMapsItsCorners)
+TEST(GdiMappingTest, AnisotropicPrintPageMapsItsCorners)
 {
     // An A4 printer at 600 dpi: 1600 x 2265 logical units onto 85 % of the
     // printable area (178 x 252 mm).
@@ -486,7 +486,7 @@ TEST(GdiMapping, AnisotropicPrintPageMapsItsCorners)
     EXPECT_EQ(origin, CPoint(100, 50));
 }
 
-TEST(GdiMapping, IsotropicShrinksTheLargerScale)
+TEST(GdiMappingTest, IsotropicShrinksTheLargerScale)
 {
     struct Case {
         int dpiX, dpiY;
@@ -516,7 +516,7 @@ TEST(GdiMapping, IsotropicShrinksTheLargerScale)
 
 // ---- objects ----------------------------------------------------------------------------
 
-TEST_F(GdiCanvas, SelectObjectReturnsThePreviousObjectOfItsKind)
+TEST_F(GdiCanvasTest, SelectObjectReturnsThePreviousObjectOfItsKind)
 {
     CPen red(PS_SOLID, 0, kRed), blue(PS_SOLID, 0, kBlue);
     CPen* original = dc.GetCurrentPen();
@@ -533,7 +533,7 @@ TEST_F(GdiCanvas, SelectObjectReturnsThePreviousObjectOfItsKind)
     EXPECT_EQ(pixel(5, 0), kBlack);
 }
 
-TEST_F(GdiCanvas, GuardRestoresThePreviousObject)
+TEST_F(GdiCanvasTest, GuardRestoresThePreviousObject)
 {
     CPen red(PS_SOLID, 0, kRed);
     CPen* before = dc.GetCurrentPen();
@@ -545,7 +545,7 @@ TEST_F(GdiCanvas, GuardRestoresThePreviousObject)
     EXPECT_EQ(dc.GetCurrentPen(), before);
 }
 
-TEST_F(GdiCanvas, ObjectsOutliveTheirWrappersWhileSelected)
+TEST_F(GdiCanvasTest, ObjectsOutliveTheirWrappersWhileSelected)
 {
     // Restored after its wrapper went: the guard holds the object itself.
     auto red = std::make_unique<CPen>(PS_SOLID, 0, kRed);
@@ -574,7 +574,7 @@ TEST_F(GdiCanvas, ObjectsOutliveTheirWrappersWhileSelected)
     EXPECT_EQ(pixel(5, 4), RGB(0, 255, 0));
 }
 
-TEST_F(GdiCanvas, BitmapCanBeRestoredThenDeleted)
+TEST_F(GdiCanvasTest, BitmapCanBeRestoredThenDeleted)
 {
     CBitmap* ours = dc.SelectObject(previousBitmap);
     EXPECT_EQ(ours, &bitmap);
@@ -583,7 +583,7 @@ TEST_F(GdiCanvas, BitmapCanBeRestoredThenDeleted)
     EXPECT_EQ(dc.GetPixel(0, 0), kRed);
 }
 
-TEST(GdiObjects, BitmapIsSelectedIntoOneDcAtATime)
+TEST(GdiObjectsTest, BitmapIsSelectedIntoOneDcAtATime)
 {
     CDC a, b;
     a.CreateCompatibleDC(nullptr);
@@ -594,7 +594,7 @@ TEST(GdiObjects, BitmapIsSelectedIntoOneDcAtATime)
     EXPECT_EQ(b.SelectObject(&picture), nullptr);
 }
 
-TEST(GdiObjects, BitmapSizesAndPixelRows)
+TEST(GdiObjectsTest, BitmapSizesAndPixelRows)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -626,7 +626,7 @@ TEST(GdiObjects, BitmapSizesAndPixelRows)
     EXPECT_FALSE(negative.CreateCompatibleBitmap(&dc, 100000, 100000));
 }
 
-TEST(GdiObjects, DetachedBitmapLivesUntilItsHandleIsDeleted)
+TEST(GdiObjectsTest, DetachedBitmapLivesUntilItsHandleIsDeleted)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -645,7 +645,7 @@ TEST(GdiObjects, DetachedBitmapLivesUntilItsHandleIsDeleted)
     EXPECT_EQ(AfxGetBitmapImage(handle), nullptr);
 }
 
-TEST(GdiObjects, StockObjectsSurviveDeleteObject)
+TEST(GdiObjectsTest, StockObjectsSurviveDeleteObject)
 {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -656,7 +656,7 @@ TEST(GdiObjects, StockObjectsSurviveDeleteObject)
     EXPECT_EQ(dc.SelectStockObject(42), nullptr);
 }
 
-TEST(GdiObjects, SystemPaletteExistsOnlyOnPaletteDevices)
+TEST(GdiObjectsTest, SystemPaletteExistsOnlyOnPaletteDevices)
 {
     CDC trueColour, palettised;
     trueColour.CreateCompatibleDC(nullptr);
@@ -684,12 +684,12 @@ TEST(GdiObjects, SystemPaletteExistsOnlyOnPaletteDevices)
 
 // ---- icons --------------------------------------------------------------------------------
 
-class GdiIcons : public GdiCanvas {
+class GdiIconsTest : public GdiCanvasTest {
 protected:
     static constexpr UINT kIconId = 4242;
     void SetUp() override
     {
-        GdiCanvas::SetUp();
+        GdiCanvasTest::SetUp();
         // 9 is red and C blue in the icon palette; '.' is transparent.
         icons.icons.push_back({kIconId, {ResIconImage{4, 3, {"9..C", ".99.", "CCCC"}}}});
         AfxAddResourceTable(&icons);
@@ -698,13 +698,13 @@ protected:
     ResourceTable icons;
 };
 
-TEST_F(GdiIcons, MissingIconDrawsNothing)
+TEST_F(GdiIconsTest, MissingIconDrawsNothing)
 {
     EXPECT_FALSE(dc.DrawIcon(10, 10, 9999));
     EXPECT_TRUE(ink().empty());
 }
 
-TEST_F(GdiIcons, IconDrawsItsPixelsAndLeavesTransparentOnesAlone)
+TEST_F(GdiIconsTest, IconDrawsItsPixelsAndLeavesTransparentOnesAlone)
 {
     EXPECT_TRUE(dc.DrawIcon(10, 20, kIconId));
     EXPECT_EQ(pixel(10, 20), kRed);
@@ -718,7 +718,7 @@ TEST_F(GdiIcons, IconDrawsItsPixelsAndLeavesTransparentOnesAlone)
     EXPECT_EQ(box.bottom, 22);
 }
 
-TEST_F(GdiIcons, IconHasItsNaturalSizeInLogicalUnits)
+TEST_F(GdiIconsTest, IconHasItsNaturalSizeInLogicalUnits)
 {
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(1, 1);
@@ -733,7 +733,7 @@ TEST_F(GdiIcons, IconHasItsNaturalSizeInLogicalUnits)
 
 // ---- device caps and contexts ------------------------------------------------------------
 
-TEST(GdiCaps, MemoryDcReportsTheCapsOfItsSource)
+TEST(GdiCapsTest, MemoryDcReportsTheCapsOfItsSource)
 {
     GdiDeviceCaps printer;
     printer.logPixelsX = 600;
@@ -756,7 +756,7 @@ TEST(GdiCaps, MemoryDcReportsTheCapsOfItsSource)
     EXPECT_EQ(memory.GetDeviceCaps(LOGPIXELSY), 1200);
 }
 
-TEST(GdiCaps, ScreenIsATrueColourDeviceWithoutPalette)
+TEST(GdiCapsTest, ScreenIsATrueColourDeviceWithoutPalette)
 {
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
@@ -767,7 +767,7 @@ TEST(GdiCaps, ScreenIsATrueColourDeviceWithoutPalette)
     EXPECT_FALSE(screen.IsPrinting());
 }
 
-TEST(GdiContexts, DetachAndAttachKeepTheDcsState)
+TEST(GdiContextsTest, DetachAndAttachKeepTheDcsState)
 {
     CDC dc;
     EXPECT_EQ(dc.GetSafeHdc(), nullptr);
@@ -813,7 +813,7 @@ public:
     CRect paintRect;
 };
 
-TEST(GdiContexts, PaintDcPaintsTheWidgetInItsPaintEvent)
+TEST(GdiContextsTest, PaintDcPaintsTheWidgetInItsPaintEvent)
 {
     PaintDcWidget widget;
     widget.resize(20, 16);
@@ -826,7 +826,7 @@ TEST(GdiContexts, PaintDcPaintsTheWidgetInItsPaintEvent)
     EXPECT_EQ(colorOf(shot.pixel(6, 8)), kBlue);
 }
 
-TEST(GdiContexts, PaintDcOutsideAPaintEventHoldsNoDc)
+TEST(GdiContextsTest, PaintDcOutsideAPaintEventHoldsNoDc)
 {
     QWidget widget;
     CPaintDC dc(&widget);
@@ -834,7 +834,7 @@ TEST(GdiContexts, PaintDcOutsideAPaintEventHoldsNoDc)
     EXPECT_FALSE(dc.Rectangle(0, 0, 4, 4));
 }
 
-TEST(GdiContexts, ClientDcAnswersFromTheWidgetsScreen)
+TEST(GdiContextsTest, ClientDcAnswersFromTheWidgetsScreen)
 {
     QWidget widget;
     CClientDC client(&widget);
@@ -846,7 +846,7 @@ TEST(GdiContexts, ClientDcAnswersFromTheWidgetsScreen)
     EXPECT_TRUE(client.Rectangle(0, 0, 10, 10)); // draws nothing, fails nothing
 }
 
-TEST(GdiContexts, PrinterDcTakesItsCapsFromThePrinter)
+TEST(GdiContextsTest, PrinterDcTakesItsCapsFromThePrinter)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -873,7 +873,7 @@ TEST(GdiContexts, PrinterDcTakesItsCapsFromThePrinter)
     EXPECT_GT(QFileInfo(dir.filePath("page.pdf")).size(), 0);
 }
 
-TEST(GdiContexts, PdfDocumentDcWritesOnePageBetweenEachStartAndEndPage)
+TEST(GdiContextsTest, PdfDocumentDcWritesOnePageBetweenEachStartAndEndPage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -909,7 +909,7 @@ TEST(GdiContexts, PdfDocumentDcWritesOnePageBetweenEachStartAndEndPage)
     EXPECT_TRUE(pdf.contains("/Count 3")) << "the page tree holds three pages";
 }
 
-TEST(GdiContexts, PdfDocumentDcFailsOnAnUnwritableFileAndAbortRemovesTheFile)
+TEST(GdiContextsTest, PdfDocumentDcFailsOnAnUnwritableFileAndAbortRemovesTheFile)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -943,7 +943,7 @@ TEST(GdiContexts, PdfDocumentDcFailsOnAnUnwritableFileAndAbortRemovesTheFile)
 
 // ---- recording -----------------------------------------------------------------------------
 
-TEST_F(GdiCanvas, RecordingKeepsCallsCoordinatesAndState)
+TEST_F(GdiCanvasTest, RecordingKeepsCallsCoordinatesAndState)
 {
     mapTenfold();
     CPen pen(PS_DOT, 1, kRed);

@@ -54,7 +54,7 @@ TEST_P(DocumentFrameTest, TitleIsFixedWhateverTheDocumentIsCalled)
 INSTANTIATE_TEST_SUITE_P(Languages, DocumentFrameTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
-TEST_F(ModuleTest, FrameHoldsThePanelAndTheViewSideBySide)
+TEST_F(DocumentFrameTest, FrameHoldsThePanelAndTheViewSideBySide)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form && opened.view);
@@ -65,7 +65,7 @@ TEST_F(ModuleTest, FrameHoldsThePanelAndTheViewSideBySide)
     EXPECT_EQ(m_pMainFrame->m_documentLoaded, std::vector<WPARAM>{2});
 }
 
-TEST_F(ModuleTest, NewFrameFillsTheMdiClientAreaEvenBesideAnotherChild)
+TEST_F(DocumentFrameTest, NewFrameFillsTheMdiClientAreaEvenBesideAnotherChild)
 {
     const OpenedDocument first = OpenDocument();
     ASSERT_TRUE(first.frame);
@@ -85,7 +85,7 @@ TEST_F(ModuleTest, NewFrameFillsTheMdiClientAreaEvenBesideAnotherChild)
     EXPECT_EQ(frame.TopLeft(), clientOnScreen.TopLeft());
 }
 
-TEST_F(ModuleTest, PanelColumnStartsAtTheDialogWidth)
+TEST_F(DocumentFrameTest, PanelColumnStartsAtTheDialogWidth)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form);
@@ -97,7 +97,7 @@ TEST_F(ModuleTest, PanelColumnStartsAtTheDialogWidth)
     EXPECT_EQ(minimum, 0);
 }
 
-TEST_F(ModuleTest, ClosingAnyFrameClearsTheTemplateSlot)
+TEST_F(DocumentFrameTest, ClosingAnyFrameClearsTheTemplateSlot)
 {
     const OpenedDocument first = OpenDocument();
     const OpenedDocument second = OpenDocument();

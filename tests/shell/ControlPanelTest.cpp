@@ -77,7 +77,7 @@ TEST_P(ResponseProbeTest, ListsTheResponsesUpToTheFirstMissingFile)
 INSTANTIATE_TEST_SUITE_P(Files, ResponseProbeTest, ::testing::ValuesIn(kProbeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModuleTest, ResponseProbeWantsTheSampleFileItself)
+TEST_F(ResponseProbeTest, ResponseProbeWantsTheSampleFileItself)
 {
     std::filesystem::create_directory(m_dataDir / "Road07#R1.sts"); // a directory of that name
     std::ofstream(m_dataDir / "Road07#R2.tsp");                    // a header alone
@@ -93,7 +93,7 @@ TEST_F(ModuleTest, ResponseProbeWantsTheSampleFileItself)
 
 // The note the host puts in its status bar: which responses were found and
 // where the probe stopped.
-TEST_F(ModuleTest, ResponseProbeSaysWhereItStopped)
+TEST_F(ResponseProbeTest, ResponseProbeSaysWhereItStopped)
 {
     struct Case {
         std::vector<int> files;
@@ -128,7 +128,9 @@ TEST_F(ModuleTest, ResponseProbeSaysWhereItStopped)
 
 // ---- identification, texts and path list ------------------------------------
 
-TEST_F(ModuleTest, PanelShowsTheTestIdentification)
+class ControlPanelTest : public ModuleTest {};
+
+TEST_F(ControlPanelTest, PanelShowsTheTestIdentification)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form);
@@ -258,7 +260,7 @@ TEST_P(LanguageTest, PanelTextsFitTheirControls)
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageTest, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
-TEST_F(ModuleTest, NoPathsLeaveTheColumnsWithoutRows)
+TEST_F(ControlPanelTest, NoPathsLeaveTheColumnsWithoutRows)
 {
     m_pApp->m_nPathCount = 0;
     const OpenedDocument opened = OpenDocument();
@@ -320,7 +322,7 @@ TEST_P(DisplayOptionTest, ClickRepaintsTheViewAndLeavesItTheKeyboard)
 
 INSTANTIATE_TEST_SUITE_P(Options, DisplayOptionTest, ::testing::ValuesIn(kOptionCases));
 
-TEST_F(ModuleTest, MainComponentCheckTogglesBack)
+TEST_F(ControlPanelTest, MainComponentCheckTogglesBack)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form);
@@ -337,7 +339,9 @@ void SetTimeRange(CTULOFORM* form, const char* start, const char* end)
     form->SetDlgItemText(IDC_TIME_END, end);
 }
 
-TEST_F(ModuleTest, LeavingTheEndMendsItFromTheViewsRecordLength)
+class TimeRangeFieldsTest : public ModuleTest {};
+
+TEST_F(TimeRangeFieldsTest, LeavingTheEndMendsItFromTheViewsRecordLength)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form && opened.view);
@@ -351,7 +355,7 @@ TEST_F(ModuleTest, LeavingTheEndMendsItFromTheViewsRecordLength)
     EXPECT_EQ(g_pView, opened.view);
 }
 
-TEST_F(ModuleTest, LeavingTheStartAfterTheEndResetsOnlyTheStart)
+TEST_F(TimeRangeFieldsTest, LeavingTheStartAfterTheEndResetsOnlyTheStart)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form);
@@ -361,7 +365,7 @@ TEST_F(ModuleTest, LeavingTheStartAfterTheEndResetsOnlyTheStart)
     EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "3");
 }
 
-TEST_F(ModuleTest, LeavingTheEndBeforeAnyWaveOnlyUndoesAReversedRange)
+TEST_F(TimeRangeFieldsTest, LeavingTheEndBeforeAnyWaveOnlyUndoesAReversedRange)
 {
     const OpenedDocument opened = OpenDocument(); // no response files: nothing loaded
     ASSERT_TRUE(opened.form);
@@ -411,7 +415,7 @@ TEST_P(TwoDocumentsTest, PanelActsOnTheViewOfItsOwnFrame)
 INSTANTIATE_TEST_SUITE_P(Actions, TwoDocumentsTest, ::testing::ValuesIn(kPanelActions),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ModuleTest, EachPanelMendsTheEndFromItsOwnRecord)
+TEST_F(TwoDocumentsTest, EachPanelMendsTheEndFromItsOwnRecord)
 {
     const OpenedDocument first = OpenDocument();
     const OpenedDocument second = OpenDocument();

@@ -20,7 +20,7 @@ namespace {
 
 // ---- page set-up --------------------------------------------------------------
 
-TEST(PageSetup, PrintedA4Portrait)
+TEST(PageSetupTest, PrintedA4Portrait)
 {
     const PrinterCaps a4{210, 297, 600, 600};
     const PageSetup s = ComputePageSetup(true, CRect(0, 0, 800, 600), false, a4, 96);
@@ -31,7 +31,7 @@ TEST(PageSetup, PrintedA4Portrait)
     EXPECT_EQ(s.viewportExt, CSize(4204, 5952));
 }
 
-TEST(PageSetup, PrintedFontFollowsTheWindowHeight)
+TEST(PageSetupTest, PrintedFontFollowsTheWindowHeight)
 {
     const PrinterCaps a4{210, 297, 600, 600};
     struct Case { int windowHeight, font; };
@@ -42,7 +42,7 @@ TEST(PageSetup, PrintedFontFollowsTheWindowHeight)
     EXPECT_EQ(ComputePageSetup(true, CRect(0, 0, 900, 300), true, a4, 96).fontHeight, 27);
 }
 
-TEST(PageSetup, ScreenAndFixedPage)
+TEST(PageSetupTest, ScreenAndFixedPage)
 {
     struct Case { int dpi, font; };
     for (const Case c : {Case{96, -12}, Case{120, -15}, Case{144, -18}, Case{72, -9}})
@@ -55,7 +55,7 @@ TEST(PageSetup, ScreenAndFixedPage)
     EXPECT_DOUBLE_EQ(fixed.pageRatio, 0.625);
 }
 
-TEST(PageSetup, DegenerateSizesStayFinite)
+TEST(PageSetupTest, DegenerateSizesStayFinite)
 {
     // A collapsed pane and a printer that reports no area.
     EXPECT_EQ(ComputePageSetup(false, CRect(0, 0, 0, 0), false, {}, 96).pageRatio, 0.0);
@@ -66,7 +66,7 @@ TEST(PageSetup, DegenerateSizesStayFinite)
 
 // ---- cursor -------------------------------------------------------------------
 
-TEST(Cursor, ClickMapsIntoThePlotAndClamps)
+TEST(CursorTest, ClickMapsIntoThePlotAndClamps)
 {
     const CRect client(0, 0, 1000, 500);
     const int lines = 1025;
@@ -85,14 +85,14 @@ TEST(Cursor, ClickMapsIntoThePlotAndClamps)
         EXPECT_EQ(CursorFromClick(c.x, client, c.style, lines, 7), c.expected) << "x " << c.x << " style " << c.style;
 }
 
-TEST(Cursor, ClickWithoutMeaningfulLineLeavesTheCursor)
+TEST(CursorTest, ClickWithoutMeaningfulLineLeavesTheCursor)
 {
     EXPECT_EQ(CursorFromClick(50, CRect(0, 0, 200, 100), 0, 1025, 9), 9); // no plot width
     EXPECT_EQ(CursorFromClick(50, CRect(0, 0, 1000, 100), 0, 1, 9), 9);   // fewer than two lines
     EXPECT_EQ(CursorFromClick(50, CRect(0, 0, 1000, 100), 0, 0, 0), 0);
 }
 
-TEST(Cursor, ArrowKeysStepAndClamp)
+TEST(CursorTest, ArrowKeysStepAndClamp)
 {
     const int L = 1025;
     struct Case { UINT key; int from, expected; };

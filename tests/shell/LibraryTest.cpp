@@ -17,7 +17,7 @@ const char* const kModuleClasses[] = {"CTPADoc", "CTULOFRM", "CTULOFORM", "CTULO
 
 std::string ClassName(const CObject* object) { return object ? object->GetRuntimeClass()->m_lpszClassName : ""; }
 
-TEST(ModuleLibrary, LoadsRegistersTheDocumentTypeAndUnloads)
+TEST(ModuleLibraryTest, LoadsRegistersTheDocumentTypeAndUnloads)
 {
     TestHostApp app;
     app.m_bEnglish = 1;

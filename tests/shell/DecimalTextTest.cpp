@@ -60,19 +60,19 @@ TEST_P(ParseDecimalTest, ReadsTheLeadingDecimalNumber)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseDecimalTest, ::testing::ValuesIn(kParseCases));
 
-TEST(ParseDecimal, OverflowGivesHugeValWithTheSign)
+TEST(ParseDecimalTest, OverflowGivesHugeValWithTheSign)
 {
     EXPECT_EQ(ParseDecimal("1e999"), HUGE_VAL);
     EXPECT_EQ(ParseDecimal("-1e999"), -HUGE_VAL);
     EXPECT_EQ(ParseDecimal("123456789e99999999999999999999"), HUGE_VAL); // exponent beyond any integer
 }
 
-TEST(ParseDecimal, NegativeZeroKeepsItsSign)
+TEST(ParseDecimalTest, NegativeZeroKeepsItsSign)
 {
     EXPECT_TRUE(std::signbit(ParseDecimal("-0")));
 }
 
-TEST(FormatDecimal, FixedDecimalsWithAPoint)
+TEST(FormatDecimalTest, FixedDecimalsWithAPoint)
 {
     EXPECT_EQ(FormatDecimal(40960.0 / 4000.0, 2), "10.24");
     EXPECT_EQ(FormatDecimal(2048.0 / 5120.0, 2), "0.40");

@@ -25,7 +25,7 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at)
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
-TEST(BitmapNames, ProposalAndLastCharacterRule)
+TEST(BitmapNamesTest, ProposalAndLastCharacterRule)
 {
     EXPECT_EQ(ProposedBitmapName("Car01"), "Car01TPA.bmp");
     struct Case { const char* chosen; const char* saved; };
@@ -34,7 +34,7 @@ TEST(BitmapNames, ProposalAndLastCharacterRule)
         EXPECT_EQ(BitmapSavePath(c.chosen), c.saved) << c.chosen;
 }
 
-TEST(BitmapFile, PaletteDeviceGetsAFullColourTable)
+TEST(BitmapFileTest, PaletteDeviceGetsAFullColourTable)
 {
     CDC palettised;
     palettised.CreateCompatibleDC(nullptr);

@@ -37,7 +37,7 @@ std::vector<UINT> CommandIds(const std::vector<ResMenuItem>& items)
 
 bool Contains(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-TEST(ModuleResources, EnglishMenuIsTheChineseOneWithoutTheBitmapCommands)
+TEST(ModuleResourcesTest, EnglishMenuIsTheChineseOneWithoutTheBitmapCommands)
 {
     const ResMenu* chinese = Menu(IDR_TULOTYPE);
     const ResMenu* english = Menu(IDR_TULOTYPE_EN);
@@ -59,7 +59,7 @@ TEST(ModuleResources, EnglishMenuIsTheChineseOneWithoutTheBitmapCommands)
               actual.end());
 }
 
-TEST(ModuleResources, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp)
+TEST(ModuleResourcesTest, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp)
 {
     for (UINT id : {IDR_TULOTYPE, IDR_TULOTYPE_EN}) {
         const ResMenu* menu = Menu(id);
@@ -75,7 +75,7 @@ TEST(ModuleResources, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp)
     }
 }
 
-TEST(ModuleResources, ToolMenuHasItsFourCommands)
+TEST(ModuleResourcesTest, ToolMenuHasItsFourCommands)
 {
     const ResMenu* menu = Menu(IDR_TOOL_MENU);
     ASSERT_TRUE(menu);
@@ -85,7 +85,7 @@ TEST(ModuleResources, ToolMenuHasItsFourCommands)
               (std::vector<UINT>{IDM_TOOL_AMPLIFY, IDM_TOOL_REDUCE, IDM_TOOL_RECOVER, IDM_TOOL_RELER}));
 }
 
-TEST(ModuleResources, ControlPanelDialogShape)
+TEST(ModuleResourcesTest, ControlPanelDialogShape)
 {
     ASSERT_EQ(Table().dialogs.size(), 1u);
     const ResDialog& dlg = Table().dialogs[0];
@@ -100,7 +100,7 @@ TEST(ModuleResources, ControlPanelDialogShape)
 // The display style radio buttons form one group: the first starts it, the
 // others do not, and the next control starts a new one. The style index is
 // the button's place in the group.
-TEST(ModuleResources, DisplayStyleRadiosFormOneGroup)
+TEST(ModuleResourcesTest, DisplayStyleRadiosFormOneGroup)
 {
     const std::vector<ResDialogItem>& items = Table().dialogs.at(0).items;
     const UINT radios[] = {IDC_STYLE_BITMAP, IDC_STYLE_SPECTRUM, IDC_STYLE_VECTOR, IDC_STYLE_SOURCE_FORCE,
@@ -114,7 +114,7 @@ TEST(ModuleResources, DisplayStyleRadiosFormOneGroup)
     EXPECT_TRUE(items[5].style & WS_GROUP);
 }
 
-TEST(ModuleResources, EveryControlIdIsUniqueAndInsideTheDialog)
+TEST(ModuleResourcesTest, EveryControlIdIsUniqueAndInsideTheDialog)
 {
     const ResDialog& dlg = Table().dialogs.at(0);
     std::vector<UINT> ids;
@@ -131,7 +131,7 @@ TEST(ModuleResources, EveryControlIdIsUniqueAndInsideTheDialog)
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
-TEST(ModuleResources, IconGroupsHoldTheSamePicturesAtBothSizes)
+TEST(ModuleResourcesTest, IconGroupsHoldTheSamePicturesAtBothSizes)
 {
     ASSERT_EQ(Table().icons.size(), 2u);
     const ResIconGroup& chinese = Table().icons[0];
@@ -160,7 +160,7 @@ TEST(ModuleResources, IconGroupsHoldTheSamePicturesAtBothSizes)
 namespace {
 
 // The English menu lacks the bitmap items; the keys are there in both.
-TEST(ModuleResources, BothTypesHaveTheSameAccelerators)
+TEST(ModuleResourcesTest, BothTypesHaveTheSameAccelerators)
 {
     for (UINT id : {IDR_TULOTYPE, IDR_TULOTYPE_EN}) {
         const ResAccelTable* table = nullptr;

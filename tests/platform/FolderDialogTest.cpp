@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(FolderChooser, TypedNamesAreMadeAndTakenOrSaidToBeImpossible)
+TEST(FolderChooserTest, TypedNamesAreMadeAndTakenOrSaidToBeImpossible)
 {
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());

@@ -1,6 +1,6 @@
 // The level map display: unit texts, band layout, colours of cells and
 // colour bar, labels in both languages, printing (the colour scale's
-// arithmetic is tested in tests/display).
+// arithmetic is tested in ScalesTest.cpp).
 #include "DisplayFixture.h"
 
 #include "display/UnitText.h"
@@ -20,7 +20,7 @@ std::string Runs(const char* text)
     return out;
 }
 
-TEST(UnitText, SquaredFactorsBecomeASuperscriptTwo)
+TEST(UnitTextTest, SquaredFactorsBecomeASuperscriptTwo)
 {
     struct Case { const char* text; const char* runs; };
     const Case cases[] = {

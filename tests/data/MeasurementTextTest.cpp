@@ -21,7 +21,7 @@ struct DoubleCase {
     const char* rest; // what is left after the conversion
 };
 
-TEST(TextScanner, RealsAsScanfReadsThem)
+TEST(TextScannerTest, RealsAsScanfReadsThem)
 {
     const DoubleCase cases[] = {
         {"  5120,", true, 5120.0, ","},
@@ -55,7 +55,7 @@ TEST(TextScanner, RealsAsScanfReadsThem)
     EXPECT_TRUE(std::isnan(nan));
 }
 
-TEST(TextScanner, IntegersLiteralsAndTokens)
+TEST(TextScannerTest, IntegersLiteralsAndTokens)
 {
     TextScanner scan(" -2, +7,2147483648 \"m/s^2\"  R1");
     int value = 0;
@@ -96,7 +96,7 @@ struct HeaderCase {
     const char* unit;
 };
 
-TEST(WaveHeaderText, FieldsAndUnit)
+TEST(WaveHeaderTextTest, FieldsAndUnit)
 {
     const auto header = ParseWaveHeader("5120,2,4,0,0,1.0,0,0.05,\"m/s^2\" R1\n");
     ASSERT_TRUE(header);
@@ -108,7 +108,7 @@ TEST(WaveHeaderText, FieldsAndUnit)
     EXPECT_EQ(header->strUnit, "m/s^2");
 }
 
-TEST(WaveHeaderText, UnitRulesAndFormatMismatches)
+TEST(WaveHeaderTextTest, UnitRulesAndFormatMismatches)
 {
     const std::string fields = "5120,2,4,0,0,1,0,1,";
     const HeaderCase cases[] = {
@@ -137,7 +137,7 @@ TEST(WaveHeaderText, UnitRulesAndFormatMismatches)
     }
 }
 
-TEST(FrfText, HeaderAndGrid)
+TEST(FrfTextTest, HeaderAndGrid)
 {
     TextScanner scan("2560,0,-2,0\n");
     const auto header = ScanFrfHeader(scan);
@@ -159,7 +159,7 @@ TEST(FrfText, HeaderAndGrid)
 }
 
 // Two lines: blocks of 2 values each, then the unit line.
-TEST(FrfText, BodyValuesInOrderWhateverTheLineBreaks)
+TEST(FrfTextTest, BodyValuesInOrderWhateverTheLineBreaks)
 {
     TextScanner scan("1 2\n3\t4 5\r\n6 7 8 N  Pa  x\n");
     double re[2] = {}, im[2] = {};
@@ -174,7 +174,7 @@ TEST(FrfText, BodyValuesInOrderWhateverTheLineBreaks)
     EXPECT_EQ(body.strUnit[1], "Pa");
 }
 
-TEST(FrfText, ShortFileLeavesTheRestAndTakesTheNextTokenAsUnit)
+TEST(FrfTextTest, ShortFileLeavesTheRestAndTakesTheNextTokenAsUnit)
 {
     TextScanner scan("1 2 3 N Pa x");
     double re[2] = {}, im[2] = {};
@@ -188,7 +188,7 @@ TEST(FrfText, ShortFileLeavesTheRestAndTakesTheNextTokenAsUnit)
     EXPECT_EQ(ScanFrfBody(empty, 2, re, im, true).nUnitTokens, 0);
 }
 
-TEST(FrfText, NonFiniteValuesAreReportedOnlyInTheUsedBlocks)
+TEST(FrfTextTest, NonFiniteValuesAreReportedOnlyInTheUsedBlocks)
 {
     double re[1] = {}, im[1] = {};
     TextScanner unusedBlock("1 2 nan inf N Pa x");

@@ -25,7 +25,7 @@ HGDIOBJ DetachedBitmap(int width, int height, COLORREF colour)
     return picture.Detach();
 }
 
-TEST(Clipboard, TakesADetachedBitmapAndReleasesItWhenEmptied)
+TEST(ClipboardTest, TakesADetachedBitmapAndReleasesItWhenEmptied)
 {
     HGDIOBJ first = DetachedBitmap(5, 4, RGB(255, 0, 0));
     ASSERT_EQ(SetClipboardData(CF_BITMAP, first), nullptr); // not open
@@ -50,7 +50,7 @@ TEST(Clipboard, TakesADetachedBitmapAndReleasesItWhenEmptied)
     EXPECT_FALSE(CloseClipboard());
 }
 
-TEST(FileDialog, HandlerAnswersWithTheDialogsNaming)
+TEST(FileDialogTest, HandlerAnswersWithTheDialogsNaming)
 {
     std::vector<FileDialogRequest> seen;
     std::string answer;
@@ -85,7 +85,7 @@ TEST(FileDialog, HandlerAnswersWithTheDialogsNaming)
 
 // Several files come back in the order chosen, each named as a single one;
 // without the flag only the answer as a whole is a name.
-TEST(FileDialog, MultipleSelectionGivesEveryFile)
+TEST(FileDialogTest, MultipleSelectionGivesEveryFile)
 {
     std::string answer;
     AfxSetFileDialogHandler([&](const FileDialogRequest&, CString& chosen) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(RecordLength, SamplesOverSampleRate)
+TEST(RecordLengthTest, SamplesOverSampleRate)
 {
     EXPECT_EQ(RecordLength(40960, 4000.0), 10.24);
     EXPECT_EQ(RecordLength(0, 4000.0), std::nullopt);

@@ -294,7 +294,7 @@ TEST_F(ReportTest, CoverIsInTheProjectsLanguage)
 
 // ---- the summary's arithmetic ----------------------------------------------------
 
-TEST(ReportSummary, OverallLevelIsTheLevelOfThePowerSummedOverLines)
+TEST(ReportSummaryTest, OverallLevelIsTheLevelOfThePowerSummedOverLines)
 {
     const double row[] = {1.0, 2.0, 7.0};
     EXPECT_DOUBLE_EQ(OverallLevelDb(row, 3), 10.0);
@@ -303,7 +303,7 @@ TEST(ReportSummary, OverallLevelIsTheLevelOfThePowerSummedOverLines)
     EXPECT_TRUE(std::isinf(OverallLevelDb(nullptr, 2)));
 }
 
-TEST(ReportSummary, LargestContributionsSkipHiddenPathsAndShareTheTotal)
+TEST(ReportSummaryTest, LargestContributionsSkipHiddenPathsAndShareTheTotal)
 {
     const double a[] = {1, 1}, b[] = {5, 5}, c[] = {3, 3}, d[] = {2, 2};
     const double* rows[] = {a, b, c, d};

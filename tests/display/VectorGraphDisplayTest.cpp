@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(PhasorScale, FullScaleIsTheNextOneDigitValue)
+TEST(PhasorScaleTest, FullScaleIsTheNextOneDigitValue)
 {
     struct Case {
         double amplitude, fullScale;
@@ -37,7 +37,7 @@ TEST(PhasorScale, FullScaleIsTheNextOneDigitValue)
         }
 }
 
-TEST(PhasorScale, LevelFloorIsAMultipleOfTwentyDecibels)
+TEST(PhasorScaleTest, LevelFloorIsAMultipleOfTwentyDecibels)
 {
     for (const double M : {1.0, 3.0, 1e-9, 2.5e4, 1e6}) {
         const double lo = VectorLevelFloor(M);
@@ -51,7 +51,7 @@ TEST(PhasorScale, LevelFloorIsAMultipleOfTwentyDecibels)
     EXPECT_EQ(VectorLevelFloor(0.0), kZeroRangeFloorDb);
 }
 
-TEST(PhasorScale, SquareTakesTheShorterSideOfTheRegion)
+TEST(PhasorScaleTest, SquareTakesTheShorterSideOfTheRegion)
 {
     EXPECT_EQ(PhasorSquare(CRect(0, 100, 1000, 500)), CRect(300, 100, 700, 500)); // wide: the height
     EXPECT_EQ(PhasorSquare(CRect(0, 0, 200, 600)), CRect(0, 200, 200, 400));     // tall: the width

@@ -1,6 +1,6 @@
 // The drawing elements every display style shares: the frequency axis as
 // drawn, bar chart at the cursor, footer and the cursor readout (the scales'
-// arithmetic is tested in tests/display).
+// arithmetic is tested in ScalesTest.cpp).
 #include "DisplayFixture.h"
 
 #include "display/DisplayTexts.h"
@@ -27,7 +27,7 @@ std::vector<DcRecord> RecordAxis(int L, int R, int B, double fHi, const Frequenc
     return dc.Records();
 }
 
-TEST(FrequencyAxis, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
+TEST(FrequencyAxisTest, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
 {
     const auto layout = FrequencyAxisLayout::MakePanel(102, 116, 398, 384, 20, 101, 399);
     const auto records = RecordAxis(100, 1101, 400, 5000, layout);
@@ -57,7 +57,7 @@ TEST(FrequencyAxis, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
     EXPECT_EQ(minors, 4);
 }
 
-TEST(FrequencyAxis, StripLayoutTicksEveryLabelBelowTheMap)
+TEST(FrequencyAxisTest, StripLayoutTicksEveryLabelBelowTheMap)
 {
     const auto records = RecordAxis(80, 1160, 760, 2560, FrequencyAxisLayout::MakeStrip());
     EXPECT_EQ(TextsAtY(records, 776),
@@ -69,7 +69,7 @@ TEST(FrequencyAxis, StripLayoutTicksEveryLabelBelowTheMap)
 
 // ---- footer -----------------------------------------------------------------------------
 
-TEST(PrintFooter, DateLineInBothLanguages)
+TEST(PrintFooterTest, DateLineInBothLanguages)
 {
     std::tm t{};
     t.tm_year = 2024 - 1900;
