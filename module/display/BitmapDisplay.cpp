@@ -87,9 +87,8 @@ void DrawBandCells(CDC* pDC, const MapLayout& m, int band, const double* values,
 
 void CTULOView::DrawBitmap(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = SetUpPage(pDC, font, page);
+    const PageScope pageScope = SetUpPage(pDC);
+    const CRect& page = pageScope.Page();
     const PageContext context = ReadPageContext(*this);
     const int X = m_nLines;
     const int paths = SeriesCount(*this);
@@ -164,6 +163,5 @@ void CTULOView::DrawBitmap(CDC* pDC)
         DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
     }
     DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, DisplayTexts::kProductTpa, context.english);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

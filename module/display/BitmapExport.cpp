@@ -76,12 +76,7 @@ void CTULOView::OnCopyBitmap()
     CRect client;
     GetClientRect(&client);
     m_pBitmap = new CBitmap;
-    m_pBitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    OnPrepareDC(&dc);
-    CBitmap* previous = m_pMemDC->SelectObject(m_pBitmap);
-    m_nOutputMode = 0;
-    OnDraw(m_pMemDC);
-    m_pMemDC->SelectObject(previous);
+    PaintOffScreen(dc, *m_pMemDC, *m_pBitmap, PictureTarget::View);
     // The clipboard owns the picture once it took it; when it is busy or
     // refuses, the picture is deleted with m_pBitmap as usual.
     bool copied = false;
@@ -134,17 +129,10 @@ void CTULOView::OnSaveBitmap()
     CDC memDC;
     memDC.CreateCompatibleDC(&windowDC);
     CBitmap picture;
-    picture.CreateCompatibleBitmap(&windowDC, kFixedPage.Width(), kFixedPage.Height());
-    CBitmap* previous = memDC.SelectObject(&picture);
-    m_bFixedSize = 1;
-    m_nOutputMode = 2;
-    OnDraw(&memDC);
-    m_bFixedSize = 0;
-    m_nOutputMode = 0;
+    PaintOffScreen(windowDC, memDC, picture, PictureTarget::File);
 
     CPalette palette;
     BuildExportPalette(windowDC, palette);
-    memDC.SelectObject(previous);
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
     const bool written = !packed.empty() && WriteDibFile(packed, path);
     if (written)
@@ -173,15 +161,10 @@ void CTULOView::OnSaveDiagnostics()
     CDC memDC;
     memDC.CreateCompatibleDC(&windowDC);
     CBitmap picture;
-    picture.CreateCompatibleBitmap(&windowDC, kFixedPage.Width(), kFixedPage.Height());
-    CBitmap* previous = memDC.SelectObject(&picture);
-    m_bFixedSize = 1;
-    m_nOutputMode = 2;
-    std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
-    DrawInversionQualityPage(&memDC);
-    m_bFixedSize = 0;
-    m_nOutputMode = 0;
-    memDC.SelectObject(previous);
+    PaintOffScreen(windowDC, memDC, picture, PictureTarget::File, [this](CDC* dc) {
+        std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
+        DrawInversionQualityPage(dc);
+    });
     // As with the other pictures, a file that cannot be written is not reported.
     AfxSaveBitmapPng(picture, dialog.GetPathName());
     picture.DeleteObject();

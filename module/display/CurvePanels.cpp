@@ -78,12 +78,12 @@ void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORRE
 
 namespace {
 
-// Frame (frame pen), frequency axis and level grid (grid pen, left selected).
+// Frame (frame pen), frequency axis and level grid (grid pen).
 void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel)
 {
-    pDC->SelectObject(&pens.frame);
+    CSelectGuard framePen(*pDC, pens.frame);
     pDC->Rectangle(panel);
-    pDC->SelectObject(&pens.grid);
+    CSelectGuard gridPen(*pDC, pens.grid);
     DrawHalfBandAxis(pDC, view, panel,
                      FrequencyAxisLayout::MakePanel(panel.top + 1, panel.top + 16, panel.bottom - 1, panel.bottom - 16,
                                                     20, panel.top + 1, panel.bottom - 1));
@@ -108,7 +108,7 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
     const double lo = ComputeLevelFloor(LargestRowsValue(spectra, count, 1, X - 2));
     const double K = (panel.bottom - panel.top) / kLevelRangeDb;
     for (int j = 0; j < count; ++j) {
-        pDC->SelectObject(&pens.Series(j));
+        CSelectGuard seriesPen(*pDC, pens.Series(j));
         DrawLevelCurve(pDC, spectra ? spectra[j] : nullptr, X, panel.left, panel.right, panel.bottom, lo, K);
     }
     pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
@@ -126,9 +126,8 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
 void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, double* const* spectra,
                     const BilingualText& product, const SourceRowWriter& writeRows)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = view.SetUpPage(pDC, font, page);
+    const PageScope pageScope = view.SetUpPage(pDC);
+    const CRect& page = pageScope.Page();
     const PageContext context = ReadPageContext(view);
     const CRect panel = SourcePanelRect(page);
     const COLORREF textColour = PageTextColour(view, pDC);
@@ -146,6 +145,5 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, doubl
         DrawLogoIconClearOf(pDC, panel.right + 40, panel.bottom - 40, column);
     }
     DrawPrintFooter(pDC, panel.left + 4, panel.bottom + 40, panel.bottom + 70, product, context.english);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(view);
 }

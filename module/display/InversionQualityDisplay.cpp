@@ -124,7 +124,7 @@ namespace {
 void DrawLogGrid(CDC* pDC, const CRect& panel, const LogAxis& axis, GraphPens& pens)
 {
     const int step = std::max(1, (axis.hi - axis.lo + 7) / 8);
-    pDC->SelectObject(&pens.grid);
+    CSelectGuard gridPen(*pDC, pens.grid);
     for (int d = axis.lo; d <= axis.hi; d += step) {
         const int y = axis.Y(std::pow(10.0, d), panel);
         if (d != axis.lo && d != axis.hi) {
@@ -141,9 +141,9 @@ void DrawLogGrid(CDC* pDC, const CRect& panel, const LogAxis& axis, GraphPens& p
 void DrawPanelFrame(CDC* pDC, const CTULOView& view, const CRect& panel, int line, GraphPens& pens,
                     const CString& title)
 {
-    pDC->SelectObject(&pens.frame);
+    CSelectGuard framePen(*pDC, pens.frame);
     pDC->Rectangle(panel);
-    pDC->SelectObject(&pens.grid);
+    CSelectGuard gridPen(*pDC, pens.grid);
     DrawHalfBandAxis(pDC, view, panel,
                      FrequencyAxisLayout::MakePanel(panel.top + 1, panel.top + 8, panel.bottom - 1, panel.bottom - 8, 0,
                                                     panel.top, panel.bottom));
@@ -217,7 +217,7 @@ private:
             title += DisplayTexts::kConditionInfinite.In(english);
         DrawPanelFrame(dc, v, panel, layout.line, pens, title);
         DrawLogGrid(dc, panel, axis, pens);
-        dc->SelectObject(&pens.total);
+        CSelectGuard totalPen(*dc, pens.total);
         DrawBrokenCurve(
             dc, panel, X, [&](int k) { return d.condition[k] > 0.0 ? d.condition[k] : NAN; },
             [&](double c) { return axis.Y(c, panel); });
@@ -241,7 +241,7 @@ private:
         DrawLogGrid(dc, panel, axis, pens);
         // The smallest last, so the largest, which sets the scale, is not hidden.
         for (int i = P - 1; i >= 0; --i) {
-            dc->SelectObject(&pens.Series(i));
+            CSelectGuard seriesPen(*dc, pens.Series(i));
             DrawBrokenCurve(
                 dc, panel, X, [&](int k) { return d.SingularValue(k, i) > 0.0 ? d.SingularValue(k, i) : NAN; },
                 [&](double s) { return axis.Y(s, panel); });
@@ -271,7 +271,7 @@ private:
         };
         DrawPanelFrame(dc, v, panel, layout.line, pens,
                        DisplayTexts::kValidationErrorPanel.In(english));
-        dc->SelectObject(&pens.grid);
+        CSelectGuard gridPen(*dc, pens.grid);
         for (double e : {-range, -range / 2, 0.0, range / 2, range}) {
             const int y = toY(e);
             if (e != -range && e != range) {
@@ -286,7 +286,7 @@ private:
         int row = 0;
         for (std::size_t j = 0; j < validation.size(); ++j) {
             const int r = validation[j];
-            dc->SelectObject(&pens.Series(static_cast<int>(j)));
+            CSelectGuard seriesPen(*dc, pens.Series(static_cast<int>(j)));
             DrawBrokenCurve(
                 dc, panel, X, [&](int k) { return Error(r, k); }, toY);
             CString legend;
@@ -369,10 +369,8 @@ private:
 
 void CTULOView::DrawInversionQualityPage(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = SetUpPage(pDC, font, page);
+    const PageScope pageScope = SetUpPage(pDC);
+    const CRect& page = pageScope.Page();
     QualityPage(*this, pDC, page).Draw(page);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

@@ -83,25 +83,6 @@ void AppendInversionLines(const CTULOView& view, bool english, std::vector<Cover
     lines.push_back({DisplayTexts::kReportValidationResponses.In(english), held.empty() ? DisplayTexts::kReportNone.In(english) : held});
 }
 
-// The largest prefix of text (with "..." when shortened) that fits width.
-CString FitText(const CDC* pDC, const CString& text, int width)
-{
-    if (pDC->GetTextExtent(text).cx <= width)
-        return text;
-    std::string s = text.str();
-    while (!s.empty()) {
-        // Back off one whole UTF-8 character: its continuation bytes, then its lead.
-        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80)
-            s.pop_back();
-        if (!s.empty())
-            s.pop_back();
-        const CString shortened((s + "...").c_str());
-        if (pDC->GetTextExtent(shortened).cx <= width)
-            return shortened;
-    }
-    return CString("...");
-}
-
 CString Formatted(const char* format, double value)
 {
     CString text;
@@ -113,26 +94,13 @@ CString Formatted(const char* format, double value)
 CString LevelText(double db) { return Formatted("%.2f", db); }
 CString ShareText(double percent) { return std::isnan(percent) ? CString("-") : Formatted("%.1f%%", percent); }
 
-// One page of the report: the printing page set-up (without its
-// background), its font selected for the page's own texts.
-class ReportPageSetUp {
-public:
-    ReportPageSetUp(CTULOView& view, CDC* pDC) : m_pDC(pDC) { m_previous = view.SetUpPage(pDC, m_font, m_page, false); }
-    ~ReportPageSetUp() { m_pDC->SelectObject(m_previous); }
-    const CRect& Page() const { return m_page; }
-    int LineHeight() const { return m_pDC->GetTextExtent(CString("Ag")).cy * 3 / 2; }
-
-private:
-    CDC* m_pDC;
-    CFont m_font;
-    CRect m_page;
-    CFont* m_previous = nullptr;
-};
+// The report's own pages space their lines by half a line more than the text.
+int ReportLineHeight(const CDC* pDC) { return TextLineHeight(pDC) * 3 / 2; }
 
 // "n / N" at the bottom right of the page, below everything a style draws.
 void DrawPageNumber(CTULOView& view, CDC* pDC, int number, int count)
 {
-    ReportPageSetUp setUp(view, pDC);
+    const PageScope setUp = view.SetUpPage(pDC, false);
     CString text;
     text.Format("%d / %d", number, count);
     pDC->SetTextColor(kBlack);
@@ -176,9 +144,9 @@ public:
 private:
     int SummaryRowsPerPage()
     {
-        ReportPageSetUp setUp(v, &m_doc);
+        const PageScope setUp = v.SetUpPage(&m_doc, false);
         const CRect& page = setUp.Page();
-        const int line = std::max(setUp.LineHeight(), 1);
+        const int line = std::max(ReportLineHeight(&m_doc), 1);
         // Title, two header lines and a gap above; the footer's room below.
         const int rows = (page.Height() - 6 * line - 120) / (2 * line + line / 3);
         return std::max(rows, 1);
@@ -242,7 +210,7 @@ private:
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
             const int column = i / rows, row = i % rows;
             m_doc.TextOut(x + column * columnWidth, top + row * line,
-                          FitText(&m_doc, entries[i], columnWidth - 20));
+                          ElideMiddle(&m_doc, entries[i], columnWidth - 20));
         }
     }
 
@@ -270,10 +238,10 @@ private:
 
     void DrawCover()
     {
-        ReportPageSetUp setUp(v, &m_doc);
+        const PageScope setUp = v.SetUpPage(&m_doc, false);
         const CRect& page = setUp.Page();
         FillWhite(page);
-        const int line = setUp.LineHeight();
+        const int line = ReportLineHeight(&m_doc);
         m_doc.SetTextColor(kBlack);
 
         int y = page.top + 40;
@@ -290,7 +258,7 @@ private:
         const int valueX = page.left + 480;
         for (const CoverLine& entry : CoverLines()) {
             m_doc.TextOut(page.left + 40, y, entry.label);
-            m_doc.TextOut(valueX, y, FitText(&m_doc, entry.value, page.right - valueX));
+            m_doc.TextOut(valueX, y, ElideMiddle(&m_doc, entry.value, page.right - valueX));
             y += line;
         }
         y += line;
@@ -321,10 +289,10 @@ private:
 
     void DrawSummary(const ReportPage& summary)
     {
-        ReportPageSetUp setUp(v, &m_doc);
+        const PageScope setUp = v.SetUpPage(&m_doc, false);
         const CRect& page = setUp.Page();
         FillWhite(page);
-        const int line = setUp.LineHeight();
+        const int line = ReportLineHeight(&m_doc);
         m_doc.SetTextColor(kBlack);
 
         // Columns: response, target, total, then three contributions.
@@ -357,8 +325,8 @@ private:
             const int n = v.ResponseNumber(r);
             CString name;
             name.Format("%d (%s)", n, TargetName(v, ReportResponse(r)).GetString());
-            m_doc.TextOut(x0, y, FitText(&m_doc, name, xTarget - x0 - 20));
-            m_doc.TextOut(x0, y + line, FitText(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
+            m_doc.TextOut(x0, y, ElideMiddle(&m_doc, name, xTarget - x0 - 20));
+            m_doc.TextOut(x0, y + line, ElideMiddle(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
             m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));
             const double total = SumOfPowers(v.m_ppTotalPower[r], L);
             m_doc.TextOut(xTotal, y, LevelText(OverallLevelDb(v.m_ppTotalPower[r], L)));
@@ -374,7 +342,7 @@ private:
             const std::vector<PathShare> largest = LargestContributions(rows.data(), shown, total, L, 3);
             for (int i = 0; i < static_cast<int>(largest.size()); ++i) {
                 const int x = xPaths + i * pathWidth;
-                m_doc.TextOut(x, y, FitText(&m_doc, app.m_strExcitation[largest[i].path], pathWidth - 20));
+                m_doc.TextOut(x, y, ElideMiddle(&m_doc, app.m_strExcitation[largest[i].path], pathWidth - 20));
                 m_doc.TextOut(x, y + line, LevelText(largest[i].levelDb) + " dB  " + ShareText(largest[i].sharePercent));
             }
             y += 2 * line + line / 3;

@@ -63,9 +63,8 @@ CString SeriesReadoutLabel(const CTULOView& view, const PageContext& page, int j
 
 void CTULOView::DrawSpectrum(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = SetUpPage(pDC, font, page, false);
+    const PageScope pageScope = SetUpPage(pDC, false);
+    CRect page = pageScope.Page();
     // A saved file holds the spectrum page at 800 units wide in the top left
     // corner of the fixed page; the rest of the picture is page background.
     FillPageBackground(pDC, page);
@@ -86,14 +85,14 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
 
-        pDC->SelectObject(&pens.frame);
+        CSelectGuard framePen(*pDC, pens.frame);
         pDC->Rectangle(panel);
-        pDC->SelectObject(&pens.grid);
+        CSelectGuard gridPen(*pDC, pens.grid);
         DrawHalfBandAxis(pDC, *this, panel,
                          FrequencyAxisLayout::MakePanel(panel.top + 2, panel.top + 16, panel.bottom - 2,
                                                         panel.bottom - 16, 20, panel.top + 1, panel.bottom - 1));
         DrawLevelGrid(pDC, panel.left, panel.top, panel.right, layout.magnitudeBottom);
-        pDC->SelectObject(&pens.frame);
+        CSelectGuard dividerPen(*pDC, pens.frame);
         pDC->MoveTo(panel.left, layout.phaseZero);
         pDC->LineTo(panel.right, layout.phaseZero);
         pDC->MoveTo(panel.left, layout.magnitudeBottom);
@@ -104,15 +103,15 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         auto levelCurve = [&](const double* row) {
             DrawLevelCurve(pDC, row, X, panel.left, panel.right, layout.magnitudeBottom, lo, K);
         };
-        pDC->SelectObject(&pens.target);
+        CSelectGuard targetPen(*pDC, pens.target);
         levelCurve(TargetRow(*this, context));
-        pDC->SelectObject(&pens.total);
+        CSelectGuard totalPen(*pDC, pens.total);
         levelCurve(TotalRow(*this, context));
         const int seriesCount = SeriesCount(*this);
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
-            pDC->SelectObject(&pens.Series(j));
+            CSelectGuard seriesPen(*pDC, pens.Series(j));
             levelCurve(SeriesPowerRow(*this, context, j));
         }
 
@@ -124,7 +123,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         for (int j = 0; j < seriesCount; ++j) {
             if (!SeriesShown(*this, context, j))
                 continue;
-            pDC->SelectObject(&pens.Series(j));
+            CSelectGuard seriesPen(*pDC, pens.Series(j));
             DrawPhaseCurve(pDC, SeriesReRow(*this, context, j), SeriesImRow(*this, context, j), X, panel, layout);
         }
 
@@ -160,6 +159,5 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     // Below the panel: where the bar chart would have it, it lies inside.
     DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, DisplayTexts::kProductTpa,
                     context.english);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

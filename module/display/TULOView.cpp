@@ -141,9 +141,8 @@ void CTULOView::OnDraw(CDC* pDC)
 
 void CTULOView::DrawTooSmallPage(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previous = SetUpPage(pDC, font, page);
+    const PageScope pageScope = SetUpPage(pDC);
+    const CRect& page = pageScope.Page();
     pDC->SetTextColor(PageTextColour(*this, pDC));
     // Two short lines, so that even a sliver of a view can show them.
     const bool english = m_pApp->m_bEnglish != 0;
@@ -151,7 +150,6 @@ void CTULOView::DrawTooSmallPage(CDC* pDC)
     pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, DisplayTexts::kWindowTooSmall.In(english), room));
     pDC->TextOut(page.left + 4, page.top + 4 + TextLineHeight(pDC),
                  ElideMiddle(pDC, DisplayTexts::kForTheGraph.In(english), room));
-    pDC->SelectObject(previous);
     RefreshCursorReadout(*this);
 }
 
@@ -168,7 +166,7 @@ void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
     }
 }
 
-CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackground)
+PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
 {
     const bool printing = pDC->IsPrinting() != FALSE;
     if (printing)
@@ -190,14 +188,11 @@ CFont* CTULOView::SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackgro
     } else {
         pDC->SetMapMode(MM_TEXT);
     }
-    page = setup.page;
-    font.CreateFont(setup.fontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
-    CFont* previous = pDC->SelectObject(&font);
+    PageScope scope(pDC, setup.page, setup.fontHeight);
     pDC->SetBkMode(TRANSPARENT);
     if (fillBackground)
-        FillPageBackground(pDC, page);
-    return previous;
+        FillPageBackground(pDC, scope.Page());
+    return scope;
 }
 
 void CTULOView::FillPageBackground(CDC* pDC, const CRect& page)
@@ -210,13 +205,10 @@ void CTULOView::FillPageBackground(CDC* pDC, const CRect& page)
 
 void CTULOView::DrawNotComputedPage(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previous = SetUpPage(pDC, font, page);
+    const PageScope pageScope = SetUpPage(pDC);
     pDC->SetTextColor(PageTextColour(*this, pDC));
     if (CTULOFORM* form = GetForm())
         form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
-    pDC->SelectObject(previous);
 }
 
 // Everything is drawn off screen and reaches the window in one copy, so
@@ -229,16 +221,38 @@ void CTULOView::OnPaint()
     if (client.IsRectEmpty() || !m_pMemDC)
         return;
     m_pBitmap = new CBitmap;
-    m_pBitmap->CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-    OnPrepareDC(&dc);
-    CBitmap* previous = m_pMemDC->SelectObject(m_pBitmap);
-    m_nOutputMode = 0;
-    OnDraw(m_pMemDC);
-    dc.BitBlt(client.left, client.top, client.Width(), client.Height(), m_pMemDC, client.left, client.top, SRCCOPY);
-    m_pMemDC->SelectObject(previous);
+    PaintOffScreen(dc, *m_pMemDC, *m_pBitmap, PictureTarget::View, {}, [&] {
+        dc.BitBlt(client.left, client.top, client.Width(), client.Height(), m_pMemDC, client.left, client.top, SRCCOPY);
+    });
     m_pBitmap->DeleteObject();
     delete m_pBitmap;
     m_pBitmap = nullptr;
+}
+
+void CTULOView::PaintOffScreen(CDC& reference, CDC& memDC, CBitmap& picture, PictureTarget target,
+                               const std::function<void(CDC*)>& draw, const std::function<void()>& whileSelected)
+{
+    const bool file = target == PictureTarget::File;
+    CRect client;
+    GetClientRect(&client);
+    const CSize size = file ? kFixedPage.Size() : client.Size();
+    picture.CreateCompatibleBitmap(&reference, size.cx, size.cy);
+    OnPrepareDC(&reference);
+    CSelectGuard selected(memDC, picture);
+    // A file's fixed page and output mode last for its drawing only.
+    m_nOutputMode = file ? 2 : 0;
+    if (file)
+        m_bFixedSize = 1;
+    if (draw)
+        draw(&memDC);
+    else
+        OnDraw(&memDC);
+    if (file) {
+        m_bFixedSize = 0;
+        m_nOutputMode = 0;
+    }
+    if (whileSelected)
+        whileSelected();
 }
 
 BOOL CTULOView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }

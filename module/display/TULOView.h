@@ -7,9 +7,11 @@
 #include "afx/gdi.h"
 #include "compute/Inversion.h"
 #include "afx/wnd.h"
+#include "display/PageScope.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
 
+#include <functional>
 #include <string>
 
 class CTULOFORM;
@@ -32,12 +34,12 @@ public:
     // The control panel of this view's own frame; null outside a frame.
     CTULOFORM* GetForm() const;
 
-    // The page set-up every display style starts with: mapping mode, page
-    // rectangle, the text font (created into `font` and selected; the
-    // previous font is returned for the caller to restore), transparent
-    // text and, unless a style lays out a page of its own first, the
-    // background.
-    CFont* SetUpPage(CDC* pDC, CFont& font, CRect& page, bool fillBackground = true);
+    // The page set-up every display style starts with: mapping mode, the
+    // page rectangle and its text font (held and selected by the scope
+    // returned, which puts the previous font back when it ends),
+    // transparent text and, unless a style lays out a page of its own
+    // first, the background.
+    PageScope SetUpPage(CDC* pDC, bool fillBackground = true);
     // White paper, down to twice the page's height, when printing; graph
     // colour 1 on the page otherwise.
     void FillPageBackground(CDC* pDC, const CRect& page);
@@ -111,6 +113,17 @@ public:
     void OnSaveDiagnostics();
     void OnCopyBitmap();
     void OnSaveBitmap();
+    // Where a page drawn off screen goes: the window or the clipboard, at
+    // the view's client size, or a file, on the fixed 1280 x 800 page.
+    enum class PictureTarget { View, File };
+    // The one way a page reaches a bitmap (screen paint, clipboard, files):
+    // picture is made compatible with `reference` at the target's size and
+    // selected into memDC while draw (OnDraw when empty) paints it in the
+    // target's output mode; whileSelected, when given, then reads it still
+    // selected (the copy to the window). At the end it is deselected, for
+    // the caller to hand on.
+    void PaintOffScreen(CDC& reference, CDC& memDC, CBitmap& picture, PictureTarget target,
+                        const std::function<void(CDC*)>& draw = {}, const std::function<void()>& whileSelected = {});
     // The framework's print commands, then a status note of where the page went.
     void OnFilePrintWithNote();
     void OnFilePrintDirectWithNote();

@@ -2,6 +2,8 @@
 // and a raised "2", and their drawing, for every style that labels a unit.
 #include "display/UnitText.h"
 
+#include "display/PageScope.h"
+
 #include <algorithm>
 #include <string>
 
@@ -75,8 +77,7 @@ void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
     }
     const int h = pDC->GetTextExtent(text).cy;
     CFont superscript;
-    superscript.CreateFont(3 * h / 4, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Tahoma");
+    CreateTextFont(superscript, 3 * h / 4);
     for (const UnitTextRun& run : runs) {
         if (run.superscript) {
             CSelectGuard select(*pDC, superscript);

@@ -47,9 +47,9 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
                        const CRect& strip, int barsBottom, COLORREF textColour)
 {
     const int X = view.m_nLines;
-    pDC->SelectObject(&pens.frame);
+    CSelectGuard framePen(*pDC, pens.frame);
     pDC->Rectangle(strip);
-    pDC->SelectObject(&pens.grid);
+    CSelectGuard gridPen(*pDC, pens.grid);
     DrawHalfBandAxis(pDC, view, strip,
                      FrequencyAxisLayout::MakePanel(strip.top + 2, strip.top + 16, strip.bottom - 3, strip.bottom - 17,
                                                     19, strip.top + 1, strip.bottom - 1));
@@ -63,9 +63,9 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
     }
     const double lo = VectorLevelFloor(LargestPageValue(view, context, 1, X - 2));
     const double K = (strip.bottom - strip.top) / kLevelRangeDb;
-    pDC->SelectObject(&pens.target);
+    CSelectGuard targetPen(*pDC, pens.target);
     DrawLevelCurve(pDC, TargetRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
-    pDC->SelectObject(&pens.total);
+    CSelectGuard totalPen(*pDC, pens.total);
     DrawLevelCurve(pDC, TotalRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
     pDC->SetTextColor(textColour);
     // On paper a tall font would reach into the bar labels above.
@@ -101,13 +101,14 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
     CBrush circleBrush(view.m_crColor[kPlotColour]);
 
     const CRect square = PhasorSquare(region);
-    pDC->SelectObject(&circlePen);
-    pDC->SelectObject(&circleBrush);
-    pDC->Ellipse(square);
-    pDC->SelectObject(&pens.plot);
+    {
+        CSelectGuard dottedPen(*pDC, circlePen);
+        CSelectGuard circleFill(*pDC, circleBrush);
+        pDC->Ellipse(square);
+    }
     const CPoint centre(square.right / 2 + square.left / 2, square.top / 2 + square.bottom / 2);
 
-    pDC->SelectObject(&pens.grid);
+    CSelectGuard gridPen(*pDC, pens.grid);
     for (int k = 1; k <= 5; ++k) {
         const int a = k * (square.right - square.left) / 10;
         const int b = k * (square.bottom - square.top) / 10;
@@ -120,7 +121,7 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
             pDC->LineTo(centre.x + 10, y);
         }
     }
-    pDC->SelectObject(&pens.frame);
+    CSelectGuard framePen(*pDC, pens.frame);
     pDC->MoveTo(square.left, centre.y);
     pDC->LineTo(square.right, centre.y);
     pDC->MoveTo(centre.x, square.top);
@@ -142,9 +143,9 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
         return;
 
     const double scale = radius / fullScale;
-    pDC->SelectObject(&pens.target);
+    CSelectGuard targetPen(*pDC, pens.target);
     DrawVector(pDC, centre, target, 0.0, scale);
-    pDC->SelectObject(&pens.total);
+    CSelectGuard totalPen(*pDC, pens.total);
     DrawVector(pDC, centre, total,
                std::atan2(ValueAtLine(RowOf(view.m_ppTotalIm, context.r), cur, X),
                           ValueAtLine(RowOf(view.m_ppTotalRe, context.r), cur, X)),
@@ -152,7 +153,7 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
     for (int j = 0; j < seriesCount; ++j) {
         if (!SeriesShown(view, context, j))
             continue;
-        pDC->SelectObject(&pens.Series(j));
+        CSelectGuard seriesPen(*pDC, pens.Series(j));
         DrawVector(pDC, centre, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)),
                    std::atan2(ValueAtLine(SeriesImRow(view, context, j), cur, X),
                               ValueAtLine(SeriesReRow(view, context, j), cur, X)),
@@ -164,9 +165,8 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
 
 void CTULOView::DrawVectorGraph(CDC* pDC)
 {
-    CFont font;
-    CRect page;
-    CFont* previousFont = SetUpPage(pDC, font, page, false);
+    const PageScope pageScope = SetUpPage(pDC, false);
+    const CRect& page = pageScope.Page();
     // A saved file is white like paper, and uses the whole fixed page.
     if (pDC->IsPrinting() || m_bFixedSize)
         pDC->FillSolidRect(CRect(page.left, page.top, page.right, 2 * page.bottom - page.top), kWhite);
@@ -194,6 +194,5 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
     // over the strip.
     DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, DisplayTexts::kProductTpa,
                     context.english);
-    pDC->SelectObject(previousFont);
     RefreshCursorReadout(*this);
 }

@@ -292,6 +292,41 @@ TEST_F(ReportTest, CoverIsInTheProjectsLanguage)
     }
 }
 
+// A text shortened to its room: one ellipsis between a start and an end of
+// the full text, both kept.
+bool KeepsBothEnds(const std::string& shown, const std::string& full)
+{
+    const std::string ellipsis = "\u2026";
+    const std::size_t at = shown.find(ellipsis);
+    if (at == std::string::npos || at == 0 || shown.find(ellipsis, at + 1) != std::string::npos)
+        return false;
+    const std::string head = shown.substr(0, at), tail = shown.substr(at + ellipsis.size());
+    return !tail.empty() && shown.size() < full.size() && full.rfind(head, 0) == 0 &&
+           full.compare(full.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool AnyKeepsBothEnds(const Page& page, const std::string& full)
+{
+    const auto texts = TextsOf(page);
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return KeepsBothEnds(t, full); });
+}
+
+TEST_F(ReportTest, TextsTooLongForTheirRoomKeepBothEnds)
+{
+    ASSERT_TRUE(OpenComputed({2, 1, 9, 1024.0}));
+    SetEnglish(true);
+    FillVaryingResults();
+    const std::string folder = "/measurements/" + std::string(300, 'x') + "/the-last-folder";
+    const std::string path = "Engine mount " + std::string(200, 'y') + " rear";
+    m_pApp->m_strDataPath = folder.c_str();
+    m_pApp->m_strExcitation[1] = path.c_str();
+    const std::vector<Page> pages = DrawReportPages();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_TRUE(AnyKeepsBothEnds(pages[0], folder)) << "the cover's data folder";
+    EXPECT_TRUE(AnyKeepsBothEnds(pages[0], "2  " + path)) << "the cover's path list";
+    EXPECT_TRUE(AnyKeepsBothEnds(pages[1], path)) << "the summary's largest contributions";
+}
+
 // ---- the summary's arithmetic ----------------------------------------------------
 
 TEST(ReportSummaryTest, OverallLevelIsTheLevelOfThePowerSummedOverLines)
