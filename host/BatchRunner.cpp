@@ -214,10 +214,9 @@ std::string BatchRunner::selectResponse(const PanelWindows& windows, const Batch
         }
         entries << QString::fromStdString(entry);
     }
-    return TrQ(m_english, "the response list has no entry for response %1 (it lists: %2)",
-               "响应点列表中没有响应点 %1 (列表为: %2)")
+    return TextQ(HostTexts::kResponseNotListed, m_english)
         .arg(QString::number(action.responseNumber),
-             entries.isEmpty() ? TrQ(m_english, "nothing", "空") : entries.join(QStringLiteral(" | ")))
+             entries.isEmpty() ? TextQ(HostTexts::kNothingListed, m_english) : entries.join(QStringLiteral(" | ")))
         .toStdString();
 }
 
@@ -258,13 +257,12 @@ std::string BatchRunner::typeAndLeave(const PanelWindows& windows, UINT editId, 
     if (!edit)
         return missingControl(editId);
     if (!giveFocus(edit))
-        return TrQ(m_english, "the edit %1 did not take the keyboard focus", "编辑框 %1 未能获得键盘焦点")
+        return TextQ(HostTexts::kEditTookNoFocus, m_english)
             .arg(editId)
             .toStdString();
     edit->SetWindowText(text.c_str());
     if (!giveFocus(windows.view))
-        return TrQ(m_english, "the keyboard focus did not move from the edit %1 to the view",
-                   "键盘焦点未能从编辑框 %1 移到视图")
+        return TextQ(HostTexts::kFocusStayedInEdit, m_english)
             .arg(editId)
             .toStdString();
     return {};
@@ -299,7 +297,7 @@ std::string BatchRunner::screenshot(const BatchAction& action)
     const QPixmap picture = mainWindow()->grab();
     QImageWriter writer(QString::fromStdString(action.file), "png");
     if (picture.isNull() || !writer.write(picture.toImage()))
-        return TrQ(m_english, "cannot write %1 (%2)", "无法写入 %1 (%2)")
+        return TextQ(HostTexts::kCannotWriteBecause, m_english)
             .arg(QString::fromStdString(action.file), writer.errorString())
             .toStdString();
     return {};
@@ -311,7 +309,7 @@ std::string BatchRunner::focusView(const PanelWindows& windows)
 {
     if (giveFocus(windows.view))
         return {};
-    return TrQ(m_english, "the analysis view did not take the keyboard focus", "分析视图未能获得键盘焦点").toStdString();
+    return TextQ(HostTexts::kViewTookNoFocus, m_english).toStdString();
 }
 
 // The view repaints once after the last key, not after each: what a key
@@ -344,7 +342,7 @@ std::string BatchRunner::click(const PanelWindows& windows, const BatchAction& a
 std::string BatchRunner::placeCursor(const PanelWindows& windows, const BatchAction& action)
 {
     if (!ScriptNumber(windows.view, "cursor"))
-        return TrQ(m_english, "the analysis view does not report its cursor", "分析视图未报告其光标位置").toStdString();
+        return TextQ(HostTexts::kViewReportsNoCursor, m_english).toStdString();
     if (std::string why = focusView(windows); !why.empty())
         return why;
     MoveCursorTo(
@@ -363,19 +361,19 @@ std::string BatchRunner::compute(const PanelWindows& windows)
         return missingControl(IDC_COMPUTE);
     const std::optional<int> before = ScriptNumber(windows.view, "completed_computations");
     if (!before)
-        return TrQ(m_english, "the analysis view does not report its computations", "分析视图未报告其计算次数")
+        return TextQ(HostTexts::kViewReportsNoComputations, m_english)
             .toStdString();
     button->Click();
     ProcessEvents();
     const std::optional<int> after = ScriptNumber(windows.view, "completed_computations");
     if (!after || *after != *before + 1)
-        return TrQ(m_english, "the computation did not run to its end", "计算未能进行到底").toStdString();
+        return TextQ(HostTexts::kComputationUnfinished, m_english).toStdString();
     return {};
 }
 
 std::string BatchRunner::cannotWrite(const BatchAction& action, const QString& why) const
 {
-    return TrQ(m_english, "cannot write %1: %2", "无法写入 %1: %2")
+    return TextQ(HostTexts::kCannotWriteFile, m_english)
         .arg(QString::fromStdString(action.file), why)
         .toStdString();
 }
@@ -384,13 +382,13 @@ QString BatchRunner::unwritableFileReason(const QFileInfo& target) const
 {
     const QFileInfo folder(target.absolutePath());
     if (!folder.isDir())
-        return TrQ(m_english, "the folder %1 does not exist", "文件夹 %1 不存在").arg(folder.filePath());
+        return TextQ(HostTexts::kFolderDoesNotExist, m_english).arg(folder.filePath());
     if (!folder.isWritable())
-        return TrQ(m_english, "the folder %1 is not writable", "文件夹 %1 不可写").arg(folder.filePath());
+        return TextQ(HostTexts::kFolderNotWritable, m_english).arg(folder.filePath());
     if (target.isDir())
-        return TrQ(m_english, "it is a folder", "它是一个文件夹");
+        return TextQ(HostTexts::kIsAFolder, m_english);
     if (target.exists() && !target.isWritable())
-        return TrQ(m_english, "the file is not writable", "文件不可写");
+        return TextQ(HostTexts::kFileNotWritable, m_english);
     return {};
 }
 
@@ -398,8 +396,7 @@ std::string BatchRunner::sendToView(const PanelWindows& windows, UINT command, c
 {
     windows.splitter->SetActivePane(0, 1);
     if (windows.frame->GetActiveView() != windows.view)
-        return cannotWrite(action, TrQ(m_english, "the analysis view did not become the active view",
-                                       "分析视图未能成为活动视图"));
+        return cannotWrite(action, TextQ(HostTexts::kViewNotActive, m_english));
     m_main.SendMessage(WM_COMMAND, command, 0);
     ProcessEvents();
     return {};
@@ -411,7 +408,7 @@ std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const Batc
 {
     const QString path = QFileInfo(QDir::current(), QString::fromStdString(action.file)).absoluteFilePath();
     if (!QDir().mkpath(path))
-        return cannotWrite(action, TrQ(m_english, "the folder cannot be made", "无法建立该文件夹"));
+        return cannotWrite(action, TextQ(HostTexts::kCannotMakeFolder, m_english));
     const QString target = QDir(path).filePath(QString::fromUtf8(written));
     const FileStamp before = StampOf(target);
     bool asked = false;
@@ -434,14 +431,14 @@ std::string BatchRunner::writeIntoFolder(const PanelWindows& windows, const Batc
 std::string BatchRunner::exportResults(const PanelWindows& windows, const BatchAction& action)
 {
     return writeIntoFolder(windows, action, IDM_EXPORT_RESULTS, "forces.csv",
-                           TrQ(m_english, "the export wrote no results", "输出未写出结果"));
+                           TextQ(HostTexts::kExportWroteNoResults, m_english));
 }
 
 // The report command of the menu ("Generate Report"): report.pdf and the CSV files.
 std::string BatchRunner::generateReport(const PanelWindows& windows, const BatchAction& action)
 {
     return writeIntoFolder(windows, action, IDM_OUTPUT_REPORT, "report.pdf",
-                           TrQ(m_english, "the report command wrote no report", "输出报告命令未写出报告"));
+                           TextQ(HostTexts::kReportWroteNothing, m_english));
 }
 
 // The command with Save As answered by the file given; the view has said
@@ -449,9 +446,9 @@ std::string BatchRunner::generateReport(const PanelWindows& windows, const Batch
 QString BatchRunner::NothingWrittenText(UINT command) const
 {
     switch (command) {
-    case IDM_SAVE_BITMAP: return TrQ(m_english, "the save command wrote no file", "保存命令未写出文件");
-    case IDM_SAVE_DIAGNOSTICS: return TrQ(m_english, "the inversion-quality page was not written", "求逆质量页面未写出");
-    default: return TrQ(m_english, "the export wrote no file", "输出未写出文件");
+    case IDM_SAVE_BITMAP: return TextQ(HostTexts::kSaveWroteNoFile, m_english);
+    case IDM_SAVE_DIAGNOSTICS: return TextQ(HostTexts::kDiagnosticsNotWritten, m_english);
+    default: return TextQ(HostTexts::kExportWroteNoFile, m_english);
     }
 }
 
@@ -490,9 +487,9 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
     if (std::string why = sendToView(windows, IDM_COPY_BITMAP, action); !why.empty())
         return why;
     if (AfxGetClipboardBitmapSize() == CSize(0, 0))
-        return cannotWrite(action, TrQ(m_english, "the clipboard holds no bitmap", "剪贴板中没有位图"));
+        return cannotWrite(action, TextQ(HostTexts::kClipboardHoldsNoBitmap, m_english));
     if (!AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData()))
-        return cannotWrite(action, TrQ(m_english, "the PNG file could not be written", "无法写出 PNG 文件"));
+        return cannotWrite(action, TextQ(HostTexts::kPngNotWritten, m_english));
     return {};
 }
 
@@ -505,11 +502,11 @@ std::string BatchRunner::reopen(const BatchAction& action)
             child->SendMessage(WM_CLOSE);
         ProcessEvents();
         if (m_main.GetMDIChildren().size() >= before)
-            return TrQ(m_english, "the analysis document did not close", "分析文档未能关闭").toStdString();
+            return TextQ(HostTexts::kDocumentDidNotClose, m_english).toStdString();
         m_main.SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
         ProcessEvents();
         if (!m_main.MDIGetActive())
-            return TrQ(m_english, "no transfer path analysis document could be opened", "无法打开传递路径分析文档")
+            return TextQ(HostTexts::kNoDocumentOpened, m_english)
                 .toStdString();
     }
     return {};
@@ -517,7 +514,7 @@ std::string BatchRunner::reopen(const BatchAction& action)
 
 std::string BatchRunner::cannotPrint(const BatchAction& action, const QString& why) const
 {
-    return TrQ(m_english, "cannot print to %1: %2", "无法打印到 %1: %2")
+    return TextQ(HostTexts::kCannotPrint, m_english)
         .arg(QString::fromStdString(action.file), why)
         .toStdString();
 }
@@ -534,8 +531,7 @@ std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& a
     // The command goes to the active view of the active frame, as from the menu.
     windows.splitter->SetActivePane(0, 1);
     if (windows.frame->GetActiveView() != windows.view)
-        return cannotPrint(action, TrQ(m_english, "the analysis view did not become the active view",
-                                       "分析视图未能成为活动视图"));
+        return cannotPrint(action, TextQ(HostTexts::kViewNotActive, m_english));
     const FileStamp before = StampOf(path);
     AfxSetPrintToFile(path.toUtf8().constData());
     m_main.SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
@@ -544,11 +540,11 @@ std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& a
 
     const FileStamp after = StampOf(path);
     if (!after.exists || (before.exists && after.modified == before.modified))
-        return cannotPrint(action, TrQ(m_english, "the print command wrote no file", "打印命令未写出文件"));
+        return cannotPrint(action, TextQ(HostTexts::kPrintWroteNoFile, m_english));
     if (after.size == 0)
-        return cannotPrint(action, TrQ(m_english, "the PDF file is empty", "PDF 文件为空"));
+        return cannotPrint(action, TextQ(HostTexts::kPdfEmpty, m_english));
     if (const int pages = AfxGetLastPrintedPageCount(); pages != 1)
-        return cannotPrint(action, TrQ(m_english, "the print job had %1 pages instead of one", "打印作业有 %1 页而不是一页")
+        return cannotPrint(action, TextQ(HostTexts::kPrintJobPageCount, m_english)
                                        .arg(pages));
     return {};
 }

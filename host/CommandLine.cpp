@@ -54,19 +54,16 @@ private:
     bool parseOne(const std::string& arg);
     bool parseAction(const std::string& arg);
     // The value after an option; an absent one or another option is an error.
-    bool takeValue(const std::string& option, const char* whatEnglish, const char* whatChinese, std::string& value);
+    bool takeValue(const std::string& option, const BilingualText& what, std::string& value);
     bool fail(const QString& text)
     {
         m_error = text.toStdString();
         return false;
     }
-    bool fail(const char* englishText, const char* chineseText, const QString& a1)
+    bool fail(const BilingualText& text, const QString& a1) { return fail(TextQ(text, m_english).arg(a1)); }
+    bool fail(const BilingualText& text, const QString& a1, const QString& a2)
     {
-        return fail(TrQ(m_english, englishText, chineseText).arg(a1));
-    }
-    bool fail(const char* englishText, const char* chineseText, const QString& a1, const QString& a2)
-    {
-        return fail(TrQ(m_english, englishText, chineseText).arg(a1, a2));
+        return fail(TextQ(text, m_english).arg(a1, a2));
     }
 
     const std::vector<std::string>& m_args;
@@ -76,21 +73,16 @@ private:
     std::string m_error;
 };
 
-struct Text {
-    const char* english;
-    const char* chinese;
-};
-
 // One batch action as the command line spells it, its values, and how the
 // usage text describes it.
 struct ActionOption {
     std::string_view name;
     BatchActionKind kind;
     int valueCount;                                             // 0 to 2 values follow the option
-    Text needs;                                                 // what "--x needs ..." names when they are missing
+    BilingualText needs;                                        // what "--x needs ..." names when they are missing
     bool (ArgumentParser::*parse)(BatchAction&, const Values&); // null: the action has no values
-    Text usageValues;                                           // the values as the usage text writes them
-    Text usage;                                                 // what it does; "\n" continues on a line of its own
+    BilingualText usageValues;                                  // the values as the usage text writes them
+    BilingualText usage;                                        // what it does; "\n" continues on a line of its own
 };
 
 // Every batch action, in the order the usage text and README.md list them.
@@ -164,12 +156,12 @@ CommandLineResult ArgumentParser::parse()
     if (m_result.help)
         return {m_result, {}};
     if (!m_result.actions.empty() && !m_result.batch) {
-        fail("%1 is a batch action: it needs --batch", "%1 是批处理动作, 需要 --batch",
+        fail(HostTexts::kBatchActionNeedsBatch,
              QString::fromStdString(m_result.actions.front().text));
         return {std::nullopt, m_error};
     }
     if (m_result.batch && m_result.projectFile.empty()) {
-        fail(TrQ(m_english, "--batch needs --project FILE", "--batch 需要 --project 文件"));
+        fail(TextQ(HostTexts::kBatchNeedsProject, m_english));
         return {std::nullopt, m_error};
     }
     return {m_result, {}};
@@ -189,14 +181,14 @@ bool ArgumentParser::parseOne(const std::string& arg)
     if (arg == "--english" || arg == "--chinese") {
         const bool english = arg == "--english";
         if (m_result.english && *m_result.english != english)
-            return fail(TrQ(m_english, "--english and --chinese exclude each other", "--english 与 --chinese 不能同时使用"));
+            return fail(TextQ(HostTexts::kLanguagesExcludeEachOther, m_english));
         m_result.english = english;
         return true;
     }
     if (arg == "--project") {
         if (!m_result.projectFile.empty())
-            return fail("%1 is given twice", "%1 重复给出", a);
-        return takeValue(arg, "a project file", "项目文件名", m_result.projectFile);
+            return fail(HostTexts::kGivenTwice, a);
+        return takeValue(arg, HostTexts::kProjectFileValue, m_result.projectFile);
     }
     return parseAction(arg);
 }
@@ -205,14 +197,14 @@ bool ArgumentParser::parseAction(const std::string& arg)
 {
     const ActionOption* option = FindActionOption(arg);
     if (!option)
-        return fail("unknown argument \"%1\" (kovu --help lists them)", "未知参数 \"%1\" (kovu --help 列出全部参数)",
+        return fail(HostTexts::kUnknownArgument,
                     QString::fromStdString(arg));
     BatchAction action;
     action.kind = option->kind;
     action.text = arg;
     std::vector<std::string> values(option->valueCount);
     for (std::string& value : values) {
-        if (!takeValue(arg, option->needs.english, option->needs.chinese, value))
+        if (!takeValue(arg, option->needs, value))
             return false;
         action.text += " " + value;
     }
@@ -222,13 +214,12 @@ bool ArgumentParser::parseAction(const std::string& arg)
     return true;
 }
 
-bool ArgumentParser::takeValue(const std::string& option, const char* whatEnglish, const char* whatChinese,
-                               std::string& value)
+bool ArgumentParser::takeValue(const std::string& option, const BilingualText& what, std::string& value)
 {
     const bool present = m_pos < m_args.size() && m_args[m_pos].rfind("--", 0) != 0;
     if (!present)
-        return fail(TrQ(m_english, "%1 needs %2", "%1 需要%2")
-                        .arg(QString::fromStdString(option), TrQ(m_english, whatEnglish, whatChinese)));
+        return fail(TextQ(HostTexts::kOptionNeedsValue, m_english)
+                        .arg(QString::fromStdString(option), TextQ(what, m_english)));
     value = m_args[m_pos++];
     return true;
 }
@@ -240,8 +231,7 @@ bool ArgumentParser::parseSize(BatchAction& action, const Values& values)
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(0, x));
     const std::optional<int> h = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > kMaxWindowSide || *h > kMaxWindowSide)
-        return fail("--size \"%1\": expected WIDTHxHEIGHT in pixels, each 1 to %2, e.g. 1280x800",
-                    "--size \"%1\": 应为 宽x高 (像素, 各为 1 到 %2), 例如 1280x800", QString::fromStdString(value),
+        return fail(HostTexts::kSizeInvalid, QString::fromStdString(value),
                     QString::number(kMaxWindowSide));
     action.width = *w;
     action.height = *h;
@@ -253,7 +243,7 @@ bool ArgumentParser::parseResponse(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> n = ParseInt(value);
     if (!n || *n < 1)
-        return fail("--response \"%1\": expected a response number 1, 2, ...", "--response \"%1\": 应为响应点编号 1, 2, ...",
+        return fail(HostTexts::kResponseInvalid,
                     QString::fromStdString(value));
     action.responseNumber = *n;
     return true;
@@ -267,15 +257,14 @@ bool ArgumentParser::parseStyle(BatchAction& action, const Values& values)
             action.style = static_cast<int>(i);
             return true;
         }
-    return fail("--style \"%1\": expected bitmap, spectrum, vector, force or decomposition",
-                "--style \"%1\": 应为 bitmap, spectrum, vector, force 或 decomposition", QString::fromStdString(value));
+    return fail(HostTexts::kStyleInvalid, QString::fromStdString(value));
 }
 
 bool ArgumentParser::parseComponents(BatchAction& action, const Values& values)
 {
     const std::string& value = values[0];
     if (value != "on" && value != "off")
-        return fail("--components \"%1\": expected on or off", "--components \"%1\": 应为 on 或 off",
+        return fail(HostTexts::kComponentsInvalid,
                     QString::fromStdString(value));
     action.on = value == "on";
     return true;
@@ -292,9 +281,7 @@ bool ArgumentParser::parseKey(BatchAction& action, const Values& values)
                                    [&](const ArrowKeyName& k) { return k.name == name; });
     const std::optional<int> presses = colon == std::string_view::npos ? 1 : ParseInt(text.substr(colon + 1));
     if (key == std::end(kArrowKeys) || !presses || *presses < 1 || *presses > kMaxKeyPresses)
-        return fail("--key \"%1\": expected left, right, up or down, optionally followed by :COUNT "
-                    "(1 to %2), e.g. up:10",
-                    "--key \"%1\": 应为 left, right, up 或 down, 可加 :次数 (1 到 %2), 例如 up:10",
+        return fail(HostTexts::kKeyInvalid,
                     QString::fromStdString(value), QString::number(kMaxKeyPresses));
     action.key = key->key;
     action.presses = *presses;
@@ -306,8 +293,7 @@ bool ArgumentParser::parseClick(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<long long> x = ParseInt<long long>(value);
     if (!x)
-        return fail("--click \"%1\": expected a whole number of pixels, e.g. 300 or -20",
-                    "--click \"%1\": 应为整数像素值, 例如 300 或 -20", QString::fromStdString(value));
+        return fail(HostTexts::kClickInvalid, QString::fromStdString(value));
     action.x = *x;
     return true;
 }
@@ -317,7 +303,7 @@ bool ArgumentParser::parseCursor(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> line = ParseInt(value);
     if (!line || *line < 0)
-        return fail("--cursor \"%1\": expected a line number 0, 1, 2, ...", "--cursor \"%1\": 应为谱线序号 0, 1, 2, ...",
+        return fail(HostTexts::kCursorInvalid,
                     QString::fromStdString(value));
     action.line = *line;
     return true;
@@ -341,7 +327,7 @@ bool ArgumentParser::parseReopen(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> count = ParseInt(value);
     if (!count || *count < 1 || *count > kMaxReopenCount)
-        return fail("--reopen \"%1\": expected a count 1 to %2", "--reopen \"%1\": 应为次数 1 到 %2",
+        return fail(HostTexts::kReopenInvalid,
                     QString::fromStdString(value), QString::number(kMaxReopenCount));
     action.count = *count;
     return true;
@@ -392,7 +378,7 @@ std::string ActionUsage(const ActionOption& option, bool english)
     constexpr size_t kOptionColumn = 24;
     std::string head = "  " + std::string(option.name);
     if (option.valueCount > 0)
-        head += std::string(" ") + Tr(english, option.usageValues.english, option.usageValues.chinese);
+        head += std::string(" ") + option.usageValues.In(english);
     // An option too wide for its column has the description on the next line.
     const size_t width = DisplayWidth(head);
     if (width <= kOptionColumn)
@@ -400,7 +386,7 @@ std::string ActionUsage(const ActionOption& option, bool english)
     else
         head += "\n" + std::string(2 + kOptionColumn, ' ');
     std::string text;
-    std::string_view rest = Tr(english, option.usage.english, option.usage.chinese);
+    std::string_view rest = option.usage.In(english);
     for (;;) {
         const size_t end = rest.find('\n');
         text += head + std::string(rest.substr(0, end)) + "\n";
@@ -418,28 +404,5 @@ std::string UsageText(bool english)
     std::string actions;
     for (const ActionOption& option : kActionOptions)
         actions += ActionUsage(option, english);
-    if (english)
-        return "Usage: kovu [--project FILE] [--english|--chinese] [--batch] [ACTION ...]\n"
-               "\n"
-               "Without --batch kovu opens its window; with --project it opens a transfer path\n"
-               "analysis document on that project, without it asks for a project file.\n"
-               "With --batch no window is shown: a document is opened on the project and the\n"
-               "actions run in the order given. Message boxes print \"message: TEXT\" on stderr.\n"
-               "\n"
-               "Actions:\n" +
-               actions +
-               "\n"
-               "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n"
-               "project file or installation.\n";
-    return "用法: kovu [--project 文件] [--english|--chinese] [--batch] [动作 ...]\n"
-           "\n"
-           "不带 --batch 时打开主窗口; 给出 --project 时打开该项目的传递路径分析文档,\n"
-           "否则询问项目文件。\n"
-           "带 --batch 时不显示窗口: 打开项目的文档, 按给出的顺序执行动作。\n"
-           "消息框在标准错误输出上打印 \"message: 文本\"。\n"
-           "\n"
-           "动作:\n" +
-           actions +
-           "\n"
-           "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n";
+    return HostTexts::kUsageHead.In(english) + actions + HostTexts::kUsageTail.In(english);
 }

@@ -12,16 +12,11 @@
 
 namespace {
 
-struct ColorRole {
-    const char* english;
-    const char* chinese;
-};
-
 // In the order of the host's graph colours 1 to 9.
-constexpr ColorRole kColorRoles[kGraphColorCount] = {
-    {"Page background", "页面背景"}, {"Plot area", "绘图区"},     {"Target", "目标"},
-    {"Grid and ticks", "网格与刻度"}, {"Text", "文字"},          {"Total and cursor", "合成与光标"},
-    {"Curve 1", "曲线 1"},            {"Curve 2", "曲线 2"},       {"Curve 3", "曲线 3"},
+constexpr BilingualText kColorRoles[kGraphColorCount] = {
+    HostTexts::kPageBackgroundRole, HostTexts::kPlotAreaRole, HostTexts::kTargetRole,
+    HostTexts::kGridRole,           HostTexts::kTextRole,     HostTexts::kTotalRole,
+    HostTexts::kCurve1Role,         HostTexts::kCurve2Role,   HostTexts::kCurve3Role,
 };
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -38,7 +33,7 @@ void ShowSwatch(QPushButton* button, COLORREF color)
 bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* saveAsDefaults)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(TrQ(english, "Graph Colours", "图形色彩"));
+    dialog.setWindowTitle(TextQ(HostTexts::kGraphColours, english));
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -48,7 +43,7 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* s
         auto* swatch = new QPushButton(&dialog);
         swatch->setMinimumWidth(120);
         ShowSwatch(swatch, edited[i]);
-        const QString role = TrQ(english, kColorRoles[i].english, kColorRoles[i].chinese);
+        const QString role = TextQ(kColorRoles[i], english);
         QObject::connect(swatch, &QPushButton::clicked, &dialog, [&, swatch, i, role] {
             const QColor picked = QColorDialog::getColor(ToQColor(edited[i]), &dialog, role);
             if (!picked.isValid())
@@ -61,13 +56,13 @@ bool EditGraphColors(QWidget* parent, bool english, GraphColors& colors, bool* s
 
     QCheckBox* save = nullptr;
     if (saveAsDefaults != nullptr) {
-        save = new QCheckBox(TrQ(english, "save as project defaults", "保存为项目默认值"), &dialog);
+        save = new QCheckBox(TextQ(HostTexts::kSaveAsProjectDefaults, english), &dialog);
         layout->addWidget(save);
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(TrQ(english, "OK", "确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(TrQ(english, "Cancel", "取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(TextQ(HostTexts::kOk, english));
+    buttons->button(QDialogButtonBox::Cancel)->setText(TextQ(HostTexts::kCancel, english));
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);

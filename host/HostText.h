@@ -1,18 +1,16 @@
-// Every text the host shows exists in English and in Chinese; the language
-// flag of the project (or the command line) picks one at the moment of use.
+// Every text the host shows exists in English and in Chinese, in the
+// catalogue HostTexts.h (or SharedTexts.h when the module shows it too); the
+// language flag of the project (or the command line) picks one at the moment
+// of use.
 #pragma once
+
+#include "HostTexts.h"
+#include "SharedTexts.h"
 
 #include <QString>
 
-inline const char* Tr(bool english, const char* englishText, const char* chineseText)
-{
-    return english ? englishText : chineseText;
-}
-
-inline QString TrQ(bool english, const char* englishText, const char* chineseText)
-{
-    return QString::fromUtf8(Tr(english, englishText, chineseText));
-}
+// A catalogue text as a QString, in the language asked for.
+inline QString TextQ(const BilingualText& text, bool english) { return QString::fromUtf8(text.In(english)); }
 
 // Exit codes of the program.
 enum : int {

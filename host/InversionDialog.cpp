@@ -19,18 +19,14 @@
 namespace {
 
 struct MethodText {
-    const char* english;
-    const char* chinese;
-    const char* parameterEnglish; // null: the method has no parameter
-    const char* parameterChinese;
+    BilingualText name;
+    const BilingualText* parameter; // null: the method has no parameter
 };
 
 constexpr MethodText kMethods[] = {
-    {"Exact least squares", "精确最小二乘", nullptr, nullptr},
-    {"Tikhonov regularisation", "Tikhonov 正则化", "α (damping relative to σ1, 0 or more)",
-     "α (相对 σ1 的阻尼, 不小于 0)"},
-    {"Truncated SVD", "截断奇异值分解 (TSVD)", "τ (smallest kept σ relative to σ1, 0 to below 1)",
-     "τ (保留的最小 σ 与 σ1 之比, 0 到 1 以下)"},
+    {SharedTexts::kExactMethod, nullptr},
+    {HostTexts::kTikhonovMethod, &HostTexts::kTikhonovParameter},
+    {HostTexts::kTsvdMethod, &HostTexts::kTsvdParameter},
 };
 constexpr int kMethodCount = static_cast<int>(std::size(kMethods));
 
@@ -46,11 +42,9 @@ std::string CheckInversionParameter(bool english, int method, const std::string&
     bool ok = false;
     value = QLocale::c().toDouble(QString::fromStdString(text).trimmed(), &ok);
     if (method == 1 && !(ok && value >= 0.0 && std::isfinite(value)))
-        return Tr(english, "The Tikhonov parameter α must be a number of 0 or more.",
-                  "Tikhonov 参数 α 必须是不小于 0 的数。");
+        return HostTexts::kTikhonovAlphaInvalid.In(english);
     if (method == 2 && !(ok && value >= 0.0 && value < 1.0))
-        return Tr(english, "The TSVD threshold τ must be a number from 0 up to (not including) 1.",
-                  "TSVD 阈值 τ 必须是 0 (含) 到 1 (不含) 之间的数。");
+        return HostTexts::kTsvdTauInvalid.In(english);
     return {};
 }
 
@@ -59,7 +53,7 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("InversionSettingsDialog"));
-    dialog.setWindowTitle(TrQ(english, "Inversion Settings", "求逆设置"));
+    dialog.setWindowTitle(TextQ(HostTexts::kInversionSettings, english));
     auto* layout = new QVBoxLayout(&dialog);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -67,9 +61,9 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     auto* method = new QComboBox(&dialog);
     method->setObjectName(QStringLiteral("method"));
     for (const MethodText& m : kMethods)
-        method->addItem(TrQ(english, m.english, m.chinese));
+        method->addItem(TextQ(m.name, english));
     method->setCurrentIndex(choice.method >= 0 && choice.method < kMethodCount ? choice.method : 0);
-    form->addRow(TrQ(english, "Method", "方法"), method);
+    form->addRow(TextQ(HostTexts::kMethodLabel, english), method);
 
     auto* parameterLabel = new QLabel(&dialog);
     auto* parameter = new QLineEdit(&dialog);
@@ -86,16 +80,14 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
         typed[shown] = parameter->text();
         shown = m;
         const MethodText& text = kMethods[m];
-        parameterLabel->setText(text.parameterEnglish ? TrQ(english, text.parameterEnglish, text.parameterChinese)
-                                                      : TrQ(english, "Parameter", "参数"));
-        parameter->setEnabled(text.parameterEnglish != nullptr);
-        parameter->setText(text.parameterEnglish ? typed[m] : QString());
+        parameterLabel->setText(TextQ(text.parameter ? *text.parameter : HostTexts::kParameterLabel, english));
+        parameter->setEnabled(text.parameter != nullptr);
+        parameter->setText(text.parameter ? typed[m] : QString());
     };
     showMethod(shown);
     QObject::connect(method, &QComboBox::currentIndexChanged, &dialog, showMethod);
 
-    layout->addWidget(new QLabel(
-        TrQ(english, "Validation responses (held out of the inversion):", "验证响应点 (不参与求逆):"), &dialog));
+    layout->addWidget(new QLabel(TextQ(HostTexts::kValidationResponsesLabel, english), &dialog));
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("validation"));
     for (std::size_t n = 0; n < responses.size(); ++n) {
@@ -107,9 +99,9 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     layout->addWidget(list);
 
     auto* note =
-        new QLabel(TrQ(english, "The settings take effect at the next Compute.", "设置在下次计算时生效。"), &dialog);
+        new QLabel(TextQ(HostTexts::kSettingsTakeEffect, english), &dialog);
     layout->addWidget(note);
-    auto* write = new QCheckBox(TrQ(english, "Also write them to the project file", "同时写入项目文件"), &dialog);
+    auto* write = new QCheckBox(TextQ(HostTexts::kAlsoWriteToProject, english), &dialog);
     write->setObjectName(QStringLiteral("write"));
     layout->addWidget(write);
     auto* error = new QLabel(&dialog);
@@ -120,8 +112,8 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     layout->addWidget(error);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(TrQ(english, "OK", "确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(TrQ(english, "Cancel", "取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(TextQ(HostTexts::kOk, english));
+    buttons->button(QDialogButtonBox::Cancel)->setText(TextQ(HostTexts::kCancel, english));
     layout->addWidget(buttons);
 
     InversionChoice edited;
@@ -137,8 +129,7 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
             kept += edited.heldOut[static_cast<std::size_t>(i)] ? 0 : 1;
         }
         if (why.empty() && !responses.empty() && kept == 0)
-            why = Tr(english, "At least one response must be left to identify the forces.",
-                     "至少要留一个响应点用于识别激励力。");
+            why = HostTexts::kOneResponseMustBeLeft.In(english);
         if (!why.empty()) {
             error->setText(QString::fromStdString(why));
             error->show();

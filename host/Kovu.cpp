@@ -74,8 +74,7 @@ int RunBatch(CKovuApp& app, CMainFrame& frame, const CommandLine& commandLine)
     frame.SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
     QCoreApplication::processEvents();
     if (!frame.MDIGetActive()) {
-        PrintError(Tr(app.IsEnglish(), "no transfer path analysis document could be opened",
-                      "无法打开传递路径分析文档"));
+        PrintError(HostTexts::kNoDocumentOpened.In(app.IsEnglish()));
         return kExitActionFailed;
     }
     return RunBatchActions(frame, commandLine.actions, app.IsEnglish(), std::cout, std::cerr);
@@ -108,7 +107,7 @@ int RunSession(CKovuApp& app, const CommandLine& commandLine, ProjectChoice choi
 
     CMainFrame* frame = CreateMainFrame(app);
     if (!frame) {
-        PrintError(Tr(app.IsEnglish(), "cannot create the main window", "无法创建主窗口"));
+        PrintError(HostTexts::kCannotCreateMainWindow.In(app.IsEnglish()));
         return kExitBadInput;
     }
     if (commandLine.batch)
@@ -127,7 +126,7 @@ int KovuMain(int argc, char** argv)
     const CommandLineResult parsed = ParseCommandLine(args);
     if (!parsed.commandLine) {
         PrintError(parsed.error);
-        std::cerr << Tr(messagesInEnglish, "Try kovu --help.", "用 kovu --help 查看用法。") << std::endl;
+        std::cerr << HostTexts::kTryKovuHelp.In(messagesInEnglish) << std::endl;
         return kExitBadInput;
     }
     const CommandLine& commandLine = *parsed.commandLine;

@@ -104,9 +104,8 @@ std::string CKovuApp::AskForProjectFile()
     QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
     const QString start = m_strProjectFile.empty() ? QString() : QFileInfo(QString::fromStdString(m_strProjectFile)).absolutePath();
     const QString file = QFileDialog::getOpenFileName(
-        parent, TrQ(IsEnglish(), "Open Project", "打开项目"), start,
-        TrQ(IsEnglish(), "KOVU projects (project.json *.json);;All files (*)",
-            "KOVU 项目 (project.json *.json);;所有文件 (*)"));
+        parent, TextQ(HostTexts::kOpenProject, IsEnglish()), start,
+        TextQ(HostTexts::kProjectFileFilter, IsEnglish()));
     return file.toStdString();
 }
 
@@ -134,7 +133,7 @@ bool CKovuApp::AskAndSwitchProject(const std::string& path)
     }
     if (HasOpenDocuments()) {
         const QString question =
-            TrQ(IsEnglish(), "Close the analysis of %1 %2 and open the project %3?", "关闭 %1 %2 的分析并打开项目 %3?")
+            TextQ(HostTexts::kCloseAnalysisOpenProject, IsEnglish())
                 .arg(QString::fromStdString(m_strTestName.str()), QString::fromStdString(m_strTestNo.str()),
                      QString::fromStdString(path));
         if (AfxMessageBox(question.toUtf8().constData(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
@@ -180,17 +179,17 @@ std::string CKovuApp::TryLoadModule(const QString& file)
     CString why;
     m_hModule = AfxLoadLibrary(file.toUtf8().constData(), &why);
     if (!m_hModule)
-        return TrQ(IsEnglish(), "cannot load the transfer path analysis module %1: %2", "无法载入传递路径分析模块 %1: %2")
+        return TextQ(HostTexts::kCannotLoadModule, IsEnglish())
             .arg(file, QString::fromStdString(why.str()))
             .toStdString();
     m_pfnInitTULODLL = reinterpret_cast<void (*)()>(GetProcAddress(m_hModule, "InitTULODLL"));
     if (!m_pfnInitTULODLL)
-        return TrQ(IsEnglish(), "the module %1 has no entry InitTULODLL", "模块 %1 没有入口 InitTULODLL")
+        return TextQ(HostTexts::kModuleHasNoEntry, IsEnglish())
             .arg(file)
             .toStdString();
     InitModule();
     if (!m_pTpaTemplate)
-        return TrQ(IsEnglish(), "the module %1 did not register its document template", "模块 %1 未登记其文档模板")
+        return TextQ(HostTexts::kModuleRegisteredNoTemplate, IsEnglish())
             .arg(file)
             .toStdString();
     return {};
@@ -226,8 +225,7 @@ bool CKovuApp::OpenTpaDocument()
     if (!m_pTpaTemplate || m_bTemplateEnglish != m_bEnglish)
         InitModule();
     if (!m_pTpaTemplate) {
-        AfxMessageBox(Tr(IsEnglish(), "The transfer path analysis module did not register its document template.",
-                         "传递路径分析模块未登记其文档模板。"),
+        AfxMessageBox(HostTexts::kNoDocumentTemplate.In(IsEnglish()),
                       MB_ICONEXCLAMATION);
         return false;
     }
@@ -238,12 +236,7 @@ void CKovuApp::OnFileNew() { OpenTpaDocument(); }
 
 void CKovuApp::OnAppAbout()
 {
-    AfxMessageBox(Tr(IsEnglish(),
-                     "KOVU Transfer Path Analysis, version 0.1\n\n"
-                     "Frequency-domain transfer path analysis for the KOVU vibration and noise "
-                     "measurement suite.",
-                     "KOVU 传递路径分析, 版本 0.1\n\n"
-                     "KOVU 振动噪声测量系统的频域传递路径分析。"),
+    AfxMessageBox(HostTexts::kAboutText.In(IsEnglish()),
                   MB_ICONINFORMATION);
 }
 
@@ -269,7 +262,7 @@ void CKovuApp::OnRecentProject(UINT index)
 
 void CKovuApp::OnExportUffWithoutView()
 {
-    AfxMessageBox(Tr(IsEnglish(), "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"),
+    AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()),
                   MB_OK);
 }
 
@@ -277,8 +270,7 @@ void CKovuApp::OnImportUff()
 {
     const bool english = IsEnglish();
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                       Tr(english, "Universal files (*.uff *.unv)|*.uff;*.unv|All files (*)|*||",
-                          "通用文件 (*.uff *.unv)|*.uff;*.unv|所有文件 (*)|*||"),
+                       HostTexts::kUniversalFileFilter.In(english),
                        m_pMainWnd);
     if (dialog.DoModal() != IDOK)
         return;
@@ -286,8 +278,8 @@ void CKovuApp::OnImportUff()
     for (const CString& name : dialog.GetPathNames())
         files.push_back(name.str());
     CString folder;
-    if (!AfxBrowseForFolder(m_pMainWnd, Tr(english, "Folder for the new project", "选择新项目的文件夹"), folder,
-                            Tr(english, "%s: the folder cannot be made.", "%s: 无法创建文件夹。")))
+    if (!AfxBrowseForFolder(m_pMainWnd, HostTexts::kNewProjectFolder.In(english), folder,
+                            SharedTexts::kFolderCannotBeMade.In(english)))
         return;
     const std::string projectFile = ImportUffFiles(files, folder.str());
     if (projectFile.empty())
@@ -306,9 +298,7 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
     const bool english = IsEnglish();
     const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
     if (QFileInfo::exists(projectFile)) {
-        const QString question = TrQ(english, "The folder %1 already holds a project (project.json). Replace it with "
-                                              "the project of the universal files?",
-                                     "文件夹 %1 中已有项目 (project.json)。用通用文件的项目替换它吗?")
+        const QString question = TextQ(HostTexts::kReplaceProject, english)
                                      .arg(QString::fromStdString(folder));
         if (AfxMessageBox(question.toUtf8().constData(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return {};
@@ -332,10 +322,7 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
 void CKovuApp::OnSuiteModule(UINT commandId)
 {
     const QString name = QString::fromStdString(HostCommandName(IsEnglish(), commandId));
-    const QString text = TrQ(IsEnglish(),
-                             "\"%1\" belongs to the full KOVU measurement suite and is not part of this host, "
-                             "which carries only the frequency-domain transfer path analysis.",
-                             "“%1”属于完整的 KOVU 测量系统, 不是本程序的一部分; 本程序只包含频域传递路径分析。")
+    const QString text = TextQ(HostTexts::kSuiteModuleMissing, IsEnglish())
                              .arg(name);
     AfxMessageBox(text.toUtf8().constData(), MB_ICONINFORMATION);
 }

@@ -45,8 +45,8 @@ BOOL CMainFrame::CreateMainWindow()
 void CMainFrame::ApplyLanguage()
 {
     const bool english = English();
-    SetWindowText(Tr(english, "KOVU - Transfer Path Analysis", "KOVU - 传递路径分析"));
-    SetStatusText(Tr(english, "Ready", "就绪"));
+    SetWindowText(HostTexts::kMainWindowTitle.In(english));
+    SetStatusText(HostTexts::kReady.In(english));
     // Tool bar buttons keep the text they were made with: make them anew.
     ClearToolBar();
     AddToolBarButtons();
@@ -59,12 +59,12 @@ void CMainFrame::ApplyLanguage()
 void CMainFrame::AddToolBarButtons()
 {
     const bool english = English();
-    AddToolBarButton(ID_FILE_NEW, Tr(english, "New", "新建"));
-    AddToolBarButton(ID_FILE_PRINT, Tr(english, "Print", "打印"));
-    AddToolBarButton(ID_FILE_PRINT_PREVIEW, Tr(english, "Preview", "打印预览"));
-    AddToolBarButton(IDM_GRAPH_COLORS, Tr(english, "Colours", "图形色彩"));
-    AddToolBarButton(IDM_INVERSION_QUALITY, Tr(english, "Inversion Quality", "求逆质量"));
-    AddToolBarButton(ID_APP_ABOUT, Tr(english, "About", "关于"));
+    AddToolBarButton(ID_FILE_NEW, HostTexts::kNewButton.In(english));
+    AddToolBarButton(ID_FILE_PRINT, HostTexts::kPrintButton.In(english));
+    AddToolBarButton(ID_FILE_PRINT_PREVIEW, HostTexts::kPreviewButton.In(english));
+    AddToolBarButton(IDM_GRAPH_COLORS, HostTexts::kColoursButton.In(english));
+    AddToolBarButton(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
+    AddToolBarButton(ID_APP_ABOUT, HostTexts::kAboutButton.In(english));
 }
 
 // The module lists responses from number 1 on, so without the first wave
@@ -83,10 +83,10 @@ LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
     const CHostApp* app = GetHostApp();
     QString note;
     if (!FirstResponseWaveExists(*app))
-        note = TrQ(English(), "No response wave was found in the data folder %1", "数据文件夹 %1 中没有找到响应波形")
+        note = TextQ(HostTexts::kNoResponseWaveFound, English())
                    .arg(QString::fromStdString(app->m_strDataPath.str()));
     else
-        note = TrQ(English(), "Transfer path analysis document loaded: %1 %2", "传递路径分析文档已载入: %1 %2")
+        note = TextQ(HostTexts::kDocumentLoaded, English())
                    .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
     const std::string probe = app->m_strResponseProbe.str();
     SetStatusText((probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
@@ -120,7 +120,7 @@ void CMainFrame::OnViewGraphColors()
         AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
         return;
     }
-    const QString note = TrQ(English(), "Graph colours saved to %1", "图形色彩已保存到 %1").arg(QString::fromStdString(projectFile));
+    const QString note = TextQ(HostTexts::kGraphColoursSaved, English()).arg(QString::fromStdString(projectFile));
     SetStatusText(note.toUtf8().constData());
 }
 
@@ -149,13 +149,13 @@ void CMainFrame::OnInversionSettings()
         if (held)
             heldOut.push_back(n);
     }
-    SetStatusText(Tr(english, "The inversion settings take effect at the next Compute.", "求逆设置在下次计算时生效。"));
+    SetStatusText(HostTexts::kInversionSettingsTakeEffect.In(english));
     if (!choice.writeToProject)
         return;
     const auto* kovu = dynamic_cast<const CKovuApp*>(app);
     const std::string file = kovu ? kovu->ProjectFile() : std::string();
     const std::string why =
-        file.empty() ? Tr(english, "No project file is open: the settings were not written.", "没有打开的项目文件, 设置未写入。")
+        file.empty() ? HostTexts::kSettingsNotWritten.In(english)
                      : SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
     if (!why.empty())
         AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);

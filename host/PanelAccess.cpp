@@ -94,19 +94,18 @@ void ReadPathList(PanelReader& reader, PanelState& state)
 std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::string& why)
 {
     if (!frame) {
-        why = Tr(english, "no analysis document is open", "没有打开的分析文档");
+        why = HostTexts::kNoAnalysisDocument.In(english);
         return std::nullopt;
     }
     CSplitterWnd* splitter = FindSplitter(frame);
     if (!splitter) {
-        why = Tr(english, "the analysis frame has no splitter", "分析窗口没有分割窗");
+        why = HostTexts::kNoSplitter.In(english);
         return std::nullopt;
     }
     PanelWindows windows{frame, splitter, dynamic_cast<CFormView*>(splitter->GetPane(0, 0)),
                          dynamic_cast<CView*>(splitter->GetPane(0, 1))};
     if (!windows.panel || !windows.view) {
-        why = Tr(english, "the analysis frame's splitter lacks the control panel (pane 0,0) or the view (pane 0,1)",
-                 "分析窗口的分割窗缺少控制面板 (窗格 0,0) 或视图 (窗格 0,1)");
+        why = HostTexts::kSplitterLacksPanes.In(english);
         return std::nullopt;
     }
     return windows;
@@ -114,7 +113,7 @@ std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::st
 
 std::string MissingControlText(bool english, const std::string& ids)
 {
-    return TrQ(english, "the control panel has no control %1 of the expected kind", "控制面板缺少控件 %1 或其类型不符")
+    return TextQ(HostTexts::kPanelLacksControl, english)
         .arg(QString::fromStdString(ids))
         .toStdString();
 }

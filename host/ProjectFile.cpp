@@ -73,10 +73,10 @@ public:
     std::string error() const { return m_error.toStdString(); }
 
     // "%1" is the file name, "%2" on the arguments in order.
-    void fail(const char* englishText, const char* chineseText, const QStringList& args = {})
+    void fail(const BilingualText& text, const QStringList& args = {})
     {
         if (!failed())
-            m_error = Substitute(TrQ(m_english, englishText, chineseText), QStringList{m_file} + args);
+            m_error = Substitute(TextQ(text, m_english), QStringList{m_file} + args);
     }
 
     QJsonObject readObject();
@@ -89,8 +89,7 @@ public:
     GraphColors colors(const QJsonObject& root);
     void inversion(const QJsonObject& root, ProjectSettings& project);
     std::vector<int> validationResponses(const QJsonObject& root, const ProjectSettings& project);
-    std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const char* countEnglish,
-                                     const char* countChinese);
+    std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const BilingualText& entry);
     std::optional<FrequencyBand> band(const QJsonObject& root);
 
 private:
@@ -104,33 +103,33 @@ QJsonObject ProjectReader::readObject()
 {
     const QFileInfo info(m_file);
     if (!info.exists())
-        fail("%1: the project file does not exist", "%1: 项目文件不存在");
+        fail(HostTexts::kProjectFileDoesNotExist);
     else if (!info.isFile())
-        fail("%1: not a file", "%1: 不是文件");
+        fail(HostTexts::kProjectNotAFile);
     else if (info.size() > kMaxProjectFileBytes)
-        fail("%1: too large for a project file (%2 bytes)", "%1: 文件过大, 不是项目文件 (%2 字节)",
+        fail(HostTexts::kProjectTooLarge,
              {QString::number(info.size())});
     if (failed())
         return {};
     QFile file(m_file);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail("%1: cannot be read (%2)", "%1: 无法读取 (%2)", {file.errorString()});
+        fail(HostTexts::kProjectCannotBeRead, {file.errorString()});
         return {};
     }
     const QByteArray bytes = file.readAll();
     if (bytes.trimmed().isEmpty()) {
-        fail("%1: the file is empty", "%1: 文件是空的");
+        fail(HostTexts::kProjectEmpty);
         return {};
     }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        fail("%1: not valid JSON (%2 at byte %3)", "%1: 不是有效的 JSON (%2, 位于第 %3 字节)",
+        fail(HostTexts::kProjectNotJson,
              {parseError.errorString(), QString::number(parseError.offset)});
         return {};
     }
     if (!doc.isObject())
-        fail("%1: the project must be a JSON object { ... }", "%1: 项目必须是 JSON 对象 { ... }");
+        fail(HostTexts::kProjectNotAnObject);
     return doc.object();
 }
 
@@ -142,7 +141,7 @@ void ProjectReader::checkKeys(const QJsonObject& root)
         const bool known = std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys),
                                        [&](const char* k) { return key == QLatin1String(k); });
         if (!known)
-            fail("%1: unknown key \"%2\"", "%1: 未知的键 \"%2\"", {key});
+            fail(HostTexts::kUnknownKey, {key});
     }
 }
 
@@ -150,26 +149,25 @@ void ProjectReader::checkText(const char* key, const QString& text, bool partOfF
 {
     const bool control = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; });
     if (control)
-        fail("%1: \"%2\" contains a control character", "%1: \"%2\" 含有控制字符", {QString::fromUtf8(key)});
+        fail(HostTexts::kKeyHasControlCharacter, {QString::fromUtf8(key)});
     else if (partOfFileName && text.contains(QLatin1Char('/')))
-        fail("%1: \"%2\" is part of the data file names and must not contain \"/\"",
-             "%1: \"%2\" 是数据文件名的一部分, 不能含有 \"/\"", {QString::fromUtf8(key)});
+        fail(HostTexts::kKeyHasSlash, {QString::fromUtf8(key)});
 }
 
 std::string ProjectReader::requiredText(const QJsonObject& root, const char* key, bool partOfFileName)
 {
     const QString k = QString::fromUtf8(key);
     if (!root.contains(k)) {
-        fail("%1: missing required key \"%2\"", "%1: 缺少必需的键 \"%2\"", {k});
+        fail(HostTexts::kMissingRequiredKey, {k});
         return {};
     }
     if (!root.value(k).isString()) {
-        fail("%1: \"%2\" must be a text", "%1: \"%2\" 必须是文本", {k});
+        fail(HostTexts::kKeyMustBeText, {k});
         return {};
     }
     const QString text = root.value(k).toString();
     if (text.isEmpty())
-        fail("%1: \"%2\" must not be empty", "%1: \"%2\" 不能为空", {k});
+        fail(HostTexts::kKeyMustNotBeEmpty, {k});
     checkText(key, text, partOfFileName);
     return text.toStdString();
 }
@@ -178,23 +176,23 @@ std::vector<std::string> ProjectReader::nameList(const QJsonObject& root, const 
 {
     const QString k = QString::fromUtf8(key);
     if (!root.contains(k)) {
-        fail("%1: missing required key \"%2\"", "%1: 缺少必需的键 \"%2\"", {k});
+        fail(HostTexts::kMissingRequiredKey, {k});
         return {};
     }
     if (!root.value(k).isArray()) {
-        fail("%1: \"%2\" must be a list of names [\"...\", ...]", "%1: \"%2\" 必须是名称列表 [\"...\", ...]", {k});
+        fail(HostTexts::kKeyMustBeNameList, {k});
         return {};
     }
     const QJsonArray array = root.value(k).toArray();
     if (array.size() > maxCount) {
-        fail("%1: \"%2\" has %3 entries; at most %4 are allowed", "%1: \"%2\" 有 %3 项, 最多允许 %4 项",
+        fail(HostTexts::kKeyHasTooManyEntries,
              {k, QString::number(array.size()), QString::number(maxCount)});
         return {};
     }
     std::vector<std::string> names;
     for (int i = 0; i < array.size() && !failed(); ++i) {
         if (!array.at(i).isString()) {
-            fail("%1: entry %3 of \"%2\" must be a text", "%1: \"%2\" 的第 %3 项必须是文本",
+            fail(HostTexts::kEntryMustBeText,
                  {k, QString::number(i + 1)});
             break;
         }
@@ -213,7 +211,7 @@ std::optional<bool> ProjectReader::language(const QJsonObject& root)
         return true;
     if (text == QLatin1String("chinese"))
         return false;
-    fail("%1: \"language\" must be \"english\" or \"chinese\"", "%1: \"language\" 必须是 \"english\" 或 \"chinese\"");
+    fail(HostTexts::kLanguageInvalid);
     return std::nullopt;
 }
 
@@ -224,7 +222,7 @@ std::string ProjectReader::dataFolder(const QString& dataPath)
     const QDir projectFolder = QFileInfo(m_file).absoluteDir();
     const QString folder = QDir::cleanPath(projectFolder.absoluteFilePath(dataPath));
     if (!QFileInfo(folder).isDir())
-        fail("%1: the data folder \"%2\" does not exist", "%1: 数据目录 \"%2\" 不存在", {folder});
+        fail(HostTexts::kDataFolderDoesNotExist, {folder});
     return folder.toStdString();
 }
 
@@ -243,30 +241,26 @@ std::vector<std::vector<bool>> ProjectReader::frfFlags(const QJsonObject& root, 
         return flags;
     }
     if (!value.isArray()) {
-        fail("%1: \"frf_available\" must be \"auto\" or a list of rows [[0, 1, ...], ...]",
-             "%1: \"frf_available\" 必须是 \"auto\" 或行列表 [[0, 1, ...], ...]");
+        fail(HostTexts::kFrfAvailableInvalid);
         return {};
     }
     const QJsonArray rows = value.toArray();
     if (rows.size() != pathCount) {
-        fail("%1: \"frf_available\" has %2 rows, one per path is needed (%3 paths)",
-             "%1: \"frf_available\" 有 %2 行, 每个路径需要一行 (共 %3 个路径)",
+        fail(HostTexts::kFrfAvailableRowCount,
              {QString::number(rows.size()), QString::number(pathCount)});
         return {};
     }
     for (int p = 0; p < pathCount && !failed(); ++p) {
         const QJsonArray row = rows.at(p).toArray();
         if (!rows.at(p).isArray() || row.size() != responseCount) {
-            fail("%1: row %2 of \"frf_available\" must hold one 0 or 1 per response (%3 responses)",
-                 "%1: \"frf_available\" 的第 %2 行必须对每个响应点给出 0 或 1 (共 %3 个响应点)",
+            fail(HostTexts::kFrfAvailableRowLength,
                  {QString::number(p + 1), QString::number(responseCount)});
             break;
         }
         for (int r = 0; r < responseCount; ++r) {
             const QJsonValue v = row.at(r);
             if (v != QJsonValue(0) && v != QJsonValue(1)) {
-                fail("%1: entry %3 of row %2 of \"frf_available\" must be 0 or 1",
-                     "%1: \"frf_available\" 第 %2 行的第 %3 项必须是 0 或 1",
+                fail(HostTexts::kFrfAvailableEntryInvalid,
                      {QString::number(p + 1), QString::number(r + 1)});
                 break;
             }
@@ -284,15 +278,14 @@ GraphColors ProjectReader::colors(const QJsonObject& root)
         return result;
     const QJsonArray array = value.toArray();
     if (!value.isArray() || array.size() != kGraphColorCount) {
-        fail("%1: \"colors\" must be a list of %2 colours \"#RRGGBB\"", "%1: \"colors\" 必须是 %2 个颜色 \"#RRGGBB\" 的列表",
+        fail(HostTexts::kColorsInvalid,
              {QString::number(kGraphColorCount)});
         return result;
     }
     for (int i = 0; i < kGraphColorCount; ++i) {
         const std::optional<COLORREF> color = ParseColorText(array.at(i).toString().toStdString());
         if (!color) {
-            fail("%1: colour %2 of \"colors\" is not of the form \"#RRGGBB\"",
-                 "%1: \"colors\" 的第 %2 个颜色不是 \"#RRGGBB\" 形式", {QString::number(i + 1)});
+            fail(HostTexts::kColorInvalid, {QString::number(i + 1)});
             break;
         }
         result[i] = *color;
@@ -306,8 +299,7 @@ void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
     if (value.isUndefined())
         return;
     if (!value.isObject()) {
-        fail("%1: \"inversion\" must be an object {\"method\": \"exact\" | \"tikhonov\" | \"tsvd\", ...}",
-             "%1: \"inversion\" 必须是对象 {\"method\": \"exact\" | \"tikhonov\" | \"tsvd\", ...}");
+        fail(HostTexts::kInversionNotAnObject);
         return;
     }
     const QJsonObject object = value.toObject();
@@ -317,15 +309,13 @@ void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
         if (name == QLatin1String(kInversionMethods[m].name))
             method = m;
     if (method < 0) {
-        fail("%1: \"inversion\": \"method\" must be \"exact\", \"tikhonov\" or \"tsvd\"",
-             "%1: \"inversion\": \"method\" 必须是 \"exact\"、\"tikhonov\" 或 \"tsvd\"");
+        fail(HostTexts::kInversionMethodInvalid);
         return;
     }
     const char* parameterKey = kInversionMethods[method].parameterKey;
     for (const QString& key : object.keys())
         if (key != QLatin1String("method") && !(parameterKey && key == QLatin1String(parameterKey)))
-            fail("%1: \"inversion\": unknown key \"%2\" for the method \"%3\"",
-                 "%1: \"inversion\": 方法 \"%3\" 没有键 \"%2\"", {key, name});
+            fail(HostTexts::kInversionUnknownKey, {key, name});
     if (failed())
         return;
     project.inversionMethod = method;
@@ -334,18 +324,17 @@ void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
     const QString k = QString::fromUtf8(parameterKey);
     const QJsonValue parameter = object.value(k);
     const bool tikhonov = method == 1;
-    const char* englishRange = tikhonov ? "a number of 0 or more" : "a number from 0 up to (not including) 1";
-    const char* chineseRange = tikhonov ? "不小于 0 的数" : "0 (含) 到 1 (不含) 之间的数";
-    const QString range = TrQ(m_english, englishRange, chineseRange);
+    const QString range =
+        TextQ(tikhonov ? HostTexts::kTikhonovRange : HostTexts::kTsvdRange, m_english);
     if (parameter.isUndefined()) {
-        fail("%1: \"inversion\": \"%2\" is missing; \"%3\" needs %4", "%1: \"inversion\": 缺少 \"%2\"; \"%3\" 需要%4",
+        fail(HostTexts::kInversionParameterMissing,
              {k, name, range});
         return;
     }
     const double a = parameter.toDouble(-1.0);
     const bool inRange = parameter.isDouble() && a >= 0.0 && (tikhonov || a < 1.0);
     if (!inRange) {
-        fail("%1: \"inversion\": \"%2\" must be %3", "%1: \"inversion\": \"%2\" 必须是%3", {k, range});
+        fail(HostTexts::kInversionParameterInvalid, {k, range});
         return;
     }
     project.inversionParameter = a;
@@ -369,8 +358,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     if (value.isUndefined())
         return {};
     if (!value.isArray()) {
-        fail("%1: \"validation_responses\" must be a list of response numbers [1, ...]",
-             "%1: \"validation_responses\" 必须是响应点编号的列表 [1, ...]");
+        fail(HostTexts::kValidationResponsesInvalid);
         return {};
     }
     const int responseCount = static_cast<int>(project.responses.size());
@@ -379,8 +367,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     for (int i = 0; i < array.size(); ++i) {
         const double n = array.at(i).toDouble(0.0);
         if (!array.at(i).isDouble() || n != std::floor(n) || n < 1 || n > responseCount) {
-            fail("%1: entry %2 of \"validation_responses\" must be a response number from 1 to %3",
-                 "%1: \"validation_responses\" 的第 %2 项必须是 1 到 %3 之间的响应点编号",
+            fail(HostTexts::kValidationResponseInvalid,
                  {QString::number(i + 1), QString::number(responseCount)});
             return {};
         }
@@ -394,8 +381,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     for (int n = 1; n <= loadable; ++n)
         every = every && heldOut(n);
     if (every)
-        fail("%1: \"validation_responses\" holds out every loaded response (%2): none is left to identify the forces",
-             "%1: \"validation_responses\" 留出了所有已载入的响应点 (%2 个), 没有响应点可用于识别激励力",
+        fail(HostTexts::kValidationHoldsOutEvery,
              {QString::number(loadable)});
     return numbers;
 }
@@ -403,7 +389,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
 // Absent: no DOFs. Present: one [node, direction] per entry of the list it
 // belongs to, as an import of universal files writes them.
 std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const char* key, int count,
-                                                const char* countEnglish, const char* countChinese)
+                                                const BilingualText& entry)
 {
     const QString k = QString::fromUtf8(key);
     const QJsonValue value = root.value(k);
@@ -411,9 +397,8 @@ std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const c
         return {};
     const QJsonArray array = value.toArray();
     if (!value.isArray() || array.size() != count) {
-        fail("%1: \"%2\" must be a list of %3 pairs [node, direction], one per %4",
-             "%1: \"%2\" 必须是 %3 个 [节点, 方向] 对的列表, 每个%4一对",
-             {k, QString::number(count), TrQ(m_english, countEnglish, countChinese)});
+        fail(HostTexts::kDofsInvalid,
+             {k, QString::number(count), TextQ(entry, m_english)});
         return {};
     }
     std::vector<MeasurementDof> result;
@@ -424,9 +409,7 @@ std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const c
         const std::optional<int> direction =
             pair.size() == 2 ? WholeNumber(pair.at(1), -kMaxDirection, kMaxDirection) : std::nullopt;
         if (!array.at(i).isArray() || !node || !direction) {
-            fail("%1: entry %3 of \"%2\" must be [node, direction]: a whole number node of 0 or more and a "
-                 "direction from -6 to 6",
-                 "%1: \"%2\" 的第 %3 项必须是 [节点, 方向]: 节点为不小于 0 的整数, 方向为 -6 到 6 的整数",
+            fail(HostTexts::kDofInvalid,
                  {k, QString::number(i + 1)});
             return {};
         }
@@ -445,8 +428,7 @@ std::optional<FrequencyBand> ProjectReader::band(const QJsonObject& root)
     const double first = numbers ? pair.at(0).toDouble() : 0.0;
     const double last = numbers ? pair.at(1).toDouble() : 0.0;
     if (!numbers || !(first >= 0.0) || !(last >= first) || !std::isfinite(last)) {
-        fail("%1: \"frf_band_hz\" must be [first, last] in Hz with 0 <= first <= last",
-             "%1: \"frf_band_hz\" 必须是 [起始, 结束] (Hz), 且 0 <= 起始 <= 结束");
+        fail(HostTexts::kFrfBandInvalid);
         return std::nullopt;
     }
     return FrequencyBand{first, last};
@@ -485,8 +467,8 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
     project.responseDofs = reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()),
-                                       "response", "响应点");
-    project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), "path", "路径");
+                                       HostTexts::kDofOfResponse);
+    project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), HostTexts::kDofOfPath);
     project.frfBand = reader.band(root);
     reader.inversion(root, project);
     if (!reader.failed())
@@ -598,29 +580,28 @@ QByteArray ProjectText(const QJsonObject& root)
 // Reads the project file, lets edit change its entries and writes it anew
 // in one go (keys in alphabetical order). what names the change in the
 // messages ("the colours" / "颜色"); they name the file too.
-std::string RewriteProjectFile(const std::string& path, bool english, const char* whatEnglish, const char* whatChinese,
+std::string RewriteProjectFile(const std::string& path, bool english, const BilingualText& change,
                                const std::function<void(QJsonObject&)>& edit)
 {
     const QString file = QString::fromStdString(path);
-    const QString what = QString::fromUtf8(english ? whatEnglish : whatChinese);
-    auto why = [&](const char* englishText, const char* chineseText, const QString& detail) {
-        return QString::fromUtf8(english ? englishText : chineseText).arg(file, detail, what).toStdString();
+    const QString what = TextQ(change, english);
+    auto why = [&](const BilingualText& text, const QString& detail) {
+        return TextQ(text, english).arg(file, detail, what).toStdString();
     };
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        return why("%1: %3 cannot be saved: the project file cannot be read (%2)", "%1: 无法保存%3: 项目文件无法读取 (%2)",
+        return why(HostTexts::kSaveCannotRead,
                    in.errorString());
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
     in.close();
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return why("%1: %3 cannot be saved: the project file is no longer a JSON object (%2)",
-                   "%1: 无法保存%3: 项目文件已不是 JSON 对象 (%2)", parseError.errorString());
+        return why(HostTexts::kSaveNotAnObject, parseError.errorString());
     QJsonObject root = doc.object();
     edit(root);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(ProjectText(root)) < 0 || !out.commit())
-        return why("%1: %3 cannot be saved (%2)", "%1: 无法保存%3 (%2)", out.errorString());
+        return why(HostTexts::kSaveFailed, out.errorString());
     return {};
 }
 
@@ -635,7 +616,7 @@ const char* InversionMethodKey(int method)
 std::string SaveInversionSettings(const std::string& path, int method, double parameter,
                                   const std::vector<int>& validationResponses, bool english)
 {
-    return RewriteProjectFile(path, english, "the inversion settings", "求逆设置", [&](QJsonObject& root) {
+    return RewriteProjectFile(path, english, HostTexts::kInversionSettingsChange, [&](QJsonObject& root) {
         QJsonObject inversion{{QStringLiteral("method"), QString::fromUtf8(InversionMethodKey(method))}};
         if (method > 0 && method < static_cast<int>(std::size(kInversionMethods)))
             inversion.insert(QString::fromUtf8(kInversionMethods[method].parameterKey), parameter);
@@ -653,7 +634,7 @@ std::string SaveInversionSettings(const std::string& path, int method, double pa
 
 std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages)
 {
-    return RewriteProjectFile(path, englishMessages, "the colours", "颜色", [&](QJsonObject& root) {
+    return RewriteProjectFile(path, englishMessages, HostTexts::kColoursChange, [&](QJsonObject& root) {
         QJsonArray array;
         for (COLORREF color : colors)
             array.append(QString::fromStdString(ColorText(color)));

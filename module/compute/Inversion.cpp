@@ -1,5 +1,7 @@
 #include "compute/Inversion.h"
 
+#include "compute/ComputeTexts.h"
+
 #include <Eigen/SVD>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <new>
 
 namespace {
+
+TpaRefusal Refusal(const BilingualText& text) { return {text.english, text.chinese}; }
 
 using EigenMatrix = Eigen::Matrix<std::complex<double>, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
@@ -48,30 +52,22 @@ TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses,
         break;
     case TpaInversionMethod::Tikhonov:
         if (!(a >= 0.0) || !std::isfinite(a))
-            return {"The Tikhonov parameter alpha must be a number of 0 or more.",
-                    "Tikhonov 参数 alpha 必须是不小于 0 的数。"};
+            return Refusal(ComputeTexts::kTikhonovAlphaInvalid);
         break;
     case TpaInversionMethod::Tsvd:
         if (!(a >= 0.0 && a < 1.0))
-            return {"The TSVD threshold tau must lie from 0 up to (not including) 1.",
-                    "TSVD 阈值 tau 必须在 0 (含) 到 1 (不含) 之间。"};
+            return Refusal(ComputeTexts::kTsvdTauInvalid);
         break;
     default:
-        return {"Unknown inversion method.", "未知的求逆方法。"};
+        return Refusal(ComputeTexts::kUnknownInversionMethod);
     }
     if (inversionResponses < 1)
-        return {"Every response is held out for validation: no response is left to identify the forces.",
-                "所有响应点都留作验证, 没有响应点可用于识别激励力。"};
+        return Refusal(ComputeTexts::kEveryResponseHeldOut);
     if (inversion.method == TpaInversionMethod::Exact && inversionResponses < paths) {
         char english[320], chinese[320];
-        std::snprintf(english, sizeof english,
-                      "The exact inversion needs at least as many responses as paths: %d responses and %d paths "
-                      "are used. Hold out fewer responses, or choose Tikhonov or TSVD.",
-                      inversionResponses, paths);
-        std::snprintf(chinese, sizeof chinese,
-                      "精确求逆所用的响应点数不能少于路径数: 现用 %d 个响应点和 %d 个路径。"
-                      "请少留验证响应点, 或选用 Tikhonov 或 TSVD。",
-                      inversionResponses, paths);
+        const BilingualText& text = ComputeTexts::kExactNeedsResponses;
+        std::snprintf(english, sizeof english, text.english, inversionResponses, paths);
+        std::snprintf(chinese, sizeof chinese, text.chinese, inversionResponses, paths);
         return {english, chinese};
     }
     return {};

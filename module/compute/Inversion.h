@@ -24,6 +24,7 @@ struct TpaInversion {
 struct TpaRefusal {
     std::string english, chinese;
     bool Refused() const { return !english.empty(); }
+    const std::string& In(bool inEnglish) const { return inEnglish ? english : chinese; }
 };
 TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int paths);
 

@@ -1,5 +1,7 @@
 #include "compute/LuSolver.h"
 
+#include "compute/ComputeTexts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -7,7 +9,7 @@
 
 const char* ZeroRowMessage(bool english)
 {
-    return english ? "No nonzero max element!" : "没有非零最大元素";
+    return ComputeTexts::kNoNonzeroMaxElement.In(english);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "compute/Matrix.h"
 
+#include "compute/ComputeTexts.h"
+
 #include <cstddef>
 #include <new>
 
@@ -10,7 +12,7 @@
 #define KOVU_POISON(address, bytes) ((void)(address), (void)(bytes))
 #endif
 
-const char* OutOfMemoryMessage(bool english) { return english ? "Out of memory!" : "内存不够!"; }
+const char* OutOfMemoryMessage(bool english) { return ComputeTexts::kOutOfMemory.In(english); }
 
 namespace {
 

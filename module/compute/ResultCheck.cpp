@@ -1,6 +1,8 @@
 #include "compute/ResultCheck.h"
 #include "compute/TpaArrays.h"
 
+#include "compute/ComputeTexts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,25 +76,21 @@ std::string NonFiniteResultMessage(const NonFiniteResult& where, const TpaWorksp
     char piece[96];
     if (where.response >= 0) {
         const int number = ws.responseNumbers ? ws.responseNumbers[where.response] : where.response + 1;
-        std::snprintf(piece, sizeof piece, english ? "response %d, " : "响应点 %d, ", number);
+        std::snprintf(piece, sizeof piece, ComputeTexts::kNonFiniteAtResponse.In(english), number);
         parts += piece;
     }
     if (where.path >= 0) {
-        std::snprintf(piece, sizeof piece, english ? "path %d, " : "路径 %d, ", where.path + 1);
+        std::snprintf(piece, sizeof piece, ComputeTexts::kNonFiniteAtPath.In(english), where.path + 1);
         parts += piece;
     }
     if (where.component >= 0) {
-        std::snprintf(piece, sizeof piece, english ? "component %d, " : "主分量 %d, ", where.component + 1);
+        std::snprintf(piece, sizeof piece, ComputeTexts::kNonFiniteAtComponent.In(english), where.component + 1);
         parts += piece;
     }
     const int M = 2 * ws.nLines - 2;
     const double hz = M > 0 ? where.line * ws.dSampleFreq / M : 0.0;
     char text[400];
-    std::snprintf(text, sizeof text,
-                  english ? "The computation gave values that are not finite numbers (%sfirst at line %d, %.2f Hz): "
-                            "the inversion overflowed. The previous results are kept."
-                          : "计算结果中有非有限数值 (%s首先出现在第 %d 条谱线, %.2f Hz): 求逆溢出。保留以前的结果。",
-                  parts.c_str(), where.line, hz);
+    std::snprintf(text, sizeof text, ComputeTexts::kNonFiniteResults.In(english), parts.c_str(), where.line, hz);
     return text;
 }
 

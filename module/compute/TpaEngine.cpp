@@ -1,6 +1,7 @@
 #include "compute/TpaEngine.h"
 
 #include "compute/CollectingNotifier.h"
+#include "compute/ComputeTexts.h"
 #include "compute/Fft.h"
 #include "compute/HermitianEigen.h"
 #include "compute/LuSolver.h"
@@ -39,24 +40,24 @@ constexpr int kRowChunk = 64;
 constexpr int kLineBlock = 8;
 
 // Shows a refusal in the notifier's language.
-bool Refuse(CNotifier& notifier, const std::string& english, const std::string& chinese)
+bool Refuse(CNotifier& notifier, const char* text)
 {
-    notifier.Show(notifier.IsEnglish() ? english.c_str() : chinese.c_str());
+    notifier.Show(text);
     return false;
 }
+
+bool Refuse(CNotifier& notifier, const BilingualText& text) { return Refuse(notifier, text.In(notifier.IsEnglish())); }
 
 bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 {
     if (ws.nResponses < 1 || ws.nResponses > kTpaMaxResponses || ws.nSamples < 1 ||
         !TpaArraysPresent(ws, TpaLife::Wave) || !(ws.dSampleFreq > 0.0) || !std::isfinite(ws.dSampleFreq))
-        return Refuse(notifier, "No response wave is loaded: nothing can be computed.",
-                      "没有装入响应波形, 无法计算。");
+        return Refuse(notifier, ComputeTexts::kNoResponseWave);
     if (ws.nPaths < 1 || ws.nPaths > kTpaMaxPaths || !ws.frfFlag || ws.nLines < 2 ||
         !TpaArraysPresent(ws, TpaLife::Frf))
-        return Refuse(notifier, "No FRF is loaded: nothing can be computed.", "没有装入频响函数, 无法计算。");
+        return Refuse(notifier, ComputeTexts::kNoFrf);
     if (!TpaArraysPresent(ws, TpaLife::Result))
-        return Refuse(notifier, "The result arrays are missing: nothing can be computed.",
-                      "结果数组不全, 无法计算。");
+        return Refuse(notifier, ComputeTexts::kResultArraysMissing);
     return true;
 }
 
@@ -77,25 +78,21 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
         return false;
     if (const TpaRefusal refusal = CheckInversion(ws.inversion, InversionResponseCount(ws), ws.nPaths);
         refusal.Refused())
-        return Refuse(notifier, refusal.english, refusal.chinese);
+        return Refuse(notifier, refusal.In(notifier.IsEnglish()).c_str());
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
     // Fft leaves any other length untransformed: the samples would pass for
     // a spectrum.
     if ((M & (M - 1)) != 0 || M > (1LL << 30)) {
-        char english[160], chinese[160];
-        std::snprintf(english, sizeof english,
-                      "The frame length of %lld samples is not a power of two: the spectra cannot be computed.", M);
-        std::snprintf(chinese, sizeof chinese, "帧长 %lld 点不是 2 的整数次幂, 无法计算频谱。", M);
-        return Refuse(notifier, english, chinese);
+        char text[160];
+        std::snprintf(text, sizeof text, ComputeTexts::kFrameLengthNotPowerOfTwo.In(notifier.IsEnglish()), M);
+        return Refuse(notifier, text);
     }
     const double s0Real = startSeconds * ws.dSampleFreq;
     if (!(s0Real >= 0.0))
-        return Refuse(notifier, "The start time must not be negative.", "起始时间不能为负。");
-    const std::string past = "The frames of the time range reach past the end of the response waves.";
-    const std::string pastChinese = "分析时间段的帧超出了响应波形的末尾。";
+        return Refuse(notifier, ComputeTexts::kStartTimeNegative);
     if (s0Real >= static_cast<double>(N))
-        return Refuse(notifier, past, pastChinese);
+        return Refuse(notifier, ComputeTexts::kFramesPastWaveEnd);
     const long long s0 = static_cast<long long>(s0Real);
     const double s1Real = endSeconds * ws.dSampleFreq;
     long long s1 = N - M;
@@ -103,16 +100,14 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
         s1 = s1Real > -1.0e15 ? static_cast<long long>(s1Real) : -1000000000000000LL;
     const long long A = (s1 - s0) / M + 1;
     if (A < 1)
-        return Refuse(notifier, "The time range ends before it starts.", "分析时间段的终点在起点之前。");
+        return Refuse(notifier, ComputeTexts::kTimeRangeBackwards);
     if (A > kTpaMaxFrames) {
-        char english[160], chinese[160];
-        std::snprintf(english, sizeof english, "The time range holds %lld frames; at most %d can be averaged.", A,
-                      kTpaMaxFrames);
-        std::snprintf(chinese, sizeof chinese, "分析时间段有 %lld 帧, 最多只能平均 %d 帧。", A, kTpaMaxFrames);
-        return Refuse(notifier, english, chinese);
+        char text[160];
+        std::snprintf(text, sizeof text, ComputeTexts::kTooManyFrames.In(notifier.IsEnglish()), A, kTpaMaxFrames);
+        return Refuse(notifier, text);
     }
     if (s0 + A * M > N)
-        return Refuse(notifier, past, pastChinese);
+        return Refuse(notifier, ComputeTexts::kFramesPastWaveEnd);
     frames.nStart = static_cast<int>(s0);
     frames.nFrames = static_cast<int>(A);
     return true;
@@ -500,7 +495,7 @@ bool TpaRun::FactoriseNormalMatrices()
         if (failed[l]) {
             const std::string detail = "\n" + ZeroRowDetail(l);
             m_notifier.Show((failure[l] + detail).c_str());
-            m_notifier.Show(("No Solution" + detail).c_str());
+            m_notifier.Show((ComputeTexts::kNoSolution.In(m_bEnglish) + detail).c_str());
             return false;
         }
     }
@@ -521,13 +516,10 @@ std::string TpaRun::ZeroRowDetail(int l) const
     }
     char text[200];
     if (zeroPath >= 0)
-        std::snprintf(text, sizeof text,
-                      m_bEnglish ? "First at line %d (%.2f Hz): every FRF of path %d is zero there."
-                                 : "首先出现在第 %d 条谱线 (%.2f Hz): 路径 %d 的频响函数在此全为零。",
-                      l, LineFrequency(l), zeroPath + 1);
+        std::snprintf(text, sizeof text, ComputeTexts::kFirstAtLineZeroFrf.In(m_bEnglish), l, LineFrequency(l),
+                      zeroPath + 1);
     else
-        std::snprintf(text, sizeof text, m_bEnglish ? "First at line %d (%.2f Hz)." : "首先出现在第 %d 条谱线 (%.2f Hz)。",
-                      l, LineFrequency(l));
+        std::snprintf(text, sizeof text, ComputeTexts::kFirstAtLine.In(m_bEnglish), l, LineFrequency(l));
     return text;
 }
 
@@ -699,10 +691,8 @@ void TpaRun::KeepFirstLineMessage(const std::vector<std::string>& perLine)
         while (zeroPath < P - 1 && m_ws.forcePower[zeroPath][l] != 0.0)
             ++zeroPath;
         char detail[200];
-        std::snprintf(detail, sizeof detail,
-                      m_bEnglish ? "\nFirst at line %d (%.2f Hz): the force of path %d is zero there in every frame."
-                                 : "\n首先出现在第 %d 条谱线 (%.2f Hz): 路径 %d 的激励力在此各帧全为零。",
-                      l, LineFrequency(l), zeroPath + 1);
+        std::snprintf(detail, sizeof detail, ComputeTexts::kFirstAtLineZeroForce.In(m_bEnglish), l, LineFrequency(l),
+                      zeroPath + 1);
         m_decompositionMessage = perLine[l] + detail;
         return;
     }

@@ -2,13 +2,10 @@
 // file they are about.
 #pragma once
 
+#include "data/DataTexts.h"
+
 #include "afx/doc.h"
 #include "afx/string.h"
-
-inline const char* Choose(bool english, const char* chinese, const char* englishText)
-{
-    return english ? englishText : chinese;
-}
 
 // format holds one %s, which becomes path.
 inline void ShowFileMessage(const char* format, const CString& path)

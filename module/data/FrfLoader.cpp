@@ -22,9 +22,7 @@ bool IsUsableFirstHeader(bool english, const CString& path, const FrfHeader& hea
 {
     if (GridOf(header) && std::isfinite(header.dUpperFreq) && header.dUpperFreq > 0)
         return true;
-    ShowFileMessage(Choose(english, "频响函数文件 %s 的频率范围无效, 此频响函数不调入",
-                           "FRF file %s: the frequency range is not usable; the FRF is not loaded"),
-                    path);
+    ShowFileMessage(DataTexts::kFrfFrequencyRangeUnusable.In(english), path);
     return false;
 }
 
@@ -35,9 +33,7 @@ bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
     const TpaExtents extents = ViewExtents(v);
     bool ok = AllocateViewArrays(v, TpaLife::Result, extents);
     if (ok && 2.0 * dUpperFreq != v.m_dSampleFreq)
-        AfxMessageBox(v.m_pApp->m_bEnglish ? "Response wave sampling frequency is not in accordance with FRF"
-                                         : "响应波形的采样频率和频响函数的频率不一致",
-                      MB_OK);
+        AfxMessageBox(DataTexts::kSampleFrequencyDiffersFromFrf.In(v.m_pApp->m_bEnglish), MB_OK);
     ok = ok && AllocateViewArrays(v, TpaLife::Frf, extents);
     if (!ok)
         v.ReleaseFrfAndResults();
@@ -78,15 +74,12 @@ bool ShowProblem(bool english, const FrfPair& pair)
         ShowCannotFindFile(english, pair.path);
         return true;
     case FrfPair::kBadHeader:
-        ShowFileMessage(Choose(english, "频响函数文件 %s 的文件头格式不对, 此频响函数不调入",
-                               "FRF file %s: the header does not match the format; the FRF is not loaded"),
-                        pair.path);
+        ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path);
         return true;
     case FrfPair::kNotNegative: {
         CString text;
-        text.Format(Choose(english, "频响函数文件 %s 的块数 %d 不是负数, 此频响函数不调入",
-                           "FRF file %s: block count %d is not negative; the FRF is not loaded"),
-                    pair.path.GetString(), pair.header.nNegativeBlocks);
+        text.Format(DataTexts::kFrfBlockCountNotNegative.In(english), pair.path.GetString(),
+                    pair.header.nNegativeBlocks);
         AfxMessageBox(text, MB_OK);
         return true;
     }
@@ -109,7 +102,7 @@ void CTULOView::LoadFrfs()
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
     const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
-    form->SetDlgItemText(IDC_STATUS, Choose(english, "调入频响函数", "Load FRF"));
+    form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadFrf.In(english));
     form->m_progress.SetRange(1, static_cast<short>(P * R));
 
     std::vector<FrfPair> pairs;
@@ -185,9 +178,7 @@ void CTULOView::LoadFrfs()
         if (!pair.body.bAllFinite) {
             std::fill(re, re + lines, 0.0);
             std::fill(im, im + lines, 0.0);
-            ShowFileMessage(Choose(english, "频响函数文件 %s 中有非有限数值, 此频响函数不调入",
-                                   "FRF file %s holds values that are not finite numbers; the FRF is not loaded"),
-                            pair.path);
+            ShowFileMessage(DataTexts::kFrfNotFinite.In(english), pair.path);
             continue;
         }
         const double* hugeRe = FindTooLarge(re, lines, P);

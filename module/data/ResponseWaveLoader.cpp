@@ -32,21 +32,13 @@ CString HeaderProblem(bool english, const CString& path, const WaveHeader& heade
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     int bytes = 0;
     if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0)
-        text.Format(Choose(english, "波形文件头 %s 的采样频率不是正数, 此响应不调入",
-                           "Wave header %s: the sampling frequency is not a positive number; the response is not loaded"),
-                    path.GetString());
+        text.Format(DataTexts::kWaveSampleFrequencyNotPositive.In(english), path.GetString());
     else if (!std::isfinite(divisor) || divisor == 0)
-        text.Format(Choose(english, "波形文件头 %s 的标定系数无效, 此响应不调入",
-                           "Wave header %s: the scale multiplier or divisor is not usable; the response is not loaded"),
-                    path.GetString());
+        text.Format(DataTexts::kWaveScaleUnusable.In(english), path.GetString());
     else if (!SampleCodecBytesPerSample(header.nDataType, &bytes))
-        text.Format(Choose(english, "波形文件头 %s 的数据类型 %d 未知, 此响应不调入",
-                           "Wave header %s: unknown data type %d; the response is not loaded"),
-                    path.GetString(), header.nDataType);
+        text.Format(DataTexts::kWaveDataTypeUnknown.In(english), path.GetString(), header.nDataType);
     else if (header.nBlockCount <= 0)
-        text.Format(Choose(english, "波形文件头 %s 的块数 %d 无效, 此响应不调入",
-                           "Wave header %s: block count %d is not positive; the response is not loaded"),
-                    path.GetString(), header.nBlockCount);
+        text.Format(DataTexts::kWaveBlockCountNotPositive.In(english), path.GetString(), header.nBlockCount);
     return text;
 }
 
@@ -77,16 +69,15 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
         CString text;
-        text.Format(Choose(english, "CreateFileMapping Error!\n样本文件 %s 有 %lld 字节; 其文件头需要 %lld 字节。",
-                           "CreateFileMapping Error!\nThe sample file %s holds %lld bytes; its header needs %lld."),
-                    path.GetString(), FileSizeOf(path), static_cast<long long>(count) * bytesPerSample);
+        text.Format(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
+                    static_cast<long long>(count) * bytesPerSample);
         AfxMessageBox(text, MB_OK);
         CloseHandle(file);
         return SampleRead::kStopped;
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
-        AfxMessageBox("MapViewOfFile Error!", MB_OK);
+        AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK);
         CloseHandle(mapping);
         CloseHandle(file);
         return SampleRead::kStopped;
@@ -99,9 +90,7 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
     UnmapViewOfFile(view);
     if (!read) {
         std::fill(row, row + count, 0.0);
-        ShowFileMessage(Choose(english, "样本文件 %s 在读取时变短了, 停止调入",
-                               "The sample file %s became shorter while it was read; loading stops"),
-                        path);
+        ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path);
         return SampleRead::kStopped;
     }
     return SampleRead::kConverted;
@@ -119,7 +108,7 @@ void CTULOView::LoadResponseWaves()
         return;
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    form->SetDlgItemText(IDC_STATUS, Choose(english, "调入响应波形", "Load Response Wave"));
+    form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadResponseWave.In(english));
     form->m_progress.SetRange(1, static_cast<short>(R));
     FreeRows(m_ppWave, R);
     CString previousHeaderPath; // of the header m_dSampleFreq came from
@@ -149,9 +138,7 @@ void CTULOView::LoadResponseWaves()
         }
         CString problem;
         if (!header)
-            problem.Format(Choose(english, "波形文件头 %s 的格式不对, 此响应不调入",
-                                  "Wave header %s does not match the format; the response is not loaded"),
-                           headerPath.GetString());
+            problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
         else
             problem = HeaderProblem(english, headerPath, *header);
         if (!problem.IsEmpty()) {
@@ -160,30 +147,21 @@ void CTULOView::LoadResponseWaves()
         }
         if (header->nBlockCount > kMaxBlocks) {
             CString text;
-            text.Format(Choose(english, "波形文件头 %s 的块数 %d 不合理: 一个波形最多 %d 块, 此响应不调入",
-                               "Wave header %s: block count %d is absurd: a wave holds at most %d blocks; the response "
-                               "is not loaded"),
-                        headerPath.GetString(), header->nBlockCount, kMaxBlocks);
+            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount, kMaxBlocks);
             AfxMessageBox(text, MB_OK);
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
         if (m_ppWave && samples != m_nSamples) {
             CString text;
-            text.Format(Choose(english, "波形文件头 %s 的块数 %d 和第一个响应的块数 %d 不同, 此响应不调入",
-                               "Wave header %s: block count %d differs from %d of the first response; the response "
-                               "is not loaded"),
-                        headerPath.GetString(), header->nBlockCount, m_nSamples / kSamplesPerBlock);
+            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount, m_nSamples / kSamplesPerBlock);
             AfxMessageBox(text, MB_OK);
             continue;
         }
 
         if (m_ppWave && header->dSampleFreq != m_dSampleFreq && !frequencyWarned) {
             CString text;
-            text.Format(Choose(english, "波形文件头 %s 的采样频率 %g Hz 和 %g Hz (%s) 不同; 使用最后调入的采样频率",
-                               "Wave header %s: sampling frequency %g Hz differs from %g Hz of %s; the last one loaded "
-                               "is used"),
-                        headerPath.GetString(), header->dSampleFreq, m_dSampleFreq, previousHeaderPath.GetString());
+            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq, m_dSampleFreq, previousHeaderPath.GetString());
             AfxMessageBox(text, MB_OK);
             frequencyWarned = true; // once per document: the user sees the disagreement
         }
@@ -216,9 +194,7 @@ void CTULOView::LoadResponseWaves()
         // would spread through every result of the response.
         if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
             std::fill(row, row + samples, 0.0);
-            ShowFileMessage(Choose(english, "样本文件 %s 中有非有限数值, 此响应不调入",
-                                   "The sample file %s holds values that are not finite numbers; the response is not loaded"),
-                            samplePath);
+            ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
         } else if (const double* huge = FindTooLarge(row, samples, m_pApp->m_nPathCount)) {
             ShowTooLargeMessage(english, samplePath, *huge, m_pApp->m_nPathCount, false);
             std::fill(row, row + samples, 0.0);

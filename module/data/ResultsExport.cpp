@@ -3,6 +3,9 @@
 // eigenvectors, one of the inversion's conditioning. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
 #include "data/ResultsExport.h"
+#include "data/DataTexts.h"
+
+#include "SharedTexts.h"
 
 #include "afx/folderdialog.h"
 #include "data/TextScan.h"
@@ -346,23 +349,21 @@ bool CTULOView::HasResults() const
 void CTULOView::ShowNothingToExport() const
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    AfxMessageBox(english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。",
-                  MB_OK);
+    AfxMessageBox(SharedTexts::kNothingToExport.In(english), MB_OK);
 }
 
-bool CTULOView::ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder)
+bool CTULOView::ChooseOutputFolder(const BilingualText& title, CString& folder)
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    return AfxBrowseForFolder(this, english ? englishTitle : chineseTitle, folder,
-                              english ? "%s: the folder cannot be made." : "%s: 无法创建文件夹。");
+    return AfxBrowseForFolder(this, title.In(english), folder, SharedTexts::kFolderCannotBeMade.In(english));
 }
 
 // The status bar keeps no earlier success next to the failure.
 void CTULOView::ShowCannotWrite(const std::string& path) const
 {
     CString text;
-    text.Format(m_pApp && m_pApp->m_bEnglish ? "Cannot write the file %s." : "无法写入文件 %s。", path.c_str());
-    ShowStatusNote("%s", "%s", text.GetString());
+    text.Format(DataTexts::kCannotWriteFile.In(m_pApp && m_pApp->m_bEnglish), path.c_str());
+    ShowStatusText(text);
     AfxMessageBox(text, MB_OK);
 }
 
@@ -378,12 +379,11 @@ void CTULOView::OnExportResults()
         return;
     }
     CString folder;
-    if (!ChooseOutputFolder("Folder for the results", "选择结果文件夹", folder))
+    if (!ChooseOutputFolder(DataTexts::kResultsFolder, folder))
         return;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
         ShowCannotWrite(failed);
         return;
     }
-    ShowStatusNote("Results written to %s: response_<n>.csv, forces.csv, eigenvectors.csv",
-                   "结果已写入 %s: response_<n>.csv, forces.csv, eigenvectors.csv", folder.GetString());
+    ShowStatusNote(DataTexts::kResultsWritten, folder.GetString());
 }

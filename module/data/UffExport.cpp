@@ -2,6 +2,7 @@
 // real double ordinates) for every power the CSV export writes, in a fixed
 // order, so that other analysis programs read them with their DOFs.
 #include "data/ResultsExport.h"
+#include "data/DataTexts.h"
 #include "data/UffResults.h"
 
 #include "afx/filedialog.h"
@@ -128,7 +129,7 @@ void CTULOView::OnExportUff()
     CString proposed;
     proposed.Format("%s%s.uff", m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString());
     CFileDialog dialog(FALSE, "uff", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       english ? "Universal files (*.uff)|*.uff||" : "通用文件 (*.uff)|*.uff||", AfxGetMainWnd());
+                       DataTexts::kUniversalFileFilter.In(english), AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName().str();
@@ -137,6 +138,5 @@ void CTULOView::OnExportUff()
         ShowCannotWrite(path);
         return;
     }
-    ShowStatusNote("Universal file written: %s (%d records)", "通用文件已写出: %s (%d 条记录)", path.c_str(),
-                   static_cast<int>(records.size()));
+    ShowStatusNote(DataTexts::kUniversalFileWritten, path.c_str(), static_cast<int>(records.size()));
 }

@@ -2,6 +2,7 @@
 // compute/ does the numbers; here its messages become message boxes in the
 // host's language and its phases the panel's status line and progress bar.
 #include "compute/TpaEngine.h"
+#include "data/DataTexts.h"
 #include "data/ViewArrays.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
@@ -29,11 +30,11 @@ const char* PhaseStatus(TpaPhase phase, bool english)
 {
     switch (phase) {
     case TpaPhase::Frames:
-        return english ? "Load Response Wave" : "计算激励力";
+        return DataTexts::kPhaseFrames.In(english);
     case TpaPhase::Decomposition:
-        return english ? "Force Dicomposition" : "激励力进行正交分解";
+        return DataTexts::kPhaseDecomposition.In(english);
     case TpaPhase::Components:
-        return english ? "Computate Main Component" : "计算主分量";
+        return DataTexts::kPhaseComponents.In(english);
     }
     return "";
 }
@@ -129,12 +130,7 @@ void ClearComponentsBeyondRank(CTULOView& view, int frames)
 void WarnFewFrames(int frames, int paths, bool english)
 {
     CString text;
-    if (english)
-        text.Format("Only %d frames were averaged for %d paths: the principal components beyond %d carry no "
-                    "information and are shown as -inf.",
-                    frames, paths, frames);
-    else
-        text.Format("平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。", frames, paths, frames);
+    text.Format(DataTexts::kFewFrames.In(english), frames, paths, frames);
     AfxMessageBox(text, MB_OK);
 }
 

@@ -2,6 +2,7 @@
 // total sum, every path or component), one cell per frequency line, coloured
 // on an 80 dB blue-to-red scale, with the colour bar, the frequency strip,
 // the cursor marker and the bar chart of levels at the cursor.
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/UnitText.h"
 #include "display/TULOView.h"
@@ -161,6 +162,6 @@ void CTULOView::DrawBitmap(CDC* pDC)
         const CRect chart = TopQuarterChartRect(page);
         DrawCursorBarChart(pDC, *this, context, pens, chart.left, chart.top, chart.right, chart.bottom, 1);
     }
-    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, context.english);
+    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, DisplayTexts::kProductTpa, context.english);
     RefreshCursorReadout(*this);
 }

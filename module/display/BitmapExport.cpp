@@ -5,6 +5,7 @@
 #include "BitmapToDib.h"
 #include "afx/clipboard.h"
 #include "afx/filedialog.h"
+#include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 
@@ -92,9 +93,9 @@ void CTULOView::OnCopyBitmap()
     CString size;
     size.Format("%d x %d", client.Width(), client.Height());
     if (copied)
-        ShowStatusNote("Bitmap of the view (%s) copied to the clipboard", "视图位图 (%s) 已复制到剪贴板", size.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapCopied, size.GetString());
     else
-        ShowStatusNote("The clipboard did not take the bitmap (%s)", "剪贴板未接受位图 (%s)", size.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapNotCopied, size.GetString());
 }
 
 namespace {
@@ -135,9 +136,9 @@ void CTULOView::OnSaveBitmap()
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
     const bool written = !packed.empty() && WriteDibFile(packed, path);
     if (written)
-        ShowStatusNote("Bitmap saved to %s", "位图已保存到 %s", path.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapSaved, path.GetString());
     else
-        ShowStatusNote("The bitmap could not be written to %s", "无法将位图写入 %s", path.GetString());
+        ShowStatusNote(DisplayTexts::kBitmapNotSaved, path.GetString());
     palette.DeleteObject();
     picture.DeleteObject();
     memDC.DeleteDC();
@@ -147,9 +148,7 @@ void CTULOView::OnSaveDiagnostics()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
     if (!m_bComputed) {
-        AfxMessageBox(english ? "The inversion quality is known only after a computation."
-                              : "计算之后才有求逆质量。",
-                      MB_OK);
+        AfxMessageBox(DisplayTexts::kInversionQualityNeedsComputation.In(english), MB_OK);
         return;
     }
     CString name;

@@ -1,9 +1,11 @@
 // The readout box and the path list of the control panel show the numbers of
 // the cursor line; every drawing of a computed result ends here.
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
+#include "shell/ShellTexts.h"
 #include "shell/TULOFORM.h"
 
 #include <algorithm>
@@ -37,14 +39,11 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     const double total = ReadoutLevel(ValueAtLine(TotalRow(view, page), cur, X));
     CString text;
     if (view.ResultsOutOfDate())
-        text = page.english ? "Results are out of date: compute again\r\n" : "结果已过期, 请重新计算\r\n";
+        text = DisplayTexts::kResultsOutOfDate.In(page.english);
     CString values;
-    values.Format(page.english ? "f=%.2fHz\r\nRotational speed=%.2f RPM\r\nTarget: %s\t\t %.2fdb\r\nTotal Sum:\t\t %.2fdB"
-                               : "f=%.2fHz\r\n转速=%.2f RPM\r\n目标:%s\t %.2fdb\r\n合成:\t\t %.2fdB",
-                  f, 60.0 * f, TargetName(view, page).GetString(), target, total);
+    values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target, total);
     CString averaging;
-    averaging.Format(page.english ? "\r\nFrames averaged: %d, line spacing: %.3f Hz" : "\r\n平均帧数: %d, 谱线间隔: %.3f Hz",
-                     view.m_nAverages, view.m_dLineSpacing);
+    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.m_nAverages, view.m_dLineSpacing);
     return text + values + averaging;
 }
 
@@ -67,7 +66,7 @@ void CTULOFORM::UpdateCursorReadout()
     for (int j = 0; j < rows; ++j) {
         CString name, level, phase, force;
         if (page.componentMode) {
-            name.Format(page.english ? "Main component: %d" : "分量 %d", j + 1);
+            name.Format(ShellTexts::kMainComponentName.In(page.english), j + 1);
             level = Decibels(ValueAtLine(SeriesPowerRow(*view, page, j), cur, X));
             phase = PhaseDegrees(ValueAtLine(SeriesImRow(*view, page, j), cur, X),
                                  ValueAtLine(SeriesReRow(*view, page, j), cur, X));

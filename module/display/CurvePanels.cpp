@@ -1,5 +1,6 @@
 #include "display/CurvePanels.h"
 
+#include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 {
     CString text;
-    text.Format(page.english ? "Target: %s" : "目标:\u3000%s", TargetName(view, page).GetString());
+    text.Format(DisplayTexts::kTargetReadout.In(page.english), TargetName(view, page).GetString());
     return text;
 }
 
@@ -122,8 +123,8 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
 
 } // namespace
 
-void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const char* chineseTitle,
-                    double* const* spectra, const ProductText& product, const SourceRowWriter& writeRows)
+void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, double* const* spectra,
+                    const BilingualText& product, const SourceRowWriter& writeRows)
 {
     const PageScope pageScope = view.SetUpPage(pDC);
     const CRect& page = pageScope.Page();
@@ -133,7 +134,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const c
     GraphPens pens(view, pDC);
 
     WriteText(pDC, panel.right / 2 + panel.left / 2 - 55, panel.top - 18,
-              CString(context.english ? englishTitle : chineseTitle), textColour);
+              CString(title.In(context.english)), textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);

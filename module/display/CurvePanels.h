@@ -39,8 +39,8 @@ void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int c
 // written by writeRows from the column's x and the panel's top, the logo
 // and the printed footer.
 using SourceRowWriter = std::function<void(const PageContext& context, ReadoutColumn& column)>;
-void DrawSourcePage(CTULOView& view, CDC* pDC, const char* englishTitle, const char* chineseTitle,
-                    double* const* spectra, const ProductText& product, const SourceRowWriter& writeRows);
+void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, double* const* spectra,
+                    const BilingualText& product, const SourceRowWriter& writeRows);
 
 // The frequency axis of a curve panel for 0 .. fs/2.
 void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout);

@@ -1,5 +1,6 @@
 #include "display/DrawCommon.h"
 
+#include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "display/UnitText.h"
 #include "shell/HostApp.h"
@@ -148,25 +149,25 @@ CString TargetName(const CTULOView& view, const PageContext& page)
     const CString& name = view.m_pApp->m_strMeasPoint[page.n];
     if (!view.IsValidationResponse(page.r))
         return name;
-    return CString(name.str() + (page.english ? " (validation)" : "（验证）"));
+    return CString(name.str() + DisplayTexts::kValidationMark.In(page.english));
 }
 
 CString TargetLabel(const CTULOView& view, const PageContext& page)
 {
     CString text;
-    text.Format(page.english ? "Target %s" : "目标 %s", TargetName(view, page).GetString());
+    text.Format(DisplayTexts::kTargetLabel.In(page.english), TargetName(view, page).GetString());
     return text;
 }
 
-CString TotalLabel(const PageContext& page) { return page.english ? "Total sum" : "合成"; }
+CString TotalLabel(const PageContext& page) { return DisplayTexts::kTotalLabel.In(page.english); }
 
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
 {
     CString text;
     if (page.componentMode)
-        text.Format(page.english ? "Component %d" : "分量 %d", j + 1);
+        text.Format(DisplayTexts::kComponentLabel.In(page.english), j + 1);
     else
-        text.Format(page.english ? "Path %s" : "路径 %s", view.m_pApp->m_strExcitation[j].GetString());
+        text.Format(DisplayTexts::kPathLabel.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
     return text;
 }
 
@@ -174,10 +175,7 @@ CString FormatTpaTitle(const CTULOView& view, const PageContext& page)
 {
     CString title;
     const CString point = TargetName(view, page);
-    if (page.english)
-        title.Format("TPA of Target %s", point.GetString());
-    else
-        title.Format("目标%s的传递路径分析", point.GetString());
+    title.Format(DisplayTexts::kTpaTitle.In(page.english), point.GetString());
     return title;
 }
 
@@ -388,10 +386,12 @@ CString FormatFooterDateLine(const std::tm& local, bool english)
     std::strftime(time, sizeof time, "%X", &local);
     CString date;
     date.Format("%s-%s-%s", year, month, day);
-    return english ? "Date: " + date + "     Time: " + time : "日期：" + date + "      时间：" + time;
+    CString line;
+    line.Format(DisplayTexts::kFooterDateLine.In(english), date.GetString(), time);
+    return line;
 }
 
-void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english)
+void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const BilingualText& product, bool english)
 {
     if (!pDC->IsPrinting())
         return;
@@ -403,5 +403,5 @@ void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText
     else
         yDate = ClearOfRowAbove(pDC, yDate, yProduct);
     pDC->TextOut(x, yDate, FormatFooterDateLine(local, english));
-    pDC->TextOut(x, yProduct, CString(english ? product.english : product.chinese));
+    pDC->TextOut(x, yProduct, CString(product.In(english)));
 }

@@ -7,6 +7,7 @@
 // display/Scales.h.
 #pragma once
 
+#include "BilingualText.h"
 #include "afx/gdi.h"
 #include "afx/string.h"
 #include "display/DeviceCoord.h"
@@ -218,19 +219,10 @@ void DrawLogoIcon(CDC* pDC, int x, int y);
 // matter more than the logo.
 void DrawLogoIconClearOf(CDC* pDC, int x, int y, const ReadoutColumn& column);
 
-// The product line of the printed footer, per style.
-struct ProductText {
-    const char* english;
-    const char* chinese;
-};
-constexpr ProductText kProductTpa{"KOVU  TPA(F)", "KOVU TPA(F)"};
-constexpr ProductText kProductSourceForce{"KOVU  TPA(F)\u3000Source Excitation Spectrum", "KOVU TPA(F)\u3000激励源力谱"};
-constexpr ProductText kProductSourceDivision{"KOVU  TPA(F)\u3000Source Excitation Division",
-                                             "KOVU TPA(F)\u3000激励源分解"};
-
 // "Date: Y-m-d     Time: X" / "日期：Y-m-d      时间：X" of a local time.
 CString FormatFooterDateLine(const std::tm& local, bool english);
 // The date/time line at (x, yDate) and the product line at (x, yProduct),
-// in the current text colour. Only drawn when printing. The lower line
-// moves down when the font is taller than the gap between them.
-void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const ProductText& product, bool english);
+// in the current text colour, the product line one of the DisplayTexts
+// kProduct... entries. Only drawn when printing. The lower line moves down
+// when the font is taller than the gap between them.
+void DrawPrintFooter(CDC* pDC, int x, int yDate, int yProduct, const BilingualText& product, bool english);

@@ -3,7 +3,9 @@
 // on log axes) and, for each response held out of the identification, how
 // far its prediction is from its measurement (dB over frequency, with the
 // mean over the band). The cursor line is the analysis view's own.
+#include "SharedTexts.h"
 #include "display/CurvePanels.h"
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 #include "display/ViewLayout.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr ProductText kProductInversionQuality{"KOVU  TPA(F)\u3000Inversion Quality", "KOVU TPA(F)\u3000求逆质量"};
 // Decades shown at most on a log axis: below that a singular value is zero
 // to the precision of the arithmetic.
 constexpr int kMaxDecades = 16;
@@ -105,13 +106,13 @@ CString InversionMethodText(const TpaInversion& inversion, bool english)
     CString text;
     switch (inversion.method) {
     case TpaInversionMethod::Tikhonov:
-        text.Format(english ? "Tikhonov, α = %g" : "Tikhonov 正则化, α = %g", inversion.parameter);
+        text.Format(DisplayTexts::kTikhonovMethod.In(english), inversion.parameter);
         break;
     case TpaInversionMethod::Tsvd:
-        text.Format(english ? "Truncated SVD, τ = %g" : "截断奇异值分解, τ = %g", inversion.parameter);
+        text.Format(DisplayTexts::kTsvdMethod.In(english), inversion.parameter);
         break;
     default:
-        text = english ? "Exact least squares" : "精确最小二乘";
+        text = SharedTexts::kExactMethod.In(english);
         break;
     }
     return text;
@@ -165,9 +166,7 @@ public:
     {
         dc->SetTextColor(text);
         CString title;
-        title.Format(english ? "Inversion Quality: %s, %d responses for %d paths"
-                             : "求逆质量: %s, %d 个响应点, %d 个路径",
-                     InversionMethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
+        title.Format(DisplayTexts::kInversionQualityTitle.In(english), InversionMethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
         WriteText(dc, layout.condition.left, page.top + layout.line / 2, title, text);
         {
             CSelectGuard savedPen(*dc, BLACK_PEN);
@@ -181,13 +180,11 @@ public:
         }
         if (validation.empty())
             WriteText(dc, layout.condition.left, layout.singular.bottom + 3 * layout.line / 2,
-                      english ? "No validation response: hold some out in Inversion Settings… to check the forces."
-                              : "没有验证响应点: 可在“求逆设置…”中留出响应点来检验激励力。",
-                      text);
+                      DisplayTexts::kNoValidationResponse.In(english), text);
         WriteReadout();
         DrawLogoIcon(dc, page.right - 40, page.bottom - 40);
         DrawPrintFooter(dc, layout.condition.left, layout.footerY, layout.footerY + layout.line + layout.line / 3,
-                        kProductInversionQuality, english);
+                        DisplayTexts::kProductInversionQuality, english);
     }
 
 private:
@@ -215,9 +212,9 @@ private:
             }
         }
         const LogAxis axis = LogAxis::Covering(smallest, largest);
-        CString title = english ? "Condition number σ1/σP" : "条件数 σ1/σP";
+        CString title = DisplayTexts::kConditionNumberPanel.In(english);
         if (anyInfinite)
-            title += english ? "  (infinite: on the top edge)" : "  (无穷大: 画在上沿)";
+            title += DisplayTexts::kConditionInfinite.In(english);
         DrawPanelFrame(dc, v, panel, layout.line, pens, title);
         DrawLogGrid(dc, panel, axis, pens);
         CSelectGuard totalPen(*dc, pens.total);
@@ -240,7 +237,7 @@ private:
                 }
             }
         const LogAxis axis = LogAxis::Covering(smallest, largest);
-        DrawPanelFrame(dc, v, panel, layout.line, pens, english ? "Singular values σ1 … σP" : "奇异值 σ1 … σP");
+        DrawPanelFrame(dc, v, panel, layout.line, pens, DisplayTexts::kSingularValuesPanel.In(english));
         DrawLogGrid(dc, panel, axis, pens);
         // The smallest last, so the largest, which sets the scale, is not hidden.
         for (int i = P - 1; i >= 0; --i) {
@@ -273,7 +270,7 @@ private:
             return panel.top + static_cast<int>((range - clamped) * panel.Height() / (2.0 * range));
         };
         DrawPanelFrame(dc, v, panel, layout.line, pens,
-                       english ? "Validation error 10·log10(total/target), dB" : "验证误差 10·log10(合成/目标), dB");
+                       DisplayTexts::kValidationErrorPanel.In(english));
         CSelectGuard gridPen(*dc, pens.grid);
         for (double e : {-range, -range / 2, 0.0, range / 2, range}) {
             const int y = toY(e);
@@ -294,7 +291,7 @@ private:
                 dc, panel, X, [&](int k) { return Error(r, k); }, toY);
             CString legend;
             legend.Format(
-                english ? "%d %s: mean %s dB" : "%d %s: 平均 %s dB", v.ResponseNumber(r), ValidationName(r).GetString(),
+                DisplayTexts::kValidationLegend.In(english), v.ResponseNumber(r), ValidationName(r).GetString(),
                 SignedNumber(MeanValidationErrorDb(v.m_ppTotalPower[r], v.m_ppResponsePower[r], 1, X - 2)).GetString());
             WriteText(dc, panel.left + 6, panel.top + layout.line / 4 + layout.line * row++, legend,
                       SeriesColour(v, static_cast<int>(j)));
@@ -336,9 +333,9 @@ private:
         WriteText(dc, x, layout.condition.top + 2 * step, line, text);
         if (!Usable() || cur < 0 || cur >= X)
             return;
-        line.Format(english ? "Condition: %s" : "条件数: %s", Number(d.condition[cur]).GetString());
+        line.Format(DisplayTexts::kConditionReadout.In(english), Number(d.condition[cur]).GetString());
         WriteText(dc, x, layout.condition.top + 4 * step, line, v.m_crColor[kTotalColour]);
-        line.Format(english ? "Kept: %d of %d" : "保留: %d / %d", d.kept[cur], P);
+        line.Format(DisplayTexts::kKeptReadout.In(english), d.kept[cur], P);
         WriteText(dc, x, layout.condition.top + 5 * step, line, text);
         line.Format("σ1 = %s", Number(d.SingularValue(cur, 0)).GetString());
         WriteText(dc, x, layout.singular.top, line, SeriesColour(v, 0));
@@ -349,7 +346,7 @@ private:
             const int y = layout.errors.top + 2 * step * static_cast<int>(j);
             const COLORREF colour = SeriesColour(v, static_cast<int>(j));
             // The column is narrow: the number names the response, the legend its name.
-            line.Format(english ? "Response %d:" : "响应点 %d:", v.ResponseNumber(r));
+            line.Format(DisplayTexts::kResponseReadout.In(english), v.ResponseNumber(r));
             WriteText(dc, x, y, line, colour);
             WriteText(dc, x, y + step, SignedNumber(Error(r, cur)) + " dB", colour);
         }

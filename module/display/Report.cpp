@@ -3,6 +3,7 @@
 // printing page set-up, the printing footer), plus a page number: a cover,
 // the summary table, the level map, spectrum and vector graph of every
 // loaded response, and the two source pages.
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
 #include "display/TULOView.h"
@@ -18,11 +19,6 @@
 #include <vector>
 
 namespace {
-
-const char* Tr(bool english, const char* englishText, const char* chineseText)
-{
-    return english ? englishText : chineseText;
-}
 
 enum class ReportPageKind { Cover, Summary, Style, InversionQuality };
 
@@ -78,13 +74,13 @@ void AppendInversionLines(const CTULOView& view, bool english, std::vector<Cover
 {
     if (!HasInversionQualityPage(view))
         return;
-    lines.push_back({Tr(english, "Inversion:", "求逆方法:"), InversionMethodText(view.m_diagnostics.inversion, english)});
+    lines.push_back({DisplayTexts::kReportInversion.In(english), InversionMethodText(view.m_diagnostics.inversion, english)});
     std::string held;
     for (int r = 0; r < view.m_nResponseItems; ++r)
         if (view.IsValidationResponse(r))
             held += (held.empty() ? "" : ", ") + std::to_string(view.ResponseNumber(r)) + " (" +
                     view.m_pApp->m_strMeasPoint[view.ResponseNumber(r)].str() + ")";
-    lines.push_back({Tr(english, "Validation responses:", "验证响应点:"), held.empty() ? Tr(english, "none", "无") : held});
+    lines.push_back({DisplayTexts::kReportValidationResponses.In(english), held.empty() ? DisplayTexts::kReportNone.In(english) : held});
 }
 
 CString Formatted(const char* format, double value)
@@ -115,7 +111,7 @@ void DrawPageNumber(CTULOView& view, CDC* pDC, int number, int count)
 // The footer of the report's own pages, where the level map has it.
 void DrawOwnPageFooter(CDC* pDC, const CRect& page, bool english)
 {
-    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, kProductTpa, english);
+    DrawPrintFooter(pDC, page.left + 4, page.bottom + 50, page.bottom + 25, DisplayTexts::kProductTpa, english);
 }
 
 class CReportWriter {
@@ -223,18 +219,18 @@ private:
         const CHostApp& app = *v.m_pApp;
         const int M = v.m_nLines > 1 ? 2 * (v.m_nLines - 1) : 0;
         CString frameLength, timeRange, frames;
-        frameLength.Format(Tr(m_english, "%d samples", "%d 点"), M);
-        timeRange.Format(Tr(m_english, "%.2f s to %.2f s", "%.2f 秒 至 %.2f 秒"), v.m_dTimeStart, v.m_dTimeEnd);
+        frameLength.Format(DisplayTexts::kReportSamples.In(m_english), M);
+        timeRange.Format(DisplayTexts::kReportTimeRange.In(m_english), v.m_dTimeStart, v.m_dTimeEnd);
         frames.Format("%d", v.m_nAverages);
         std::vector<CoverLine> lines = {
-            {Tr(m_english, "Test name:", "试验名称:"), app.m_strTestName},
-            {Tr(m_english, "Test number:", "试验编号:"), app.m_strTestNo},
-            {Tr(m_english, "Data folder:", "数据文件夹:"), app.m_strDataPath},
-            {Tr(m_english, "Sampling frequency:", "采样频率:"), Formatted("%.2f Hz", v.m_dSampleFreq)},
-            {Tr(m_english, "Frame length:", "帧长:"), frameLength},
-            {Tr(m_english, "Line spacing:", "谱线间隔:"), Formatted("%.2f Hz", v.m_dLineSpacing)},
-            {Tr(m_english, "Time range:", "分析时间段:"), timeRange},
-            {Tr(m_english, "Frames averaged:", "平均帧数:"), frames},
+            {DisplayTexts::kReportTestName.In(m_english), app.m_strTestName},
+            {DisplayTexts::kReportTestNumber.In(m_english), app.m_strTestNo},
+            {DisplayTexts::kReportDataFolder.In(m_english), app.m_strDataPath},
+            {DisplayTexts::kReportSamplingFrequency.In(m_english), Formatted("%.2f Hz", v.m_dSampleFreq)},
+            {DisplayTexts::kReportFrameLength.In(m_english), frameLength},
+            {DisplayTexts::kReportLineSpacing.In(m_english), Formatted("%.2f Hz", v.m_dLineSpacing)},
+            {DisplayTexts::kReportTimeRangeLabel.In(m_english), timeRange},
+            {DisplayTexts::kReportFramesAveraged.In(m_english), frames},
         };
         AppendInversionLines(v, m_english, lines);
         return lines;
@@ -249,9 +245,9 @@ private:
         m_doc.SetTextColor(kBlack);
 
         int y = page.top + 40;
-        DrawHeading(page, Tr(m_english, "Transfer Path Analysis Report", "传递路径分析报告"), y);
+        DrawHeading(page, DisplayTexts::kReportTitle.In(m_english), y);
         y += 3 * line;
-        m_doc.TextOut(page.left + 40, y, CString(m_english ? kProductTpa.english : kProductTpa.chinese));
+        m_doc.TextOut(page.left + 40, y, CString(DisplayTexts::kProductTpa.In(m_english)));
         y += line;
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -282,8 +278,8 @@ private:
             paths.push_back(entry);
         }
         const int half = (page.Width() - 80) / 2;
-        m_doc.TextOut(page.left + 40, y, CString(Tr(m_english, "Response points:", "响应点:")));
-        m_doc.TextOut(page.left + 40 + half, y, CString(Tr(m_english, "Paths:", "路径:")));
+        m_doc.TextOut(page.left + 40, y, CString(DisplayTexts::kReportResponsePoints.In(m_english)));
+        m_doc.TextOut(page.left + 40 + half, y, CString(DisplayTexts::kReportPaths.In(m_english)));
         y += line;
         DrawNameList(page.left + 40, half, y, page.bottom - 2 * line, line, responses);
         DrawNameList(page.left + 40 + half, half, y, page.bottom - 2 * line, line, paths);
@@ -304,14 +300,13 @@ private:
         const int xTarget = x0 + 420, xTotal = xTarget + 190, xPaths = xTotal + 190;
         const int pathWidth = (page.right - 20 - xPaths) / 3;
         int y = page.top + 40;
-        DrawHeading(page, Tr(m_english, "Summary", "汇总"), y);
+        DrawHeading(page, DisplayTexts::kReportSummary.In(m_english), y);
         y += 3 * line;
-        m_doc.TextOut(x0, y, CString(Tr(m_english, "Response", "响应点")));
-        m_doc.TextOut(xTarget, y, CString(Tr(m_english, "Target", "目标")));
-        m_doc.TextOut(xTotal, y, CString(Tr(m_english, "Total sum", "合成")));
+        m_doc.TextOut(x0, y, CString(DisplayTexts::kReportResponse.In(m_english)));
+        m_doc.TextOut(xTarget, y, CString(DisplayTexts::kReportTarget.In(m_english)));
+        m_doc.TextOut(xTotal, y, CString(DisplayTexts::kTotalLabel.In(m_english)));
         m_doc.TextOut(xPaths, y,
-                      CString(Tr(m_english, "Largest path contributions: overall level, share of the total sum",
-                                 "最大的路径贡献: 总级, 占合成的百分比")));
+                      CString(DisplayTexts::kReportLargestContributions.In(m_english)));
         y += line;
         m_doc.TextOut(xTarget, y, CString("(dB)"));
         m_doc.TextOut(xTotal, y, CString("(dB)"));
@@ -359,7 +354,7 @@ private:
     {
         if (!m_form)
             return;
-        m_form->SetDlgItemText(IDC_STATUS, Tr(m_english, "Generate Report", "输出报告"));
+        m_form->SetDlgItemText(IDC_STATUS, DisplayTexts::kGenerateReport.In(m_english));
         m_form->m_progress.SetRange(0, static_cast<short>(std::min(pages, 32767)));
         m_form->m_progress.SetPos(0);
         m_form->UpdateWindow();
@@ -404,7 +399,7 @@ void CTULOView::OnGenerateReport()
         return;
     }
     CString folder;
-    if (!ChooseOutputFolder("Folder for the report", "选择报告文件夹", folder))
+    if (!ChooseOutputFolder(DisplayTexts::kReportFolder, folder))
         return;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
         ShowCannotWrite(failed);
@@ -413,7 +408,7 @@ void CTULOView::OnGenerateReport()
     const std::string pdf = folder.str() + "/report.pdf";
     CPdfDocumentDC document;
     DOCINFO info;
-    info.lpszDocName = english ? "Transfer Path Analysis Report" : "传递路径分析报告";
+    info.lpszDocName = DisplayTexts::kReportTitle.In(english);
     info.lpszOutput = pdf.c_str();
     bool written = document.StartDoc(&info) > 0;
     if (written) {
@@ -429,6 +424,5 @@ void CTULOView::OnGenerateReport()
         ShowCannotWrite(pdf);
         return;
     }
-    ShowStatusNote("Report written: %s (%d pages) and the CSV files in %s", "报告已写出: %s (%d 页), CSV 文件在 %s",
-                   pdf.c_str(), document.GetPageCount(), folder.GetString());
+    ShowStatusNote(DisplayTexts::kReportWritten, pdf.c_str(), document.GetPageCount(), folder.GetString());
 }

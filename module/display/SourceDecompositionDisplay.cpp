@@ -3,6 +3,7 @@
 // component's level at it. The page is the same for every response point,
 // both states of the component switch and any FRF availability.
 #include "display/CurvePanels.h"
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 
@@ -12,7 +13,7 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
 {
     const int X = m_nLines;
     const int cur = m_nCursor;
-    DrawSourcePage(*this, pDC, "Source Division!", "激励源分解!", m_ppEigenValue, kProductSourceDivision,
+    DrawSourcePage(*this, pDC, DisplayTexts::kSourceDivisionTitle, m_ppEigenValue, DisplayTexts::kProductSourceDivision,
                    [&](const PageContext&, ReadoutColumn& column) {
                        // One row a component, 20 units apart, running on
                        // below the panel when there are many.

@@ -2,6 +2,7 @@
 // with the cursor line and every force's level at it. The page is the same
 // for every response point and both states of the component switch.
 #include "display/CurvePanels.h"
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 
@@ -11,7 +12,7 @@ void CTULOView::DrawSourceForce(CDC* pDC)
 {
     const int X = m_nLines;
     const int cur = m_nCursor;
-    DrawSourcePage(*this, pDC, "Force Spectrum!", "激励自谱!", m_ppForcePower, kProductSourceForce,
+    DrawSourcePage(*this, pDC, DisplayTexts::kForceSpectrumTitle, m_ppForcePower, DisplayTexts::kProductSourceForce,
                    [&](const PageContext& context, ReadoutColumn& column) {
                        // Two rows a path, 40 units apart; with many paths the
                        // column runs on below the panel.
@@ -22,7 +23,7 @@ void CTULOView::DrawSourceForce(CDC* pDC)
                            text.Format("F%d = %.2fdB(%s)", j + 1, ReadoutLevel(force),
                                        m_strPathUnit[j].GetString());
                            column.Write(55 + 40 * j, text, colour);
-                           text.Format(context.english ? "Position:%s" : "位置:%s",
+                           text.Format(DisplayTexts::kPositionReadout.In(context.english),
                                        m_pApp->m_strExcitation[j].GetString());
                            column.Write(70 + 40 * j, text, colour);
                        }

@@ -3,6 +3,7 @@
 // series over frequency, the phases of the series below them, the cursor
 // line and its readout column.
 #include "display/CurvePanels.h"
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
 
@@ -52,9 +53,9 @@ CString SeriesReadoutLabel(const CTULOView& view, const PageContext& page, int j
 {
     CString text;
     if (page.componentMode)
-        text.Format(page.english ? "Main component: %d" : "主分量: %d", j + 1);
+        text.Format(DisplayTexts::kSpectrumComponentLabel.In(page.english), j + 1);
     else
-        text.Format(page.english ? "Path: %s" : "路径: %s", view.m_pApp->m_strExcitation[j].GetString());
+        text.Format(DisplayTexts::kSpectrumPathLabel.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
     return text;
 }
 
@@ -156,7 +157,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         DrawLogoIconClearOf(pDC, layout.bars.right - 40, panel.bottom - 40, column);
     }
     // Below the panel: where the bar chart would have it, it lies inside.
-    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, DisplayTexts::kProductTpa,
                     context.english);
     RefreshCursorReadout(*this);
 }

@@ -1,5 +1,6 @@
 #include "display/TULOView.h"
 
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
@@ -56,9 +57,9 @@ void NotePrintedPage()
     if (destination.IsEmpty())
         return;
     if (AfxGetLastPrintedPageCount() > 0)
-        ShowStatusNote("Page printed to %s", "页面已打印到 %s", destination.GetString());
+        ShowStatusNote(DisplayTexts::kPagePrinted, destination.GetString());
     else
-        ShowStatusNote("The page could not be printed to %s", "无法打印到 %s", destination.GetString());
+        ShowStatusNote(DisplayTexts::kPageNotPrinted, destination.GetString());
 }
 
 } // namespace
@@ -146,9 +147,9 @@ void CTULOView::DrawTooSmallPage(CDC* pDC)
     // Two short lines, so that even a sliver of a view can show them.
     const bool english = m_pApp->m_bEnglish != 0;
     const int room = page.Width() - 8;
-    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, english ? "Window too small" : "窗口太小", room));
+    pDC->TextOut(page.left + 4, page.top + 4, ElideMiddle(pDC, DisplayTexts::kWindowTooSmall.In(english), room));
     pDC->TextOut(page.left + 4, page.top + 4 + TextLineHeight(pDC),
-                 ElideMiddle(pDC, english ? "for the graph" : "无法显示图形", room));
+                 ElideMiddle(pDC, DisplayTexts::kForTheGraph.In(english), room));
     RefreshCursorReadout(*this);
 }
 
@@ -207,7 +208,7 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
     const PageScope pageScope = SetUpPage(pDC);
     pDC->SetTextColor(PageTextColour(*this, pDC));
     if (CTULOFORM* form = GetForm())
-        form->SetDlgItemText(IDC_READOUT, m_pApp->m_bEnglish ? "Not computed yet!" : "还未计算!");
+        form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
 }
 
 // Everything is drawn off screen and reaches the window in one copy, so

@@ -3,6 +3,7 @@
 // through an off-screen bitmap, on paper, and into bitmaps.
 #pragma once
 
+#include "BilingualText.h"
 #include "afx/gdi.h"
 #include "compute/Inversion.h"
 #include "afx/wnd.h"
@@ -78,7 +79,7 @@ public:
     // The "nothing to export" message of the output commands.
     void ShowNothingToExport() const;
     // The folder chooser of the output commands, titled in the host's language.
-    bool ChooseOutputFolder(const char* englishTitle, const char* chineseTitle, CString& folder);
+    bool ChooseOutputFolder(const BilingualText& title, CString& folder);
     // An output command's failure: the file it could not write, in the status
     // bar and a message.
     void ShowCannotWrite(const std::string& path) const;

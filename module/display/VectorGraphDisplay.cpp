@@ -4,6 +4,7 @@
 // sum and every shown series as vectors from the centre of a circle whose
 // radius is the full-scale amplitude.
 #include "display/CurvePanels.h"
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/PhasorScale.h"
 #include "display/TULOView.h"
@@ -191,7 +192,7 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
     }
     // Below the phasor region: where the bar chart would have it, it lies
     // over the strip.
-    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, kProductTpa,
+    DrawPrintFooter(pDC, layout.bars.left + 4, page.bottom + 20, page.bottom + 50, DisplayTexts::kProductTpa,
                     context.english);
     RefreshCursorReadout(*this);
 }

@@ -2,7 +2,9 @@
 // both languages; the control panel replaces its texts in English mode).
 #include "resources/TuloResources.h"
 
+#include "SharedTexts.h"
 #include "resources/resource.h"
+#include "shell/ShellTexts.h"
 
 namespace {
 
@@ -19,11 +21,11 @@ ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags =
 // the document type's menu.
 ResMenuItem InversionSettingsItem(bool english)
 {
-    return Item(IDM_INVERSION_SETTINGS, english ? "Inversion Settings…" : "求逆设置…");
+    return Item(IDM_INVERSION_SETTINGS, ShellTexts::kInversionSettingsMenu.In(english));
 }
 ResMenuItem InversionQualityItem(bool english)
 {
-    return Item(IDM_INVERSION_QUALITY, english ? "Inversion Quality" : "求逆质量");
+    return Item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
 }
 
 // The shared menu of the document type. The English menu lacks the two

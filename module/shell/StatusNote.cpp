@@ -7,16 +7,19 @@
 
 #include <cstdarg>
 
-void ShowStatusNote(const char* englishFormat, const char* chineseFormat, ...)
+void ShowStatusText(const char* text)
 {
-    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-    if (!main)
-        return;
+    if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
+        main->SetStatusText(text);
+}
+
+void ShowStatusNote(const BilingualText& format, ...)
+{
     const CHostApp* app = GetHostApp();
     CString text;
     va_list args;
-    va_start(args, chineseFormat);
-    text.FormatV(app && app->m_bEnglish ? englishFormat : chineseFormat, args);
+    va_start(args, format);
+    text.FormatV(format.In(app && app->m_bEnglish), args);
     va_end(args);
-    main->SetStatusText(text);
+    ShowStatusText(text);
 }

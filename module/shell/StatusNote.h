@@ -2,6 +2,10 @@
 // was written and where, or that it could not be.
 #pragma once
 
-// Shows the text of the host's language, both formats taking the same
-// printf arguments (a file, a folder, a printer, a count).
-void ShowStatusNote(const char* englishFormat, const char* chineseFormat, ...) __attribute__((format(printf, 1, 3)));
+#include "BilingualText.h"
+
+// Shows the format of the host's language, formatted with the printf
+// arguments both languages take (a file, a folder, a printer, a count).
+void ShowStatusNote(const BilingualText& format, ...);
+// Shows a text that is already in the host's language.
+void ShowStatusText(const char* text);

@@ -4,6 +4,7 @@
 #include "resources/resource.h"
 #include "shell/Globals.h"
 #include "shell/HostApp.h"
+#include "shell/ShellTexts.h"
 #include "shell/TULOFRM.h"
 #include "shell/TimeRange.h"
 
@@ -52,9 +53,11 @@ constexpr EnglishText kEnglishTexts[] = {
 };
 
 constexpr int kPathListColumns = 4;
-constexpr const char* kColumnTitles[2][kPathListColumns] = {
-    {"路径", "大小(dB)", "相位", "激励(dB)"},
-    {"Path", "Value(dB)", "Phase", "Force(dB)"},
+constexpr BilingualText kColumnTitles[kPathListColumns] = {
+    ShellTexts::kPathColumn,
+    ShellTexts::kValueColumn,
+    ShellTexts::kPhaseColumn,
+    ShellTexts::kForceColumn,
 };
 
 // Only looks: the file is neither opened for writing nor created.
@@ -70,17 +73,16 @@ CString ResponseProbeNote(bool english, int found, int count, const CString& sto
 {
     CString text;
     if (found == 0)
-        text = english ? "no response found" : "没有找到响应点";
+        text = ShellTexts::kNoResponseFound.In(english);
     else if (found == 1)
-        text = english ? "response 1 found" : "找到响应点 1";
+        text = ShellTexts::kResponseOneFound.In(english);
     else
-        text.Format(english ? "responses 1 to %d found" : "找到响应点 1 到 %d", found);
+        text.Format(ShellTexts::kResponsesFound.In(english), found);
     if (!stoppedAt.IsEmpty()) {
         CString stop;
-        stop.Format(english ? " of %d; the list stops at %s, which %s" : " (共 %d 个); 列表止于 %s, %s", count,
-                    stoppedAt.GetString(),
-                    english ? (access(stoppedAt, F_OK) == 0 ? "is not a regular file" : "is missing")
-                            : (access(stoppedAt, F_OK) == 0 ? "它不是普通文件" : "该文件不存在"));
+        const BilingualText& why =
+            access(stoppedAt, F_OK) == 0 ? ShellTexts::kStopIsNotRegularFile : ShellTexts::kStopIsMissing;
+        stop.Format(ShellTexts::kResponseListStops.In(english), count, stoppedAt.GetString(), why.In(english));
         text += stop;
     }
     return text;
@@ -174,13 +176,13 @@ void CTULOFORM::SetUpPathList()
     CRect outer;
     m_listPath.GetWindowRect(&outer);
     const int columnWidth = outer.Width() / kPathListColumns - 1;
-    const auto& titles = kColumnTitles[app.m_bEnglish ? 1 : 0];
+    const bool english = app.m_bEnglish != 0;
     for (int i = 0; i < kPathListColumns; ++i) {
         LVCOLUMN column;
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM | LVCF_ORDER;
         column.fmt = LVCFMT_LEFT;
         column.cx = columnWidth;
-        column.pszText = titles[i];
+        column.pszText = kColumnTitles[i].In(english);
         column.iSubItem = i;
         column.iOrder = i;
         m_listPath.InsertColumn(i, &column);
@@ -192,10 +194,8 @@ void CTULOFORM::SetUpPathList()
         CString name;
         if (!m_bMainComponent)
             name = app.m_strExcitation[i];
-        else if (app.m_bEnglish)
-            name.Format("Main component: %d", i + 1);
         else
-            name.Format("分量 %d", i + 1);
+            name.Format(ShellTexts::kMainComponentName.In(app.m_bEnglish), i + 1);
         m_listPath.SetItemText(i, 0, name);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "display/TULOView.h"
 #include "shell/HostApp.h"
+#include "shell/ShellTexts.h"
 #include "shell/TULOFORM.h"
 
 IMPLEMENT_DYNCREATE(CTULOFRM, CMDIChildWnd)
@@ -46,7 +47,7 @@ void CTULOFRM::ActivateFrame(int nCmdShow)
 void CTULOFRM::OnUpdateFrameTitle(BOOL)
 {
     const CHostApp* app = GetHostApp();
-    SetWindowText(app && app->m_bEnglish ? "Frequency Domain Transfer Path Analysis" : "频域传递路径分析");
+    SetWindowText(ShellTexts::kFrameTitle.In(app && app->m_bEnglish));
 }
 
 CTULOFRM* CTULOFRM::FromPane(const CWnd* pWnd)

@@ -3,6 +3,7 @@
 // arithmetic is tested in ScalesTest.cpp).
 #include "DisplayFixture.h"
 
+#include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
 
@@ -79,7 +80,7 @@ TEST(PrintFooterTest, DateLineInBothLanguages)
     t.tm_sec = 9;
     EXPECT_EQ(FormatFooterDateLine(t, true), "Date: 2024-03-05     Time: 14:07:09");
     EXPECT_EQ(FormatFooterDateLine(t, false), "日期：2024-03-05      时间：14:07:09");
-    EXPECT_STREQ(kProductSourceForce.chinese, "KOVU TPA(F)\u3000激励源力谱");
+    EXPECT_STREQ(DisplayTexts::kProductSourceForce.chinese, "KOVU TPA(F)\u3000激励源力谱");
 }
 
 // ---- with a view -------------------------------------------------------------------------
