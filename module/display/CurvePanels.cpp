@@ -26,6 +26,11 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
     pDC->TextOut(x, y, text);
 }
 
+void WriteTpaTitle(CDC* pDC, const CTULOView& view, const PageContext& page, const CRect& area, COLORREF colour)
+{
+    WriteText(pDC, (area.right - 120) / 2 + (area.left + 40) / 2 - 55, area.top + 2, FormatTpaTitle(view, page), colour);
+}
+
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
 {
     CString text;

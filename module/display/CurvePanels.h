@@ -16,6 +16,8 @@ double LargestRowsValue(double* const* rows, int count, int first, int last);
 
 // Text at (x, y) in the given colour; the colour stays set.
 void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour);
+// The page's title above the plots of the spectrum and vector graph pages.
+void WriteTpaTitle(CDC* pDC, const CTULOView& view, const PageContext& page, const CRect& area, COLORREF colour);
 
 // "Target: %s" / "目标:　%s": the target's row of a readout column.
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page);

@@ -161,14 +161,20 @@ CString TargetLabel(const CTULOView& view, const PageContext& page)
 
 CString TotalLabel(const PageContext& page) { return DisplayTexts::kTotalLabel.In(page.english); }
 
-CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
+CString SeriesLabel(const CTULOView& view, const PageContext& page, int j, const BilingualText& componentText,
+                    const BilingualText& pathText)
 {
     CString text;
     if (page.componentMode)
-        text.Format(DisplayTexts::kComponentLabel.In(page.english), j + 1);
+        text.Format(componentText.In(page.english), j + 1);
     else
-        text.Format(DisplayTexts::kPathLabel.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
+        text.Format(pathText.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
     return text;
+}
+
+CString SeriesLabel(const CTULOView& view, const PageContext& page, int j)
+{
+    return SeriesLabel(view, page, j, DisplayTexts::kComponentLabel, DisplayTexts::kPathLabel);
 }
 
 CString FormatTpaTitle(const CTULOView& view, const PageContext& page)

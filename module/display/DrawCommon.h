@@ -109,6 +109,9 @@ CString InversionMethodText(const TpaInversion& inversion, bool english);
 CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
 CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j); // "Path %s" / "Component %d"
+// The same with other texts: a component's takes its number, a path's its name.
+CString SeriesLabel(const CTULOView& view, const PageContext& page, int j, const BilingualText& componentText,
+                    const BilingualText& pathText);
 // "TPA of Target %s" / "目标%s的传递路径分析": the page title of styles 0 to 2.
 CString FormatTpaTitle(const CTULOView& view, const PageContext& page);
 

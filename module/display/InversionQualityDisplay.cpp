@@ -120,21 +120,27 @@ CString InversionMethodText(const TpaInversion& inversion, bool english)
 
 namespace {
 
+// A level's label left of the panel, and its grid line (in the pen
+// selected) unless it is the panel's edge.
+void DrawLevelLine(CDC* pDC, const CRect& panel, int y, const CString& label, bool edge)
+{
+    if (!edge) {
+        pDC->MoveTo(panel.left, y);
+        pDC->LineTo(panel.right, y);
+    }
+    const CSize extent = pDC->GetTextExtent(label);
+    pDC->TextOut(panel.left - extent.cx - 4, y - extent.cy / 2, label);
+}
+
 // Horizontal lines at every decade with its label left of the panel.
 void DrawLogGrid(CDC* pDC, const CRect& panel, const LogAxis& axis, GraphPens& pens)
 {
     const int step = std::max(1, (axis.hi - axis.lo + 7) / 8);
     CSelectGuard gridPen(*pDC, pens.grid);
     for (int d = axis.lo; d <= axis.hi; d += step) {
-        const int y = axis.Y(std::pow(10.0, d), panel);
-        if (d != axis.lo && d != axis.hi) {
-            pDC->MoveTo(panel.left, y);
-            pDC->LineTo(panel.right, y);
-        }
         CString label;
         label.Format("1e%d", d);
-        const CSize extent = pDC->GetTextExtent(label);
-        pDC->TextOut(panel.left - extent.cx - 4, y - extent.cy / 2, label);
+        DrawLevelLine(pDC, panel, axis.Y(std::pow(10.0, d), panel), label, d == axis.lo || d == axis.hi);
     }
 }
 
@@ -273,15 +279,9 @@ private:
                        DisplayTexts::kValidationErrorPanel.In(english));
         CSelectGuard gridPen(*dc, pens.grid);
         for (double e : {-range, -range / 2, 0.0, range / 2, range}) {
-            const int y = toY(e);
-            if (e != -range && e != range) {
-                dc->MoveTo(panel.left, y);
-                dc->LineTo(panel.right, y);
-            }
             CString label;
             label.Format("%+g", e);
-            const CSize extent = dc->GetTextExtent(label);
-            dc->TextOut(panel.left - extent.cx - 4, y - extent.cy / 2, label);
+            DrawLevelLine(dc, panel, toY(e), label, e == -range || e == range);
         }
         int row = 0;
         for (std::size_t j = 0; j < validation.size(); ++j) {

@@ -51,12 +51,7 @@ void DrawPhaseCurve(CDC* pDC, const double* re, const double* im, int X, const C
 
 CString SeriesReadoutLabel(const CTULOView& view, const PageContext& page, int j)
 {
-    CString text;
-    if (page.componentMode)
-        text.Format(DisplayTexts::kSpectrumComponentLabel.In(page.english), j + 1);
-    else
-        text.Format(DisplayTexts::kSpectrumPathLabel.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
-    return text;
+    return SeriesLabel(view, page, j, DisplayTexts::kSpectrumComponentLabel, DisplayTexts::kSpectrumPathLabel);
 }
 
 } // namespace
@@ -79,8 +74,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     const COLORREF textColour = PageTextColour(*this, pDC);
     GraphPens pens(*this, pDC);
 
-    WriteText(pDC, (page.right - 120) / 2 + (page.left + 40) / 2 - 55, page.top + 2, FormatTpaTitle(*this, context),
-              textColour);
+    WriteTpaTitle(pDC, *this, context, page, textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);

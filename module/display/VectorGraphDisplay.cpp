@@ -178,8 +178,7 @@ void CTULOView::DrawVectorGraph(CDC* pDC)
     const COLORREF textColour = PageTextColour(*this, pDC);
     GraphPens pens(*this, pDC);
 
-    WriteText(pDC, (page.right - 120) / 2 + (page.left + 40) / 2 - 55, page.top + 2, FormatTpaTitle(*this, context),
-              textColour);
+    WriteTpaTitle(pDC, *this, context, page, textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
