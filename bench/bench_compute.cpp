@@ -38,20 +38,23 @@ void CopyInto(double** matrix, const std::vector<double>& values, int n)
             matrix[i][j] = values[static_cast<std::size_t>(i) * n + j];
 }
 
+// The frame lies where the analysis puts it, in an FftFrame.
 void BM_Fft(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> frame = RandomValues(n, 1);
-    std::vector<double> x(n), y(n);
+    FftFrame buffers(n);
+    double* x = buffers.Re();
+    double* y = buffers.Im();
     if (state.range(1) != 0 && !PrepareFft(n)) {
         state.SkipWithError("no twiddle table");
         return;
     }
     for (auto _ : state) {
-        x = frame;
-        std::fill(y.begin(), y.end(), 0.0);
-        Fft(x.data(), y.data(), n);
-        benchmark::DoNotOptimize(x.data());
+        std::copy(frame.begin(), frame.end(), x);
+        std::fill(y, y + n, 0.0);
+        Fft(x, y, n);
+        benchmark::DoNotOptimize(x);
     }
 }
 // Second argument 1: with the length's table prepared, as the analysis runs it.
@@ -63,17 +66,19 @@ void BM_FftTransformOnly(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> frame = RandomValues(n, 1);
-    std::vector<double> x(n), y(n);
+    FftFrame buffers(n);
+    double* x = buffers.Re();
+    double* y = buffers.Im();
     if (!PrepareFft(n)) {
         state.SkipWithError("no twiddle table");
         return;
     }
     for (auto _ : state) {
-        x = frame;
-        std::fill(y.begin(), y.end(), 0.0);
+        std::copy(frame.begin(), frame.end(), x);
+        std::fill(y, y + n, 0.0);
         const auto start = std::chrono::steady_clock::now();
-        Fft(x.data(), y.data(), n);
-        benchmark::DoNotOptimize(x.data());
+        Fft(x, y, n);
+        benchmark::DoNotOptimize(x);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }

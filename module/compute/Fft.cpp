@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -109,11 +110,38 @@ struct FftTable {
         std::vector<double> c1, s1, c3, s3; // per position j in a group
     };
     std::vector<Stage> stages;
-    std::vector<std::pair<long long, long long>> swaps;
+    // The blocks of at most kSmallBlock points at which the stages above
+    // hand over (first index, length): each is finished on its own, all its
+    // smaller butterflies and the length-two ones at once, while it sits in
+    // registers.
+    std::vector<std::pair<long long, int>> smallBlocks;
+    // 32-bit indices (the tables stop at 2^30 points): the swap pass reads
+    // its list while it moves the values, half the bytes count.
+    std::vector<std::pair<int, int>> swaps;
+    std::vector<int> fixedPoints; // indices the bit reversal leaves in place
 };
+
+// Blocks of this many points or fewer are finished one by one.
+constexpr int kSmallBlock = 16;
+
+// The split-radix recursion: a block of length N (above 2) takes one
+// butterfly stage, then its first half and its two last quarters go on in
+// the same way; a block of length 2 ends in the length-two butterfly. The
+// stages above visit exactly these blocks.
+void CollectSmallBlocks(FftTable& table, long long first, long long length)
+{
+    if (length <= kSmallBlock) {
+        table.smallBlocks.emplace_back(first, static_cast<int>(length));
+        return;
+    }
+    CollectSmallBlocks(table, first, length / 2);
+    CollectSmallBlocks(table, first + length / 2, length / 4);
+    CollectSmallBlocks(table, first + 3 * length / 4, length / 4);
+}
 
 void BuildStages(FftTable& table, long long n, int m)
 {
+    CollectSmallBlocks(table, 0, n);
     const double twoPi = 8.0 * std::atan(1.0);
     long long b = 2 * n;
     for (int stage = 1; stage < m; ++stage) {
@@ -148,13 +176,37 @@ void BuildSwaps(FftTable& table, long long n)
     long long j = 1;
     for (long long i = 1; i < n; ++i) {
         if (i < j)
-            table.swaps.emplace_back(i - 1, j - 1);
+            table.swaps.emplace_back(static_cast<int>(i - 1), static_cast<int>(j - 1));
         long long k = n / 2;
         while (k < j) {
             j -= k;
             k /= 2;
         }
         j += k;
+    }
+    std::vector<bool> moved(static_cast<std::size_t>(n), false);
+    for (const auto& [i, j] : table.swaps)
+        moved[i] = moved[j] = true;
+    for (long long i = 0; i < n; ++i)
+        if (!moved[i])
+            table.fixedPoints.push_back(static_cast<int>(i));
+}
+
+// The bit reversal and the 1/n scaling in one pass over the frame. The
+// scale is a power of two, so each value is scaled exactly as it would be
+// after the swaps.
+void SwapAndScale(const FftTable& table, double* x, double* y, double scale)
+{
+    for (const auto& [i, j] : table.swaps) {
+        const double xi = x[i], yi = y[i];
+        x[i] = x[j] * scale;
+        y[i] = y[j] * scale;
+        x[j] = xi * scale;
+        y[j] = yi * scale;
+    }
+    for (const int i : table.fixedPoints) {
+        x[i] *= scale;
+        y[i] *= scale;
     }
 }
 
@@ -164,15 +216,21 @@ inline __attribute__((always_inline)) void ButterflyGroup(double* __restrict x0,
                     double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
                     const double* cc1, const double* ss1, const double* cc3, const double* ss3, long long u)
 {
+    // All eight values are read before any is written: the four quarters
+    // of the first stages lie a multiple of 4 KiB apart, where a write
+    // followed by a read of the next quarter stalls on the suspicion that
+    // they overlap.
     for (long long j = 0; j < u; ++j) {
-        double r1 = x0[j] - x2[j];
-        x0[j] += x2[j];
-        double r2 = x1[j] - x3[j];
-        x1[j] += x3[j];
-        double s1 = y0[j] - y2[j];
-        y0[j] += y2[j];
-        double s2 = y1[j] - y3[j];
-        y1[j] += y3[j];
+        const double a0 = x0[j], a1 = x1[j], a2 = x2[j], a3 = x3[j];
+        const double b0 = y0[j], b1 = y1[j], b2 = y2[j], b3 = y3[j];
+        double r1 = a0 - a2;
+        x0[j] = a0 + a2;
+        double r2 = a1 - a3;
+        x1[j] = a1 + a3;
+        double s1 = b0 - b2;
+        y0[j] = b0 + b2;
+        double s2 = b1 - b3;
+        y1[j] = b1 + b3;
         const double s3 = r1 - s2;
         r1 = r1 + s2;
         s2 = r2 - s1;
@@ -195,6 +253,40 @@ inline __attribute__((always_inline)) void StageGroups(const FftTable::Stage& s,
                        s.c1.data(), s.s1.data(), s.c3.data(), s.s3.data(), u);
 }
 
+// The twiddles of the stages whose quarter is 1, 2 and 4.
+struct SmallTwiddles {
+    const double* c1[3] = {};
+    const double* s1[3] = {};
+    const double* c3[3] = {};
+    const double* s3[3] = {};
+};
+
+constexpr int QuarterIndex(int quarter) { return quarter == 1 ? 0 : quarter == 2 ? 1 : 2; }
+
+// One block of length N, finished: the butterflies of every stage within it
+// in the recursion's order, then the length-two ones (the same arithmetic
+// as the stage passes and LengthTwoStage, so the same bits).
+template <int N>
+inline __attribute__((always_inline)) void FinishBlock(double* x, double* y, const SmallTwiddles& t)
+{
+    if constexpr (N == 2) {
+        const double x0 = x[0], x1 = x[1];
+        x[0] = x0 + x1;
+        x[1] = x0 - x1;
+        const double y0 = y[0], y1 = y[1];
+        y[0] = y0 + y1;
+        y[1] = y0 - y1;
+    } else if constexpr (N > 2) {
+        constexpr int u = N / 4;
+        constexpr int q = QuarterIndex(u);
+        ButterflyGroup(x, x + u, x + 2 * u, x + 3 * u, y, y + u, y + 2 * u, y + 3 * u, t.c1[q], t.s1[q], t.c3[q],
+                       t.s3[q], u);
+        FinishBlock<N / 2>(x, y, t);
+        FinishBlock<N / 4>(x + N / 2, y + N / 2, t);
+        FinishBlock<N / 4>(x + 3 * N / 4, y + 3 * N / 4, t);
+    }
+}
+
 // Built for AVX2 and for any x86-64, picked when loaded; neither fuses
 // multiply and add, so both round alike.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -202,12 +294,27 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 void TabledStages(const FftTable& table, double* x, double* y)
 {
+    SmallTwiddles twiddles;
     for (const FftTable::Stage& s : table.stages) {
-        switch (s.u) {
-        case 1: StageGroups<1>(s, x, y); break;
-        case 2: StageGroups<2>(s, x, y); break;
-        case 4: StageGroups<4>(s, x, y); break;
-        default: StageGroups<0>(s, x, y); break;
+        if (s.u <= kSmallBlock / 4) {
+            const int q = QuarterIndex(static_cast<int>(s.u));
+            twiddles.c1[q] = s.c1.data();
+            twiddles.s1[q] = s.s1.data();
+            twiddles.c3[q] = s.c3.data();
+            twiddles.s3[q] = s.s3.data();
+        } else {
+            StageGroups<0>(s, x, y);
+        }
+    }
+    for (const auto& [first, length] : table.smallBlocks) {
+        double* bx = x + first;
+        double* by = y + first;
+        switch (length) {
+        case 16: FinishBlock<16>(bx, by, twiddles); break;
+        case 8: FinishBlock<8>(bx, by, twiddles); break;
+        case 4: FinishBlock<4>(bx, by, twiddles); break;
+        case 2: FinishBlock<2>(bx, by, twiddles); break;
+        default: break; // a block of one point has nothing to do
         }
     }
 }
@@ -227,6 +334,17 @@ struct FftTables {
 FftTables g_tables;
 
 } // namespace
+
+void FftFrame::Resize(int n)
+{
+    constexpr std::size_t kPage = 4096 / sizeof(double), kHalfPage = kPage / 2;
+    const std::size_t length = static_cast<std::size_t>(n > 0 ? n : 0);
+    const std::size_t imOffset = (length + kPage - 1) / kPage * kPage + kHalfPage;
+    m_store.assign(imOffset + length + kPage, 0.0);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(m_store.data()) / sizeof(double) % kPage;
+    m_re = m_store.data() + (kPage - misalignment) % kPage;
+    m_im = m_re + imOffset;
+}
 
 bool PrepareFft(int n)
 {
@@ -253,20 +371,16 @@ void Fft(double* x, double* y, int n)
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
         return;
-    if (const FftTable* table = g_tables.byExponent[m].load(std::memory_order_acquire)) {
-        TabledStages(*table, x, y);
-        LengthTwoStage(x, y, n);
-        for (const auto& [i, j] : table->swaps) {
-            std::swap(x[i], x[j]);
-            std::swap(y[i], y[j]);
-        }
-    } else {
-        SplitRadixStages(x, y, n, m);
-        LengthTwoStage(x, y, n);
-        BitReverse(x, y, n);
-    }
     // 1/n is a power of two: the product is the quotient, exactly.
     const double scale = 1.0 / n;
+    if (const FftTable* table = g_tables.byExponent[m].load(std::memory_order_acquire)) {
+        TabledStages(*table, x, y);
+        SwapAndScale(*table, x, y, scale);
+        return;
+    }
+    SplitRadixStages(x, y, n, m);
+    LengthTwoStage(x, y, n);
+    BitReverse(x, y, n);
     for (int i = 0; i < n; ++i) {
         x[i] *= scale;
         y[i] *= scale;

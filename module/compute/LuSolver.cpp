@@ -33,30 +33,7 @@ bool RowScales(double** a, int n, std::vector<double>& vv)
     return true;
 }
 
-// row[c] -= l * u[c] for c in from .. n - 1: one elimination step on one
-// row. Built twice, for AVX2 and for any x86-64, picked when loaded; there
-// is no fused multiply-add in either, so both round alike.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void EliminateFromRow(double* row, const double* u, double l, int from, int n)
-{
-    for (int c = from; c < n; ++c)
-        row[c] -= l * u[c];
-}
-
-// Two elimination steps on one row at once, in their order:
-// row[c] = (row[c] - l0 u0[c]) - l1 u1[c]. One pass over the row instead of
-// two, the same roundings.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void EliminateTwoFromRow(double* __restrict row, const double* u0, double l0, const double* u1, double l1, int from,
-                         int n)
-{
-    for (int c = from; c < n; ++c)
-        row[c] = (row[c] - l0 * u0[c]) - l1 * u1[c];
-}
+constexpr int kPanelWidth = 8;
 
 // The row with the largest scaled figure in one column, on equal figures
 // the later row (rows are offered in ascending order).
@@ -72,6 +49,85 @@ struct PivotSearch {
         }
     }
 };
+
+// S elimination steps on one row at once, in their order:
+// row[c] = ((row[c] - l[0] u[0][c]) - l[1] u[1][c]) - ... One pass over the
+// row instead of one per step, the same roundings.
+template <int S>
+inline __attribute__((always_inline)) void EliminateSteps(double* __restrict row, const double* const* u, const double* l,
+                                                          int from, int n)
+{
+    const double* __restrict v[S];
+    double m[S];
+    for (int t = 0; t < S; ++t) {
+        v[t] = u[t];
+        m[t] = l[t];
+    }
+    for (int c = from; c < n; ++c) {
+        double x = row[c];
+        for (int t = 0; t < S; ++t)
+            x -= m[t] * v[t][c];
+        row[c] = x;
+    }
+}
+
+// Up to kPanelWidth steps (see EliminateSteps). Built twice, for AVX2 and
+// for any x86-64, picked when loaded; there is no fused multiply-add in
+// either, so both round alike.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminateStepsFromRow(double* __restrict row, const double* const* u, const double* l, int steps, int from, int n)
+{
+    switch (steps) {
+    case 8: EliminateSteps<8>(row, u, l, from, n); break;
+    case 7: EliminateSteps<7>(row, u, l, from, n); break;
+    case 6: EliminateSteps<6>(row, u, l, from, n); break;
+    case 5: EliminateSteps<5>(row, u, l, from, n); break;
+    case 4: EliminateSteps<4>(row, u, l, from, n); break;
+    case 3: EliminateSteps<3>(row, u, l, from, n); break;
+    case 2: EliminateSteps<2>(row, u, l, from, n); break;
+    case 1: EliminateSteps<1>(row, u, l, from, n); break;
+    default: break;
+    }
+}
+
+// Every row from `end` on through the S steps of the panel at column j
+// (see EliminateSteps), each then offered as the pivot of column end.
+template <int S>
+inline __attribute__((always_inline)) void EliminatePanelFromRows(double** a, const double* const* u, int j, int end,
+                                                                  int n, const double* vv, PivotSearch& next)
+{
+    double l[S];
+    for (int i = end; i < n; ++i) {
+        double* row = a[i];
+        for (int t = 0; t < S; ++t)
+            l[t] = row[j + t];
+        EliminateSteps<S>(row, u, l, end, n);
+        next.Offer(i, vv[i] * std::fabs(row[end]));
+    }
+}
+
+// One call per panel rather than one per row: the rows are short, and a
+// call through the clones' dispatch costs about as much as a row's steps.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void EliminatePanelBelow(double** a, const double* const* u, int w, int j, int end, int n, const double* vv,
+                         PivotSearch& next)
+{
+    switch (w) {
+    case 8: EliminatePanelFromRows<8>(a, u, j, end, n, vv, next); break;
+    case 7: EliminatePanelFromRows<7>(a, u, j, end, n, vv, next); break;
+    case 6: EliminatePanelFromRows<6>(a, u, j, end, n, vv, next); break;
+    case 5: EliminatePanelFromRows<5>(a, u, j, end, n, vv, next); break;
+    case 4: EliminatePanelFromRows<4>(a, u, j, end, n, vv, next); break;
+    case 3: EliminatePanelFromRows<3>(a, u, j, end, n, vv, next); break;
+    case 2: EliminatePanelFromRows<2>(a, u, j, end, n, vv, next); break;
+    case 1: EliminatePanelFromRows<1>(a, u, j, end, n, vv, next); break;
+    default: break;
+    }
+}
 
 // Swaps the pivot row into row j and guards a zero pivot.
 void UsePivot(double** a, int n, int j, int imax, int* indx, double* d, std::vector<double>& vv)
@@ -92,11 +148,12 @@ void UsePivot(double** a, int n, int j, int imax, int* indx, double* d, std::vec
 // element receives the same products, subtracted in the same order of k,
 // as Crout's inner product a[i][j] - sum over k of a[i][k] a[k][j] does, so
 // the factors are the same bit for bit; the pivot of column j is picked
-// once the column is complete, as Crout picks it. Steps go in pairs: one
-// pass down columns j and j + 1 makes the multipliers of j and finishes
-// column j + 1, whose pivot is then picked; a second pass takes each row
-// below through both steps at once (vectorised) and finds the next pivot on
-// the way, so the matrix is walked down its columns once per pair.
+// once the column is complete, as Crout picks it. Steps go in panels of up
+// to eight columns: the panel's columns are finished step by step (picking
+// each pivot as its column completes), then each row to the right of the
+// panel takes all of the panel's steps in one vectorised pass, which also
+// finds the next panel's first pivot, so the matrix is walked once per
+// panel instead of once per step.
 int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
 {
     std::vector<double> vv(n > 0 ? n : 1);
@@ -110,30 +167,42 @@ int LuDecompose(CNotifier& notifier, double** a, int n, int* indx, double* d)
     PivotSearch next(0);
     for (int i = 0; i < n; ++i)
         next.Offer(i, vv[i] * std::fabs(a[i][0]));
-    for (int j = 0;; j += 2) {
-        UsePivot(a, n, j, next.row, indx, d, vv);
-        if (j == n - 1)
-            break;
-        const double dum0 = 1.0 / a[j][j];
-        const double* u0 = a[j];
-        PivotSearch second(j + 1);
-        for (int i = j + 1; i < n; ++i) {
-            const double l0 = a[i][j] *= dum0;
-            a[i][j + 1] -= l0 * u0[j + 1];
-            second.Offer(i, vv[i] * std::fabs(a[i][j + 1]));
+    for (int j = 0; j < n; j += kPanelWidth) {
+        const int w = std::min(kPanelWidth, n - j);
+        const int end = j + w; // first column right of the panel
+        // The panel, step by step: multipliers of column j + s, then the
+        // rest of the panel's columns of every row below, then the pivot of
+        // column j + s + 1.
+        for (int s = 0; s < w; ++s) {
+            const int k = j + s;
+            UsePivot(a, n, k, next.row, indx, d, vv);
+            if (k == n - 1)
+                return 1;
+            const double dum = 1.0 / a[k][k];
+            const double* u = a[k];
+            next = PivotSearch(k + 1);
+            for (int i = k + 1; i < n; ++i) {
+                double* row = a[i];
+                const double l = row[k] *= dum;
+                for (int c = k + 1; c < end; ++c)
+                    row[c] -= l * u[c];
+                if (s + 1 < w)
+                    next.Offer(i, vv[i] * std::fabs(row[k + 1]));
+            }
         }
-        UsePivot(a, n, j + 1, second.row, indx, d, vv);
-        if (j + 1 == n - 1)
-            break;
-        EliminateFromRow(a[j + 1], u0, a[j + 1][j], j + 2, n);
-        const double dum1 = 1.0 / a[j + 1][j + 1];
-        const double* u1 = a[j + 1];
-        next = PivotSearch(j + 2);
-        for (int i = j + 2; i < n; ++i) {
-            const double l1 = a[i][j + 1] *= dum1;
-            EliminateTwoFromRow(a[i], u0, a[i][j], u1, l1, j + 2, n);
-            next.Offer(i, vv[i] * std::fabs(a[i][j + 2]));
+        // The panel's pivot rows right of the panel, each through the steps
+        // above it, then every row below through all of them.
+        const double* u[kPanelWidth];
+        double l[kPanelWidth];
+        for (int s = 0; s < w; ++s)
+            u[s] = a[j + s];
+        for (int s = 1; s < w; ++s) {
+            for (int t = 0; t < s; ++t)
+                l[t] = a[j + s][j + t];
+            EliminateStepsFromRow(a[j + s], u, l, s, end, n);
         }
+        next = PivotSearch(end);
+        EliminatePanelBelow(a, u, w, j, end, n, vv.data(), next);
     }
     return 1;
 }

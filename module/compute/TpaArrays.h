@@ -19,8 +19,7 @@ enum class TpaCount { One, Responses, Paths, Components, Frames, Samples, Lines 
 enum class TpaLife {
     Wave,     // loaded with the response waves
     Frf,      // loaded with the FRFs
-    Result,   // allocated with the FRFs, written by a computation
-    Temporary // during a computation only, made by the engine when absent
+    Result    // allocated with the FRFs, written by a computation
 };
 
 struct TpaArray {
@@ -83,14 +82,6 @@ inline constexpr TpaArray kTpaArrays[] = {
      nullptr, &TpaWorkspace::eigVecRe},
     {"eigVecIm",         TpaLife::Result,    TpaCount::Components, TpaCount::Paths,      TpaCount::Lines,   false, "im",
      nullptr, &TpaWorkspace::eigVecIm},
-    {"forceRe",          TpaLife::Temporary, TpaCount::Paths,      TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
-     nullptr, &TpaWorkspace::forceRe},
-    {"forceIm",          TpaLife::Temporary, TpaCount::Paths,      TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
-     nullptr, &TpaWorkspace::forceIm},
-    {"compRe",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
-     nullptr, &TpaWorkspace::compRe},
-    {"compIm",           TpaLife::Temporary, TpaCount::Components, TpaCount::Frames,     TpaCount::Lines,   false, nullptr,
-     nullptr, &TpaWorkspace::compIm},
 };
 // clang-format on
 

@@ -26,8 +26,6 @@
 
 namespace {
 
-int g_threadCount = 0;
-
 // The frame spectra of one batch of frames are kept together, at most
 // about this many bytes, so each line's worker goes through the batch's
 // frames in one visit.
@@ -36,6 +34,8 @@ constexpr std::size_t kSpectrumBatchBytes = std::size_t(8) << 20;
 // Neighbouring lines go to one worker, so two threads rarely write into the
 // same cache line of a result row.
 constexpr int kLineChunk = 16;
+// Result rows a worker zeroes at a time.
+constexpr int kRowChunk = 64;
 // Lines a frame-loop worker sums together (a cache line of one row).
 constexpr int kLineBlock = 8;
 
@@ -62,16 +62,6 @@ bool CheckWorkspace(const TpaWorkspace& ws, CNotifier& notifier)
 }
 
 } // namespace
-
-void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
-
-int TpaThreadCount()
-{
-    if (g_threadCount > 0)
-        return g_threadCount;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? static_cast<int>(cores) : 1;
-}
 
 int InversionResponseCount(const TpaWorkspace& ws)
 {
@@ -179,7 +169,6 @@ struct DecompositionScratch {
     DecompositionScratch& operator=(const DecompositionScratch&) = delete;
     double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
-    std::vector<double> forces;
     HermitianEigenWork eigenWork;
     ~DecompositionScratch()
     {
@@ -232,13 +221,9 @@ class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
-          m_lease(TpaThreadCount()), m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
+          m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
           A(frames.nFrames), s0(frames.nStart)
     {
-        m_forceRe = ws.forceRe ? ws.forceRe : m_ownForceRe;
-        m_forceIm = ws.forceIm ? ws.forceIm : m_ownForceIm;
-        m_compRe = ws.compRe ? ws.compRe : m_ownCompRe;
-        m_compIm = ws.compIm ? ws.compIm : m_ownCompIm;
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
                 m_inversionRows.push_back(r);
@@ -260,9 +245,11 @@ private:
     std::size_t FrfIndex(int p, int r, int l) const { return ((static_cast<std::size_t>(l) * P + p) * R + r) * 2; }
     double FrfRe(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l)]; }
     double FrfIm(int p, int r, int l) const { return m_frfByLine[FrfIndex(p, r, l) + 1]; }
-    // Forces of line l, [p][k], real and imaginary parts interleaved; the
+    // The forces line by line, as the FRFs: a line's forces [p][k], real
+    // and imaginary parts interleaved, lie together (written frame by frame
+    // by the frame loop, read a line at a time by the later passes); the
     // real part of path p in frame k is at ForceIndex(p, k).
-    void GatherForces(int l, std::vector<double>& forces) const;
+    double* LineForces(int l) const { return m_forcesByLine.get() + static_cast<std::size_t>(l) * P * A * 2; }
     std::size_t ForceIndex(int p, int k) const { return (static_cast<std::size_t>(p) * A + k) * 2; }
 
     bool AllocateTemporaries();
@@ -315,7 +302,7 @@ private:
     // m_lastFrameRow on hold the last frame's spectrum. Each frame is
     // transformed in its worker's frame buffers (M values each, kept in
     // cache), of which the lines are kept.
-    std::vector<std::vector<double>> m_frameRe, m_frameIm;
+    std::vector<FftFrame> m_frames;
     int m_nBatchFrames = 1;
     int m_lastFrameRow = 0;
     double** m_workRe = nullptr;
@@ -332,11 +319,7 @@ private:
     std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
     TpaDiagnostics m_diagnostics;
-    double** m_ownForceRe[kTpaMaxPaths] = {};
-    double** m_ownForceIm[kTpaMaxPaths] = {};
-    double** m_ownCompRe[kTpaMaxPaths] = {};
-    double** m_ownCompIm[kTpaMaxPaths] = {};
-    double*** m_forceRe, ***m_forceIm, ***m_compRe, ***m_compIm;
+    std::unique_ptr<double[]> m_forcesByLine; // see LineForces
 };
 
 bool TpaRun::AllocateTemporaries()
@@ -347,21 +330,14 @@ bool TpaRun::AllocateTemporaries()
     m_workRe = NewMatrix(m_nBatchFrames * R, L);
     m_workIm = NewMatrix(m_nBatchFrames * R, L);
     try {
-        m_frameRe.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
-        m_frameIm.assign(m_pool.ThreadCount(), std::vector<double>(static_cast<std::size_t>(M)));
+        m_frames = std::vector<FftFrame>(static_cast<std::size_t>(m_pool.ThreadCount()));
+        for (FftFrame& frame : m_frames)
+            frame.Resize(M);
     } catch (const std::bad_alloc&) {
         return false;
     }
     if (!m_workRe || !m_workIm || !PrepareFft(M))
         return false;
-    for (int p = 0; p < P; ++p) {
-        m_forceRe[p] = NewMatrix(A, L);
-        m_forceIm[p] = NewMatrix(A, L);
-        m_compRe[p] = NewMatrix(A, L);
-        m_compIm[p] = NewMatrix(A, L);
-        if (!m_forceRe[p] || !m_forceIm[p] || !m_compRe[p] || !m_compIm[p])
-            return false;
-    }
     try {
         m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
         m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount() * kLineBlock));
@@ -374,6 +350,11 @@ bool TpaRun::AllocateTemporaries()
     for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
         if (!m_decompositionScratch[worker].Allocate(P))
             return false;
+    try {
+        m_forcesByLine.reset(new double[static_cast<std::size_t>(L) * P * A * 2]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     const int inverted = static_cast<int>(m_inversionRows.size());
     m_diagnostics.nPaths = P;
     m_diagnostics.nInversionResponses = inverted;
@@ -455,13 +436,6 @@ void TpaRun::FreeTemporaries()
     FreeMatrix(m_workRe);
     FreeMatrix(m_workIm);
     m_workRe = m_workIm = nullptr;
-    for (int p = 0; p < P; ++p) {
-        FreeMatrix(m_forceRe[p]);
-        FreeMatrix(m_forceIm[p]);
-        FreeMatrix(m_compRe[p]);
-        FreeMatrix(m_compIm[p]);
-        m_forceRe[p] = m_forceIm[p] = m_compRe[p] = m_compIm[p] = nullptr;
-    }
 }
 
 // g[p1][p2] = sum over the responses both paths are used for of
@@ -549,21 +523,25 @@ std::string TpaRun::ZeroRowDetail(int l) const
     return text;
 }
 
+// On the workers, rows in chunks: the first computation is also the first
+// touch of every result page, which costs more than the zeros.
 void TpaRun::ZeroResults()
 {
     const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(L);
-    ForEachTpaArray(m_ws, TpaLife::Result, [&](const TpaArray& a, int, double** rows, int rowCount) {
+    std::vector<double*> rows;
+    ForEachTpaArray(m_ws, TpaLife::Result, [&](const TpaArray& a, int, double** array, int rowCount) {
         if (a.summed)
-            for (int r = 0; r < rowCount; ++r)
-                std::memset(rows[r], 0, bytes);
+            rows.insert(rows.end(), array, array + rowCount);
     });
+    m_pool.Run(
+        static_cast<int>(rows.size()), kRowChunk, [&](int row, int) { std::memset(rows[row], 0, bytes); }, nullptr);
 }
 
 void TpaRun::TransformFrame(int k, int row, int r, int worker)
 {
     const double* samples = m_ws.wave[r] + s0 + static_cast<long long>(k) * M;
-    double* re = m_frameRe[worker].data();
-    double* im = m_frameIm[worker].data();
+    double* re = m_frames[worker].Re();
+    double* im = m_frames[worker].Im();
     std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
     std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
     Fft(re, im, M);
@@ -639,9 +617,10 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
         ApplyRegularisedInverse(row, l, x);
     else
         SolveNormalEquations(row, l, x);
+    double* forces = LineForces(l);
     for (int p = 0; p < P; ++p) {
-        m_forceRe[p][k][l] = x[p];
-        m_forceIm[p][k][l] = x[P + p];
+        forces[ForceIndex(p, k)] = x[p];
+        forces[ForceIndex(p, k) + 1] = x[P + p];
     }
     double* totals = sum + static_cast<std::size_t>(P) * R * 3;
     for (int r = 0; r < R; ++r) {
@@ -700,16 +679,6 @@ void TpaRun::FrameLoop()
     }
 }
 
-void TpaRun::GatherForces(int l, std::vector<double>& forces) const
-{
-    forces.resize(static_cast<std::size_t>(P) * A * 2);
-    for (int p = 0; p < P; ++p)
-        for (int k = 0; k < A; ++k) {
-            forces[ForceIndex(p, k)] = m_forceRe[p][k][l];
-            forces[ForceIndex(p, k) + 1] = m_forceIm[p][k][l];
-        }
-}
-
 // The decomposition's zero row at the first line that had one: a path
 // whose identified force is zero in every frame there. Kept for the end of
 // the computation, where results that are no numbers make it meaningless.
@@ -734,8 +703,7 @@ void TpaRun::KeepFirstLineMessage(const std::vector<std::string>& perLine)
 // decomposition gave at this line, if any.
 void TpaRun::DecomposeLine(int l, DecompositionScratch& s, std::string& message)
 {
-    std::vector<double>& f = s.forces;
-    GatherForces(l, f);
+    const double* f = LineForces(l);
     for (int p1 = 0; p1 < P; ++p1) {
         double power = 0.0;
         for (int k = 0; k < A; ++k) {
@@ -792,8 +760,7 @@ void TpaRun::DecomposeForces()
 // by the caller.
 void TpaRun::ComponentLine(int l, const double* x, double* sum)
 {
-    std::vector<double> f;
-    GatherForces(l, f);
+    const double* f = LineForces(l);
     auto xAt = [&](int i, int q) { return (static_cast<std::size_t>(i) * P + q) * 2; };
     // Component amplitudes z_i[k] = sum_q conj(x_i[q]) F[q][k].
     std::vector<double> z(static_cast<std::size_t>(A) * P * 2);
@@ -807,8 +774,8 @@ void TpaRun::ComponentLine(int l, const double* x, double* sum)
                 zr += xr * fr + xi * fi;
                 zi += xr * fi - xi * fr;
             }
-            m_compRe[i][k][l] = z[zAt(k, i)] = zr;
-            m_compIm[i][k][l] = z[zAt(k, i) + 1] = zi;
+            z[zAt(k, i)] = zr;
+            z[zAt(k, i) + 1] = zi;
         }
     }
     // Component transfer T[r][i] = sum over the paths used for r of H[q][r] x_i[q].
@@ -982,7 +949,7 @@ bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
         return false;
     }
     std::atomic<bool> failed{false};
-    CWorkerPoolLease lease(TpaThreadCount());
+    CWorkerPoolLease lease;
     lease.Pool().Run(
         L, kLineChunk,
         [&](int l, int) {

@@ -7,6 +7,7 @@
 
 #include "compute/Inversion.h"
 #include "compute/Notifier.h"
+#include "compute/WorkerPool.h" // SetTpaThreadCount, TpaThreadCount
 
 constexpr int kTpaMaxPaths = 50;
 constexpr int kTpaMaxResponses = 50;
@@ -36,9 +37,6 @@ struct TpaWorkspace {
     double** eigenValue = nullptr;            // P x L
     double*** eigVecRe = nullptr, ***eigVecIm = nullptr; // P of P x L
     double*** compContribRe = nullptr, ***compContribIm = nullptr, ***compContribPower = nullptr; // P of R x L
-    // Tables of P slots for the per-frame temporaries (A x L each), filled
-    // during a computation and emptied at its end.
-    double*** forceRe = nullptr, ***forceIm = nullptr, ***compRe = nullptr, ***compIm = nullptr;
 
     // The results describe an earlier computation, to be kept if this one
     // must not stand.
@@ -70,10 +68,6 @@ public:
     virtual void BeginPhase(TpaPhase phase, int lower, int upper) = 0;
     virtual void SetPosition(int position) = 0;
 };
-
-// Threads for the lines of a computation: n >= 1, or 0 for one per core.
-void SetTpaThreadCount(int n);
-int TpaThreadCount();
 
 // The responses that take part in identifying the forces.
 int InversionResponseCount(const TpaWorkspace& ws);

@@ -7,6 +7,8 @@ namespace {
 
 constexpr auto kTickInterval = std::chrono::milliseconds(50);
 
+int g_threadCount = 0;
+
 struct SharedPool {
     std::mutex busy;
     std::unique_ptr<CWorkerPool> pool;
@@ -19,6 +21,16 @@ SharedPool& ProcessPool()
 }
 
 } // namespace
+
+void SetTpaThreadCount(int n) { g_threadCount = n > 0 ? n : 0; }
+
+int TpaThreadCount()
+{
+    if (g_threadCount > 0)
+        return g_threadCount;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
 
 CWorkerPoolLease::CWorkerPoolLease(int threads) : m_pShared(nullptr)
 {

@@ -45,12 +45,19 @@ private:
     int m_nNext = 0, m_nDone = 0; // guarded by m_mutex
 };
 
+// The threads of every parallel loop of the module (computation, export,
+// loading): n >= 1, or 0 for one per core.
+void SetTpaThreadCount(int n);
+int TpaThreadCount();
+
 // The process's pool, kept for its life so that a computation or an export
 // does not start and join threads of its own, lent to one user at a time;
 // a second user at the same time (two documents busy at once) gets a pool
 // of its own for the lease.
 class CWorkerPoolLease {
 public:
+    // With TpaThreadCount() threads: the one way the module's loops get theirs.
+    CWorkerPoolLease() : CWorkerPoolLease(TpaThreadCount()) {}
     explicit CWorkerPoolLease(int threads);
     ~CWorkerPoolLease();
     CWorkerPoolLease(const CWorkerPoolLease&) = delete;

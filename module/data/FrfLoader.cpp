@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -151,8 +150,8 @@ void CTULOView::LoadFrfs()
     // Every pair from the first usable one on: each reads into its own rows.
     const int lines = m_nLines;
     const int count = static_cast<int>(pairs.size() - first);
-    CWorkerPool pool(static_cast<int>(std::thread::hardware_concurrency()));
-    pool.Run(
+    CWorkerPoolLease lease;
+    lease.Pool().Run(
         count, 4,
         [&](int item, int) {
             FrfPair& pair = pairs[first + item];

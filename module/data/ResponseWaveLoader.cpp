@@ -6,6 +6,7 @@
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
+#include "data/Workspace.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -173,6 +174,7 @@ void CTULOView::LoadResponseWaves()
                 Invalidate(FALSE);
                 return;
             }
+            PrefaultRows(m_ppWave); // every row is converted into, end to end
             m_nSamples = samples;
             form->SetDlgItemText(IDC_TIME_START, "0");
             form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());

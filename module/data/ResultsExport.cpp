@@ -69,7 +69,7 @@ public:
     std::string WriteAll()
     {
         PlanFiles();
-        CWorkerPoolLease lease(TpaThreadCount());
+        CWorkerPoolLease lease;
         CWorkerPool& pool = lease.Pool();
         // Formatted a batch at a time, so the text in memory stays a few
         // pieces per worker; a batch is written by a thread of its own

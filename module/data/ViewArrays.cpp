@@ -1,5 +1,4 @@
 #include "data/ViewArrays.h"
-#include "compute/Matrix.h"
 
 #include <algorithm>
 
@@ -35,17 +34,6 @@ bool AllocateViewArrays(CTULOView& view, TpaLife life, const TpaExtents& extents
 
 namespace {
 
-// Temporaries come from the engine's NewMatrix, every other array from AllocRows.
-void Release(TpaLife life, double**& array)
-{
-    if (life == TpaLife::Temporary) {
-        FreeMatrix(array);
-        array = nullptr;
-    } else {
-        CTULOView::FreeRows(array, 0);
-    }
-}
-
 // Calls visit(life, slot) for every slot of every array of the given life.
 template <class View, class Visit>
 void ForEachSlot(View& view, TpaLife life, Visit visit)
@@ -65,7 +53,7 @@ void ForEachSlot(View& view, TpaLife life, Visit visit)
 
 void ReleaseViewArrays(CTULOView& view, TpaLife life)
 {
-    ForEachSlot(view, life, [life](double**& slot) { Release(life, slot); });
+    ForEachSlot(view, life, [](double**& slot) { CTULOView::FreeRows(slot, 0); });
 }
 
 bool AnyViewArray(const CTULOView& view, TpaLife life)

@@ -35,10 +35,6 @@ inline constexpr ViewArray kViewArrays[] = {
     {"eigenValue", &CTULOView::m_ppEigenValue, nullptr},
     {"eigVecRe", nullptr, &CTULOView::m_pppEigVecRe},
     {"eigVecIm", nullptr, &CTULOView::m_pppEigVecIm},
-    {"forceRe", nullptr, &CTULOView::m_pppForceRe},
-    {"forceIm", nullptr, &CTULOView::m_pppForceIm},
-    {"compRe", nullptr, &CTULOView::m_pppCompRe},
-    {"compIm", nullptr, &CTULOView::m_pppCompIm},
 };
 
 constexpr bool ViewArraysMatchTheTable()

@@ -126,6 +126,23 @@ bool MapRows(RowArray* header, int rows, int cols)
 
 } // namespace
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+void PrefaultRows(double** array)
+{
+    if (!array)
+        return;
+    const RowArray* header = HeaderOf(array);
+    const std::size_t page = PageSize();
+    const std::size_t used = static_cast<std::size_t>(header->cols > 0 ? header->cols : 1);
+    const std::size_t rowBytes = (used * sizeof(double) + page - 1) / page * page;
+    for (int i = 0; i < header->nRows; ++i)
+        if (madvise(array[i], rowBytes, MADV_POPULATE_WRITE) != 0)
+            return;
+}
+
 void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? nthRow : 0; }
 
 long LiveRowCountForTest() { return g_liveRows.load(); }
@@ -175,11 +192,10 @@ void CTULOView::ReleaseFrfAndResults()
     ReleaseViewArrays(*this, TpaLife::Result);
 }
 
-// A computation normally frees its temporaries itself; whatever one left
-// behind goes with the view.
+// The computation's temporaries are its own; the view holds the waves, the
+// FRFs and the results.
 void CTULOView::ReleaseWorkspace()
 {
     ReleaseViewArrays(*this, TpaLife::Wave);
     ReleaseFrfAndResults();
-    ReleaseViewArrays(*this, TpaLife::Temporary);
 }

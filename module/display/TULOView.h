@@ -157,10 +157,6 @@ public:
     double** m_pppCompContribRe[kMaxPaths] = {};        // R x L per component
     double** m_pppCompContribIm[kMaxPaths] = {};
     double** m_pppCompContribPower[kMaxPaths] = {};
-    double** m_pppForceRe[kMaxPaths] = {};              // A x L, during a computation only
-    double** m_pppForceIm[kMaxPaths] = {};
-    double** m_pppCompRe[kMaxPaths] = {};               // A x L, during a computation only
-    double** m_pppCompIm[kMaxPaths] = {};
     double m_dLineSpacing = 0.0;                        // Hz
     CString* m_strResponseUnit = nullptr;               // 50 texts, owned
     CString* m_strPathUnit = nullptr;                   // 50 texts, owned

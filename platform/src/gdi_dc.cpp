@@ -125,10 +125,23 @@ std::shared_ptr<GdiData> DcImpl::select(const std::shared_ptr<GdiData>& data)
     return previous;
 }
 
+namespace {
+
+// Scales one offset by viewport / window extent; equal extents (the plain
+// pixel mapping every screen paint uses) need no division.
+long long scaleOffset(long long offset, int viewportExtent, int windowExtent)
+{
+    if (viewportExtent == windowExtent)
+        return offset;
+    return roundDiv(offset * viewportExtent, windowExtent);
+}
+
+} // namespace
+
 CPoint DcImpl::toDevice(CPoint p) const
 {
-    const long long x = roundDiv((static_cast<long long>(p.x) - windowOrg.x) * viewportExt.cx, windowExt.cx);
-    const long long y = roundDiv((static_cast<long long>(p.y) - windowOrg.y) * viewportExt.cy, windowExt.cy);
+    const long long x = scaleOffset(static_cast<long long>(p.x) - windowOrg.x, viewportExt.cx, windowExt.cx);
+    const long long y = scaleOffset(static_cast<long long>(p.y) - windowOrg.y, viewportExt.cy, windowExt.cy);
     return {clampToInt(x + viewportOrg.x), clampToInt(y + viewportOrg.y)};
 }
 

@@ -40,6 +40,35 @@ QPen qtPen(const PenData& pen, int deviceWidth)
 
 QPoint toQ(CPoint p) { return QPoint(p.x, p.y); }
 
+// The pixels of a picture that writableImage has made unshared: the const
+// access, because the other one checks for sharing (and counts a detach)
+// on every call, which shows when thousands of lines are drawn.
+uchar* unsharedBits(const QImage& image) { return const_cast<uchar*>(image.constBits()); }
+
+// Fills a device rectangle of a memory DC's picture by writing its pixels,
+// the pixels the painter's fill would give (no clip, no transform, opaque
+// colour, 32-bit picture) without its per-call set-up, which shows when a
+// map is drawn as tens of thousands of small cells. False when the DC has
+// no such picture: the caller then paints.
+bool fillDeviceRectDirectly(DcImpl& d, const QRect& r, COLORREF color)
+{
+    if (d.kind != DcKind::Memory)
+        return false;
+    QImage* img = d.writableImage();
+    if (!img || img->format() != QImage::Format_RGB32)
+        return false;
+    const QRect area = r.intersected(img->rect());
+    if (area.isEmpty())
+        return true;
+    const QRgb pixel = opaque(color);
+    uchar* const bits = unsharedBits(*img);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * img->bytesPerLine());
+        std::fill(line + area.left(), line + area.right() + 1, pixel);
+    }
+    return true;
+}
+
 // Strokes a polyline given in device pixels with the selected pen.
 void strokeDevicePolyline(DcImpl& d, const std::vector<QPoint>& points)
 {
@@ -135,17 +164,35 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
         last = std::min(last, majorStart);
     }
     const int phase0 = dotPhase ? *dotPhase : 0;
+    // The minor offset is (2 i |d| + steps) / (2 steps), rounded to the
+    // nearest pixel as Bresenham does; kept as quotient and remainder, it
+    // grows by at most one per step since |d| <= steps.
+    const long long denominator = 2 * steps;
+    long long offset = 0, remainder = steps; // at step 0, no division needed
+    if (first > 0) {
+        const long long numerator = 2 * first * minorAbs + steps;
+        offset = numerator / denominator;
+        remainder = numerator % denominator;
+    }
+    uchar* const bits = unsharedBits(image);
+    const qsizetype bytesPerLine = image.bytesPerLine();
     for (long long i = first; i <= last; ++i) {
+        if (i > first) {
+            remainder += 2 * minorAbs;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++offset;
+            }
+        }
         if (dotPhase && (phase0 + i) % kDotPeriod >= kDotOn)
             continue;
-        // Minor coordinate rounded to the nearest pixel, as Bresenham does.
-        const long long minor = minorStart + minorSign * ((2 * i * minorAbs + steps) / (2 * steps));
+        const long long minor = minorStart + minorSign * offset;
         if (minor < 0 || minor >= minorSize)
             continue;
         const long long major = majorStart + majorSign * i;
-        const int x = static_cast<int>(xMajor ? major : minor);
-        const int y = static_cast<int>(xMajor ? minor : major);
-        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
+        const long long x = xMajor ? major : minor;
+        const long long y = xMajor ? minor : major;
+        reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = color;
     }
     if (dotPhase)
         *dotPhase = static_cast<int>((phase0 + steps) % kDotPeriod);
@@ -261,7 +308,7 @@ void CDC::FillRect(const CRect& rect, CBrush* brush)
     if (d.recording)
         d.record("FillRect", {rect.TopLeft(), rect.BottomRight()}).color = b.color;
     const QRect r = d.toDeviceRect(rect.left, rect.top, rect.right, rect.bottom);
-    if (b.null || r.isEmpty())
+    if (b.null || r.isEmpty() || fillDeviceRectDirectly(d, r, b.color))
         return;
     if (QPainter* p = d.activePainter())
         p->fillRect(r, toQColor(b.color));
@@ -276,7 +323,7 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color)
     if (d.recording)
         d.record("FillSolidRect", {rect.TopLeft(), rect.BottomRight()}).color = d.bkColor;
     const QRect r = d.toDeviceRect(rect.left, rect.top, rect.right, rect.bottom);
-    if (r.isEmpty())
+    if (r.isEmpty() || fillDeviceRectDirectly(d, r, color))
         return;
     if (QPainter* p = d.activePainter())
         p->fillRect(r, toQColor(color));
@@ -332,7 +379,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int byteCount)
     const RealizedFont& font = d.realizedFont();
     const QString s = QString::fromUtf8(text, byteCount);
     const CPoint at = d.toDeviceClamped({x, y});
-    const int width = static_cast<int>(std::lround(QFontMetricsF(font.font).horizontalAdvance(s)));
+    const int width = static_cast<int>(std::lround(textAdvance(font, s)));
 
     int left = at.x;
     if ((d.textAlign & TA_CENTER) == TA_CENTER)
@@ -374,7 +421,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int byteCount) const
         return {};
     const RealizedFont& font = m_impl->realizedFont();
     const QString s = QString::fromUtf8(text, std::max(0, byteCount));
-    const double width = QFontMetricsF(font.font).horizontalAdvance(s);
+    const double width = textAdvance(font, s);
     return CSize(static_cast<int>(std::lround(width / m_impl->scaleX())),
                  static_cast<int>(std::lround((font.ascent + font.descent) / m_impl->scaleY())));
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QRawFont>
 #include <QtEndian>
 
@@ -167,5 +168,20 @@ RealizedFont realizeFont(const LOGFONT& lf, int deviceHeight, int deviceDpiY)
     const QFontMetricsF metrics(rf.font);
     rf.averageWidth = metrics.averageCharWidth();
     rf.maxWidth = metrics.maxWidth();
+    rf.key = rf.font.key();
     return rf;
+}
+
+double textAdvance(const RealizedFont& font, const QString& text)
+{
+    constexpr qsizetype kMaxRemembered = 4096; // then forgotten all at once
+    thread_local QHash<QString, double> advances;
+    const QString key = font.key + QChar(0) + text;
+    if (const auto known = advances.constFind(key); known != advances.cend())
+        return *known;
+    if (advances.size() >= kMaxRemembered)
+        advances.clear();
+    const double advance = QFontMetricsF(font.font).horizontalAdvance(text);
+    advances.insert(key, advance);
+    return advance;
 }

@@ -87,7 +87,12 @@ struct RealizedFont {
     int descent = 0;
     double averageWidth = 0;
     double maxWidth = 0;
+    QString key; // the font's QFont::key(), which names its widths
 };
+// The advance of a text in the font, in device pixels: looked up when the
+// same text was measured before in the same font (labels are measured to
+// fit, then drawn, on every repaint; shaping them anew each time shows).
+double textAdvance(const RealizedFont& font, const QString& text);
 // `deviceHeight` is |lfHeight| through the mapping, in device pixels; the
 // sign of lfHeight picks em or cell height, 0 the device's default size.
 RealizedFont realizeFont(const LOGFONT& lf, int deviceHeight, int deviceDpiY);

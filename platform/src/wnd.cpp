@@ -383,10 +383,13 @@ void CWnd::InvalidateRect(const CRect* rect, BOOL)
         w->update();
 }
 
+// As on Windows, only what is invalid is painted, at once: the pending
+// update of the top-level window is delivered now (a whole repaint of a
+// panel of controls costs milliseconds, and progress asks for one often).
 void CWnd::UpdateWindow()
 {
     if (QWidget* w = GetClientWidget())
-        w->repaint();
+        QCoreApplication::sendPostedEvents(w->window(), QEvent::UpdateRequest);
 }
 
 CWnd* CWnd::SetFocus()

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -141,6 +142,33 @@ TEST(FftTest, LengthsThatAreNoPowerOfTwoLeaveTheArrays)
         for (std::size_t i = 0; i < x.size(); ++i) {
             EXPECT_EQ(x[i], 1.5) << n;
             EXPECT_EQ(y[i], -0.5) << n;
+        }
+    }
+}
+
+// The parts of a frame do not overlap, start half a page apart within a
+// page, survive a move, and transform as any two arrays do.
+TEST(FftTest, FramePartsAreApartAndTransformAsSeparateArrays)
+{
+    for (int n : {2, 512, 2048, 4096}) {
+        FftFrame moved(n);
+        FftFrame frame = std::move(moved);
+        const auto address = [](const double* p) { return reinterpret_cast<std::uintptr_t>(p); };
+        EXPECT_GE(address(frame.Im()), address(frame.Re() + n)) << n;
+        EXPECT_EQ(address(frame.Re()) % 4096, 0u) << n;
+        EXPECT_EQ(address(frame.Im()) % 4096, 2048u) << n;
+        std::mt19937 random(static_cast<unsigned>(n));
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            frame.Re()[i] = x[i] = value(random);
+            frame.Im()[i] = y[i] = value(random);
+        }
+        Fft(x.data(), y.data(), n);
+        Fft(frame.Re(), frame.Im(), n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(frame.Re()[i], x[i]) << n << " " << i;
+            EXPECT_EQ(frame.Im()[i], y[i]) << n << " " << i;
         }
     }
 }

@@ -38,8 +38,6 @@ public:
         ws.frfFlag = flags;
         const TpaExtents extents = ExtentsOf(ws);
         for (const TpaArray& a : kTpaArrays) {
-            if (a.life == TpaLife::Temporary)
-                continue;
             const int rows = extents.Of(a.rows), cols = extents.Of(a.cols);
             if (a.table == TpaCount::One) {
                 ws.*a.single = Make(rows, cols);
@@ -241,8 +239,6 @@ TEST(TpaFramesTest, WorkspaceWithoutAnyOneArrayIsRefused)
 {
     TestWorkspace t(2, 3, 9, 64, 16.0);
     for (const TpaArray& a : kTpaArrays) {
-        if (a.life == TpaLife::Temporary)
-            continue;
         TpaWorkspace ws = t.ws;
         const TpaExtents extents = ExtentsOf(ws);
         std::vector<double*> rows(TpaArrayIn(ws, a, 0), TpaArrayIn(ws, a, 0) + extents.Of(a.rows));

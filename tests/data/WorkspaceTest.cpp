@@ -84,6 +84,26 @@ TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
     CTULOView::FreeRows(array, 3);
 }
 
+// Pages supplied ahead change nothing a caller can see: the rows read
+// zero, take every element and keep their guard pages; no array is no harm.
+TEST_F(WorkspaceTest, PrefaultedRowsAreZeroWritableAndGuarded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    PrefaultRows(nullptr);
+    double** array = m_doc.view->AllocRows(3, 1025);
+    ASSERT_TRUE(array);
+    PrefaultRows(array);
+    const long pageElements = 4096 / sizeof(double);
+    const long rowElements = (1025 + pageElements - 1) / pageElements * pageElements;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 1025; ++j)
+            ASSERT_EQ(array[i][j], 0.0) << "row " << i;
+        WriteAt(array[i], 1024);
+    }
+    EXPECT_DEATH(WriteAt(array[1], rowElements), "") << "the page after a row is still a guard";
+    CTULOView::FreeRows(array, 3);
+}
+
 TEST_F(WorkspaceTest, AbsurdShapesGiveNoArray)
 {
     EXPECT_EQ(m_doc.view->AllocRows(-1, 10), nullptr);
