@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kFs = 8192;  // with df = 1 Hz: frames of 8192, 4097 lines
+constexpr double kFs = 8192; // with df = 1 Hz: frames of 8192, 4097 lines
 constexpr std::size_t kSamples = 1 << 20;
 constexpr std::size_t kLines = 4097;
 
@@ -93,7 +93,8 @@ void RunImport(benchmark::State& state, int responses, int paths, uff::Encoding 
     options.files = {input.string()};
     int run = 0;
     for (auto _ : state) {
-        options.outDir = (folder.Path() / ("project" + std::to_string(target == Target::NewFolder ? run++ : 0))).string();
+        options.outDir =
+            (folder.Path() / ("project" + std::to_string(target == Target::NewFolder ? run++ : 0))).string();
         const UffImportResult result = ImportUffProject(options);
         if (!result.ok)
             state.SkipWithError(result.error.c_str());
@@ -107,13 +108,19 @@ void RunImport(benchmark::State& state, int responses, int paths, uff::Encoding 
     state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-void BM_UffImportBinary(benchmark::State& state) { RunImport(state, 50, 50, uff::Encoding::Binary, Target::SameFolder); }
+void BM_UffImportBinary(benchmark::State& state)
+{
+    RunImport(state, 50, 50, uff::Encoding::Binary, Target::SameFolder);
+}
 void BM_UffImportBinaryNewFolder(benchmark::State& state)
 {
     RunImport(state, 50, 50, uff::Encoding::Binary, Target::NewFolder);
 }
 void BM_UffImportAscii(benchmark::State& state) { RunImport(state, 5, 50, uff::Encoding::Ascii, Target::SameFolder); }
-void BM_UffImportAsciiNewFolder(benchmark::State& state) { RunImport(state, 5, 50, uff::Encoding::Ascii, Target::NewFolder); }
+void BM_UffImportAsciiNewFolder(benchmark::State& state)
+{
+    RunImport(state, 5, 50, uff::Encoding::Ascii, Target::NewFolder);
+}
 
 BENCHMARK(BM_UffImportBinary)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_UffImportBinaryNewFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

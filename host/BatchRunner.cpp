@@ -103,8 +103,7 @@ class BatchRunner {
 public:
     BatchRunner(CMDIFrameWnd& mainFrame, bool english, std::ostream& out)
         : m_main(mainFrame), m_english(english), m_out(out)
-    {
-    }
+    {}
 
     // Empty when the action ran, else why it did not.
     std::string run(const BatchAction& action);
@@ -257,14 +256,10 @@ std::string BatchRunner::typeAndLeave(const PanelWindows& windows, UINT editId, 
     if (!edit)
         return missingControl(editId);
     if (!giveFocus(edit))
-        return TextQ(HostTexts::kEditTookNoFocus, m_english)
-            .arg(editId)
-            .toStdString();
+        return TextQ(HostTexts::kEditTookNoFocus, m_english).arg(editId).toStdString();
     edit->SetWindowText(text.c_str());
     if (!giveFocus(windows.view))
-        return TextQ(HostTexts::kFocusStayedInEdit, m_english)
-            .arg(editId)
-            .toStdString();
+        return TextQ(HostTexts::kFocusStayedInEdit, m_english).arg(editId).toStdString();
     return {};
 }
 
@@ -330,8 +325,8 @@ std::string BatchRunner::click(const PanelWindows& windows, const BatchAction& a
     windows.view->GetClientRect(&client);
     // A mouse message carries 16-bit coordinates; a point beyond them lies
     // outside any window, and the view clamps it like any other outside point.
-    const int x = static_cast<int>(std::clamp<long long>(action.x, std::numeric_limits<short>::min(),
-                                                         std::numeric_limits<short>::max()));
+    const int x = static_cast<int>(
+        std::clamp<long long>(action.x, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
     ClickLeftButton(windows.view->GetQWidget(), QPoint(x, (client.top + client.bottom) / 2));
     ProcessEvents();
     return {};
@@ -361,8 +356,7 @@ std::string BatchRunner::compute(const PanelWindows& windows)
         return missingControl(IDC_COMPUTE);
     const std::optional<int> before = ScriptNumber(windows.view, "completed_computations");
     if (!before)
-        return TextQ(HostTexts::kViewReportsNoComputations, m_english)
-            .toStdString();
+        return TextQ(HostTexts::kViewReportsNoComputations, m_english).toStdString();
     button->Click();
     ProcessEvents();
     const std::optional<int> after = ScriptNumber(windows.view, "completed_computations");
@@ -373,9 +367,7 @@ std::string BatchRunner::compute(const PanelWindows& windows)
 
 std::string BatchRunner::cannotWrite(const BatchAction& action, const QString& why) const
 {
-    return TextQ(HostTexts::kCannotWriteFile, m_english)
-        .arg(QString::fromStdString(action.file), why)
-        .toStdString();
+    return TextQ(HostTexts::kCannotWriteFile, m_english).arg(QString::fromStdString(action.file), why).toStdString();
 }
 
 QString BatchRunner::unwritableFileReason(const QFileInfo& target) const
@@ -506,17 +498,14 @@ std::string BatchRunner::reopen(const BatchAction& action)
         m_main.SendMessage(WM_COMMAND, ID_FILE_NEW, 0);
         ProcessEvents();
         if (!m_main.MDIGetActive())
-            return TextQ(HostTexts::kNoDocumentOpened, m_english)
-                .toStdString();
+            return TextQ(HostTexts::kNoDocumentOpened, m_english).toStdString();
     }
     return {};
 }
 
 std::string BatchRunner::cannotPrint(const BatchAction& action, const QString& why) const
 {
-    return TextQ(HostTexts::kCannotPrint, m_english)
-        .arg(QString::fromStdString(action.file), why)
-        .toStdString();
+    return TextQ(HostTexts::kCannotPrint, m_english).arg(QString::fromStdString(action.file), why).toStdString();
 }
 
 // The print command of the menu, with the framework's printer replaced by
@@ -544,8 +533,7 @@ std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& a
     if (after.size == 0)
         return cannotPrint(action, TextQ(HostTexts::kPdfEmpty, m_english));
     if (const int pages = AfxGetLastPrintedPageCount(); pages != 1)
-        return cannotPrint(action, TextQ(HostTexts::kPrintJobPageCount, m_english)
-                                       .arg(pages));
+        return cannotPrint(action, TextQ(HostTexts::kPrintJobPageCount, m_english).arg(pages));
     return {};
 }
 
@@ -569,8 +557,8 @@ int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor
     return presses;
 }
 
-int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english,
-                    std::ostream& out, std::ostream& err)
+int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english, std::ostream& out,
+                    std::ostream& err)
 {
     BatchRunner runner(mainFrame, english, out);
     for (const BatchAction& action : actions) {

@@ -23,5 +23,5 @@ int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor
 
 // Runs the actions in order and stops at the first that fails (reported
 // on err). The panel dump goes to out. Returns the exit code.
-int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english,
-                    std::ostream& out, std::ostream& err);
+int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english, std::ostream& out,
+                    std::ostream& err);

@@ -156,8 +156,7 @@ CommandLineResult ArgumentParser::parse()
     if (m_result.help)
         return {m_result, {}};
     if (!m_result.actions.empty() && !m_result.batch) {
-        fail(HostTexts::kBatchActionNeedsBatch,
-             QString::fromStdString(m_result.actions.front().text));
+        fail(HostTexts::kBatchActionNeedsBatch, QString::fromStdString(m_result.actions.front().text));
         return {std::nullopt, m_error};
     }
     if (m_result.batch && m_result.projectFile.empty()) {
@@ -197,8 +196,7 @@ bool ArgumentParser::parseAction(const std::string& arg)
 {
     const ActionOption* option = FindActionOption(arg);
     if (!option)
-        return fail(HostTexts::kUnknownArgument,
-                    QString::fromStdString(arg));
+        return fail(HostTexts::kUnknownArgument, QString::fromStdString(arg));
     BatchAction action;
     action.kind = option->kind;
     action.text = arg;
@@ -218,8 +216,8 @@ bool ArgumentParser::takeValue(const std::string& option, const BilingualText& w
 {
     const bool present = m_pos < m_args.size() && m_args[m_pos].rfind("--", 0) != 0;
     if (!present)
-        return fail(TextQ(HostTexts::kOptionNeedsValue, m_english)
-                        .arg(QString::fromStdString(option), TextQ(what, m_english)));
+        return fail(
+            TextQ(HostTexts::kOptionNeedsValue, m_english).arg(QString::fromStdString(option), TextQ(what, m_english)));
     value = m_args[m_pos++];
     return true;
 }
@@ -229,10 +227,10 @@ bool ArgumentParser::parseSize(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const size_t x = value.find_first_of("xX");
     const std::optional<int> w = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(0, x));
-    const std::optional<int> h = x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(x + 1));
+    const std::optional<int> h =
+        x == std::string::npos ? std::nullopt : ParseInt(std::string_view(value).substr(x + 1));
     if (!w || !h || *w < 1 || *h < 1 || *w > kMaxWindowSide || *h > kMaxWindowSide)
-        return fail(HostTexts::kSizeInvalid, QString::fromStdString(value),
-                    QString::number(kMaxWindowSide));
+        return fail(HostTexts::kSizeInvalid, QString::fromStdString(value), QString::number(kMaxWindowSide));
     action.width = *w;
     action.height = *h;
     return true;
@@ -243,8 +241,7 @@ bool ArgumentParser::parseResponse(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> n = ParseInt(value);
     if (!n || *n < 1)
-        return fail(HostTexts::kResponseInvalid,
-                    QString::fromStdString(value));
+        return fail(HostTexts::kResponseInvalid, QString::fromStdString(value));
     action.responseNumber = *n;
     return true;
 }
@@ -264,8 +261,7 @@ bool ArgumentParser::parseComponents(BatchAction& action, const Values& values)
 {
     const std::string& value = values[0];
     if (value != "on" && value != "off")
-        return fail(HostTexts::kComponentsInvalid,
-                    QString::fromStdString(value));
+        return fail(HostTexts::kComponentsInvalid, QString::fromStdString(value));
     action.on = value == "on";
     return true;
 }
@@ -281,8 +277,7 @@ bool ArgumentParser::parseKey(BatchAction& action, const Values& values)
                                    [&](const ArrowKeyName& k) { return k.name == name; });
     const std::optional<int> presses = colon == std::string_view::npos ? 1 : ParseInt(text.substr(colon + 1));
     if (key == std::end(kArrowKeys) || !presses || *presses < 1 || *presses > kMaxKeyPresses)
-        return fail(HostTexts::kKeyInvalid,
-                    QString::fromStdString(value), QString::number(kMaxKeyPresses));
+        return fail(HostTexts::kKeyInvalid, QString::fromStdString(value), QString::number(kMaxKeyPresses));
     action.key = key->key;
     action.presses = *presses;
     return true;
@@ -303,8 +298,7 @@ bool ArgumentParser::parseCursor(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> line = ParseInt(value);
     if (!line || *line < 0)
-        return fail(HostTexts::kCursorInvalid,
-                    QString::fromStdString(value));
+        return fail(HostTexts::kCursorInvalid, QString::fromStdString(value));
     action.line = *line;
     return true;
 }
@@ -327,8 +321,7 @@ bool ArgumentParser::parseReopen(BatchAction& action, const Values& values)
     const std::string& value = values[0];
     const std::optional<int> count = ParseInt(value);
     if (!count || *count < 1 || *count > kMaxReopenCount)
-        return fail(HostTexts::kReopenInvalid,
-                    QString::fromStdString(value), QString::number(kMaxReopenCount));
+        return fail(HostTexts::kReopenInvalid, QString::fromStdString(value), QString::number(kMaxReopenCount));
     action.count = *count;
     return true;
 }
@@ -364,8 +357,8 @@ size_t DisplayWidth(std::string_view utf8)
         if ((c & 0xC0) == 0x80)
             continue; // a continuation byte
         // Three-byte sequences from U+2E80 (E2 BA 80) on: CJK, full width.
-        const bool wide = c >= 0xE3 || (c == 0xE2 && i + 1 < utf8.size() &&
-                                        static_cast<unsigned char>(utf8[i + 1]) >= 0xBA);
+        const bool wide =
+            c >= 0xE3 || (c == 0xE2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0xBA);
         width += wide ? 2 : 1;
     }
     return width;

@@ -9,11 +9,25 @@
 #include <vector>
 
 enum class BatchActionKind {
-    Size, Response, Style, Components, Time, DumpPanel, Screenshot, // the panel and the window
-    Key, Click, Cursor, Print,                                       // the analysis view
-    Compute, Export, Report, ExportUff, SaveBitmap, CopyBitmap,      // results and output
-    Reopen,                                                          // the document itself
-    SaveDiagnostics,                                                 // the inversion-quality page
+    Size,
+    Response,
+    Style,
+    Components,
+    Time,
+    DumpPanel,
+    Screenshot, // the panel and the window
+    Key,
+    Click,
+    Cursor,
+    Print, // the analysis view
+    Compute,
+    Export,
+    Report,
+    ExportUff,
+    SaveBitmap,
+    CopyBitmap,      // results and output
+    Reopen,          // the document itself
+    SaveDiagnostics, // the inversion-quality page
 };
 
 enum class ArrowKey { Left, Right, Up, Down };
@@ -25,15 +39,15 @@ constexpr int kMaxReopenCount = 1000;
 
 struct BatchAction {
     BatchActionKind kind = BatchActionKind::DumpPanel;
-    std::string text;          // the action as written, for messages: "--response 3"
-    int width = 0, height = 0; // --size
-    int responseNumber = 0;    // --response
-    int style = 0;             // --style: index into panel::kDisplayStyles
-    bool on = false;           // --components
-    std::string start, end;    // --time: typed as given, the panel converts them
-    std::string file;          // --screenshot, --print, --export and --report (a folder), --export-uff,
-                               // --save-bitmap, --copy-bitmap, --save-diagnostics: as given,
-                               // relative to the current folder
+    std::string text;              // the action as written, for messages: "--response 3"
+    int width = 0, height = 0;     // --size
+    int responseNumber = 0;        // --response
+    int style = 0;                 // --style: index into panel::kDisplayStyles
+    bool on = false;               // --components
+    std::string start, end;        // --time: typed as given, the panel converts them
+    std::string file;              // --screenshot, --print, --export and --report (a folder), --export-uff,
+                                   // --save-bitmap, --copy-bitmap, --save-diagnostics: as given,
+                                   // relative to the current folder
     ArrowKey key = ArrowKey::Left; // --key
     int presses = 1;               // --key: 1 to kMaxKeyPresses
     long long x = 0;               // --click: client x, anywhere (the view clamps)

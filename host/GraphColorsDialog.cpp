@@ -25,7 +25,9 @@ void ShowSwatch(QPushButton* button, COLORREF color)
 {
     button->setText(QString::fromStdString(ColorText(color)));
     button->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                              .arg(ToQColor(color).name(), ToQColor(color).lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black")));
+                              .arg(ToQColor(color).name(), ToQColor(color).lightness() < 128
+                                                               ? QStringLiteral("white")
+                                                               : QStringLiteral("black")));
 }
 
 } // namespace

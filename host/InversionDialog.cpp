@@ -98,8 +98,7 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     }
     layout->addWidget(list);
 
-    auto* note =
-        new QLabel(TextQ(HostTexts::kSettingsTakeEffect, english), &dialog);
+    auto* note = new QLabel(TextQ(HostTexts::kSettingsTakeEffect, english), &dialog);
     layout->addWidget(note);
     auto* write = new QCheckBox(TextQ(HostTexts::kAlsoWriteToProject, english), &dialog);
     write->setObjectName(QStringLiteral("write"));

@@ -42,7 +42,8 @@ ProjectChoice ReadProjectOption(const CommandLine& commandLine)
 {
     if (commandLine.projectFile.empty())
         return {};
-    ProjectLoadResult loaded = LoadProjectFile(commandLine.projectFile, ChooseEnglish(commandLine.english, std::nullopt));
+    ProjectLoadResult loaded =
+        LoadProjectFile(commandLine.projectFile, ChooseEnglish(commandLine.english, std::nullopt));
     return {std::move(loaded.settings), loaded.error};
 }
 

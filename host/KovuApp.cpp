@@ -27,32 +27,32 @@
 static_assert(kRecentProjectCount == 5, "one ON_RECENT_PROJECT entry per recent project");
 
 BEGIN_MESSAGE_MAP(CKovuApp, CHostApp)
-    ON_COMMAND(ID_FILE_NEW, &CKovuApp::OnFileNew)
-    ON_COMMAND(IDM_TPA_FREQUENCY, &CKovuApp::OnFileNew)
-    ON_COMMAND(ID_APP_ABOUT, &CKovuApp::OnAppAbout)
-    ON_COMMAND(ID_APP_EXIT, &CKovuApp::OnAppExit)
-    ON_COMMAND(IDM_OPEN_PROJECT, &CKovuApp::OnOpenProject)
-    ON_RECENT_PROJECT(0)
-    ON_RECENT_PROJECT(1)
-    ON_RECENT_PROJECT(2)
-    ON_RECENT_PROJECT(3)
-    ON_RECENT_PROJECT(4)
-    // Print setup configures the printer the views print to, the framework's.
-    ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
-    ON_SUITE_MODULE(32771)
-    ON_SUITE_MODULE(32801)
-    ON_COMMAND(IDM_EXPORT_UFF, &CKovuApp::OnExportUffWithoutView)
-    ON_COMMAND(IDM_IMPORT_UFF, &CKovuApp::OnImportUff)
-    ON_SUITE_MODULE(32784)
-    ON_SUITE_MODULE(32782)
-    ON_SUITE_MODULE(32980)
-    ON_SUITE_MODULE(32981)
-    ON_SUITE_MODULE(32979)
-    ON_SUITE_MODULE(32983)
-    ON_SUITE_MODULE(32984)
-    ON_SUITE_MODULE(32982)
-    ON_SUITE_MODULE(32776)
-    ON_SUITE_MODULE(ID_HELP_FINDER)
+ON_COMMAND(ID_FILE_NEW, &CKovuApp::OnFileNew)
+ON_COMMAND(IDM_TPA_FREQUENCY, &CKovuApp::OnFileNew)
+ON_COMMAND(ID_APP_ABOUT, &CKovuApp::OnAppAbout)
+ON_COMMAND(ID_APP_EXIT, &CKovuApp::OnAppExit)
+ON_COMMAND(IDM_OPEN_PROJECT, &CKovuApp::OnOpenProject)
+ON_RECENT_PROJECT(0)
+ON_RECENT_PROJECT(1)
+ON_RECENT_PROJECT(2)
+ON_RECENT_PROJECT(3)
+ON_RECENT_PROJECT(4)
+// Print setup configures the printer the views print to, the framework's.
+ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
+ON_SUITE_MODULE(32771)
+ON_SUITE_MODULE(32801)
+ON_COMMAND(IDM_EXPORT_UFF, &CKovuApp::OnExportUffWithoutView)
+ON_COMMAND(IDM_IMPORT_UFF, &CKovuApp::OnImportUff)
+ON_SUITE_MODULE(32784)
+ON_SUITE_MODULE(32782)
+ON_SUITE_MODULE(32980)
+ON_SUITE_MODULE(32981)
+ON_SUITE_MODULE(32979)
+ON_SUITE_MODULE(32983)
+ON_SUITE_MODULE(32984)
+ON_SUITE_MODULE(32982)
+ON_SUITE_MODULE(32776)
+ON_SUITE_MODULE(ID_HELP_FINDER)
 END_MESSAGE_MAP()
 
 CKovuApp::CKovuApp(std::optional<bool> languageOverride) : m_languageOverride(languageOverride)
@@ -102,10 +102,10 @@ void CKovuApp::RememberProject()
 std::string CKovuApp::AskForProjectFile()
 {
     QWidget* parent = m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr;
-    const QString start = m_strProjectFile.empty() ? QString() : QFileInfo(QString::fromStdString(m_strProjectFile)).absolutePath();
-    const QString file = QFileDialog::getOpenFileName(
-        parent, TextQ(HostTexts::kOpenProject, IsEnglish()), start,
-        TextQ(HostTexts::kProjectFileFilter, IsEnglish()));
+    const QString start =
+        m_strProjectFile.empty() ? QString() : QFileInfo(QString::fromStdString(m_strProjectFile)).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(parent, TextQ(HostTexts::kOpenProject, IsEnglish()), start,
+                                                      TextQ(HostTexts::kProjectFileFilter, IsEnglish()));
     return file.toStdString();
 }
 
@@ -132,10 +132,9 @@ bool CKovuApp::AskAndSwitchProject(const std::string& path)
         return false;
     }
     if (HasOpenDocuments()) {
-        const QString question =
-            TextQ(HostTexts::kCloseAnalysisOpenProject, IsEnglish())
-                .arg(QString::fromStdString(m_strTestName.str()), QString::fromStdString(m_strTestNo.str()),
-                     QString::fromStdString(path));
+        const QString question = TextQ(HostTexts::kCloseAnalysisOpenProject, IsEnglish())
+                                     .arg(QString::fromStdString(m_strTestName.str()),
+                                          QString::fromStdString(m_strTestNo.str()), QString::fromStdString(path));
         if (AfxMessageBox(question.toUtf8().constData(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
             return false;
     }
@@ -184,14 +183,10 @@ std::string CKovuApp::TryLoadModule(const QString& file)
             .toStdString();
     m_pfnInitTULODLL = reinterpret_cast<void (*)()>(GetProcAddress(m_hModule, "InitTULODLL"));
     if (!m_pfnInitTULODLL)
-        return TextQ(HostTexts::kModuleHasNoEntry, IsEnglish())
-            .arg(file)
-            .toStdString();
+        return TextQ(HostTexts::kModuleHasNoEntry, IsEnglish()).arg(file).toStdString();
     InitModule();
     if (!m_pTpaTemplate)
-        return TextQ(HostTexts::kModuleRegisteredNoTemplate, IsEnglish())
-            .arg(file)
-            .toStdString();
+        return TextQ(HostTexts::kModuleRegisteredNoTemplate, IsEnglish()).arg(file).toStdString();
     return {};
 }
 
@@ -225,8 +220,7 @@ bool CKovuApp::OpenTpaDocument()
     if (!m_pTpaTemplate || m_bTemplateEnglish != m_bEnglish)
         InitModule();
     if (!m_pTpaTemplate) {
-        AfxMessageBox(HostTexts::kNoDocumentTemplate.In(IsEnglish()),
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(HostTexts::kNoDocumentTemplate.In(IsEnglish()), MB_ICONEXCLAMATION);
         return false;
     }
     return m_pTpaTemplate->OpenDocumentFile(nullptr) != nullptr;
@@ -234,11 +228,7 @@ bool CKovuApp::OpenTpaDocument()
 
 void CKovuApp::OnFileNew() { OpenTpaDocument(); }
 
-void CKovuApp::OnAppAbout()
-{
-    AfxMessageBox(HostTexts::kAboutText.In(IsEnglish()),
-                  MB_ICONINFORMATION);
-}
+void CKovuApp::OnAppAbout() { AfxMessageBox(HostTexts::kAboutText.In(IsEnglish()), MB_ICONINFORMATION); }
 
 // As closing the main window: every document closes, then the program ends.
 void CKovuApp::OnAppExit()
@@ -260,18 +250,13 @@ void CKovuApp::OnRecentProject(UINT index)
         AskAndSwitchProject(GetRecentFiles()[index]);
 }
 
-void CKovuApp::OnExportUffWithoutView()
-{
-    AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()),
-                  MB_OK);
-}
+void CKovuApp::OnExportUffWithoutView() { AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()), MB_OK); }
 
 void CKovuApp::OnImportUff()
 {
     const bool english = IsEnglish();
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                       HostTexts::kUniversalFileFilter.In(english),
-                       m_pMainWnd);
+                       HostTexts::kUniversalFileFilter.In(english), m_pMainWnd);
     if (dialog.DoModal() != IDOK)
         return;
     std::vector<std::string> files;
@@ -298,8 +283,7 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
     const bool english = IsEnglish();
     const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
     if (QFileInfo::exists(projectFile)) {
-        const QString question = TextQ(HostTexts::kReplaceProject, english)
-                                     .arg(QString::fromStdString(folder));
+        const QString question = TextQ(HostTexts::kReplaceProject, english).arg(QString::fromStdString(folder));
         if (AfxMessageBox(question.toUtf8().constData(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return {};
     }
@@ -322,7 +306,6 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
 void CKovuApp::OnSuiteModule(UINT commandId)
 {
     const QString name = QString::fromStdString(HostCommandName(IsEnglish(), commandId));
-    const QString text = TextQ(HostTexts::kSuiteModuleMissing, IsEnglish())
-                             .arg(name);
+    const QString text = TextQ(HostTexts::kSuiteModuleMissing, IsEnglish()).arg(name);
     AfxMessageBox(text.toUtf8().constData(), MB_ICONINFORMATION);
 }

@@ -2,8 +2,8 @@
 // the project file, the module library and the application commands.
 #pragma once
 
-#include "shell/HostApp.h"
 #include "ProjectFile.h"
+#include "shell/HostApp.h"
 
 #include <optional>
 #include <string>

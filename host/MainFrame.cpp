@@ -1,12 +1,12 @@
 #include "MainFrame.h"
 
 #include "GraphColorsDialog.h"
-#include "InversionDialog.h"
-#include "KovuApp.h"
-#include "shell/HostApp.h"
 #include "HostCommands.h"
 #include "HostResources.h"
 #include "HostText.h"
+#include "InversionDialog.h"
+#include "KovuApp.h"
+#include "shell/HostApp.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -20,14 +20,14 @@ bool English() { return GetHostApp()->m_bEnglish != 0; }
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
-    ON_MESSAGE(WM_TPA_DOCUMENT_LOADED, &CMainFrame::OnDocumentLoaded)
-    ON_COMMAND(ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade)
-    ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile)
-    ON_COMMAND(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange)
-    ON_COMMAND(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolBar)
-    ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
-    ON_COMMAND(IDM_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
-    ON_COMMAND(IDM_INVERSION_SETTINGS, &CMainFrame::OnInversionSettings)
+ON_MESSAGE(WM_TPA_DOCUMENT_LOADED, &CMainFrame::OnDocumentLoaded)
+ON_COMMAND(ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade)
+ON_COMMAND(ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile)
+ON_COMMAND(ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange)
+ON_COMMAND(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolBar)
+ON_COMMAND(ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar)
+ON_COMMAND(IDM_GRAPH_COLORS, &CMainFrame::OnViewGraphColors)
+ON_COMMAND(IDM_INVERSION_SETTINGS, &CMainFrame::OnInversionSettings)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -71,10 +71,10 @@ void CMainFrame::AddToolBarButtons()
 // file it has loaded none.
 bool FirstResponseWaveExists(const CHostApp& app)
 {
-    const QString wave = QStringLiteral("%1/%2%3#R1.sts")
-                             .arg(QString::fromStdString(app.m_strDataPath.str()),
-                                  QString::fromStdString(app.m_strTestName.str()),
-                                  QString::fromStdString(app.m_strTestNo.str()));
+    const QString wave =
+        QStringLiteral("%1/%2%3#R1.sts")
+            .arg(QString::fromStdString(app.m_strDataPath.str()), QString::fromStdString(app.m_strTestName.str()),
+                 QString::fromStdString(app.m_strTestNo.str()));
     return QFileInfo(wave).isFile();
 }
 
@@ -83,13 +83,14 @@ LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
     const CHostApp* app = GetHostApp();
     QString note;
     if (!FirstResponseWaveExists(*app))
-        note = TextQ(HostTexts::kNoResponseWaveFound, English())
-                   .arg(QString::fromStdString(app->m_strDataPath.str()));
+        note = TextQ(HostTexts::kNoResponseWaveFound, English()).arg(QString::fromStdString(app->m_strDataPath.str()));
     else
-        note = TextQ(HostTexts::kDocumentLoaded, English())
-                   .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
+        note =
+            TextQ(HostTexts::kDocumentLoaded, English())
+                .arg(QString::fromStdString(app->m_strTestName.str()), QString::fromStdString(app->m_strTestNo.str()));
     const std::string probe = app->m_strResponseProbe.str();
-    SetStatusText((probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
+    SetStatusText(
+        (probe.empty() ? note : note + QStringLiteral("; ") + QString::fromStdString(probe)).toUtf8().constData());
     return 0;
 }
 
@@ -154,9 +155,9 @@ void CMainFrame::OnInversionSettings()
         return;
     const auto* kovu = dynamic_cast<const CKovuApp*>(app);
     const std::string file = kovu ? kovu->ProjectFile() : std::string();
-    const std::string why =
-        file.empty() ? HostTexts::kSettingsNotWritten.In(english)
-                     : SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
+    const std::string why = file.empty()
+                                ? HostTexts::kSettingsNotWritten.In(english)
+                                : SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
     if (!why.empty())
         AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
 }

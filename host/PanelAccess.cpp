@@ -113,9 +113,7 @@ std::optional<PanelWindows> FindPanel(CMDIChildWnd* frame, bool english, std::st
 
 std::string MissingControlText(bool english, const std::string& ids)
 {
-    return TextQ(HostTexts::kPanelLacksControl, english)
-        .arg(QString::fromStdString(ids))
-        .toStdString();
+    return TextQ(HostTexts::kPanelLacksControl, english).arg(QString::fromStdString(ids)).toStdString();
 }
 
 std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, std::string& why)

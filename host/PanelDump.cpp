@@ -48,8 +48,8 @@ std::string FormatPanelDump(const PanelState& s)
     Line(out, "style", s.style);
     Line(out, "components", s.components ? "on" : "off");
     Line(out, "status", s.status);
-    Line(out, "progress", std::to_string(s.progressMin) + " " + std::to_string(s.progressMax) + " " +
-                              std::to_string(s.progressPos));
+    Line(out, "progress",
+         std::to_string(s.progressMin) + " " + std::to_string(s.progressMax) + " " + std::to_string(s.progressPos));
     Line(out, "columns", Join(s.columns));
     for (size_t i = 0; i < s.rows.size(); ++i)
         Line(out, "row " + std::to_string(i), Join(s.rows[i]));

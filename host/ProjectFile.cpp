@@ -37,10 +37,9 @@ QString Substitute(const QString& text, const QStringList& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {"data_path",     "test_name",     "test_no",   "language",
-                                  "paths",         "responses",     "frf_available", "colors",
-                                  "response_dofs", "path_dofs",     "frf_band_hz", "inversion",
-                                  "validation_responses"};
+const char* const kKnownKeys[] = {
+    "data_path", "test_name",     "test_no",   "language",    "paths",     "responses",           "frf_available",
+    "colors",    "response_dofs", "path_dofs", "frf_band_hz", "inversion", "validation_responses"};
 
 // Method codes as the host's m_nInversionMethod holds them, with the key of
 // each method's parameter.
@@ -107,8 +106,7 @@ QJsonObject ProjectReader::readObject()
     else if (!info.isFile())
         fail(HostTexts::kProjectNotAFile);
     else if (info.size() > kMaxProjectFileBytes)
-        fail(HostTexts::kProjectTooLarge,
-             {QString::number(info.size())});
+        fail(HostTexts::kProjectTooLarge, {QString::number(info.size())});
     if (failed())
         return {};
     QFile file(m_file);
@@ -124,8 +122,7 @@ QJsonObject ProjectReader::readObject()
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        fail(HostTexts::kProjectNotJson,
-             {parseError.errorString(), QString::number(parseError.offset)});
+        fail(HostTexts::kProjectNotJson, {parseError.errorString(), QString::number(parseError.offset)});
         return {};
     }
     if (!doc.isObject())
@@ -185,15 +182,13 @@ std::vector<std::string> ProjectReader::nameList(const QJsonObject& root, const 
     }
     const QJsonArray array = root.value(k).toArray();
     if (array.size() > maxCount) {
-        fail(HostTexts::kKeyHasTooManyEntries,
-             {k, QString::number(array.size()), QString::number(maxCount)});
+        fail(HostTexts::kKeyHasTooManyEntries, {k, QString::number(array.size()), QString::number(maxCount)});
         return {};
     }
     std::vector<std::string> names;
     for (int i = 0; i < array.size() && !failed(); ++i) {
         if (!array.at(i).isString()) {
-            fail(HostTexts::kEntryMustBeText,
-                 {k, QString::number(i + 1)});
+            fail(HostTexts::kEntryMustBeText, {k, QString::number(i + 1)});
             break;
         }
         checkText(key, array.at(i).toString(), false);
@@ -236,8 +231,8 @@ std::vector<std::vector<bool>> ProjectReader::frfFlags(const QJsonObject& root, 
     if (value.isUndefined() || value == QJsonValue(QLatin1String("auto"))) {
         for (int p = 0; p < pathCount; ++p)
             for (int r = 1; r <= responseCount; ++r)
-                flags[p][r - 1] = QFileInfo::exists(QString::fromStdString(
-                    FrfFileName(project.dataPath, project.testName, project.testNo, p, r)));
+                flags[p][r - 1] = QFileInfo::exists(
+                    QString::fromStdString(FrfFileName(project.dataPath, project.testName, project.testNo, p, r)));
         return flags;
     }
     if (!value.isArray()) {
@@ -246,22 +241,19 @@ std::vector<std::vector<bool>> ProjectReader::frfFlags(const QJsonObject& root, 
     }
     const QJsonArray rows = value.toArray();
     if (rows.size() != pathCount) {
-        fail(HostTexts::kFrfAvailableRowCount,
-             {QString::number(rows.size()), QString::number(pathCount)});
+        fail(HostTexts::kFrfAvailableRowCount, {QString::number(rows.size()), QString::number(pathCount)});
         return {};
     }
     for (int p = 0; p < pathCount && !failed(); ++p) {
         const QJsonArray row = rows.at(p).toArray();
         if (!rows.at(p).isArray() || row.size() != responseCount) {
-            fail(HostTexts::kFrfAvailableRowLength,
-                 {QString::number(p + 1), QString::number(responseCount)});
+            fail(HostTexts::kFrfAvailableRowLength, {QString::number(p + 1), QString::number(responseCount)});
             break;
         }
         for (int r = 0; r < responseCount; ++r) {
             const QJsonValue v = row.at(r);
             if (v != QJsonValue(0) && v != QJsonValue(1)) {
-                fail(HostTexts::kFrfAvailableEntryInvalid,
-                     {QString::number(p + 1), QString::number(r + 1)});
+                fail(HostTexts::kFrfAvailableEntryInvalid, {QString::number(p + 1), QString::number(r + 1)});
                 break;
             }
             flags[p][r] = v == QJsonValue(1);
@@ -278,8 +270,7 @@ GraphColors ProjectReader::colors(const QJsonObject& root)
         return result;
     const QJsonArray array = value.toArray();
     if (!value.isArray() || array.size() != kGraphColorCount) {
-        fail(HostTexts::kColorsInvalid,
-             {QString::number(kGraphColorCount)});
+        fail(HostTexts::kColorsInvalid, {QString::number(kGraphColorCount)});
         return result;
     }
     for (int i = 0; i < kGraphColorCount; ++i) {
@@ -324,11 +315,9 @@ void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
     const QString k = QString::fromUtf8(parameterKey);
     const QJsonValue parameter = object.value(k);
     const bool tikhonov = method == 1;
-    const QString range =
-        TextQ(tikhonov ? HostTexts::kTikhonovRange : HostTexts::kTsvdRange, m_english);
+    const QString range = TextQ(tikhonov ? HostTexts::kTikhonovRange : HostTexts::kTsvdRange, m_english);
     if (parameter.isUndefined()) {
-        fail(HostTexts::kInversionParameterMissing,
-             {k, name, range});
+        fail(HostTexts::kInversionParameterMissing, {k, name, range});
         return;
     }
     const double a = parameter.toDouble(-1.0);
@@ -367,8 +356,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     for (int i = 0; i < array.size(); ++i) {
         const double n = array.at(i).toDouble(0.0);
         if (!array.at(i).isDouble() || n != std::floor(n) || n < 1 || n > responseCount) {
-            fail(HostTexts::kValidationResponseInvalid,
-                 {QString::number(i + 1), QString::number(responseCount)});
+            fail(HostTexts::kValidationResponseInvalid, {QString::number(i + 1), QString::number(responseCount)});
             return {};
         }
         numbers.push_back(static_cast<int>(n));
@@ -381,8 +369,7 @@ std::vector<int> ProjectReader::validationResponses(const QJsonObject& root, con
     for (int n = 1; n <= loadable; ++n)
         every = every && heldOut(n);
     if (every)
-        fail(HostTexts::kValidationHoldsOutEvery,
-             {QString::number(loadable)});
+        fail(HostTexts::kValidationHoldsOutEvery, {QString::number(loadable)});
     return numbers;
 }
 
@@ -397,8 +384,7 @@ std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const c
         return {};
     const QJsonArray array = value.toArray();
     if (!value.isArray() || array.size() != count) {
-        fail(HostTexts::kDofsInvalid,
-             {k, QString::number(count), TextQ(entry, m_english)});
+        fail(HostTexts::kDofsInvalid, {k, QString::number(count), TextQ(entry, m_english)});
         return {};
     }
     std::vector<MeasurementDof> result;
@@ -409,8 +395,7 @@ std::vector<MeasurementDof> ProjectReader::dofs(const QJsonObject& root, const c
         const std::optional<int> direction =
             pair.size() == 2 ? WholeNumber(pair.at(1), -kMaxDirection, kMaxDirection) : std::nullopt;
         if (!array.at(i).isArray() || !node || !direction) {
-            fail(HostTexts::kDofInvalid,
-                 {k, QString::number(i + 1)});
+            fail(HostTexts::kDofInvalid, {k, QString::number(i + 1)});
             return {};
         }
         result.push_back({*node, *direction});
@@ -466,8 +451,8 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     if (!reader.failed())
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
-    project.responseDofs = reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()),
-                                       HostTexts::kDofOfResponse);
+    project.responseDofs =
+        reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()), HostTexts::kDofOfResponse);
     project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), HostTexts::kDofOfPath);
     project.frfBand = reader.band(root);
     reader.inversion(root, project);
@@ -590,8 +575,7 @@ std::string RewriteProjectFile(const std::string& path, bool english, const Bili
     };
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
-        return why(HostTexts::kSaveCannotRead,
-                   in.errorString());
+        return why(HostTexts::kSaveCannotRead, in.errorString());
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
     in.close();
@@ -610,7 +594,7 @@ std::string RewriteProjectFile(const std::string& path, bool english, const Bili
 const char* InversionMethodKey(int method)
 {
     return method >= 0 && method < static_cast<int>(std::size(kInversionMethods)) ? kInversionMethods[method].name
-                                                                                   : "exact";
+                                                                                  : "exact";
 }
 
 std::string SaveInversionSettings(const std::string& path, int method, double parameter,

@@ -28,16 +28,16 @@ struct FrequencyBand {
 };
 
 struct ProjectSettings {
-    std::string projectFile;           // as given, for messages
-    std::string dataPath;              // absolute, no trailing separator
+    std::string projectFile; // as given, for messages
+    std::string dataPath;    // absolute, no trailing separator
     std::string testName;
     std::string testNo;
-    std::optional<bool> english;       // the project's "language", when it names one
-    std::vector<std::string> paths;     // excitation paths, path number p + 1 at [p]
-    std::vector<std::string> responses; // response points, response number r at [r - 1]
+    std::optional<bool> english;                 // the project's "language", when it names one
+    std::vector<std::string> paths;              // excitation paths, path number p + 1 at [p]
+    std::vector<std::string> responses;          // response points, response number r at [r - 1]
     std::vector<std::vector<bool>> frfAvailable; // [path][response number - 1]
-    std::vector<MeasurementDof> responseDofs; // empty, or one per response
-    std::vector<MeasurementDof> pathDofs;     // empty, or one per path
+    std::vector<MeasurementDof> responseDofs;    // empty, or one per response
+    std::vector<MeasurementDof> pathDofs;        // empty, or one per path
     std::optional<FrequencyBand> frfBand;
     GraphColors colors{};
     // How the forces are identified (the host's m_nInversionMethod codes:

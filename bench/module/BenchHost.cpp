@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kHostMenuId = 100;
-const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}, {}};
+const ResourceTable kHostResources{
+    {{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}, {}};
 
 class BenchHostApp : public CHostApp {};
 

@@ -3,9 +3,9 @@
 // the module's resources and template).
 #pragma once
 
+#include "SynthProject.h"
 #include "display/TULOView.h"
 #include "shell/HostApp.h"
-#include "SynthProject.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ProjectLoadResult result = LoadProjectFile(path, english);
         if (!result.settings && result.error.empty())
             __builtin_trap(); // a refusal always says why
-        if (result.settings && (result.settings->paths.size() > kMaxPaths ||
-                                result.settings->responses.size() > kMaxResponses))
+        if (result.settings &&
+            (result.settings->paths.size() > kMaxPaths || result.settings->responses.size() > kMaxResponses))
             __builtin_trap();
     }
     return 0;

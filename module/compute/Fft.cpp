@@ -105,8 +105,8 @@ void BitReverse(double* x, double* y, long long n)
 // the same transform bit for bit.
 struct FftTable {
     struct Stage {
-        long long u = 0;                 // quarter of the stage's block
-        std::vector<long long> groups;   // first index of every butterfly group
+        long long u = 0;                    // quarter of the stage's block
+        std::vector<long long> groups;      // first index of every butterfly group
         std::vector<double> c1, s1, c3, s3; // per position j in a group
     };
     std::vector<Stage> stages;
@@ -212,9 +212,10 @@ void SwapAndScale(const FftTable& table, double* x, double* y, double scale)
 
 // One stage's butterflies of one group, positions 0 .. u - 1: the same
 // arithmetic as SplitRadixStages, laid out so the positions vectorise.
-inline __attribute__((always_inline)) void ButterflyGroup(double* __restrict x0, double* __restrict x1, double* __restrict x2, double* __restrict x3,
-                    double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
-                    const double* cc1, const double* ss1, const double* cc3, const double* ss3, long long u)
+inline __attribute__((always_inline)) void
+ButterflyGroup(double* __restrict x0, double* __restrict x1, double* __restrict x2, double* __restrict x3,
+               double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
+               const double* cc1, const double* ss1, const double* cc3, const double* ss3, long long u)
 {
     // All eight values are read before any is written: the four quarters
     // of the first stages lie a multiple of 4 KiB apart, where a write

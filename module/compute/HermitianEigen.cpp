@@ -134,8 +134,7 @@ void EigenvectorInto(CNotifier& notifier, double** Sre, double** Sim, int n, dou
 
 } // namespace
 
-int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi,
-                         double lambda)
+int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi, double lambda)
 {
     if (n <= 0)
         return 1;
@@ -161,8 +160,7 @@ bool HermitianEigenWork::Reserve(int n)
     return matrix != nullptr;
 }
 
-int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
-                   double* lambda)
+int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim, double* lambda)
 {
     HermitianEigenWork work;
     return HermitianEigen(notifier, Sre, Sim, n, Vre, Vim, lambda, work);

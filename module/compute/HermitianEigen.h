@@ -10,8 +10,7 @@
 // unit eigenvector of eigenvalue i in row i of Vre and Vim. Zero
 // eigenvalues sort last; an eigenvalue below -1e10 is never picked.
 // Returns 0 only when its work matrices cannot be had.
-int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
-                   double* lambda);
+int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim, double* lambda);
 
 // Work memory for HermitianEigen, kept between calls so that a loop over
 // many matrices has it once instead of per matrix and per eigenvector.
@@ -39,5 +38,4 @@ int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, doubl
 // element i, an exact eigenvector for that case; when the solve gives no
 // finite vector (a singular system), it is the unit vector along the last
 // element. Returns 0 only when its work matrix cannot be had.
-int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi,
-                         double lambda);
+int HermitianEigenvector(CNotifier& notifier, double** Sre, double** Sim, int n, double* xr, double* xi, double lambda);

@@ -48,8 +48,7 @@ TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses,
 {
     const double a = inversion.parameter;
     switch (inversion.method) {
-    case TpaInversionMethod::Exact:
-        break;
+    case TpaInversionMethod::Exact: break;
     case TpaInversionMethod::Tikhonov:
         if (!(a >= 0.0) || !std::isfinite(a))
             return Refusal(ComputeTexts::kTikhonovAlphaInvalid);
@@ -58,8 +57,7 @@ TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses,
         if (!(a >= 0.0 && a < 1.0))
             return Refusal(ComputeTexts::kTsvdTauInvalid);
         break;
-    default:
-        return Refusal(ComputeTexts::kUnknownInversionMethod);
+    default: return Refusal(ComputeTexts::kUnknownInversionMethod);
     }
     if (inversionResponses < 1)
         return Refusal(ComputeTexts::kEveryResponseHeldOut);

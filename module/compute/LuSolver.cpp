@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-const char* ZeroRowMessage(bool english)
-{
-    return ComputeTexts::kNoNonzeroMaxElement.In(english);
-}
+const char* ZeroRowMessage(bool english) { return ComputeTexts::kNoNonzeroMaxElement.In(english); }
 
 namespace {
 
@@ -54,8 +51,8 @@ struct PivotSearch {
 // row[c] = ((row[c] - l[0] u[0][c]) - l[1] u[1][c]) - ... One pass over the
 // row instead of one per step, the same roundings.
 template <int S>
-inline __attribute__((always_inline)) void EliminateSteps(double* __restrict row, const double* const* u, const double* l,
-                                                          int from, int n)
+inline __attribute__((always_inline)) void EliminateSteps(double* __restrict row, const double* const* u,
+                                                          const double* l, int from, int n)
 {
     const double* __restrict v[S];
     double m[S];

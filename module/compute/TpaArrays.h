@@ -17,9 +17,9 @@ enum class TpaCount { One, Responses, Paths, Components, Frames, Samples, Lines 
 
 // When an array is there.
 enum class TpaLife {
-    Wave,     // loaded with the response waves
-    Frf,      // loaded with the FRFs
-    Result    // allocated with the FRFs, written by a computation
+    Wave,  // loaded with the response waves
+    Frf,   // loaded with the FRFs
+    Result // allocated with the FRFs, written by a computation
 };
 
 struct TpaArray {

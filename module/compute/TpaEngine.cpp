@@ -167,7 +167,7 @@ struct DecompositionScratch {
     DecompositionScratch() = default;
     DecompositionScratch(const DecompositionScratch&) = delete;
     DecompositionScratch& operator=(const DecompositionScratch&) = delete;
-    double** sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
+    double **sRe = nullptr, **sIm = nullptr, **vRe = nullptr, **vIm = nullptr;
     std::vector<double> lambda;
     HermitianEigenWork eigenWork;
     ~DecompositionScratch()
@@ -221,8 +221,8 @@ class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
-          m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2),
-          A(frames.nFrames), s0(frames.nStart)
+          m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2), A(frames.nFrames),
+          s0(frames.nStart)
     {
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
@@ -311,12 +311,12 @@ private:
     std::unique_ptr<DecompositionScratch[]> m_decompositionScratch; // per worker
     // A line's own work matrices could not be had: its results are missing.
     std::atomic<bool> m_bLineOutOfMemory{false};
-    std::string m_decompositionMessage; // the first zero row of the decomposition, if any
-    std::unique_ptr<double[]> m_frfByLine; // written by the first pass over the lines
-    std::vector<std::vector<double>> m_rhs; // per worker, 2P
-    std::vector<std::vector<double>> m_sums; // per worker, one line's running sums
-    std::vector<int> m_inversionRows;       // the responses of the identification, in order
-    std::vector<char> m_inverted;           // [p * R + r]: Used and r not held out
+    std::string m_decompositionMessage;          // the first zero row of the decomposition, if any
+    std::unique_ptr<double[]> m_frfByLine;       // written by the first pass over the lines
+    std::vector<std::vector<double>> m_rhs;      // per worker, 2P
+    std::vector<std::vector<double>> m_sums;     // per worker, one line's running sums
+    std::vector<int> m_inversionRows;            // the responses of the identification, in order
+    std::vector<char> m_inverted;                // [p * R + r]: Used and r not held out
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
     TpaDiagnostics m_diagnostics;
     std::unique_ptr<double[]> m_forcesByLine; // see LineForces
@@ -552,7 +552,10 @@ void TpaRun::TransformFrame(int k, int row, int r, int worker)
 // A line's running sums over the frames: per path and response the
 // contribution's in-phase part, quadrature and power, then per response
 // the response power, total power, total in-phase part and quadrature.
-std::size_t TpaRun::LineSumCount() const { return static_cast<std::size_t>(P) * R * 3 + 4 * static_cast<std::size_t>(R); }
+std::size_t TpaRun::LineSumCount() const
+{
+    return static_cast<std::size_t>(P) * R * 3 + 4 * static_cast<std::size_t>(R);
+}
 
 void TpaRun::LoadLineSums(int l, double* sum) const
 {
@@ -670,8 +673,9 @@ void TpaRun::FrameLoop()
     for (int k0 = 0; k0 < A; k0 += m_nBatchFrames) {
         const int frames = std::min(m_nBatchFrames, A - k0);
         m_throttle.Report(k0, k0 == 0);
-        m_pool.Run(R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
-                   nullptr);
+        m_pool.Run(
+            R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
+            nullptr);
         m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
                    [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
                    [&](int) { m_throttle.Report(k0); });
@@ -858,7 +862,8 @@ void TpaRun::ComputeComponentContributions()
 {
     m_progress.BeginPhase(TpaPhase::Components, 0, L);
     m_throttle.Restart();
-    m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock, [&](int block, int) { ComponentBlock(block); },
+    m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
+               [&](int block, int) { ComponentBlock(block); },
                [&](int done) { m_throttle.Report(std::min(L, done * kLineBlock)); });
     m_throttle.Report(L, true);
 }

@@ -19,24 +19,24 @@ constexpr int kTpaMaxFrames = 4096;
 // [path or component][frame][line]. Every array has its line in the table
 // of compute/TpaArrays.h, which gives its shape.
 struct TpaWorkspace {
-    int nPaths = 0;      // P
-    int nResponses = 0;  // R
-    int nSamples = 0;    // N
-    int nLines = 0;      // L; frames have M = 2 (L - 1) samples
+    int nPaths = 0;     // P
+    int nResponses = 0; // R
+    int nSamples = 0;   // N
+    int nLines = 0;     // L; frames have M = 2 (L - 1) samples
     double dSampleFreq = 0.0;
     // Path p is used for response r when frfFlag[p * frfFlagStride + r] != 0.
     const int* frfFlag = nullptr;
     int frfFlagStride = kTpaMaxResponses;
 
-    double** wave = nullptr;                  // R x N
-    double*** frfRe = nullptr, ***frfIm = nullptr; // P tables of R x L
-    double*** contribRe = nullptr, ***contribIm = nullptr, ***contribPower = nullptr; // P of R x L
-    double** responsePower = nullptr;         // R x L
-    double** totalPower = nullptr, **totalRe = nullptr, **totalIm = nullptr; // R x L
-    double** forcePower = nullptr;            // P x L
-    double** eigenValue = nullptr;            // P x L
-    double*** eigVecRe = nullptr, ***eigVecIm = nullptr; // P of P x L
-    double*** compContribRe = nullptr, ***compContribIm = nullptr, ***compContribPower = nullptr; // P of R x L
+    double** wave = nullptr;                                                                      // R x N
+    double ***frfRe = nullptr, ***frfIm = nullptr;                                                // P tables of R x L
+    double ***contribRe = nullptr, ***contribIm = nullptr, ***contribPower = nullptr;             // P of R x L
+    double** responsePower = nullptr;                                                             // R x L
+    double **totalPower = nullptr, **totalRe = nullptr, **totalIm = nullptr;                      // R x L
+    double** forcePower = nullptr;                                                                // P x L
+    double** eigenValue = nullptr;                                                                // P x L
+    double ***eigVecRe = nullptr, ***eigVecIm = nullptr;                                          // P of P x L
+    double ***compContribRe = nullptr, ***compContribIm = nullptr, ***compContribPower = nullptr; // P of R x L
 
     // The results describe an earlier computation, to be kept if this one
     // must not stand.
@@ -73,8 +73,8 @@ public:
 int InversionResponseCount(const TpaWorkspace& ws);
 
 struct TpaFrames {
-    int nStart = 0;   // first sample of frame 0
-    int nFrames = 0;  // A
+    int nStart = 0;  // first sample of frame 0
+    int nFrames = 0; // A
 };
 
 // Checks that the workspace has every array the computation needs and
@@ -84,9 +84,9 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
                    TpaFrames& frames);
 
 enum class TpaOutcome {
-    Computed,   // results written
-    Refused,    // bad range or incomplete workspace; nothing touched
-    NoSolution, // a path cannot be identified at some line; results untouched
+    Computed,    // results written
+    Refused,     // bad range or incomplete workspace; nothing touched
+    NoSolution,  // a path cannot be identified at some line; results untouched
     OutOfMemory, // temporaries could not be had: results untouched, or (when a
                  // line's own work matrices failed during the decomposition)
                  // incomplete, and not marked as computed

@@ -70,12 +70,8 @@ void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& sca
 bool ShowProblem(bool english, const FrfPair& pair)
 {
     switch (pair.outcome) {
-    case FrfPair::kMissing:
-        ShowCannotFindFile(english, pair.path);
-        return true;
-    case FrfPair::kBadHeader:
-        ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path);
-        return true;
+    case FrfPair::kMissing: ShowCannotFindFile(english, pair.path); return true;
+    case FrfPair::kBadHeader: ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path); return true;
     case FrfPair::kNotNegative: {
         CString text;
         text.Format(DataTexts::kFrfBlockCountNotNegative.In(english), pair.path.GetString(),
@@ -115,8 +111,8 @@ void CTULOView::LoadFrfs()
             pair.p = p;
             pair.r = r;
             pair.progress = static_cast<short>(r * P + p);
-            pair.path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(),
-                             m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString(), number, p + 1);
+            pair.path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(), m_pApp->m_strTestName.GetString(),
+                             m_pApp->m_strTestNo.GetString(), number, p + 1);
             pairs.push_back(std::move(pair));
         }
     }

@@ -13,10 +13,9 @@ std::optional<WaveHeader> ParseWaveHeader(std::string_view text)
                             scan.ScanInt(header.nDataType) && scan.ScanLiteral(',') &&
                             scan.ScanInt(header.nBlockCount) && scan.ScanLiteral(',') && scan.ScanInt(unused) &&
                             scan.ScanLiteral(',') && scan.ScanInt(unused) && scan.ScanLiteral(',') &&
-                            scan.ScanDouble(header.dScaleMultiplier) && scan.ScanLiteral(',') &&
-                            scan.ScanInt(unused) && scan.ScanLiteral(',') && scan.ScanDouble(header.dScaleDivisor) &&
-                            scan.ScanLiteral(',') && scan.ScanLiteral('"') &&
-                            scan.ScanToken(header.strUnit, kMaxTokenLength);
+                            scan.ScanDouble(header.dScaleMultiplier) && scan.ScanLiteral(',') && scan.ScanInt(unused) &&
+                            scan.ScanLiteral(',') && scan.ScanDouble(header.dScaleDivisor) && scan.ScanLiteral(',') &&
+                            scan.ScanLiteral('"') && scan.ScanToken(header.strUnit, kMaxTokenLength);
     if (!fieldsRead)
         return std::nullopt;
     std::erase(header.strUnit, '"');

@@ -1,6 +1,7 @@
 // Loading of the operating response waves: for each response of the control
 // panel its header (.tsp) and its raw samples (.sts), which are mapped
 // read-only and converted straight into the wave row.
+#include "SampleCodec.h"
 #include "afx/filemap.h"
 #include "compute/Matrix.h"
 #include "data/FileMessages.h"
@@ -11,7 +12,6 @@
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
 #include "shell/TULOFORM.h"
-#include "SampleCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,8 @@ void ConvertMappedSamples(void* context)
 
 // Maps the first count samples of the file and converts them into row.
 // A missing file leaves the row as it is, without a message.
-SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count, double* row)
+SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
+                             double* row)
 {
     HANDLE file = OpenFileForReading(path);
     if (file == INVALID_HANDLE_VALUE)
@@ -147,21 +148,24 @@ void CTULOView::LoadResponseWaves()
         }
         if (header->nBlockCount > kMaxBlocks) {
             CString text;
-            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount, kMaxBlocks);
+            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
+                        kMaxBlocks);
             AfxMessageBox(text, MB_OK);
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
         if (m_ppWave && samples != m_nSamples) {
             CString text;
-            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount, m_nSamples / kSamplesPerBlock);
+            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
+                        m_nSamples / kSamplesPerBlock);
             AfxMessageBox(text, MB_OK);
             continue;
         }
 
         if (m_ppWave && header->dSampleFreq != m_dSampleFreq && !frequencyWarned) {
             CString text;
-            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq, m_dSampleFreq, previousHeaderPath.GetString());
+            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq,
+                        m_dSampleFreq, previousHeaderPath.GetString());
             AfxMessageBox(text, MB_OK);
             frequencyWarned = true; // once per document: the user sees the disagreement
         }

@@ -55,8 +55,7 @@ std::string ColumnName(const TpaArray& a, int n)
 class ResultsWriter {
 public:
     ResultsWriter(const CTULOView& view, std::string folder)
-        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines),
-          m_folder(std::move(folder))
+        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines), m_folder(std::move(folder))
     {
         BindViewArrays(const_cast<CTULOView&>(view), m_ws);
         m_ws.nPaths = P;
@@ -81,7 +80,8 @@ public:
         for (std::size_t first = 0, turn = 0; first < m_pieces.size() && written; first += batch, turn ^= 1) {
             const std::size_t count = std::min(m_pieces.size() - first, batch);
             std::vector<std::string>& text = texts[turn];
-            pool.Run(static_cast<int>(count), 1, [&](int i, int) { Format(m_pieces[first + i], text[i]); }, nullptr);
+            pool.Run(
+                static_cast<int>(count), 1, [&](int i, int) { Format(m_pieces[first + i], text[i]); }, nullptr);
             if (writer.joinable())
                 writer.join();
             if (!written)
@@ -105,7 +105,7 @@ private:
     struct Piece {
         std::size_t file; // index into m_names
         Kind kind;
-        int response;     // for Kind::Response
+        int response;         // for Kind::Response
         int firstLine, lines; // lines of the piece; a file's first piece has the header too
         bool first, last;
     };
@@ -183,7 +183,7 @@ private:
                 for (const TpaArray& a : kTpaArrays)
                     if (exported(a, TpaCount::Components, TpaCount::Paths))
                         m_eigenvectorColumns[static_cast<std::size_t>(i) * P + q].Add(a.column,
-                                                                                       TpaArrayIn(m_ws, a, i)[q]);
+                                                                                      TpaArrayIn(m_ws, a, i)[q]);
     }
 
     static void AppendColumns(const Columns& columns, int l, std::string& text)
@@ -316,9 +316,9 @@ private:
     std::vector<Piece> m_pieces;
     std::FILE* m_file = nullptr;
     const TpaDiagnostics* m_diagnostics = nullptr;
-    std::vector<int> m_validation; // response items held out of the inversion
-    TpaWorkspace m_ws;                // the view's arrays, only read
-    std::vector<Columns> m_responseColumns;    // [r]
+    std::vector<int> m_validation;          // response items held out of the inversion
+    TpaWorkspace m_ws;                      // the view's arrays, only read
+    std::vector<Columns> m_responseColumns; // [r]
     Columns m_forceColumns;
     std::vector<Columns> m_eigenvectorColumns; // [i * P + q]
 };

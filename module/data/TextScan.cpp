@@ -11,10 +11,7 @@ namespace {
 // White space as the C locale has it.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsHexPrefix(const char* p, const char* end)
-{
-    return end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
-}
+bool IsHexPrefix(const char* p, const char* end) { return end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'); }
 
 // from_chars leaves a value out of double's range unconverted; strtod in
 // the C locale gives what scanf would have stored (infinity or a zero).

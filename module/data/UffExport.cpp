@@ -1,8 +1,8 @@
 // The results as one universal file: a dataset 58 record (auto spectrum,
 // real double ordinates) for every power the CSV export writes, in a fixed
 // order, so that other analysis programs read them with their DOFs.
-#include "data/ResultsExport.h"
 #include "data/DataTexts.h"
+#include "data/ResultsExport.h"
 #include "data/UffResults.h"
 
 #include "afx/filedialog.h"
@@ -114,10 +114,7 @@ std::string SquaredUnit(const std::string& unit)
     return plain ? unit + "^2" : "(" + unit + ")^2";
 }
 
-std::vector<uff::Record58> UffResultRecords(const CTULOView& view)
-{
-    return RecordMaker(view).All();
-}
+std::vector<uff::Record58> UffResultRecords(const CTULOView& view) { return RecordMaker(view).All(); }
 
 void CTULOView::OnExportUff()
 {

@@ -29,12 +29,9 @@ private:
 const char* PhaseStatus(TpaPhase phase, bool english)
 {
     switch (phase) {
-    case TpaPhase::Frames:
-        return DataTexts::kPhaseFrames.In(english);
-    case TpaPhase::Decomposition:
-        return DataTexts::kPhaseDecomposition.In(english);
-    case TpaPhase::Components:
-        return DataTexts::kPhaseComponents.In(english);
+    case TpaPhase::Frames: return DataTexts::kPhaseFrames.In(english);
+    case TpaPhase::Decomposition: return DataTexts::kPhaseDecomposition.In(english);
+    case TpaPhase::Components: return DataTexts::kPhaseComponents.In(english);
     }
     return "";
 }

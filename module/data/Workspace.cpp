@@ -151,7 +151,8 @@ double** CTULOView::AllocRows(int rows, int cols)
 {
     if (rows < 0 || cols < 0)
         return nullptr;
-    const std::size_t bytes = offsetof(RowArray, rows) + static_cast<std::size_t>(rows > 0 ? rows : 1) * sizeof(double*);
+    const std::size_t bytes =
+        offsetof(RowArray, rows) + static_cast<std::size_t>(rows > 0 ? rows : 1) * sizeof(double*);
     void* block = ::operator new(bytes, std::nothrow);
     if (!block)
         return nullptr;

@@ -4,8 +4,8 @@
 // the cursor marker and the bar chart of levels at the cursor.
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
-#include "display/UnitText.h"
 #include "display/TULOView.h"
+#include "display/UnitText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +138,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
             else
                 DrawUnitText(pDC, m.MR + 39 + pDC->GetTextExtent(FormatAmplitudeLabel(hi)).cx + size.cy / 2, m.MT - 10,
                              caption);
-            DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing,
-                              FrequencyAxisLayout::MakeStrip());
+            DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing, FrequencyAxisLayout::MakeStrip());
         }
 
         DrawBandCells(pDC, m, 0, TargetRow(*this, context), X, lo);

@@ -63,8 +63,8 @@ bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& pat
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.GetString(), "wb"), std::fclose);
     if (!file)
         return false;
-    const bool written = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size()
-                         && std::fwrite(packedDib.data(), 1, packedDib.size(), file.get()) == packedDib.size();
+    const bool written = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
+                         std::fwrite(packedDib.data(), 1, packedDib.size(), file.get()) == packedDib.size();
     return std::fclose(file.release()) == 0 && written;
 }
 

@@ -41,7 +41,8 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     if (view.ResultsOutOfDate())
         text = DisplayTexts::kResultsOutOfDate.In(page.english);
     CString values;
-    values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target, total);
+    values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target,
+                  total);
     CString averaging;
     averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.m_nAverages, view.m_dLineSpacing);
     return text + values + averaging;

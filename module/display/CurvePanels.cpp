@@ -28,7 +28,8 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
 
 void WriteTpaTitle(CDC* pDC, const CTULOView& view, const PageContext& page, const CRect& area, COLORREF colour)
 {
-    WriteText(pDC, (area.right - 120) / 2 + (area.left + 40) / 2 - 55, area.top + 2, FormatTpaTitle(view, page), colour);
+    WriteText(pDC, (area.right - 120) / 2 + (area.left + 40) / 2 - 55, area.top + 2, FormatTpaTitle(view, page),
+              colour);
 }
 
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
@@ -138,8 +139,8 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, doubl
     const COLORREF textColour = PageTextColour(view, pDC);
     GraphPens pens(view, pDC);
 
-    WriteText(pDC, panel.right / 2 + panel.left / 2 - 55, panel.top - 18,
-              CString(title.In(context.english)), textColour);
+    WriteText(pDC, panel.right / 2 + panel.left / 2 - 55, panel.top - 18, CString(title.In(context.english)),
+              textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);

@@ -50,8 +50,8 @@ FrequencyAxisLayout FrequencyAxisLayout::MakeStrip()
     return layout;
 }
 
-FrequencyAxisLayout FrequencyAxisLayout::MakePanel(int topTickFrom, int topTickTo, int bottomTickFrom,
-                                                   int bottomTickTo, int minorLines, int minorTop, int minorBottom)
+FrequencyAxisLayout FrequencyAxisLayout::MakePanel(int topTickFrom, int topTickTo, int bottomTickFrom, int bottomTickTo,
+                                                   int minorLines, int minorTop, int minorBottom)
 {
     FrequencyAxisLayout layout;
     layout.kind = Panel;
@@ -91,7 +91,10 @@ bool ValidSeries(const CTULOView& view, int j) { return j >= 0 && j < kMaxPaths 
 
 } // namespace
 
-const double* TargetRow(const CTULOView& view, const PageContext& page) { return RowOf(view.m_ppResponsePower, page.r); }
+const double* TargetRow(const CTULOView& view, const PageContext& page)
+{
+    return RowOf(view.m_ppResponsePower, page.r);
+}
 
 const double* TotalRow(const CTULOView& view, const PageContext& page) { return RowOf(view.m_ppTotalPower, page.r); }
 
@@ -123,10 +126,7 @@ bool SeriesShown(const CTULOView& view, const PageContext& page, int j)
     return view.m_pApp && ValidSeries(view, j) && page.r < kMaxResponses && view.m_pApp->m_bFrfFlag[j][page.r] != 0;
 }
 
-int SeriesCount(const CTULOView& view)
-{
-    return view.m_pApp ? std::clamp(view.m_pApp->m_nPathCount, 0, kMaxPaths) : 0;
-}
+int SeriesCount(const CTULOView& view) { return view.m_pApp ? std::clamp(view.m_pApp->m_nPathCount, 0, kMaxPaths) : 0; }
 
 double LargestPageValue(const CTULOView& view, const PageContext& page, int firstLine, int lastLine)
 {
@@ -255,8 +255,7 @@ ReadoutColumn::ReadoutColumn(CDC* pDC, const CRect& page, int x, int top, int ax
     : m_pDC(pDC), m_x(x), m_top(top), m_spread(std::max(1.0, (TextLineHeight(pDC) + 1) / 15.0)),
       m_width(PageTextRoom(pDC, page).right - x), m_lineHeight(TextLineHeight(pDC)), m_axisRowTop(axisRowTop),
       m_bottom(top)
-{
-}
+{}
 
 void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour)
 {

@@ -106,8 +106,8 @@ CString TargetName(const CTULOView& view, const PageContext& page);
 struct TpaInversion;
 CString InversionMethodText(const TpaInversion& inversion, bool english);
 // The same texts every style labels its series with.
-CString TargetLabel(const CTULOView& view, const PageContext& page); // "Target %s" / "目标 %s"
-CString TotalLabel(const PageContext& page);                          // "Total sum" / "合成"
+CString TargetLabel(const CTULOView& view, const PageContext& page);        // "Target %s" / "目标 %s"
+CString TotalLabel(const PageContext& page);                                // "Total sum" / "合成"
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j); // "Path %s" / "Component %d"
 // The same with other texts: a component's takes its number, a path's its name.
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j, const BilingualText& componentText,

@@ -71,7 +71,8 @@ struct LogAxis {
 };
 
 // A curve through lines 1 .. X - 2 that breaks where value(k) has no point.
-template <typename Value, typename ToY> void DrawBrokenCurve(CDC* pDC, const CRect& panel, int X, Value value, ToY toY)
+template <typename Value, typename ToY>
+void DrawBrokenCurve(CDC* pDC, const CRect& panel, int X, Value value, ToY toY)
 {
     std::vector<CPoint> run;
     auto flush = [&] {
@@ -108,12 +109,8 @@ CString InversionMethodText(const TpaInversion& inversion, bool english)
     case TpaInversionMethod::Tikhonov:
         text.Format(DisplayTexts::kTikhonovMethod.In(english), inversion.parameter);
         break;
-    case TpaInversionMethod::Tsvd:
-        text.Format(DisplayTexts::kTsvdMethod.In(english), inversion.parameter);
-        break;
-    default:
-        text = SharedTexts::kExactMethod.In(english);
-        break;
+    case TpaInversionMethod::Tsvd: text.Format(DisplayTexts::kTsvdMethod.In(english), inversion.parameter); break;
+    default: text = SharedTexts::kExactMethod.In(english); break;
     }
     return text;
 }
@@ -172,7 +169,8 @@ public:
     {
         dc->SetTextColor(text);
         CString title;
-        title.Format(DisplayTexts::kInversionQualityTitle.In(english), InversionMethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
+        title.Format(DisplayTexts::kInversionQualityTitle.In(english),
+                     InversionMethodText(d.inversion, english).GetString(), d.nInversionResponses, P);
         WriteText(dc, layout.condition.left, page.top + layout.line / 2, title, text);
         {
             CSelectGuard savedPen(*dc, BLACK_PEN);
@@ -275,8 +273,7 @@ private:
             const double clamped = std::clamp(e, -range, range);
             return panel.top + static_cast<int>((range - clamped) * panel.Height() / (2.0 * range));
         };
-        DrawPanelFrame(dc, v, panel, layout.line, pens,
-                       DisplayTexts::kValidationErrorPanel.In(english));
+        DrawPanelFrame(dc, v, panel, layout.line, pens, DisplayTexts::kValidationErrorPanel.In(english));
         CSelectGuard gridPen(*dc, pens.grid);
         for (double e : {-range, -range / 2, 0.0, range / 2, range}) {
             CString label;

@@ -74,13 +74,15 @@ void AppendInversionLines(const CTULOView& view, bool english, std::vector<Cover
 {
     if (!HasInversionQualityPage(view))
         return;
-    lines.push_back({DisplayTexts::kReportInversion.In(english), InversionMethodText(view.m_diagnostics.inversion, english)});
+    lines.push_back(
+        {DisplayTexts::kReportInversion.In(english), InversionMethodText(view.m_diagnostics.inversion, english)});
     std::string held;
     for (int r = 0; r < view.m_nResponseItems; ++r)
         if (view.IsValidationResponse(r))
             held += (held.empty() ? "" : ", ") + std::to_string(view.ResponseNumber(r)) + " (" +
                     view.m_pApp->m_strMeasPoint[view.ResponseNumber(r)].str() + ")";
-    lines.push_back({DisplayTexts::kReportValidationResponses.In(english), held.empty() ? DisplayTexts::kReportNone.In(english) : held});
+    lines.push_back({DisplayTexts::kReportValidationResponses.In(english),
+                     held.empty() ? DisplayTexts::kReportNone.In(english) : held});
 }
 
 CString Formatted(const char* format, double value)
@@ -118,8 +120,7 @@ class CReportWriter {
 public:
     CReportWriter(CTULOView& view, CPdfDocumentDC& document)
         : v(view), m_doc(document), m_english(view.m_pApp->m_bEnglish != 0), m_form(view.GetForm())
-    {
-    }
+    {}
 
     bool Draw()
     {
@@ -305,8 +306,7 @@ private:
         m_doc.TextOut(x0, y, CString(DisplayTexts::kReportResponse.In(m_english)));
         m_doc.TextOut(xTarget, y, CString(DisplayTexts::kReportTarget.In(m_english)));
         m_doc.TextOut(xTotal, y, CString(DisplayTexts::kTotalLabel.In(m_english)));
-        m_doc.TextOut(xPaths, y,
-                      CString(DisplayTexts::kReportLargestContributions.In(m_english)));
+        m_doc.TextOut(xPaths, y, CString(DisplayTexts::kReportLargestContributions.In(m_english)));
         y += line;
         m_doc.TextOut(xTarget, y, CString("(dB)"));
         m_doc.TextOut(xTotal, y, CString("(dB)"));
@@ -343,7 +343,8 @@ private:
             for (int i = 0; i < static_cast<int>(largest.size()); ++i) {
                 const int x = xPaths + i * pathWidth;
                 m_doc.TextOut(x, y, ElideMiddle(&m_doc, app.m_strExcitation[largest[i].path], pathWidth - 20));
-                m_doc.TextOut(x, y + line, LevelText(largest[i].levelDb) + " dB  " + ShareText(largest[i].sharePercent));
+                m_doc.TextOut(x, y + line,
+                              LevelText(largest[i].levelDb) + " dB  " + ShareText(largest[i].sharePercent));
             }
             y += 2 * line + line / 3;
         }

@@ -20,8 +20,7 @@ void CTULOView::DrawSourceForce(CDC* pDC)
                        for (int j = 0; j < SeriesCount(*this); ++j) {
                            const COLORREF colour = SeriesColour(*this, j);
                            const double force = ValueAtLine(RowOf(m_ppForcePower, j), cur, X);
-                           text.Format("F%d = %.2fdB(%s)", j + 1, ReadoutLevel(force),
-                                       m_strPathUnit[j].GetString());
+                           text.Format("F%d = %.2fdB(%s)", j + 1, ReadoutLevel(force), m_strPathUnit[j].GetString());
                            column.Write(55 + 40 * j, text, colour);
                            text.Format(DisplayTexts::kPositionReadout.In(context.english),
                                        m_pApp->m_strExcitation[j].GetString());

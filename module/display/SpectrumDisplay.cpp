@@ -17,13 +17,11 @@ namespace {
 // is turned into a cursor line with in this style.
 struct SpectrumLayout {
     explicit SpectrumLayout(const CRect& page)
-        : quarter((page.bottom - page.top) / 4),
-          bars(TopQuarterChartRect(page)),
+        : quarter((page.bottom - page.top) / 4), bars(TopQuarterChartRect(page)),
           panel(page.left + 40, page.top + quarter + 20, page.right - kPlotRightMargin, page.bottom - 20),
           magnitudeBottom(panel.top + 3 * (panel.bottom - panel.top) / 4),
           phaseZero(magnitudeBottom + (panel.bottom - magnitudeBottom) / 2)
-    {
-    }
+    {}
     int quarter;
     CRect bars;
     CRect panel;

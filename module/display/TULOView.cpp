@@ -16,26 +16,25 @@
 IMPLEMENT_DYNCREATE(CTULOView, CView)
 
 BEGIN_MESSAGE_MAP(CTULOView, CView)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_COMMAND(ID_FILE_PRINT, &CTULOView::OnFilePrintWithNote)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, &CTULOView::OnFilePrintDirectWithNote)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
-    ON_WM_KEYDOWN()
-    ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
-    ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
-    ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
-    // The host's report command reaches the active analysis view first.
-    ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
-    ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
-    ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
-    ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_COMMAND(ID_FILE_PRINT, &CTULOView::OnFilePrintWithNote)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CTULOView::OnFilePrintDirectWithNote)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+ON_WM_KEYDOWN()
+ON_COMMAND(IDM_COPY_BITMAP, &CTULOView::OnCopyBitmap)
+ON_COMMAND(IDM_SAVE_BITMAP, &CTULOView::OnSaveBitmap)
+ON_COMMAND(IDM_EXPORT_RESULTS, &CTULOView::OnExportResults)
+// The host's report command reaches the active analysis view first.
+ON_COMMAND(IDM_OUTPUT_REPORT, &CTULOView::OnGenerateReport)
+ON_COMMAND(IDM_EXPORT_UFF, &CTULOView::OnExportUff)
+ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
+ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
 END_MESSAGE_MAP()
 
 CTULOView::CTULOView()
     : m_pApp(GetHostApp()), m_strResponseUnit(new CString[kMaxResponses]), m_strPathUnit(new CString[kMaxPaths])
-{
-}
+{}
 
 CTULOView::~CTULOView()
 {
@@ -177,8 +176,7 @@ PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
     if (printing)
         caps = {pDC->GetDeviceCaps(HORZSIZE), pDC->GetDeviceCaps(VERTSIZE), pDC->GetDeviceCaps(LOGPIXELSX),
                 pDC->GetDeviceCaps(LOGPIXELSY)};
-    const PageSetup setup =
-        ComputePageSetup(printing, client, m_bFixedSize != 0, caps, pDC->GetDeviceCaps(LOGPIXELSY));
+    const PageSetup setup = ComputePageSetup(printing, client, m_bFixedSize != 0, caps, pDC->GetDeviceCaps(LOGPIXELSY));
     m_dPageRatio = setup.pageRatio;
     if (printing) {
         m_nOutputMode = 1;

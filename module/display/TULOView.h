@@ -5,8 +5,8 @@
 
 #include "BilingualText.h"
 #include "afx/gdi.h"
-#include "compute/Inversion.h"
 #include "afx/wnd.h"
+#include "compute/Inversion.h"
 #include "display/PageScope.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
@@ -140,29 +140,29 @@ public:
     // [component][response][line], eigenvectors [component][path][line],
     // forces and component amplitudes [path or component][frame][line].
     // Each is bound to its line of the workspace table in data/ViewArrays.h.
-    double** m_ppWave = nullptr;                        // R x N, calibrated
-    double** m_pppFrfRe[kMaxPaths] = {};                // R x L per path
+    double** m_ppWave = nullptr;         // R x N, calibrated
+    double** m_pppFrfRe[kMaxPaths] = {}; // R x L per path
     double** m_pppFrfIm[kMaxPaths] = {};
-    double** m_pppContribRe[kMaxPaths] = {};            // R x L per path
+    double** m_pppContribRe[kMaxPaths] = {}; // R x L per path
     double** m_pppContribIm[kMaxPaths] = {};
     double** m_pppContribPower[kMaxPaths] = {};
-    double** m_ppResponsePower = nullptr;               // R x L
-    double** m_ppTotalPower = nullptr;                  // R x L
+    double** m_ppResponsePower = nullptr; // R x L
+    double** m_ppTotalPower = nullptr;    // R x L
     double** m_ppTotalRe = nullptr;
     double** m_ppTotalIm = nullptr;
-    double** m_ppForcePower = nullptr;                  // P x L
-    double** m_ppEigenValue = nullptr;                  // P x L, descending per line
-    double** m_pppEigVecRe[kMaxPaths] = {};             // P x L per component
+    double** m_ppForcePower = nullptr;      // P x L
+    double** m_ppEigenValue = nullptr;      // P x L, descending per line
+    double** m_pppEigVecRe[kMaxPaths] = {}; // P x L per component
     double** m_pppEigVecIm[kMaxPaths] = {};
-    double** m_pppCompContribRe[kMaxPaths] = {};        // R x L per component
+    double** m_pppCompContribRe[kMaxPaths] = {}; // R x L per component
     double** m_pppCompContribIm[kMaxPaths] = {};
     double** m_pppCompContribPower[kMaxPaths] = {};
-    double m_dLineSpacing = 0.0;                        // Hz
-    CString* m_strResponseUnit = nullptr;               // 50 texts, owned
-    CString* m_strPathUnit = nullptr;                   // 50 texts, owned
-    int m_nAverages = 0;                                // frames of the last computation
-    double m_dTimeStart = 0.0, m_dTimeEnd = 0.0;        // s: the range the last computation was given
-    int m_nCompletedComputations = 0;                   // computations that ran to their end
+    double m_dLineSpacing = 0.0;                 // Hz
+    CString* m_strResponseUnit = nullptr;        // 50 texts, owned
+    CString* m_strPathUnit = nullptr;            // 50 texts, owned
+    int m_nAverages = 0;                         // frames of the last computation
+    double m_dTimeStart = 0.0, m_dTimeEnd = 0.0; // s: the range the last computation was given
+    int m_nCompletedComputations = 0;            // computations that ran to their end
     // The last computation's inversion: its settings and every line's
     // conditioning (after an exact computation worked out at the first
     // call), and the response list entries it held out to validate the
@@ -171,19 +171,19 @@ public:
     mutable TpaDiagnostics m_diagnostics;
     int m_bHeldOut[kMaxResponses] = {};
     bool IsValidationResponse(int r) const { return r >= 0 && r < kMaxResponses && m_bHeldOut[r] != 0; }
-    CDC* m_pMemDC = nullptr;    // owned: the off-screen context, for the view's life
+    CDC* m_pMemDC = nullptr;      // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
-    int m_nResponseItems = 0;   // entries of the panel's response list
-    int m_nSamples = 0;         // samples per response wave; 0 until loaded
-    double m_dSampleFreq = 0.0; // Hz; 0 until loaded
-    int m_nLines = 0;           // frequency lines per spectrum
-    int m_nCursor = 0;          // frequency line under the cursor
-    int m_nOutputMode = 0;      // 0 screen or clipboard, 1 printing, 2 bitmap file
-    int m_bFixedSize = 0;       // draw on the fixed 1280 x 800 page (bitmap file)
+    int m_nResponseItems = 0;     // entries of the panel's response list
+    int m_nSamples = 0;           // samples per response wave; 0 until loaded
+    double m_dSampleFreq = 0.0;   // Hz; 0 until loaded
+    int m_nLines = 0;             // frequency lines per spectrum
+    int m_nCursor = 0;            // frequency line under the cursor
+    int m_nOutputMode = 0;        // 0 screen or clipboard, 1 printing, 2 bitmap file
+    int m_bFixedSize = 0;         // draw on the fixed 1280 x 800 page (bitmap file)
     int m_bComputed = 0;
-    int m_bInversionQualityPage = 0; // the inversion-quality page replaces the display style
+    int m_bInversionQualityPage = 0;           // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
-    double m_dPageRatio = 0.0;  // page height / width of the last page set-up
+    double m_dPageRatio = 0.0;                 // page height / width of the last page set-up
     // While a report is drawn: the response and mode its page shows instead
     // of the panel's (not owned).
     const PageContext* m_pReportPage = nullptr;

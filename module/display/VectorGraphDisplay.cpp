@@ -43,8 +43,8 @@ void DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double 
     pDC->LineTo(DeviceCoord(centre.x + std::cos(phase) * length), DeviceCoord(centre.y - std::sin(phase) * length));
 }
 
-void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
-                       const CRect& strip, int barsBottom, COLORREF textColour)
+void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens, const CRect& strip,
+                       int barsBottom, COLORREF textColour)
 {
     const int X = view.m_nLines;
     CSelectGuard framePen(*pDC, pens.frame);

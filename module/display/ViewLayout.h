@@ -10,10 +10,10 @@ constexpr CRect kFixedPage(0, 0, 1280, 800);
 // What a display style sets up before it draws.
 struct PageSetup {
     bool printing = false;
-    CRect page;              // logical units
-    int fontHeight = 0;      // font height argument (negative: character height)
-    double pageRatio = 0.0;  // page height / page width
-    CSize windowExt;         // printing only: the anisotropic mapping
+    CRect page;             // logical units
+    int fontHeight = 0;     // font height argument (negative: character height)
+    double pageRatio = 0.0; // page height / page width
+    CSize windowExt;        // printing only: the anisotropic mapping
     CSize viewportExt;
 };
 

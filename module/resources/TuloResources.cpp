@@ -62,30 +62,26 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         constexpr int kSaveBitmapIndex = 5; // save, copy and their separator
         file.erase(file.begin() + kSaveBitmapIndex, file.begin() + kSaveBitmapIndex + 3);
     }
-    return {id,
-            {
-                Popup("文件(&F)", std::move(file)),
-                Popup("FRF计算(&C)", {Item(IDM_RANDOM_SAMPLING, "随机采样(&R)"),
-                                       Item(IDM_VARIABLE_TIMEBASE_SAMPLING, "变时基采样(&V)"),
-                                       Item(IDM_FRF_COMPUTE, "频响函数计算(&F)"),
-                                       Item(IDM_FRF_REALTIME, "频响函数实时分析(&T)"),
-                                       Item(IDM_FRF_SHOW, "显示频响函数(&D)")}),
-                Popup("传递路径分析(&T)", {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"),
-                                           Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
-                                           Item(IDM_TPA_TIME, "时域法传递路径分析(&T)"), Separator(),
-                                           InversionSettingsItem(!withBitmapCommands),
-                                           InversionQualityItem(!withBitmapCommands)}),
-                Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"),
-                                   Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
-                                   Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),
-                Popup("窗口(&W)", {Item(ID_WINDOW_CASCADE, "层叠(&C)"),
-                                   Item(ID_WINDOW_TILE_HORZ, "平铺(&T)"),
-                                   Item(ID_WINDOW_ARRANGE, "排列图标(&A)")}),
-                Popup("帮助(&H)",
-                      {Item(ID_HELP_FINDER, "帮助主题(&H)"), Separator(),
-                       Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
-                      MF_HELP),
-            }};
+    return {
+        id,
+        {
+            Popup("文件(&F)", std::move(file)),
+            Popup("FRF计算(&C)",
+                  {Item(IDM_RANDOM_SAMPLING, "随机采样(&R)"), Item(IDM_VARIABLE_TIMEBASE_SAMPLING, "变时基采样(&V)"),
+                   Item(IDM_FRF_COMPUTE, "频响函数计算(&F)"), Item(IDM_FRF_REALTIME, "频响函数实时分析(&T)"),
+                   Item(IDM_FRF_SHOW, "显示频响函数(&D)")}),
+            Popup("传递路径分析(&T)",
+                  {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"), Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
+                   Item(IDM_TPA_TIME, "时域法传递路径分析(&T)"), Separator(),
+                   InversionSettingsItem(!withBitmapCommands), InversionQualityItem(!withBitmapCommands)}),
+            Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"), Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
+                               Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),
+            Popup("窗口(&W)", {Item(ID_WINDOW_CASCADE, "层叠(&C)"), Item(ID_WINDOW_TILE_HORZ, "平铺(&T)"),
+                               Item(ID_WINDOW_ARRANGE, "排列图标(&A)")}),
+            Popup("帮助(&H)",
+                  {Item(ID_HELP_FINDER, "帮助主题(&H)"), Separator(), Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
+                  MF_HELP),
+        }};
 }
 
 // The document type's keys, whichever menu (with or without the bitmap
@@ -115,7 +111,11 @@ constexpr DWORD kTimeEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 // Control panel, in tab order; positions in dialog units.
 ResDialog ControlPanelDialog()
 {
-    return {IDD_TULO_FORM, 278, 280, "Tahoma", 9,
+    return {IDD_TULO_FORM,
+            278,
+            280,
+            "Tahoma",
+            9,
             {
                 {IDC_STYLE_BITMAP, Kind::RadioButton, WS_GROUP, 20, 174, 63, 10, "位图显示"},
                 {IDC_STYLE_SPECTRUM, Kind::RadioButton, 0, 20, 190, 63, 10, "谱图显示"},
@@ -152,63 +152,47 @@ ResDialog ControlPanelDialog()
 // response point. Palette indices of the standard 16 colours, '.' clear.
 const ResIconImage& LargeIcon()
 {
-    static const ResIconImage image{32, 32, {
-        "................................",
-        "................................",
-        "................................",
-        ".0000000........................",
-        ".0999990........................",
-        ".09999901.......................",
-        ".099999011......................",
-        ".0999990.11.....................",
-        ".0000000..111...................",
-        "...........111..................",
-        ".............11.................",
-        "..............11.......000000...",
-        "...............11.....0BBBBBB0..",
-        ".0000000........111..0BBBBBBBB0.",
-        ".0AAAAA0.........111.0BBBBBBBB0.",
-        ".0AAAAA022222222222240BBBBBBBB0.",
-        ".0AAAAA022222222222440BBBBBBBB0.",
-        ".0AAAAA0.........444.0BBBBBBBB0.",
-        ".0000000........444..0BBBBBBBB0.",
-        "...............44.....0BBBBBB0..",
-        "..............44.......000000...",
-        ".............44.................",
-        "...........444..................",
-        ".0000000..444...................",
-        ".0CCCCC0.44.....................",
-        ".0CCCCC044......................",
-        ".0CCCCC04.......................",
-        ".0CCCCC0........................",
-        ".0000000........................",
-        "................................",
-        "................................",
-        "................................",
-    }};
+    static const ResIconImage image{
+        32,
+        32,
+        {
+            "................................", "................................", "................................",
+            ".0000000........................", ".0999990........................", ".09999901.......................",
+            ".099999011......................", ".0999990.11.....................", ".0000000..111...................",
+            "...........111..................", ".............11.................", "..............11.......000000...",
+            "...............11.....0BBBBBB0..", ".0000000........111..0BBBBBBBB0.", ".0AAAAA0.........111.0BBBBBBBB0.",
+            ".0AAAAA022222222222240BBBBBBBB0.", ".0AAAAA022222222222440BBBBBBBB0.", ".0AAAAA0.........444.0BBBBBBBB0.",
+            ".0000000........444..0BBBBBBBB0.", "...............44.....0BBBBBB0..", "..............44.......000000...",
+            ".............44.................", "...........444..................", ".0000000..444...................",
+            ".0CCCCC0.44.....................", ".0CCCCC044......................", ".0CCCCC04.......................",
+            ".0CCCCC0........................", ".0000000........................", "................................",
+            "................................", "................................",
+        }};
     return image;
 }
 
 const ResIconImage& SmallIcon()
 {
-    static const ResIconImage image{16, 16, {
-        "................",
-        "0000............",
-        "09901...........",
-        "0990.1..........",
-        "0000..1.........",
-        ".......1...0000.",
-        "0000....1.00BB00",
-        "0AA0222..10BBBB0",
-        "0AA0...2220BBBB0",
-        "0000....4400BB00",
-        ".......4...0000.",
-        "0000.44.........",
-        "0CC04...........",
-        "0CC0............",
-        "0000............",
-        "................",
-    }};
+    static const ResIconImage image{16,
+                                    16,
+                                    {
+                                        "................",
+                                        "0000............",
+                                        "09901...........",
+                                        "0990.1..........",
+                                        "0000..1.........",
+                                        ".......1...0000.",
+                                        "0000....1.00BB00",
+                                        "0AA0222..10BBBB0",
+                                        "0AA0...2220BBBB0",
+                                        "0000....4400BB00",
+                                        ".......4...0000.",
+                                        "0000.44.........",
+                                        "0CC04...........",
+                                        "0CC0............",
+                                        "0000............",
+                                        "................",
+                                    }};
     return image;
 }
 

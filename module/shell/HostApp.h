@@ -48,15 +48,15 @@ public:
     CString m_strTestNo;
     int m_nPathCount = 0;
     int m_nResponseCount = 0;
-    CString m_strExcitation[kMaxPaths];       // path p = 0 .. m_nPathCount-1
-    CString m_strMeasPoint[kMaxResponses + 1]; // response r = 1 .. m_nResponseCount
+    CString m_strExcitation[kMaxPaths];            // path p = 0 .. m_nPathCount-1
+    CString m_strMeasPoint[kMaxResponses + 1];     // response r = 1 .. m_nResponseCount
     int m_bFrfFlag[kMaxPaths][kMaxResponses] = {}; // [path][response number - 1]
     // Measurement DOFs (node and direction) of the responses and paths,
     // where the project names them; exports of results carry them.
     int m_bResponseDofKnown[kMaxResponses + 1] = {}; // response r = 1 .. m_nResponseCount
     int m_nResponseNode[kMaxResponses + 1] = {};
     int m_nResponseDirection[kMaxResponses + 1] = {};
-    int m_bPathDofKnown[kMaxPaths] = {};             // path p = 0 .. m_nPathCount-1
+    int m_bPathDofKnown[kMaxPaths] = {}; // path p = 0 .. m_nPathCount-1
     int m_nPathNode[kMaxPaths] = {};
     int m_nPathDirection[kMaxPaths] = {};
     COLORREF m_crGraph[kGraphColorCount] = {};

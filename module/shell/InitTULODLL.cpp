@@ -12,8 +12,8 @@ AFX_EXPORT void InitTULODLL()
     if (!app)
         return;
     const UINT resourceId = app->m_bEnglish ? IDR_TULOTYPE_EN : IDR_TULOTYPE;
-    auto* docTemplate = new CMultiDocTemplate(resourceId, RUNTIME_CLASS(CTPADoc), RUNTIME_CLASS(CTULOFRM),
-                                              RUNTIME_CLASS(CTULOView));
+    auto* docTemplate =
+        new CMultiDocTemplate(resourceId, RUNTIME_CLASS(CTPADoc), RUNTIME_CLASS(CTULOFRM), RUNTIME_CLASS(CTULOView));
     app->m_pTpaTemplate = docTemplate;
     app->AddDocTemplate(docTemplate); // the host's document manager owns it from here
 }

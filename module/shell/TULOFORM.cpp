@@ -15,19 +15,19 @@
 IMPLEMENT_DYNCREATE(CTULOFORM, CFormView)
 
 BEGIN_MESSAGE_MAP(CTULOFORM, CFormView)
-    ON_BN_CLICKED(IDC_COMPUTE, &CTULOFORM::OnCompute)
-    ON_CBN_SELCHANGE(IDC_RESPONSE_COMBO, &CTULOFORM::OnSelchangeResponse)
-    ON_BN_CLICKED(IDC_STYLE_BITMAP, &CTULOFORM::OnDisplayStyle)
-    ON_BN_CLICKED(IDC_STYLE_SPECTRUM, &CTULOFORM::OnDisplayStyle)
-    ON_BN_CLICKED(IDC_STYLE_VECTOR, &CTULOFORM::OnDisplayStyle)
-    ON_BN_CLICKED(IDC_STYLE_SOURCE_FORCE, &CTULOFORM::OnDisplayStyle)
-    ON_BN_CLICKED(IDC_STYLE_DECOMPOSITION, &CTULOFORM::OnDisplayStyle)
-    ON_BN_CLICKED(IDC_MAIN_COMPONENT, &CTULOFORM::OnDisplayOption)
-    ON_EN_KILLFOCUS(IDC_TIME_START, &CTULOFORM::OnKillfocusStartTime)
-    ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
-    ON_COMMAND(IDM_COPY_BITMAP, &CTULOFORM::OnCopyBitmap)
-    ON_COMMAND(IDM_SAVE_BITMAP, &CTULOFORM::OnSaveBitmap)
-    ON_COMMAND(IDM_EXPORT_UFF, &CTULOFORM::OnExportUff)
+ON_BN_CLICKED(IDC_COMPUTE, &CTULOFORM::OnCompute)
+ON_CBN_SELCHANGE(IDC_RESPONSE_COMBO, &CTULOFORM::OnSelchangeResponse)
+ON_BN_CLICKED(IDC_STYLE_BITMAP, &CTULOFORM::OnDisplayStyle)
+ON_BN_CLICKED(IDC_STYLE_SPECTRUM, &CTULOFORM::OnDisplayStyle)
+ON_BN_CLICKED(IDC_STYLE_VECTOR, &CTULOFORM::OnDisplayStyle)
+ON_BN_CLICKED(IDC_STYLE_SOURCE_FORCE, &CTULOFORM::OnDisplayStyle)
+ON_BN_CLICKED(IDC_STYLE_DECOMPOSITION, &CTULOFORM::OnDisplayStyle)
+ON_BN_CLICKED(IDC_MAIN_COMPONENT, &CTULOFORM::OnDisplayOption)
+ON_EN_KILLFOCUS(IDC_TIME_START, &CTULOFORM::OnKillfocusStartTime)
+ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
+ON_COMMAND(IDM_COPY_BITMAP, &CTULOFORM::OnCopyBitmap)
+ON_COMMAND(IDM_SAVE_BITMAP, &CTULOFORM::OnSaveBitmap)
+ON_COMMAND(IDM_EXPORT_UFF, &CTULOFORM::OnExportUff)
 END_MESSAGE_MAP()
 
 namespace {
@@ -164,7 +164,8 @@ void CTULOFORM::FillResponseList()
         entry.Format("%d (%s)", i, app.m_strMeasPoint[i].GetString());
         m_comboResponse.AddString(entry);
     }
-    app.m_strResponseProbe = ResponseProbeNote(app.m_bEnglish != 0, m_comboResponse.GetCount(), responseCount, stoppedAt);
+    app.m_strResponseProbe =
+        ResponseProbeNote(app.m_bEnglish != 0, m_comboResponse.GetCount(), responseCount, stoppedAt);
     m_comboResponse.SetCurSel(0);
     if (CTULOView* view = GetOwnView())
         view->m_nResponseItems = m_comboResponse.GetCount();

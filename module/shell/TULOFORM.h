@@ -28,9 +28,9 @@ public:
 
     CComboBox m_comboResponse; // entry i is response number i + 1
     CProgressCtrl m_progress;
-    int m_nDisplayStyle = 0;   // 0 Bitmap .. 4 Source Decomposition
-    int m_bMainComponent = 0;  // the list and displays show principal components
-    CListCtrl m_listPath;      // one row per path (or component)
+    int m_nDisplayStyle = 0;  // 0 Bitmap .. 4 Source Decomposition
+    int m_bMainComponent = 0; // the list and displays show principal components
+    CListCtrl m_listPath;     // one row per path (or component)
 
 protected:
     void OnCompute();

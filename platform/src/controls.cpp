@@ -1,5 +1,5 @@
-#include "afx/dialog.h"
 #include "controls.h"
+#include "afx/dialog.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -316,7 +316,9 @@ int CListCtrl::InsertColumn(int nCol, const LVCOLUMN* col)
     t->setColumnCount(count + 1);
     t->setHeaderLabels(titles);
     t->setProperty("afxcolumns", count + 1);
-    const int align = col->fmt == LVCFMT_RIGHT ? Qt::AlignRight : col->fmt == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    const int align = col->fmt == LVCFMT_RIGHT    ? Qt::AlignRight
+                      : col->fmt == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                  : Qt::AlignLeft;
     header->setTextAlignment(at, Qt::Alignment(align) | Qt::AlignVCenter);
     t->setProperty(("afxalign" + std::to_string(at)).c_str(), align);
     if (col->mask & LVCF_WIDTH)

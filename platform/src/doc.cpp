@@ -82,8 +82,7 @@ BOOL CDocument::OnCmdMsg(UINT nID, int nCode)
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                            const CRuntimeClass* pViewClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
-{
-}
+{}
 
 CDocTemplate::~CDocTemplate() = default;
 

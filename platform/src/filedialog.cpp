@@ -4,8 +4,8 @@
 #include "afx/wnd.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
@@ -48,8 +48,8 @@ QString CompleteName(const QString& chosen, const CString& defaultExt)
 bool CanShowDialogs()
 {
     const QString platform = QGuiApplication::platformName();
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && platform != "offscreen"
-           && platform != "minimal";
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && platform != "offscreen" &&
+           platform != "minimal";
 }
 
 } // namespace
@@ -93,9 +93,10 @@ int CFileDialog::DoModal()
             options |= QFileDialog::DontConfirmOverwrite;
         if (several)
             chosen = QFileDialog::getOpenFileNames(parent, QString(), proposed, filter, nullptr, options);
-        else if (const QString one = m_request.open
-                                         ? QFileDialog::getOpenFileName(parent, QString(), proposed, filter, nullptr, options)
-                                         : QFileDialog::getSaveFileName(parent, QString(), proposed, filter, nullptr, options);
+        else if (const QString one =
+                     m_request.open
+                         ? QFileDialog::getOpenFileName(parent, QString(), proposed, filter, nullptr, options)
+                         : QFileDialog::getSaveFileName(parent, QString(), proposed, filter, nullptr, options);
                  !one.isEmpty())
             chosen = QStringList{one};
         if (chosen.isEmpty())

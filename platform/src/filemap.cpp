@@ -143,8 +143,7 @@ std::int64_t GetFileSize64(HANDLE file)
 HANDLE CreateFileMapping(HANDLE file, std::uint64_t size)
 {
     const FileObject* object = ObjectOf(file);
-    if (!object || object->kind != FileObject::kFile || size == 0 ||
-        size > std::numeric_limits<std::size_t>::max())
+    if (!object || object->kind != FileObject::kFile || size == 0 || size > std::numeric_limits<std::size_t>::max())
         return nullptr;
     const std::int64_t fileSize = GetFileSize64(file);
     if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) < size)

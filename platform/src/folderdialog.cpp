@@ -103,8 +103,9 @@ BOOL AfxBrowseForFolder(CWnd* pParent, const char* title, CString& folder, const
     if (g_folderDialogHandler)
         return g_folderDialogHandler(title ? title : "", folder);
     CWnd* owner = pParent ? pParent : AfxGetMainWnd();
-    const QString cannotMake = cannotMakeText ? QString::fromUtf8(cannotMakeText).replace(QStringLiteral("%s"), QStringLiteral("%1"))
-                                              : QStringLiteral("%1: the folder cannot be made.");
+    const QString cannotMake =
+        cannotMakeText ? QString::fromUtf8(cannotMakeText).replace(QStringLiteral("%s"), QStringLiteral("%1"))
+                       : QStringLiteral("%1: the folder cannot be made.");
     FolderChooser chooser(owner ? owner->GetQWidget() : nullptr, QString::fromUtf8(title ? title : ""), cannotMake);
     if (chooser.exec() != QDialog::Accepted || chooser.chosen().isEmpty())
         return FALSE;

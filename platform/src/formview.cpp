@@ -178,7 +178,8 @@ void CFormView::BuildControls(const ResDialog& dlg)
             // The template height is that of the dropped list; the box itself
             // is one line high.
             const int lineHeight = c->sizeHint().height();
-            c->setMaxVisibleItems(std::max(1, (px.Height() - lineHeight) / std::max(1, QFontMetrics(c->font()).height())));
+            c->setMaxVisibleItems(
+                std::max(1, (px.Height() - lineHeight) / std::max(1, QFontMetrics(c->font()).height())));
             QObject::connect(c, &QComboBox::activated, c,
                              [this, id = item.id](int) { SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 1); });
             w = c;
@@ -237,7 +238,9 @@ void CFormView::GiveButtonsRoom()
         for (const Item& other : m_items) {
             auto* group = qobject_cast<QGroupBox*>(other.wnd->GetQWidget());
             if (group && group->geometry().contains(own))
-                right = std::min(right, group->geometry().right() - group->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, group) / 2);
+                right =
+                    std::min(right, group->geometry().right() -
+                                        group->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, group) / 2);
         }
         SetButtonRoom(button, right - own.left());
     }

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +13,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -123,8 +123,7 @@ class ClientResizeFilter : public QObject {
 public:
     ClientResizeFilter(QObject* parent, std::function<void(const QSize&, const QSize&)> onResize)
         : QObject(parent), m_onResize(std::move(onResize))
-    {
-    }
+    {}
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Resize) {
@@ -143,7 +142,7 @@ private:
 // ---- CFrameWnd --------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CLOSE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -360,8 +359,8 @@ QWidget* CMDIFrameWnd::CreateWidget(QWidget*, const CREATESTRUCT&)
     QObject::connect(area, &QMdiArea::subWindowActivated, window, [this](QMdiSubWindow* sub) {
         OnChildActivated(sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr);
     });
-    area->viewport()->installEventFilter(new ClientResizeFilter(
-        area, [this](const QSize& oldSize, const QSize& newSize) {
+    area->viewport()->installEventFilter(
+        new ClientResizeFilter(area, [this](const QSize& oldSize, const QSize& newSize) {
             FollowClientSize(CSize(oldSize.width(), oldSize.height()), CSize(newSize.width(), newSize.height()));
         }));
     m_pMDIClient = std::make_unique<CWnd>();

@@ -104,7 +104,10 @@ std::shared_ptr<GdiData> DcImpl::select(const std::shared_ptr<GdiData>& data)
     switch (data->kind) {
     case GdiKind::Pen: slot = &pen; break;
     case GdiKind::Brush: slot = &brush; break;
-    case GdiKind::Font: slot = &font; invalidateFont(); break;
+    case GdiKind::Font:
+        slot = &font;
+        invalidateFont();
+        break;
     case GdiKind::Bitmap: {
         if (kind != DcKind::Memory)
             return nullptr;
@@ -389,13 +392,10 @@ namespace {
 // around a 6 x 6 x 6 colour cube and a ramp of 20 greys.
 std::vector<PALETTEENTRY> systemPalette()
 {
-    auto entry = [](int r, int g, int b) {
-        return PALETTEENTRY{BYTE(r), BYTE(g), BYTE(b), 0};
-    };
+    auto entry = [](int r, int g, int b) { return PALETTEENTRY{BYTE(r), BYTE(g), BYTE(b), 0}; };
     std::vector<PALETTEENTRY> p = {
-        entry(0, 0, 0),       entry(128, 0, 0),     entry(0, 128, 0),     entry(128, 128, 0),
-        entry(0, 0, 128),     entry(128, 0, 128),   entry(0, 128, 128),   entry(192, 192, 192),
-        entry(192, 220, 192), entry(166, 202, 240),
+        entry(0, 0, 0),     entry(128, 0, 0),   entry(0, 128, 0),     entry(128, 128, 0),   entry(0, 0, 128),
+        entry(128, 0, 128), entry(0, 128, 128), entry(192, 192, 192), entry(192, 220, 192), entry(166, 202, 240),
     };
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
@@ -403,9 +403,9 @@ std::vector<PALETTEENTRY> systemPalette()
                 p.push_back(entry(r * 51, g * 51, b * 51));
     for (int i = 1; i <= 20; ++i)
         p.push_back(entry(i * 12, i * 12, i * 12));
-    for (const PALETTEENTRY e : {entry(255, 251, 240), entry(160, 160, 164), entry(128, 128, 128),
-                                 entry(255, 0, 0), entry(0, 255, 0), entry(255, 255, 0), entry(0, 0, 255),
-                                 entry(255, 0, 255), entry(0, 255, 255), entry(255, 255, 255)})
+    for (const PALETTEENTRY e :
+         {entry(255, 251, 240), entry(160, 160, 164), entry(128, 128, 128), entry(255, 0, 0), entry(0, 255, 0),
+          entry(255, 255, 0), entry(0, 0, 255), entry(255, 0, 255), entry(0, 255, 255), entry(255, 255, 255)})
         p.push_back(e);
     return p;
 }
@@ -620,7 +620,10 @@ COLORREF CDC::SetTextColor(COLORREF color)
     return m_impl ? std::exchange(m_impl->textColor, color & 0xFFFFFF) : CLR_INVALID;
 }
 COLORREF CDC::GetTextColor() const { return m_impl ? m_impl->textColor : CLR_INVALID; }
-COLORREF CDC::SetBkColor(COLORREF color) { return m_impl ? std::exchange(m_impl->bkColor, color & 0xFFFFFF) : CLR_INVALID; }
+COLORREF CDC::SetBkColor(COLORREF color)
+{
+    return m_impl ? std::exchange(m_impl->bkColor, color & 0xFFFFFF) : CLR_INVALID;
+}
 COLORREF CDC::GetBkColor() const { return m_impl ? m_impl->bkColor : CLR_INVALID; }
 
 int CDC::SetBkMode(int mode)

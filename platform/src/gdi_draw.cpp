@@ -300,8 +300,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
 
 void CDC::FillRect(const CRect& rect, CBrush* brush)
 {
-    if (!m_impl || !brush || GdiAccess::data(*brush) == nullptr
-        || GdiAccess::data(*brush)->kind != GdiKind::Brush)
+    if (!m_impl || !brush || GdiAccess::data(*brush) == nullptr || GdiAccess::data(*brush)->kind != GdiKind::Brush)
         return;
     DcImpl& d = *m_impl;
     const BrushData& b = *dataAs<BrushData>(GdiAccess::data(*brush));

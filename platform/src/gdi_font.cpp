@@ -22,8 +22,7 @@ constexpr const char* kTahomaFiles[] = {
 };
 // Fonts that carry Chinese glyphs, in order of preference; the first one
 // installed goes behind every face so text mixing scripts stays in one style.
-constexpr const char* kCjkFamilies[] = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Zen Hei",
-                                        "Droid Sans Fallback"};
+constexpr const char* kCjkFamilies[] = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Zen Hei", "Droid Sans Fallback"};
 
 // Glyphs much larger than this only cost memory; nothing draws them.
 constexpr int kMaxEmPixels = 4096;
@@ -54,8 +53,7 @@ struct CellRatios {
 CellRatios cellRatios(const QFont& font)
 {
     static std::map<QString, CellRatios> cache;
-    const QString key = font.families().join(',') + QString::number(font.weight())
-                        + (font.italic() ? "i" : "");
+    const QString key = font.families().join(',') + QString::number(font.weight()) + (font.italic() ? "i" : "");
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
 

@@ -82,8 +82,8 @@ bool wrapperFits(const CGdiObject& wrapper, GdiKind kind);
 // A font made ready for one device scale.
 struct RealizedFont {
     QFont font;
-    int em = 0;      // device pixels
-    int ascent = 0;  // device pixels, Windows cell metrics
+    int em = 0;     // device pixels
+    int ascent = 0; // device pixels, Windows cell metrics
     int descent = 0;
     double averageWidth = 0;
     double maxWidth = 0;

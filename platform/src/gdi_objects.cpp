@@ -145,10 +145,7 @@ std::unique_ptr<CGdiObject> makeStandIn(const std::shared_ptr<GdiData>& data)
     return w;
 }
 
-bool wrapperFits(const CGdiObject& wrapper, GdiKind kind)
-{
-    return GdiAccess::wrapperKind(wrapper) == kind;
-}
+bool wrapperFits(const CGdiObject& wrapper, GdiKind kind) { return GdiAccess::wrapperKind(wrapper) == kind; }
 
 // ---- CGdiObject ----------------------------------------------------------------
 
@@ -249,9 +246,9 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* logFont)
     return TRUE;
 }
 
-BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                       BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                       BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName)
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, LPCTSTR faceName)
 {
     LOGFONT lf;
     lf.lfHeight = height;
@@ -300,8 +297,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int width, int height)
 {
     // Cap at what QImage takes (and a sane amount of memory: 1 GiB).
     constexpr long long maxPixels = 1LL << 28;
-    if (width < 0 || height < 0 || width > 32767 || height > 32767
-        || static_cast<long long>(width) * height > maxPixels)
+    if (width < 0 || height < 0 || width > 32767 || height > 32767 ||
+        static_cast<long long>(width) * height > maxPixels)
         return FALSE;
     if (width == 0 || height == 0)
         width = height = 1;
@@ -314,10 +311,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* /*pDC*/, int width, int height)
     return TRUE;
 }
 
-const QImage* CBitmap::image() const
-{
-    return m_data ? &dataAs<BitmapData>(m_data)->image : nullptr;
-}
+const QImage* CBitmap::image() const { return m_data ? &dataAs<BitmapData>(m_data)->image : nullptr; }
 
 int CBitmap::GetBitmap(BITMAP* info) const
 {

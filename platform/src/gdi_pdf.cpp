@@ -57,8 +57,8 @@ int CPdfDocumentDC::StartDoc(const DOCINFO* info)
     document->writer = std::make_unique<QPdfWriter>(document->path);
     QPdfWriter& writer = *document->writer;
     writer.setResolution(kPdfDotsPerInch);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     if (info->lpszDocName)
         writer.setTitle(QString::fromUtf8(info->lpszDocName));
     writer.setCreator(QStringLiteral("KOVU"));

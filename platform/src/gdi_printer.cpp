@@ -53,7 +53,4 @@ CPrinterDC::CPrinterDC(QPrinter* printer, QPainter* activePainter)
 
 CPrinterDC::~CPrinterDC() { EndDoc(); }
 
-BOOL CPrinterDC::EndDoc()
-{
-    return m_impl && m_impl->endPainter();
-}
+BOOL CPrinterDC::EndDoc() { return m_impl && m_impl->endPainter(); }

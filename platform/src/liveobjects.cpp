@@ -5,7 +5,6 @@
 #include <atomic>
 #include <malloc.h>
 
-
 // Qt's hook table for tools that follow object lifetimes (see qhooks_p.h):
 // entry 3 is called from every QObject constructor, entry 4 from every
 // destructor.

@@ -136,5 +136,5 @@ void CSplitterWnd::SetActivePane(int row, int col, CWnd* pWnd)
 }
 
 BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
-    ON_WM_SIZE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()

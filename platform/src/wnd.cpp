@@ -40,10 +40,7 @@ private:
     CWnd* m_owner;
 };
 
-LPARAM pointParam(const QPointF& p)
-{
-    return MAKELPARAM(static_cast<int>(p.x()), static_cast<int>(p.y()));
-}
+LPARAM pointParam(const QPointF& p) { return MAKELPARAM(static_cast<int>(p.x()), static_cast<int>(p.y())); }
 
 } // namespace
 
@@ -222,10 +219,7 @@ BOOL CWnd::Create(const char* /*className*/, const char* windowName, DWORD style
     return TRUE;
 }
 
-QWidget* CWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
-{
-    return new CWndWidgetBridge(parentWidget);
-}
+QWidget* CWnd::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&) { return new CWndWidgetBridge(parentWidget); }
 
 void CWnd::AddChildWidget(CWnd* /*child*/) {}
 

@@ -71,5 +71,4 @@ int DibColorTableEntries(int nBitCount);
 // (14 + the header's own size field + 4 x DibColorTableEntries of its bit count).
 // Returns 1 on success, 0 (header untouched) when packedDib is too short to
 // hold its header and colour table.
-int BuildDibFileHeader(std::span<const std::uint8_t> packedDib,
-                       std::array<std::uint8_t, kDibFileHeaderSize>& header);
+int BuildDibFileHeader(std::span<const std::uint8_t> packedDib, std::array<std::uint8_t, kDibFileHeaderSize>& header);

@@ -44,5 +44,5 @@ int SampleCodecBytesPerSample(int nDataType, int* pnBytes);
 // Returns 1 on success. Returns 0 and writes nothing (neither the row nor the
 // two integers) for an unknown code, nCount < 0, nStride < 1, or a null
 // pointer with nCount > 0.
-int SampleCodecConvert(int nDataType, double* pdDest, const void* pSource, int nCount, int nStride,
-                       int* pnMin, int* pnMax);
+int SampleCodecConvert(int nDataType, double* pdDest, const void* pSource, int nCount, int nStride, int* pnMin,
+                       int* pnMax);

@@ -34,8 +34,8 @@ bool IsValidInput(const DeviceBitmapView& bitmap, int nCompression, int nBitCoun
 {
     if (nCompression != kDibCompressionRgb || !bitmap.pPixels)
         return false;
-    if (bitmap.nWidth < 1 || bitmap.nHeight < 1 || bitmap.nWidth > kDibMaxDimension
-        || bitmap.nHeight > kDibMaxDimension || bitmap.nStride < bitmap.nWidth)
+    if (bitmap.nWidth < 1 || bitmap.nHeight < 1 || bitmap.nWidth > kDibMaxDimension ||
+        bitmap.nHeight > kDibMaxDimension || bitmap.nStride < bitmap.nWidth)
         return false;
     if (paletteSize > kMaxPaletteEntries)
         return false;
@@ -171,16 +171,15 @@ std::vector<std::uint8_t> BitmapToDib(const DeviceBitmapView& bitmap, int nCompr
     return dib;
 }
 
-int BuildDibFileHeader(std::span<const std::uint8_t> packedDib,
-                       std::array<std::uint8_t, kDibFileHeaderSize>& header)
+int BuildDibFileHeader(std::span<const std::uint8_t> packedDib, std::array<std::uint8_t, kDibFileHeaderSize>& header)
 {
-    if (packedDib.size() < kDibInfoHeaderSize
-        || packedDib.size() > std::numeric_limits<std::uint32_t>::max() - kDibFileHeaderSize)
+    if (packedDib.size() < kDibInfoHeaderSize ||
+        packedDib.size() > std::numeric_limits<std::uint32_t>::max() - kDibFileHeaderSize)
         return 0;
     const std::uint32_t headerSize = GetLittleEndian(packedDib.data(), 4);
     const int bitCount = static_cast<int>(GetLittleEndian(packedDib.data() + 14, 2));
-    const std::uint64_t pixelOffset = kDibFileHeaderSize + static_cast<std::uint64_t>(headerSize)
-                                      + 4ull * static_cast<std::uint64_t>(DibColorTableEntries(bitCount));
+    const std::uint64_t pixelOffset = kDibFileHeaderSize + static_cast<std::uint64_t>(headerSize) +
+                                      4ull * static_cast<std::uint64_t>(DibColorTableEntries(bitCount));
     if (headerSize < kDibInfoHeaderSize || pixelOffset > packedDib.size() + kDibFileHeaderSize)
         return 0;
 

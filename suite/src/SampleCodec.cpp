@@ -22,16 +22,11 @@ U LoadLittleEndian(const unsigned char* p)
 double DecodeSample(int nDataType, const unsigned char* p)
 {
     switch (nDataType) {
-    case kSampleInt8:
-        return static_cast<std::int8_t>(p[0]);
-    case kSampleInt16:
-        return static_cast<std::int16_t>(LoadLittleEndian<std::uint16_t>(p));
-    case kSampleInt32:
-        return static_cast<std::int32_t>(LoadLittleEndian<std::uint32_t>(p));
-    case kSampleFloat32:
-        return std::bit_cast<float>(LoadLittleEndian<std::uint32_t>(p));
-    default:
-        return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(p));
+    case kSampleInt8: return static_cast<std::int8_t>(p[0]);
+    case kSampleInt16: return static_cast<std::int16_t>(LoadLittleEndian<std::uint16_t>(p));
+    case kSampleInt32: return static_cast<std::int32_t>(LoadLittleEndian<std::uint32_t>(p));
+    case kSampleFloat32: return std::bit_cast<float>(LoadLittleEndian<std::uint32_t>(p));
+    default: return std::bit_cast<double>(LoadLittleEndian<std::uint64_t>(p));
     }
 }
 
@@ -65,8 +60,8 @@ int SampleCodecBytesPerSample(int nDataType, int* pnBytes)
     return bytes > 0 ? 1 : 0;
 }
 
-int SampleCodecConvert(int nDataType, double* pdDest, const void* pSource, int nCount, int nStride,
-                       int* pnMin, int* pnMax)
+int SampleCodecConvert(int nDataType, double* pdDest, const void* pSource, int nCount, int nStride, int* pnMin,
+                       int* pnMax)
 {
     int bytes = 0;
     if (!SampleCodecBytesPerSample(nDataType, &bytes) || nCount < 0 || nStride < 1)

@@ -30,9 +30,8 @@ std::vector<Complex> Eigenvalues(Rows& a, int n)
 
 void SortByRealThenImaginary(std::vector<Complex>& v)
 {
-    std::sort(v.begin(), v.end(), [](Complex a, Complex b) {
-        return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag();
-    });
+    std::sort(v.begin(), v.end(),
+              [](Complex a, Complex b) { return a.real() != b.real() ? a.real() < b.real() : a.imag() < b.imag(); });
 }
 
 TEST(RealEigenvaluesTest, ClosedFormCases)

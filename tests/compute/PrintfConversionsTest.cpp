@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PrintfConversionsTest, KeepsQtMarkersApartInAnyOrder)
 {
-    EXPECT_EQ(ReadFormatArguments("%1: entry %3 of \"%2\"").qtMarkers, ReadFormatArguments("%1: \"%2\" 的第 %3 项").qtMarkers);
+    EXPECT_EQ(ReadFormatArguments("%1: entry %3 of \"%2\"").qtMarkers,
+              ReadFormatArguments("%1: \"%2\" 的第 %3 项").qtMarkers);
     EXPECT_NE(ReadFormatArguments("%1 needs %2").qtMarkers, ReadFormatArguments("%1 需要").qtMarkers);
     EXPECT_EQ(ReadFormatArguments("%2 of %s").conversions, std::vector<std::string>{"%s"});
 }

@@ -8,12 +8,12 @@
 
 #include <Eigen/Dense>
 
-#include <cmath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
-#include <deque>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -441,10 +441,12 @@ TEST(TpaEngineTest, ResultsThatAreNoNumbersDoNotStand)
         RecordingProgress progress;
         EXPECT_EQ(ComputeTpaResults(t.ws, 0.0, 2.0, notifier, progress), TpaOutcome::NotFinite);
         ASSERT_EQ(notifier.m_messages.size(), 1u);
-        EXPECT_EQ(notifier.m_messages[0].rfind("The computation gave values that are not finite numbers (response 1, ", 0),
-                  0u)
+        EXPECT_EQ(
+            notifier.m_messages[0].rfind("The computation gave values that are not finite numbers (response 1, ", 0),
+            0u)
             << notifier.m_messages[0];
-        EXPECT_NE(notifier.m_messages[0].find("first at line 4, 4.00 Hz)"), std::string::npos) << notifier.m_messages[0];
+        EXPECT_NE(notifier.m_messages[0].find("first at line 4, 4.00 Hz)"), std::string::npos)
+            << notifier.m_messages[0];
         if (earlier)
             EXPECT_EQ(t.Results(), before);
         else
@@ -463,9 +465,10 @@ TEST(TpaEngineTest, DecompositionZeroRowIsReportedOnceAndGivesUnitVectors)
     }
     RecordingNotifier notifier;
     ASSERT_EQ(Compute(t, notifier), TpaOutcome::Computed);
-    EXPECT_EQ(notifier.m_messages,
-              std::vector<std::string>{
-                  "No nonzero max element!\nFirst at line 0 (0.00 Hz): the force of path 1 is zero there in every frame."});
+    EXPECT_EQ(
+        notifier.m_messages,
+        std::vector<std::string>{
+            "No nonzero max element!\nFirst at line 0 (0.00 Hz): the force of path 1 is zero there in every frame."});
     for (int i = 0; i < P; ++i)
         for (int l = 0; l < L; ++l) {
             double norm = 0.0;

@@ -29,8 +29,8 @@ using Complex = std::complex<double>;
 
 // The true forces of a project as kovu-synth wrote them.
 struct TrueForces {
-    std::map<std::pair<int, int>, double> power;                 // (path, line) -> mean |F|^2
-    std::map<std::tuple<int, int, int>, Complex> force;          // (path, frame, line)
+    std::map<std::pair<int, int>, double> power;        // (path, line) -> mean |F|^2
+    std::map<std::tuple<int, int, int>, Complex> force; // (path, frame, line)
     Complex Force(int p, int k, int l) const { return force.at({p, k, l}); }
 };
 
@@ -64,9 +64,14 @@ protected:
     // points the host at it, as the host does when it reads project.json.
     SynthResult MakeProject(int paths, int responses, int frames, std::vector<std::pair<int, int>> missing = {})
     {
-        std::vector<std::string> args = {"--paths", std::to_string(paths), "--responses", std::to_string(responses),
-                                         "--frames", std::to_string(frames), "--sample-type", "5", "--noise", "0",
-                                         "--seed", "17", "--test-name", "Road", "--test-no", "07"};
+        std::vector<std::string> args = {"--paths",       std::to_string(paths),
+                                         "--responses",   std::to_string(responses),
+                                         "--frames",      std::to_string(frames),
+                                         "--sample-type", "5",
+                                         "--noise",       "0",
+                                         "--seed",        "17",
+                                         "--test-name",   "Road",
+                                         "--test-no",     "07"};
         std::string missingList;
         for (auto [p, r] : missing)
             missingList += (missingList.empty() ? "" : ",") + std::to_string(p) + ":" + std::to_string(r);
@@ -100,7 +105,10 @@ protected:
     }
 };
 
-double Relative(double actual, double expected) { return std::fabs(actual - expected) / std::fmax(std::fabs(expected), 1e-300); }
+double Relative(double actual, double expected)
+{
+    return std::fabs(actual - expected) / std::fmax(std::fabs(expected), 1e-300);
+}
 
 TEST_F(ComputeTpaTest, IdentifiedForcesTotalsAndComponentsMatchTheKnownAnswer)
 {
@@ -342,7 +350,8 @@ TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
 
     const auto forces = ReadCsv(out / "forces.csv");
     ASSERT_EQ(forces.size(), static_cast<std::size_t>(L + 1));
-    EXPECT_EQ(forces[0], (std::vector<std::string>{"line", "frequency_hz", "force1_power", "force2_power", "eig1", "eig2"}));
+    EXPECT_EQ(forces[0],
+              (std::vector<std::string>{"line", "frequency_hz", "force1_power", "force2_power", "eig1", "eig2"}));
     EXPECT_EQ(std::stod(forces[l + 1][3]), v.m_ppForcePower[1][l]);
     EXPECT_EQ(std::stod(forces[l + 1][4]), v.m_ppEigenValue[0][l]);
 

@@ -11,10 +11,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -279,9 +279,10 @@ TEST_F(LoaderTest, HeaderThatIsNoRegularFileIsToldApart)
         ASSERT_TRUE(opened.view);
         ASSERT_FALSE(m_messages.empty());
         EXPECT_EQ(m_messages.front(),
-                  english ? "Can't find file " + DataFile("Road07#R1.tsp") +
-                                "\nThat name is not a regular file (it is a folder, a device or a pipe)."
-                          : "找不到文件 " + DataFile("Road07#R1.tsp") + "\n该名字不是普通文件 (而是文件夹、设备或管道)。");
+                  english
+                      ? "Can't find file " + DataFile("Road07#R1.tsp") +
+                            "\nThat name is not a regular file (it is a folder, a device or a pipe)."
+                      : "找不到文件 " + DataFile("Road07#R1.tsp") + "\n该名字不是普通文件 (而是文件夹、设备或管道)。");
         opened.frame->DestroyWindow();
     }
 }
@@ -295,8 +296,10 @@ TEST_F(LoaderTest, DifferentSamplingFrequenciesGiveOneWarningNamingBoth)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0], "Wave header " + DataFile("Road07#R2.tsp") + ": sampling frequency 4096 Hz differs from "
-                                 "5120 Hz of " + DataFile("Road07#R1.tsp") + "; the last one loaded is used");
+    EXPECT_EQ(m_messages[0], "Wave header " + DataFile("Road07#R2.tsp") +
+                                 ": sampling frequency 4096 Hz differs from "
+                                 "5120 Hz of " +
+                                 DataFile("Road07#R1.tsp") + "; the last one loaded is used");
     EXPECT_EQ(opened.view->m_dSampleFreq, 2048.0);
 }
 
@@ -367,7 +370,8 @@ TEST_F(LoaderTest, SampleTooLargeForTheComputationLeavesItsRowZero)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "The sample file " + DataFile("Road07#R1.sts") +
                                  " holds the calibrated value 1e+308: the largest magnitude the computation can take "
-                                 "with 3 paths is " + LimitText(3) + "; the response is not loaded");
+                                 "with 3 paths is " +
+                                 LimitText(3) + "; the response is not loaded");
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
 }
@@ -387,10 +391,12 @@ TEST_F(LoaderTest, FrfValueTooLargeForTheComputationIsNotLoaded)
         ASSERT_TRUE(opened.view);
         ASSERT_FALSE(m_messages.empty());
         const std::string path = DataFile("Road07#1_2.frf");
-        EXPECT_EQ(m_messages[0], english ? "FRF file " + path + " holds the value -3e+200: the largest magnitude the "
-                                                                 "computation can take with 3 paths is " + LimitText(3) +
-                                                                 "; the FRF is not loaded"
-                                         : "频响函数文件 " + path + " 中的数值 -3e+200 太大: 3 条路径时计算所能承受的最大绝对值为 " +
+        EXPECT_EQ(m_messages[0], english ? "FRF file " + path +
+                                               " holds the value -3e+200: the largest magnitude the "
+                                               "computation can take with 3 paths is " +
+                                               LimitText(3) + "; the FRF is not loaded"
+                                         : "频响函数文件 " + path +
+                                               " 中的数值 -3e+200 太大: 3 条路径时计算所能承受的最大绝对值为 " +
                                                LimitText(3) + ", 此频响函数不调入");
         EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[1][0], 513));
         EXPECT_EQ(opened.view->m_pppFrfRe[2][0][7], FrfRe(1, 3, 7));
@@ -423,8 +429,8 @@ TEST_P(BadWaveHeaderTest, LeavesTheResponseOutAndGoesOn)
         const std::string& expected = english ? c.english : c.chinese;
         if (expected.find("%s") != std::string::npos) {
             const std::string name = DataFile("Road07#R1.tsp");
-            EXPECT_EQ(m_messages.front(), expected.substr(0, expected.find("%s")) + name +
-                                              expected.substr(expected.find("%s") + 2));
+            EXPECT_EQ(m_messages.front(),
+                      expected.substr(0, expected.find("%s")) + name + expected.substr(expected.find("%s") + 2));
         } else {
             EXPECT_EQ(m_messages.front(), expected);
         }
@@ -592,8 +598,8 @@ TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
         ASSERT_TRUE(opened.view);
         ASSERT_EQ(m_messages.size(), 1u);
         const std::string& expected = english ? c.english : c.chinese;
-        EXPECT_EQ(m_messages.front(), expected.substr(0, expected.find("%s")) + name +
-                                          expected.substr(expected.find("%s") + 2));
+        EXPECT_EQ(m_messages.front(),
+                  expected.substr(0, expected.find("%s")) + name + expected.substr(expected.find("%s") + 2));
         EXPECT_EQ(opened.view->m_nLines, 513);
         ASSERT_TRUE(opened.view->m_pppFrfRe[0]);
         EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][0], 513));
@@ -606,22 +612,23 @@ TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFrfTest,
-    ::testing::Values(
-        BadFrfCase{"Missing", "", "Can't find file %s\nThere is no file of that name.", "找不到文件 %s\n没有这个名字的文件。"},
-        BadFrfCase{"HeaderDoesNotParse", "2560;0;-1;0\n1 2 3\n",
-                   "FRF file %s: the header does not match the format; the FRF is not loaded",
-                   "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
-        BadFrfCase{"EmptyFile", " ", "FRF file %s: the header does not match the format; the FRF is not loaded",
-                   "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
-        BadFrfCase{"BlockCountNotNegative", "2560,0,0,0\n1 2 3\n",
-                   "FRF file %s: block count 0 is not negative; the FRF is not loaded",
-                   "频响函数文件 %s 的块数 0 不是负数, 此频响函数不调入"},
-        BadFrfCase{"NoFrequencyRange", "0,0,-2,0\n1 2 3\n",
-                   "FRF file %s: the frequency range is not usable; the FRF is not loaded",
-                   "频响函数文件 %s 的频率范围无效, 此频响函数不调入"},
-        BadFrfCase{"NotFiniteValues", "2560,0,-1,0\n1 nan 3\n",
-                   "FRF file %s holds values that are not finite numbers; the FRF is not loaded",
-                   "频响函数文件 %s 中有非有限数值, 此频响函数不调入"}),
+    ::testing::Values(BadFrfCase{"Missing", "", "Can't find file %s\nThere is no file of that name.",
+                                 "找不到文件 %s\n没有这个名字的文件。"},
+                      BadFrfCase{"HeaderDoesNotParse", "2560;0;-1;0\n1 2 3\n",
+                                 "FRF file %s: the header does not match the format; the FRF is not loaded",
+                                 "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
+                      BadFrfCase{"EmptyFile", " ",
+                                 "FRF file %s: the header does not match the format; the FRF is not loaded",
+                                 "频响函数文件 %s 的文件头格式不对, 此频响函数不调入"},
+                      BadFrfCase{"BlockCountNotNegative", "2560,0,0,0\n1 2 3\n",
+                                 "FRF file %s: block count 0 is not negative; the FRF is not loaded",
+                                 "频响函数文件 %s 的块数 0 不是负数, 此频响函数不调入"},
+                      BadFrfCase{"NoFrequencyRange", "0,0,-2,0\n1 2 3\n",
+                                 "FRF file %s: the frequency range is not usable; the FRF is not loaded",
+                                 "频响函数文件 %s 的频率范围无效, 此频响函数不调入"},
+                      BadFrfCase{"NotFiniteValues", "2560,0,-1,0\n1 nan 3\n",
+                                 "FRF file %s holds values that are not finite numbers; the FRF is not loaded",
+                                 "频响函数文件 %s 中有非有限数值, 此频响函数不调入"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, LaterFileIsReadWithTheFirstGrid)

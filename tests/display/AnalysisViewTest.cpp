@@ -34,7 +34,9 @@ TEST(PageSetupTest, PrintedA4Portrait)
 TEST(PageSetupTest, PrintedFontFollowsTheWindowHeight)
 {
     const PrinterCaps a4{210, 297, 600, 600};
-    struct Case { int windowHeight, font; };
+    struct Case {
+        int windowHeight, font;
+    };
     for (const Case c : {Case{600, 21}, Case{300, 11}, Case{29, 1}})
         EXPECT_EQ(ComputePageSetup(true, CRect(0, 0, 900, c.windowHeight), false, a4, 96).fontHeight, c.font)
             << c.windowHeight;
@@ -44,7 +46,9 @@ TEST(PageSetupTest, PrintedFontFollowsTheWindowHeight)
 
 TEST(PageSetupTest, ScreenAndFixedPage)
 {
-    struct Case { int dpi, font; };
+    struct Case {
+        int dpi, font;
+    };
     for (const Case c : {Case{96, -12}, Case{120, -15}, Case{144, -18}, Case{72, -9}})
         EXPECT_EQ(ComputePageSetup(false, CRect(0, 0, 400, 300), false, {}, c.dpi).fontHeight, c.font) << c.dpi;
     const PageSetup screen = ComputePageSetup(false, CRect(0, 0, 400, 300), false, {}, 96);
@@ -70,7 +74,9 @@ TEST(CursorTest, ClickMapsIntoThePlotAndClamps)
 {
     const CRect client(0, 0, 1000, 500);
     const int lines = 1025;
-    struct Case { int x, style, expected; };
+    struct Case {
+        int x, style, expected;
+    };
     const Case cases[] = {
         {0, 0, 0},           // left of the plot area
         {999, 0, lines - 2}, // right of it: the mouse reaches L - 2 at most
@@ -95,12 +101,14 @@ TEST(CursorTest, ClickWithoutMeaningfulLineLeavesTheCursor)
 TEST(CursorTest, ArrowKeysStepAndClamp)
 {
     const int L = 1025;
-    struct Case { UINT key; int from, expected; };
+    struct Case {
+        UINT key;
+        int from, expected;
+    };
     const Case cases[] = {
-        {VK_LEFT, 0, 0},          {VK_DOWN, 0, 0},         {VK_DOWN, 5, 0},
-        {VK_RIGHT, 0, 1},         {VK_UP, 0, 10},          {VK_UP, L - 5, L - 1},
-        {VK_RIGHT, L - 1, L - 1}, {VK_LEFT, 512, 511},     {VK_DOWN, 512, 502},
-        {'A', 512, 512},          {0x24 /* Home */, 3, 3},
+        {VK_LEFT, 0, 0},     {VK_DOWN, 0, 0},       {VK_DOWN, 5, 0},          {VK_RIGHT, 0, 1},
+        {VK_UP, 0, 10},      {VK_UP, L - 5, L - 1}, {VK_RIGHT, L - 1, L - 1}, {VK_LEFT, 512, 511},
+        {VK_DOWN, 512, 502}, {'A', 512, 512},       {0x24 /* Home */, 3, 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CursorFromKey(c.key, L, c.from), c.expected) << "key " << c.key << " from " << c.from;

@@ -3,8 +3,8 @@
 // arithmetic is tested in ScalesTest.cpp).
 #include "DisplayFixture.h"
 
-#include "display/UnitText.h"
 #include "display/DrawCommon.h"
+#include "display/UnitText.h"
 #include "resources/resource.h"
 
 #include <cmath>
@@ -22,7 +22,10 @@ std::string Runs(const char* text)
 
 TEST(UnitTextTest, SquaredFactorsBecomeASuperscriptTwo)
 {
-    struct Case { const char* text; const char* runs; };
+    struct Case {
+        const char* text;
+        const char* runs;
+    };
     const Case cases[] = {
         {"m/s*m/s/Hz", "[(m/s)]^2[/Hz]"},
         {"m/ss", "[m/s]^2"},
@@ -178,7 +181,9 @@ TEST_F(BitmapDisplayTest, ComponentLabelsInBothLanguages)
 
 TEST_F(BitmapDisplayTest, CursorMarkerAtBothEnds)
 {
-    struct Case { int cursor, x; };
+    struct Case {
+        int cursor, x;
+    };
     for (const Case c : {Case{0, ML}, Case{8, ML + MW - 1}, Case{4, ML + (MW - 1) * 4 / 8}}) {
         m_view->m_nCursor = c.cursor;
         Draw(DisplayOutput::BitmapFile);
@@ -221,9 +226,8 @@ TEST_F(BitmapDisplayTest, ReadoutAndListAtCursorZero)
     SetComponentMode(true);
     m_view->m_ppEigenValue[1][0] = 10.0;
     Draw();
-    EXPECT_EQ(ControlText(m_form, IDC_READOUT),
-              "f=0.00Hz\r\n转速=0.00 RPM\r\n目标:Seat 1\t 0.00db\r\n合成:\t\t -infdB"
-              "\r\n平均帧数: 1, 谱线间隔: 64.000 Hz");
+    EXPECT_EQ(ControlText(m_form, IDC_READOUT), "f=0.00Hz\r\n转速=0.00 RPM\r\n目标:Seat 1\t 0.00db\r\n合成:\t\t -infdB"
+                                                "\r\n平均帧数: 1, 谱线间隔: 64.000 Hz");
     EXPECT_EQ(list.GetItemText(1, 0), "分量 2");
     EXPECT_EQ(list.GetItemText(1, 3), "10.00");
     SetEnglish(true);
@@ -291,7 +295,7 @@ TEST_F(BitmapDisplayTest, NothingPositiveIsAllDarkBlueWithFiniteLabels)
         FillPath(j, 0, 0.0);
     Draw(DisplayOutput::BitmapFile);
     EXPECT_EQ(Pixel(ML + MW * 3 / 8 + 3, MT + MH / 5 - BH / 2), RGB(0, 0, 128));
-    EXPECT_NE(FindText(Records(), "1.000"), nullptr);      // hi = 0 dB
+    EXPECT_NE(FindText(Records(), "1.000"), nullptr);        // hi = 0 dB
     EXPECT_NE(FindText(Records(), "-80dB to 0dB"), nullptr); // bar chart range
 }
 

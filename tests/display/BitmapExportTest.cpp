@@ -28,7 +28,10 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at)
 TEST(BitmapNamesTest, ProposalAndLastCharacterRule)
 {
     EXPECT_EQ(ProposedBitmapName("Car01"), "Car01TPA.bmp");
-    struct Case { const char* chosen; const char* saved; };
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
     for (const Case c : {Case{"/d/plot.bmp", "/d/plot.bmp"}, Case{"/d/plot.bmx", "/d/plot.bmp"},
                          Case{"/d/plot.txt", "/d/plot.txp"}, Case{"/d/图", "/d/p"}, Case{"", ""}})
         EXPECT_EQ(BitmapSavePath(c.chosen), c.saved) << c.chosen;
@@ -124,7 +127,10 @@ TEST_F(BitmapExportTest, SavedFileIsATrueColour1280x800BitmapWithItsHeader)
 TEST_F(BitmapExportTest, NameRulesOfTheChosenFile)
 {
     ASSERT_TRUE(OpenComputed());
-    struct Case { const char* chosen; const char* written; };
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
     for (const Case c : {Case{"plot", "plot.bmp"}, Case{"a.bmx", "a.bmp"}, Case{"b.txt", "b.txp"}}) {
         SaveAs(c.chosen);
         EXPECT_TRUE(std::filesystem::exists(m_dataDir / c.written)) << c.chosen;

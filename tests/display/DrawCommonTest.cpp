@@ -49,9 +49,12 @@ TEST(FrequencyAxisTest, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
         const CPoint a = line->points[0], b = line->points[1];
         EXPECT_NE(a.x, 100);
         EXPECT_NE(a.x, 1100);
-        if (a.y == 102 && b.y == 116) ++ticks;
-        if (a.y == 398 && b.y == 384) ++ticks;
-        if (a.y == 101 && b.y == 399) ++minors;
+        if (a.y == 102 && b.y == 116)
+            ++ticks;
+        if (a.y == 398 && b.y == 384)
+            ++ticks;
+        if (a.y == 101 && b.y == 399)
+            ++minors;
     }
     EXPECT_EQ(ticks, 8);
     EXPECT_EQ(minors, 4);
@@ -60,8 +63,7 @@ TEST(FrequencyAxisTest, PanelLayoutTicksInsideAndLabelPushedBackToTheRightEdge)
 TEST(FrequencyAxisTest, StripLayoutTicksEveryLabelBelowTheMap)
 {
     const auto records = RecordAxis(80, 1160, 760, 2560, FrequencyAxisLayout::MakeStrip());
-    EXPECT_EQ(TextsAtY(records, 776),
-              (std::vector<std::string>{"(Hz)", "0", "500", "1k", "1500", "2k", "2500"}));
+    EXPECT_EQ(TextsAtY(records, 776), (std::vector<std::string>{"(Hz)", "0", "500", "1k", "1500", "2k", "2500"}));
     const auto lines = CallsOf(records, "LineTo");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0]->points, (std::vector<CPoint>{{80, 759}, {80, 774}}));
@@ -107,10 +109,10 @@ TEST_F(DrawCommonTest, CursorBarChartSlotsBarsAndLabels)
     SetEnglish(true);
     SelectStyle(0);
     m_view->m_nCursor = 4;
-    FillTarget(0, 1.0);       // 0 dB: lo2 = -70, 70 dB above
-    FillTotal(0, 0.0);        // zero next to a high bar: zero height
-    FillPath(0, 0, 1e-4);     // 30 dB above
-    FillPath(1, 0, 1.0);      // hidden below: no bar, label kept
+    FillTarget(0, 1.0);   // 0 dB: lo2 = -70, 70 dB above
+    FillTotal(0, 0.0);    // zero next to a high bar: zero height
+    FillPath(0, 0, 1e-4); // 30 dB above
+    FillPath(1, 0, 1.0);  // hidden below: no bar, label kept
     m_pApp->m_bFrfFlag[1][0] = 0;
     Draw(DisplayOutput::BitmapFile);
 

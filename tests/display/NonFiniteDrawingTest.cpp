@@ -54,8 +54,10 @@ TEST_P(NonFiniteDrawingTest, EveryPointLiesInTheDeviceRange)
                 ASSERT_FALSE(Records().empty());
                 for (const DcRecord& record : Records())
                     for (const CPoint& point : record.points) {
-                        EXPECT_LE(std::abs(static_cast<long long>(point.x)), kDeviceCoordLimit) << record.call << " style " << style;
-                        EXPECT_LE(std::abs(static_cast<long long>(point.y)), kDeviceCoordLimit) << record.call << " style " << style;
+                        EXPECT_LE(std::abs(static_cast<long long>(point.x)), kDeviceCoordLimit)
+                            << record.call << " style " << style;
+                        EXPECT_LE(std::abs(static_cast<long long>(point.y)), kDeviceCoordLimit)
+                            << record.call << " style " << style;
                     }
             }
         }

@@ -3,8 +3,8 @@
 // command is answered into a folder that exists, then into one that does
 // not (for the clipboard: while another holds it open). The folder choosers
 // of the commands that write into a folder speak the host's language.
-#include "DisplayFixture.h"
 #include "../platform/FolderChooserAnswer.h"
+#include "DisplayFixture.h"
 
 #include "afx/clipboard.h"
 #include "afx/filedialog.h"

@@ -92,8 +92,8 @@ std::vector<std::string> Outside(const std::vector<TextBox>& boxes, const CRect&
 {
     std::vector<std::string> found;
     for (const TextBox& box : boxes)
-        if (box.rect.left < page.left || box.rect.right > page.right || box.rect.top < page.top
-            || box.rect.bottom > page.bottom)
+        if (box.rect.left < page.left || box.rect.right > page.right || box.rect.top < page.top ||
+            box.rect.bottom > page.bottom)
             found.push_back("'" + box.text + "'");
     return found;
 }
@@ -111,8 +111,8 @@ std::vector<std::string> UnderTheIcon(const std::vector<DcRecord>& records)
                 continue;
             const CRect text(r.points[0].x, r.points[0].y, r.points[0].x + r.textExtent.cx,
                              r.points[0].y + r.textExtent.cy);
-            if (std::min(text.right, logo.right) > std::max(text.left, logo.left)
-                && std::min(text.bottom, logo.bottom) > std::max(text.top, logo.top))
+            if (std::min(text.right, logo.right) > std::max(text.left, logo.left) &&
+                std::min(text.bottom, logo.bottom) > std::max(text.top, logo.top))
                 found.push_back("'" + r.text + "'");
         }
     }
@@ -147,8 +147,8 @@ TEST_F(PageFitTest, PrintedTextsNeitherOverlapNorLeaveTheSheet)
                 const CRect sheet(0, 0, printer.width(), printer.height());
                 const auto boxes = TextBoxes(Records());
                 ASSERT_FALSE(boxes.empty());
-                const std::string where = std::string(s.name) + (english ? " english" : " chinese") + " window height "
-                                          + std::to_string(height);
+                const std::string where = std::string(s.name) + (english ? " english" : " chinese") +
+                                          " window height " + std::to_string(height);
                 EXPECT_EQ(Joined(Overlaps(boxes, 3)), "") << where;
                 EXPECT_EQ(Joined(Outside(boxes, sheet)), "") << where;
             }
@@ -168,9 +168,9 @@ TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
                     SelectStyle(s.style);
                     Draw(DisplayOutput::Screen);
                     const auto boxes = TextBoxes(Records());
-                    const std::string where = std::string(s.name) + (english ? " english" : " chinese")
-                                              + (components ? " components " : " paths ") + std::to_string(size.cx)
-                                              + "x" + std::to_string(size.cy);
+                    const std::string where = std::string(s.name) + (english ? " english" : " chinese") +
+                                              (components ? " components " : " paths ") + std::to_string(size.cx) +
+                                              "x" + std::to_string(size.cy);
                     EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
                     EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
                     EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
@@ -210,8 +210,8 @@ TEST_F(PageFitTest, ElisionKeepsBothEndsWithinTheRoom)
         const char* text;
         int room;
     };
-    const Case cases[] = {{"Engine mount left", 1000}, {"Engine mount left", 70}, {"Front suspension right", 90},
-                          {"路径 前悬架右侧支撑点", 80},   {"Engine mount left", 3},  {"", 10}};
+    const Case cases[] = {{"Engine mount left", 1000},   {"Engine mount left", 70}, {"Front suspension right", 90},
+                          {"路径 前悬架右侧支撑点", 80}, {"Engine mount left", 3},  {"", 10}};
     for (const Case& c : cases) {
         const CString text(c.text);
         const CString fitted = ElideMiddle(&dc, text, c.room);
@@ -228,8 +228,8 @@ TEST_F(PageFitTest, ElisionKeepsBothEndsWithinTheRoom)
         ASSERT_NE(mark, std::string::npos);
         const std::string head = f.substr(0, mark), tail = f.substr(mark + ellipsis.size());
         EXPECT_EQ(std::string(c.text).rfind(head, 0), 0u);
-        EXPECT_TRUE(std::string(c.text).size() >= tail.size()
-                    && std::string(c.text).compare(std::string(c.text).size() - tail.size(), tail.size(), tail) == 0);
+        EXPECT_TRUE(std::string(c.text).size() >= tail.size() &&
+                    std::string(c.text).compare(std::string(c.text).size() - tail.size(), tail.size(), tail) == 0);
         EXPECT_TRUE(QString::fromStdString(f).isValidUtf16());
         EXPECT_EQ(QString::fromStdString(f).toStdString(), f); // whole characters only
     }
@@ -252,8 +252,9 @@ TEST_F(PageFitTest, NarrowViewShowsANoteInsteadOfTheGraph)
                 SelectStyle(s.style);
                 Draw(DisplayOutput::Screen);
                 SCOPED_TRACE(std::string(s.name) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy));
-                const std::vector<std::string> note = english ? std::vector<std::string>{"Window too small", "for the graph"}
-                                                              : std::vector<std::string>{"窗口太小", "无法显示图形"};
+                const std::vector<std::string> note =
+                    english ? std::vector<std::string>{"Window too small", "for the graph"}
+                            : std::vector<std::string>{"窗口太小", "无法显示图形"};
                 EXPECT_EQ(TextsOf(Records()), note);
                 EXPECT_EQ(Joined(Outside(TextBoxes(Records()), ScreenPage())), "");
                 EXPECT_TRUE(CallsOf(Records(), "Polyline").empty());

@@ -265,15 +265,15 @@ TEST_F(ReportTest, CoverIsInTheProjectsLanguage)
 {
     const CoverCase cases[] = {
         {true,
-         {"Transfer Path Analysis Report", "KOVU  TPA(F)", "Test name:", "Test number:", "Data folder:",
-          "Sampling frequency:", "1024.00 Hz", "Frame length:", "16 samples", "Line spacing:", "64.00 Hz",
-          "Time range:", "0.25 s to 1.50 s", "Frames averaged:", "Response points:", "Paths:", "1  Seat",
-          "2  Left mount"},
+         {"Transfer Path Analysis Report", "KOVU  TPA(F)",
+          "Test name:", "Test number:", "Data folder:", "Sampling frequency:", "1024.00 Hz",
+          "Frame length:", "16 samples", "Line spacing:", "64.00 Hz", "Time range:", "0.25 s to 1.50 s",
+          "Frames averaged:", "Response points:", "Paths:", "1  Seat", "2  Left mount"},
          "Date: "},
         {false,
          {"传递路径分析报告", "KOVU TPA(F)", "试验名称:", "试验编号:", "数据文件夹:", "采样频率:", "1024.00 Hz",
-          "帧长:", "16 点", "谱线间隔:", "64.00 Hz", "分析时间段:", "0.25 秒 至 1.50 秒", "平均帧数:", "响应点:",
-          "路径:", "1  Seat", "2  Left mount"},
+          "帧长:", "16 点", "谱线间隔:", "64.00 Hz", "分析时间段:", "0.25 秒 至 1.50 秒",
+          "平均帧数:", "响应点:", "路径:", "1  Seat", "2  Left mount"},
          "日期："},
     };
     ASSERT_TRUE(OpenComputed({2, 1, 9, 1024.0}));

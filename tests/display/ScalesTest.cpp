@@ -1,8 +1,8 @@
 // The arithmetic of the scales: level range and placement, frequency axis
 // labels and minor lines, the level map's colours, device coordinates and
 // reading a series at a line, all against values worked out by hand.
-#include "display/DeviceCoord.h"
 #include "display/Scales.h"
+#include "display/DeviceCoord.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,15 @@ constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 TEST(LevelRangeTest, FloorLiesSixtyFiveToSeventyFiveBelowTheLargestValue)
 {
-    struct Case { double M, lo; };
+    struct Case {
+        double M, lo;
+    };
     const Case cases[] = {
-        {1.0, -70.0},   // 0 dB
-        {1e-3, -100.0}, // -30 dB
-        {2.0, -70.0},   // 3 dB
-        {5.0, -60.0},   // 7 dB: a step up
-        {1e8, 10.0},
-        {3.2e-7, -130.0},
-        {1e7, 0.0},     // 70 dB: ceil(-0.5) is -0
+        {1.0, -70.0},                                 // 0 dB
+        {1e-3, -100.0},                               // -30 dB
+        {2.0, -70.0},                                 // 3 dB
+        {5.0, -60.0},                                 // 7 dB: a step up
+        {1e8, 10.0},    {3.2e-7, -130.0}, {1e7, 0.0}, // 70 dB: ceil(-0.5) is -0
     };
     for (const Case c : cases) {
         const double lo = ComputeLevelFloor(c.M);
@@ -52,13 +52,17 @@ TEST(LevelRangeTest, PlacementSitsOnTheBaseUnlessAboveTheFloor)
 {
     // Panel 400 high: K = 5 units per dB, floor -70 dB.
     const double K = 400 / 80.0;
-    struct Case { double v; int y; };
+    struct Case {
+        double v;
+        int y;
+    };
     const Case cases[] = {
-        {1.0, 500 - 350},      // 70 dB above the floor
-        {1e-7, 500},           // exactly at the floor
-        {1e-9, 500},           // below it
-        {0.0, 500}, {-1.0, 500},
-        {1e2, 500 - 450},      // above the top: no clamp
+        {1.0, 500 - 350}, // 70 dB above the floor
+        {1e-7, 500},      // exactly at the floor
+        {1e-9, 500},      // below it
+        {0.0, 500},
+        {-1.0, 500},
+        {1e2, 500 - 450}, // above the top: no clamp
         {1e-6, 500 - 50},
         {std::numeric_limits<double>::quiet_NaN(), 500},
         {std::numeric_limits<double>::infinity(), -1000000}, // far above, not undefined
@@ -78,7 +82,9 @@ TEST(LevelRangeTest, TicksEveryTenthOfEightyDecibels)
 {
     // 400 units for 80 dB: a tick every 50 units from the top; 7 units for
     // 8 steps truncate.
-    struct Case { int top, bottom, i, y; };
+    struct Case {
+        int top, bottom, i, y;
+    };
     const Case cases[] = {{100, 500, 1, 150}, {100, 500, 4, 300}, {100, 500, 7, 450}, {0, 7, 3, 2}, {10, 17, 7, 16}};
     for (const Case c : cases)
         EXPECT_EQ(LevelTickY(c.top, c.bottom, c.i), c.y) << c.top << " " << c.bottom << " " << c.i;
@@ -127,13 +133,24 @@ TEST(FrequencyAxisTest, LabelPositionsSpanTheWidthLessOne)
 
 TEST(FrequencyAxisTest, LabelTexts)
 {
-    struct Case { double f, s; const char* text; };
+    struct Case {
+        double f, s;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 1000, "0"},        {3000, 1000, "3k"},    {1500, 500, "1500"}, {1234.7, 10, "1234"},
-        {20, 5, "20"},         {2.5, 0.5, "2.50"},    {0.5, 0.1, "0.50"},  {0.05, 0.01, "0.050"},
-        {0.005, 0.001, "0.0050"}, {0.0005, 0.0001, "5.000e-04"},
+        {0, 1000, "0"},
+        {3000, 1000, "3k"},
+        {1500, 500, "1500"},
+        {1234.7, 10, "1234"},
+        {20, 5, "20"},
+        {2.5, 0.5, "2.50"},
+        {0.5, 0.1, "0.50"},
+        {0.05, 0.01, "0.050"},
+        {0.005, 0.001, "0.0050"},
+        {0.0005, 0.0001, "5.000e-04"},
         // Beyond an int (a corrupt file's upper frequency): still the integer part.
-        {5e12, 1e12, "5000000000k"}, {3000000001.5, 1, "3000000001"},
+        {5e12, 1e12, "5000000000k"},
+        {3000000001.5, 1, "3000000001"},
     };
     for (const Case c : cases)
         EXPECT_EQ(FormatFrequencyLabel(c.f, c.s), c.text) << c.f;
@@ -152,11 +169,14 @@ TEST(FrequencyAxisTest, MinorLinesHalveAStepOfTwo)
 
 TEST(LevelColoursTest, SampleColoursOfTheScale)
 {
-    struct Case { double a; int r, g, b; };
+    struct Case {
+        double a;
+        int r, g, b;
+    };
     const Case cases[] = {
-        {0, 0, 0, 128},     {16, 0, 0, 255},     {48, 0, 127, 255}, {80, 0, 255, 255},  {104, 0, 255, 127},
-        {128, 0, 255, 0},   {160, 127, 255, 0},  {192, 255, 251, 0}, {255, 255, 0, 0},
-        {-5, 0, 0, 128},    {300, 255, 0, 0},
+        {0, 0, 0, 128},     {16, 0, 0, 255},  {48, 0, 127, 255},  {80, 0, 255, 255},
+        {104, 0, 255, 127}, {128, 0, 255, 0}, {160, 127, 255, 0}, {192, 255, 251, 0},
+        {255, 255, 0, 0},   {-5, 0, 0, 128},  {300, 255, 0, 0},
     };
     for (const Case c : cases) {
         const LevelColour colour = LevelToColour(c.a);
@@ -174,7 +194,10 @@ TEST(LevelColoursTest, SampleColoursOfTheScale)
 
 TEST(LevelColoursTest, ColourBarTickLabels)
 {
-    struct Case { double dB; const char* text; };
+    struct Case {
+        double dB;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "1.000"}, {-4, "630.957m"}, {-80, "100.000\u03bc"}, {80, "10.000k"}, {60, "1.000k"}, {-60, "1.000m"},
     };
@@ -191,9 +214,17 @@ TEST(DeviceCoordTest, TruncatesClampsAndMapsNonFiniteToAnEdge)
         int coord;
     };
     const Case cases[] = {
-        {0.0, 0}, {12.9, 12}, {-12.9, -12}, {999999.5, 999999}, {1e6, kDeviceCoordLimit},
-        {-1e6, -kDeviceCoordLimit}, {3e9, kDeviceCoordLimit}, {-3e9, -kDeviceCoordLimit},
-        {1e308, kDeviceCoordLimit}, {kInfinity, kDeviceCoordLimit}, {-kInfinity, -kDeviceCoordLimit},
+        {0.0, 0},
+        {12.9, 12},
+        {-12.9, -12},
+        {999999.5, 999999},
+        {1e6, kDeviceCoordLimit},
+        {-1e6, -kDeviceCoordLimit},
+        {3e9, kDeviceCoordLimit},
+        {-3e9, -kDeviceCoordLimit},
+        {1e308, kDeviceCoordLimit},
+        {kInfinity, kDeviceCoordLimit},
+        {-kInfinity, -kDeviceCoordLimit},
         {kNotANumber, -kDeviceCoordLimit},
     };
     for (const Case c : cases)
@@ -207,7 +238,11 @@ TEST(SeriesAtLineTest, MissingRowsAndLinesOutsideReadZero)
     double* rows[] = {line0, line1};
     EXPECT_EQ(RowOf(rows, 1), line1);
     EXPECT_EQ(RowOf(nullptr, 1), nullptr);
-    struct Case { const double* row; int k; double value; };
+    struct Case {
+        const double* row;
+        int k;
+        double value;
+    };
     const Case cases[] = {
         {line1, 0, 4.0}, {line1, 2, 6.0}, {line1, 3, 0.0}, {line1, -1, 0.0}, {nullptr, 1, 0.0},
     };

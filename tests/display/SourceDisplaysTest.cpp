@@ -183,8 +183,8 @@ TEST_F(SourceDisplaysTest, PaperDrawsBlackCurvesAndKeepsTheRowColours)
         EXPECT_EQ(CallsOf(Records(), "Rectangle").at(0)->brushColor, kWhite);
         EXPECT_EQ(FindText(Records(), c.row)->textColor, m_pApp->m_crGraph[8]);
         const double ratio = m_view->m_dPageRatio;
-        const CRect panel = SourcePanel(
-            CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)));
+        const CRect panel =
+            SourcePanel(CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)));
         const DcRecord* product = FindText(Records(), c.product);
         ASSERT_NE(product, nullptr);
         EXPECT_EQ(product->points[0], CPoint(panel.left + 4, panel.bottom + 70));

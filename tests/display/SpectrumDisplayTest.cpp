@@ -91,7 +91,7 @@ TEST_F(SpectrumDisplayTest, LevelAndPhaseCurvesSitWhereTheirValuesSay)
     const int PZ = box.PM + (box.PB - box.PM) / 2;
     const std::vector<CPoint>& phase = curves[3]->points;
     EXPECT_EQ(phase[0].y, PZ);
-    EXPECT_EQ(phase[2].y, box.PM);                                     // +pi on the area's top
+    EXPECT_EQ(phase[2].y, box.PM);                                          // +pi on the area's top
     EXPECT_EQ(phase[3].y, static_cast<int>(PZ + (box.PB - box.PM) * 0.25)); // -pi/2 halfway down
     EXPECT_EQ(FindText(Records(), "180")->points[0], CPoint(box.PL - 25, box.PM));
     EXPECT_EQ(FindText(Records(), "-180")->points[0], CPoint(box.PL - 30, box.PB - 15));

@@ -19,10 +19,10 @@ TEST(PhasorScaleTest, FullScaleIsTheNextOneDigitValue)
         const char* label;
     };
     const Case cases[] = {
-        {0.0347, 0.04, "4e-02 m/s"}, {3.2, 4.0, "4 m/s"},      {40.0, 40.0, "40 m/s"},
-        {0.9, 0.9, "9e-01 m/s"},     {0.95, 1.0, "1 m/s"},      {123.0, 200.0, "200 m/s"},
+        {0.0347, 0.04, "4e-02 m/s"}, {3.2, 4.0, "4 m/s"},         {40.0, 40.0, "40 m/s"},
+        {0.9, 0.9, "9e-01 m/s"},     {0.95, 1.0, "1 m/s"},        {123.0, 200.0, "200 m/s"},
         {0.07, 0.07, "7e-02 m/s"},   {5e-06, 5e-06, "5e-06 m/s"}, // one digit already: stays
-        {0.0, 0.0, "0 m/s"}, // nothing at the cursor line
+        {0.0, 0.0, "0 m/s"},                                      // nothing at the cursor line
     };
     for (const Case& c : cases) {
         const double fullScale = PhasorFullScale(c.amplitude);
@@ -54,8 +54,8 @@ TEST(PhasorScaleTest, LevelFloorIsAMultipleOfTwentyDecibels)
 TEST(PhasorScaleTest, SquareTakesTheShorterSideOfTheRegion)
 {
     EXPECT_EQ(PhasorSquare(CRect(0, 100, 1000, 500)), CRect(300, 100, 700, 500)); // wide: the height
-    EXPECT_EQ(PhasorSquare(CRect(0, 0, 200, 600)), CRect(0, 200, 200, 400));     // tall: the width
-    EXPECT_EQ(PhasorSquare(CRect(10, 10, 111, 60)), CRect(35, 10, 86, 60));      // to within a unit
+    EXPECT_EQ(PhasorSquare(CRect(0, 0, 200, 600)), CRect(0, 200, 200, 400));      // tall: the width
+    EXPECT_EQ(PhasorSquare(CRect(10, 10, 111, 60)), CRect(35, 10, 86, 60));       // to within a unit
 }
 
 // The regions of the vector page, worked out from the page rectangle.
@@ -119,7 +119,7 @@ TEST_F(VectorGraphDisplayTest, VectorsPointAlongTheirPhasesScaledToTheFullScale)
     const std::vector<const DcRecord*> vectors = Vectors(box.centre);
     ASSERT_EQ(vectors.size(), 4u); // target, total, paths 1 and 3
     EXPECT_EQ(vectors[0]->points[1], CPoint(static_cast<int>(cx + 2.0 * radius / 3.0), cy));
-    EXPECT_EQ(vectors[1]->points[1], CPoint(cx, static_cast<int>(cy - radius / 3.0)));  // positive phase up
+    EXPECT_EQ(vectors[1]->points[1], CPoint(cx, static_cast<int>(cy - radius / 3.0))); // positive phase up
     EXPECT_EQ(vectors[2]->points[1], CPoint(static_cast<int>(cx - 1.5 * radius / 3.0), cy));
     EXPECT_EQ(vectors[3]->points[1], box.centre); // path 3 is zero: no length
     EXPECT_EQ(vectors[0]->penColor, m_pApp->m_crGraph[2]);
@@ -150,8 +150,8 @@ TEST_F(VectorGraphDisplayTest, StripHasLevelTicksAndNineteenMinorLines)
         const CPoint a = line->points[0], b = line->points[1];
         minorLines += a.x == b.x && a.y == box.PT + 1 && b.y == box.SB - 1;
         bottomTicks += a.x == b.x && a.y == box.SB - 3 && b.y == box.SB - 17;
-        levelTicks += a.y == b.y && ((a.x == box.PL + 1 && b.x == box.PL + 10) ||
-                                     (a.x == box.PR - 2 && b.x == box.PR - 11));
+        levelTicks +=
+            a.y == b.y && ((a.x == box.PL + 1 && b.x == box.PL + 10) || (a.x == box.PR - 2 && b.x == box.PR - 11));
     }
     EXPECT_EQ(minorLines, 19);
     EXPECT_EQ(bottomTicks, 10);

@@ -123,7 +123,7 @@ TEST_F(BatchEndToEndTest, ProjectLanguageHoldsWithoutAnOverride)
 TEST_F(BatchEndToEndTest, ActionsRunInOrderAsUserActions)
 {
     const KovuRun run = Batch({"--dump-panel", "--response", "2", "--style", "spectrum", "--components", "on",
-                           "--dump-panel", "--components", "off", "--style", "decomposition", "--dump-panel"});
+                               "--dump-panel", "--components", "off", "--style", "decomposition", "--dump-panel"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const size_t second = run.out.find("title: ", 1);
     const size_t third = run.out.find("title: ", second + 1);
@@ -213,8 +213,7 @@ TEST_F(BatchEndToEndTest, PrintWritesOnePageBeforeAnyComputation)
 // The print sets the output mode to 1, and only a repaint of the view sets
 // it back: output mode 0 afterwards shows that the key or click reached
 // the view, which repaints after each.
-class BatchViewActionTest : public BatchEndToEndTest,
-                            public ::testing::WithParamInterface<std::vector<std::string>> {};
+class BatchViewActionTest : public BatchEndToEndTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(BatchViewActionTest, ReachTheViewAndLeaveTheCursorWithoutLines)
 {
@@ -228,15 +227,13 @@ TEST_P(BatchViewActionTest, ReachTheViewAndLeaveTheCursorWithoutLines)
     EXPECT_EQ(dump["output_mode"], "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BatchViewActionTest,
-                         ::testing::Values(std::vector<std::string>{"--key", "left"},
-                                           std::vector<std::string>{"--key", "right:3"},
-                                           std::vector<std::string>{"--key", "up:100000"},
-                                           std::vector<std::string>{"--click", "-20"},
-                                           std::vector<std::string>{"--click", "400"},
-                                           std::vector<std::string>{"--click", "99999999999"},
-                                           std::vector<std::string>{"--cursor", "7"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchViewActionTest,
+    ::testing::Values(std::vector<std::string>{"--key", "left"}, std::vector<std::string>{"--key", "right:3"},
+                      std::vector<std::string>{"--key", "up:100000"}, std::vector<std::string>{"--click", "-20"},
+                      std::vector<std::string>{"--click", "400"}, std::vector<std::string>{"--click", "99999999999"},
+                      std::vector<std::string>{"--cursor", "7"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 // A cursor that moves as the analysis view's does: left -1, right +1,
 // up +10, down -10, kept within 0 .. L - 1; without lines it stays.
@@ -275,16 +272,16 @@ TEST_P(CursorWalkTest, GoesAsFarAsTheLinesAllow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CursorWalkTest,
-                         ::testing::Values(CursorWalkCase{0, 0, 0, 0, 0},         // nothing to do
-                                           CursorWalkCase{0, 0, 5, 0, 1},         // no lines: one key, then stop
-                                           CursorWalkCase{1, 0, 1, 0, 1},         // one line: already the last
-                                           CursorWalkCase{1024, 0, 57, 57, 12},   // 5 up, 7 right
+                         ::testing::Values(CursorWalkCase{0, 0, 0, 0, 0},            // nothing to do
+                                           CursorWalkCase{0, 0, 5, 0, 1},            // no lines: one key, then stop
+                                           CursorWalkCase{1, 0, 1, 0, 1},            // one line: already the last
+                                           CursorWalkCase{1024, 0, 57, 57, 12},      // 5 up, 7 right
                                            CursorWalkCase{1024, 0, 1023, 1023, 105}, // 102 up, 3 right
                                            CursorWalkCase{1024, 0, 5000, 1023, 104}, // 103 up (last clamps), 1 still
-                                           CursorWalkCase{1024, 600, 3, 3, 66},   // 59 down, 7 left
-                                           CursorWalkCase{1024, 5, 0, 0, 5},      // 5 left
-                                           CursorWalkCase{100, 95, 99, 99, 4},    // 4 right
-                                           CursorWalkCase{100, 95, 200, 99, 2})); // up clamps to 99, then still
+                                           CursorWalkCase{1024, 600, 3, 3, 66},      // 59 down, 7 left
+                                           CursorWalkCase{1024, 5, 0, 0, 5},         // 5 left
+                                           CursorWalkCase{100, 95, 99, 99, 4},       // 4 right
+                                           CursorWalkCase{100, 95, 200, 99, 2}));    // up clamps to 99, then still
 
 struct ExitCase {
     const char* name;
@@ -319,12 +316,16 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"bad_value", {"--batch", "--project", "@P", "--style", "pie", "--dump-panel"}, 2, "pie"},
         ExitCase{"no_project_file", {"--batch", "--project", "@D/absent.json", "--dump-panel"}, 2, "absent.json"},
         ExitCase{"broken_project", {"--batch", "--project", "@D/broken.json", "--dump-panel"}, 2, "not valid JSON"},
-        ExitCase{"no_such_response", {"--batch", "--project", "@P", "--response", "3", "--dump-panel"}, 1,
-                 "--response 3"},
-        ExitCase{"unwritable_screenshot", {"--batch", "--project", "@P", "--screenshot", "/nonexistent/x.png"}, 1,
+        ExitCase{
+            "no_such_response", {"--batch", "--project", "@P", "--response", "3", "--dump-panel"}, 1, "--response 3"},
+        ExitCase{"unwritable_screenshot",
+                 {"--batch", "--project", "@P", "--screenshot", "/nonexistent/x.png"},
+                 1,
                  "/nonexistent/x.png"},
         ExitCase{"bad_key_count", {"--batch", "--project", "@P", "--key", "left:0", "--dump-panel"}, 2, "left:0"},
-        ExitCase{"print_into_missing_folder", {"--batch", "--project", "@P", "--print", "@D/absent/page.pdf"}, 1,
+        ExitCase{"print_into_missing_folder",
+                 {"--batch", "--project", "@P", "--print", "@D/absent/page.pdf"},
+                 1,
                  "/absent/page.pdf"},
         ExitCase{"print_onto_a_folder", {"--batch", "--project", "@P", "--print", "@D/data"}, 1, "/data"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -148,8 +148,8 @@ TEST_F(BatchOutputTest, EveryStyleSavesA1280By800BitmapInBothLanguages)
     for (const char* language : {"--english", "--chinese"}) {
         std::vector<std::string> actions = {language, "--compute"};
         for (const char* style : kStyles)
-            actions.insert(actions.end(), {"--style", style, "--save-bitmap",
-                                           std::string(language + 2) + "-" + style + ".bmp"});
+            actions.insert(actions.end(),
+                           {"--style", style, "--save-bitmap", std::string(language + 2) + "-" + style + ".bmp"});
         const ProcessRun run = Batch(actions);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (const char* style : kStyles) {
@@ -165,9 +165,8 @@ TEST_F(BatchOutputTest, EveryStyleSavesA1280By800BitmapInBothLanguages)
 
 TEST_F(BatchOutputTest, CopyAndPrintOfTheComputedPage)
 {
-    const ProcessRun run =
-        Batch({"--english", "--size", "1200x800", "--compute", "--style", "spectrum", "--copy-bitmap", "copy.png",
-               "--print", "page.pdf"});
+    const ProcessRun run = Batch({"--english", "--size", "1200x800", "--compute", "--style", "spectrum",
+                                  "--copy-bitmap", "copy.png", "--print", "page.pdf"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage copy(QString::fromStdString((Dir() / "copy.png").string()));
     ASSERT_FALSE(copy.isNull());
@@ -194,15 +193,15 @@ fs::path DemoProjectWith(const fs::path& dir, const std::string& name, const QJs
 
 TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagnostics)
 {
-    const fs::path project = DemoProjectWith(
-        Dir(), "tikhonov.json",
-        QJsonObject{{"inversion", QJsonObject{{"method", "tikhonov"}, {"alpha", 0.001}}},
-                    {"validation_responses", QJsonArray{3}}});
-    const ProcessRun run = Execute(KOVU_BINARY,
-                                   {"--batch", "--project", project.string(), "--english", "--compute", "--dump-panel",
-                                    "--save-diagnostics", "quality.png", "--export", "tikhonov", "--report",
-                                    "tikhonov-report"},
-                                   s_dir->path());
+    const fs::path project =
+        DemoProjectWith(Dir(), "tikhonov.json",
+                        QJsonObject{{"inversion", QJsonObject{{"method", "tikhonov"}, {"alpha", 0.001}}},
+                                    {"validation_responses", QJsonArray{3}}});
+    const ProcessRun run =
+        Execute(KOVU_BINARY,
+                {"--batch", "--project", project.string(), "--english", "--compute", "--dump-panel",
+                 "--save-diagnostics", "quality.png", "--export", "tikhonov", "--report", "tikhonov-report"},
+                s_dir->path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto dumps = PanelDumps(run.out);
     ASSERT_EQ(dumps.size(), 1u);
@@ -225,17 +224,18 @@ TEST_F(BatchOutputTest, RegularisedInversionWithAValidationResponseGivesItsDiagn
     EXPECT_EQ(rows[100][3 + kDemoPaths], std::to_string(kDemoPaths)) << "7 responses identify 6 paths";
     EXPECT_EQ(PdfPageCount(Dir() / "tikhonov-report" / "report.pdf"), 2 + 3 * kDemoResponses + 2 + 1)
         << "the report ends with the inversion-quality page";
-    const ProcessRun text = Execute("/usr/bin/pdftotext", {(Dir() / "tikhonov-report" / "report.pdf").string(), "-"},
-                                    QDir::currentPath());
+    const ProcessRun text =
+        Execute("/usr/bin/pdftotext", {(Dir() / "tikhonov-report" / "report.pdf").string(), "-"}, QDir::currentPath());
     EXPECT_NE(text.out.find("Rear left ear (validation)"), std::string::npos) << "the held-out target is marked";
     EXPECT_NE(text.out.find("Tikhonov"), std::string::npos) << "the cover names the inversion";
 }
 
 TEST_F(BatchOutputTest, BadInversionSettingsEndWithStatusTwoNamingTheFileAndTheKey)
 {
-    const fs::path project = DemoProjectWith(Dir(), "ridge.json", QJsonObject{{"inversion", QJsonObject{{"method", "ridge"}}}});
-    const ProcessRun run = Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--english", "--compute"},
-                                   s_dir->path());
+    const fs::path project =
+        DemoProjectWith(Dir(), "ridge.json", QJsonObject{{"inversion", QJsonObject{{"method", "ridge"}}}});
+    const ProcessRun run =
+        Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--english", "--compute"}, s_dir->path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(project.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"method\""), std::string::npos) << run.err;

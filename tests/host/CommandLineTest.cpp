@@ -102,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineTest, ActionsKeepTheirOrderAndValues)
 {
-    const CommandLineResult result =
-        ParseCommandLine({"--dump-panel", "--size", "1024x768", "--batch", "--response", "3", "--style", "vector",
-                          "--components", "on", "--time", "-1", "2.5e1", "--project", "p.json", "--chinese",
-                          "--screenshot", "out.png", "--components", "off"});
+    const CommandLineResult result = ParseCommandLine(
+        {"--dump-panel", "--size",       "1024x768",     "--batch", "--response",   "3",     "--style",
+         "vector",       "--components", "on",           "--time",  "-1",           "2.5e1", "--project",
+         "p.json",       "--chinese",    "--screenshot", "out.png", "--components", "off"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const CommandLine& cl = *result.commandLine;
     EXPECT_TRUE(cl.batch);
@@ -129,9 +129,9 @@ TEST(CommandLineTest, ActionsKeepTheirOrderAndValues)
 
 TEST(CommandLineTest, OutputActionsTakeTheirFiles)
 {
-    const CommandLineResult result = ParseCommandLine(
-        {"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp", "--copy-bitmap",
-         "c.png", "--report", "rep", "--export-uff", "r.uff"});
+    const CommandLineResult result =
+        ParseCommandLine({"--batch", "--project", "p.json", "--compute", "--export", "out", "--save-bitmap", "a b.bmp",
+                          "--copy-bitmap", "c.png", "--report", "rep", "--export-uff", "r.uff"});
     ASSERT_TRUE(result.commandLine) << result.error;
     const std::vector<BatchAction>& actions = result.commandLine->actions;
     ASSERT_EQ(actions.size(), 6u);
@@ -187,17 +187,16 @@ TEST_P(ViewActionTest, TakesItsValue)
 // Unused fields keep their defaults: left, 1 press, x 0, line 0, no file.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewActionTest,
-    ::testing::Values(ViewActionCase{{"--key", "left"}, BatchActionKind::Key, ArrowKey::Left, 1, 0, 0, ""},
-                      ViewActionCase{{"--key", "right:1"}, BatchActionKind::Key, ArrowKey::Right, 1, 0, 0, ""},
-                      ViewActionCase{{"--key", "up:7"}, BatchActionKind::Key, ArrowKey::Up, 7, 0, 0, ""},
-                      ViewActionCase{{"--key", "down:100000"}, BatchActionKind::Key, ArrowKey::Down, 100000, 0, 0, ""},
-                      ViewActionCase{{"--click", "-40"}, BatchActionKind::Click, ArrowKey::Left, 1, -40, 0, ""},
-                      ViewActionCase{{"--click", "5000000000"}, BatchActionKind::Click, ArrowKey::Left, 1, 5000000000,
-                                     0, ""},
-                      ViewActionCase{{"--cursor", "0"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 0, ""},
-                      ViewActionCase{{"--cursor", "2047"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 2047, ""},
-                      ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0,
-                                     "out/page.pdf"}),
+    ::testing::Values(
+        ViewActionCase{{"--key", "left"}, BatchActionKind::Key, ArrowKey::Left, 1, 0, 0, ""},
+        ViewActionCase{{"--key", "right:1"}, BatchActionKind::Key, ArrowKey::Right, 1, 0, 0, ""},
+        ViewActionCase{{"--key", "up:7"}, BatchActionKind::Key, ArrowKey::Up, 7, 0, 0, ""},
+        ViewActionCase{{"--key", "down:100000"}, BatchActionKind::Key, ArrowKey::Down, 100000, 0, 0, ""},
+        ViewActionCase{{"--click", "-40"}, BatchActionKind::Click, ArrowKey::Left, 1, -40, 0, ""},
+        ViewActionCase{{"--click", "5000000000"}, BatchActionKind::Click, ArrowKey::Left, 1, 5000000000, 0, ""},
+        ViewActionCase{{"--cursor", "0"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 0, ""},
+        ViewActionCase{{"--cursor", "2047"}, BatchActionKind::Cursor, ArrowKey::Left, 1, 0, 2047, ""},
+        ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0, "out/page.pdf"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CommandLineTest, ReopenTakesItsCount)

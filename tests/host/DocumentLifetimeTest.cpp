@@ -12,8 +12,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTemporaryDir>
 #include <QPixmapCache>
+#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -31,8 +31,8 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
-        const ProcessRun made = Execute(synth, {"--paths", "2", "--responses", "2", "--frames", "2", "--out", "p"},
-                                        m_dir.path());
+        const ProcessRun made =
+            Execute(synth, {"--paths", "2", "--responses", "2", "--frames", "2", "--out", "p"}, m_dir.path());
         ASSERT_EQ(made.exitCode, 0) << made.err;
         AfxSetAppResources(&HostResources());
         // As the program does: the frames show the suite's icon.

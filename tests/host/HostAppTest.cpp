@@ -82,8 +82,8 @@ TEST_F(HostAppTest, UffExportWithoutAViewHasNothingToExport)
         m_messages.clear();
         EXPECT_TRUE(app.OnCmdMsg(IDM_EXPORT_UFF, 0));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0], english ? "Nothing to export: no results have been computed yet."
-                                         : "没有可输出的结果: 尚未计算。");
+        EXPECT_EQ(m_messages[0],
+                  english ? "Nothing to export: no results have been computed yet." : "没有可输出的结果: 尚未计算。");
     }
 }
 
@@ -188,7 +188,8 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
                 "responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing";
             m_frame->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
             EXPECT_NE(StatusText().find(expected), std::string::npos) << StatusText();
-            EXPECT_NE(StatusText().find("; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
+            EXPECT_NE(StatusText().find(
+                          "; responses 1 to 2 found of 4; the list stops at /d/Car011#R3.sts, which is missing"),
                       std::string::npos)
                 << StatusText();
             Stop();

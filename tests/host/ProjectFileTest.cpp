@@ -113,15 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"slash in test name", ProjectJson({{"test_name", R"("a/b")"}}), "must not contain \"/\""},
         BadProjectCase{"control character", ProjectJson({{"paths", R"(["a\tb"])"}}), "contains a control character"},
         BadProjectCase{"paths not a list", ProjectJson({{"paths", R"("Engine")"}}), "\"paths\" must be a list"},
-        BadProjectCase{"path not a text", ProjectJson({{"paths", R"(["a", 2])"}}), "entry 2 of \"paths\" must be a text"},
+        BadProjectCase{"path not a text", ProjectJson({{"paths", R"(["a", 2])"}}),
+                       "entry 2 of \"paths\" must be a text"},
         BadProjectCase{"51 paths", ProjectJson({{"paths", Names(51)}, {"frf_available", ""}}),
                        "\"paths\" has 51 entries; at most 50"},
         BadProjectCase{"51 responses", ProjectJson({{"responses", Names(51)}, {"frf_available", ""}}),
                        "\"responses\" has 51 entries; at most 50"},
         BadProjectCase{"language", ProjectJson({{"language", R"("french")"}}),
                        "\"language\" must be \"english\" or \"chinese\""},
-        BadProjectCase{"missing data folder", ProjectJson({{"data_path", R"("nowhere")"}}),
-                       "nowhere\" does not exist"},
+        BadProjectCase{"missing data folder", ProjectJson({{"data_path", R"("nowhere")"}}), "nowhere\" does not exist"},
         BadProjectCase{"frf text", ProjectJson({{"frf_available", R"("yes")"}}), "must be \"auto\" or a list"},
         BadProjectCase{"frf rows", ProjectJson({{"frf_available", "[[1, 1, 1]]"}}),
                        "has 1 rows, one per path is needed (2 paths)"},
@@ -131,11 +131,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"frf entry", ProjectJson({{"frf_available", "[[0, 1, 2], [1, 1, 1]]"}}),
                        "entry 3 of row 1 of \"frf_available\" must be 0 or 1"},
         BadProjectCase{"eight colours", ProjectJson({{"colors", R"(["#000000","#000000","#000000","#000000",
-                       "#000000","#000000","#000000","#000000"])"}}), "\"colors\" must be a list of 9 colours"},
+                       "#000000","#000000","#000000","#000000"])"}}),
+                       "\"colors\" must be a list of 9 colours"},
         BadProjectCase{"bad colour", ProjectJson({{"colors", R"(["#000000","#000000","#000000","#12345G",
-                       "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 4 of \"colors\""},
+                       "#000000","#000000","#000000","#000000","#000000"])"}}),
+                       "colour 4 of \"colors\""},
         BadProjectCase{"colour name", ProjectJson({{"colors", R"(["red","#000000","#000000","#000000",
-                       "#000000","#000000","#000000","#000000","#000000"])"}}), "colour 1 of \"colors\""},
+                       "#000000","#000000","#000000","#000000","#000000"])"}}),
+                       "colour 1 of \"colors\""},
         BadProjectCase{"response dofs not a list", ProjectJson({{"response_dofs", R"("12+Z")"}}),
                        "\"response_dofs\" must be a list of 3 pairs [node, direction], one per response"},
         BadProjectCase{"response dofs short", ProjectJson({{"response_dofs", "[[1, 3], [2, 3]]"}}),
@@ -158,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"dof node too large", ProjectJson({{"response_dofs", "[[1, 3], [2, 3], [3e10, 3]]"}}),
                        "entry 3 of \"response_dofs\""},
         BadProjectCase{"dof direction 7", ProjectJson({{"path_dofs", "[[1, 3], [2, 7]]"}}), "entry 2 of \"path_dofs\""},
-        BadProjectCase{"dof direction -7", ProjectJson({{"path_dofs", "[[1, -7], [2, 3]]"}}), "entry 1 of \"path_dofs\""},
+        BadProjectCase{"dof direction -7", ProjectJson({{"path_dofs", "[[1, -7], [2, 3]]"}}),
+                       "entry 1 of \"path_dofs\""},
         BadProjectCase{"dof direction a flag", ProjectJson({{"path_dofs", "[[1, true], [2, 3]]"}}),
                        "entry 1 of \"path_dofs\""},
         BadProjectCase{"band not a list", ProjectJson({{"frf_band_hz", "100"}}),
@@ -226,8 +230,8 @@ TEST_F(ProjectFileTest, InversionSettingsAreReadAndApplied)
     ASSERT_TRUE(none.settings);
     EXPECT_EQ(none.settings->inversionMethod, 0);
     EXPECT_TRUE(none.settings->validationResponses.empty());
-    const ProjectLoadResult tsvd = Load(ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": 0.25})"},
-                                                     {"validation_responses", "[3, 1, 3]"}}));
+    const ProjectLoadResult tsvd = Load(ProjectJson(
+        {{"inversion", R"({"method": "tsvd", "threshold": 0.25})"}, {"validation_responses", "[3, 1, 3]"}}));
     ASSERT_TRUE(tsvd.settings) << tsvd.error;
     EXPECT_EQ(tsvd.settings->inversionMethod, 2);
     EXPECT_EQ(tsvd.settings->inversionParameter, 0.25);
@@ -237,7 +241,8 @@ TEST_F(ProjectFileTest, InversionSettingsAreReadAndApplied)
     ApplyProject(*tsvd.settings, app);
     EXPECT_EQ(app.m_nInversionMethod, 2);
     EXPECT_EQ(app.m_dInversionParameter, 0.25);
-    EXPECT_EQ(std::vector<int>(app.m_bValidationResponse, app.m_bValidationResponse + 4), (std::vector<int>{1, 0, 1, 0}));
+    EXPECT_EQ(std::vector<int>(app.m_bValidationResponse, app.m_bValidationResponse + 4),
+              (std::vector<int>{1, 0, 1, 0}));
     const ProjectLoadResult tikhonov = Load(ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": 0})"}}));
     ASSERT_TRUE(tikhonov.settings) << tikhonov.error;
     EXPECT_EQ(tikhonov.settings->inversionMethod, 1);
@@ -331,12 +336,17 @@ TEST_F(ProjectFileTest, DofsAndBandOfAnImportAreRead)
          {{12, 3}, {12, -3}, {7, 0}},
          {{101, 1}, {2147483647, -6}},
          std::nullopt},
-        {"responses only", {{"response_dofs", "[[0, 6], [1.0, 2], [3, -4]]"}}, {{0, 6}, {1, 2}, {3, -4}}, {},
+        {"responses only",
+         {{"response_dofs", "[[0, 6], [1.0, 2], [3, -4]]"}},
+         {{0, 6}, {1, 2}, {3, -4}},
+         {},
          std::nullopt},
         {"band", {{"frf_band_hz", "[0, 2000.5]"}}, {}, {}, std::pair{0.0, 2000.5}},
         {"band of one line", {{"frf_band_hz", "[100, 100]"}}, {}, {}, std::pair{100.0, 100.0}},
         {"with a flag matrix",
-         {{"frf_available", "[[1, 1, 0], [0, 1, 1]]"}, {"path_dofs", "[[5, 3], [6, 3]]"}, {"frf_band_hz", "[2.5, 1000]"}},
+         {{"frf_available", "[[1, 1, 0], [0, 1, 1]]"},
+          {"path_dofs", "[[5, 3], [6, 3]]"},
+          {"frf_band_hz", "[2.5, 1000]"}},
          {},
          {{5, 3}, {6, 3}},
          std::pair{2.5, 1000.0}},
@@ -413,7 +423,8 @@ TEST_F(ProjectFileTest, AbsoluteDataPathLosesItsTrailingSeparator)
 
 TEST_F(ProjectFileTest, NamesAndLanguageAreRead)
 {
-    const ProjectLoadResult result = Load(ProjectJson({{"language", R"("chinese")"}, {"paths", R"(["发动机左悬置", "b"])"}}));
+    const ProjectLoadResult result =
+        Load(ProjectJson({{"language", R"("chinese")"}, {"paths", R"(["发动机左悬置", "b"])"}}));
     ASSERT_TRUE(result.settings) << result.error;
     EXPECT_EQ(result.settings->english, std::optional<bool>(false));
     EXPECT_EQ(result.settings->paths, (std::vector<std::string>{"发动机左悬置", "b"}));
@@ -436,8 +447,8 @@ TEST_F(ProjectFileTest, ColoursAreReadInOrder)
     const ProjectLoadResult result = Load(ProjectJson({{"colors", R"(["#FF0000","#00ff00","#0000FF","#010203",
         "#000000","#FFFFFF","#808080","#123456","#ABCDEF"])"}}));
     ASSERT_TRUE(result.settings) << result.error;
-    const GraphColors expected = {RGB(255, 0, 0), RGB(0, 255, 0),   RGB(0, 0, 255),
-                                  RGB(1, 2, 3),   RGB(0, 0, 0),     RGB(255, 255, 255),
+    const GraphColors expected = {RGB(255, 0, 0),     RGB(0, 255, 0),        RGB(0, 0, 255),
+                                  RGB(1, 2, 3),       RGB(0, 0, 0),          RGB(255, 255, 255),
                                   RGB(128, 128, 128), RGB(0x12, 0x34, 0x56), RGB(0xAB, 0xCD, 0xEF)};
     EXPECT_EQ(result.settings->colors, expected);
 }
@@ -449,9 +460,14 @@ TEST(ParseColorTextTest, AcceptsOnlyHashAndSixHexDigits)
         std::optional<COLORREF> expected;
     };
     const Case cases[] = {
-        {"#00FF80", RGB(0, 255, 128)}, {"#a0b0c0", RGB(0xA0, 0xB0, 0xC0)}, {"#0F8", std::nullopt},
-        {"00FF80", std::nullopt},      {"#GG0000", std::nullopt},          {"#00FF800", std::nullopt},
-        {"", std::nullopt},            {"# 0FF80", std::nullopt},
+        {"#00FF80", RGB(0, 255, 128)},
+        {"#a0b0c0", RGB(0xA0, 0xB0, 0xC0)},
+        {"#0F8", std::nullopt},
+        {"00FF80", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"#00FF800", std::nullopt},
+        {"", std::nullopt},
+        {"# 0FF80", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseColorText(c.text), c.expected) << c.text;
@@ -470,8 +486,12 @@ TEST(ChooseEnglishTest, CommandLineWinsOverProject)
         bool english;
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt, true}, {std::nullopt, false, false}, {std::nullopt, true, true},
-        {true, false, true},                {false, true, false},         {false, std::nullopt, false},
+        {std::nullopt, std::nullopt, true},
+        {std::nullopt, false, false},
+        {std::nullopt, true, true},
+        {true, false, true},
+        {false, true, false},
+        {false, std::nullopt, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ChooseEnglish(c.commandLine, c.project), c.english);
@@ -479,8 +499,10 @@ TEST(ChooseEnglishTest, CommandLineWinsOverProject)
 
 TEST_F(ProjectFileTest, ApplyFillsTheHostFieldsAndClearsWhatALargerProjectLeft)
 {
-    const ProjectLoadResult large = Load(ProjectJson({{"paths", Names(5)}, {"responses", Names(4)},
-                                                      {"frf_available", "[[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1]]"}}));
+    const ProjectLoadResult large =
+        Load(ProjectJson({{"paths", Names(5)},
+                          {"responses", Names(4)},
+                          {"frf_available", "[[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1],[1,1,1,1]]"}}));
     const ProjectLoadResult small = Load(ProjectJson({{"frf_available", "[[0, 1, 0], [1, 0, 0]]"}}));
     ASSERT_TRUE(large.settings && small.settings);
     CHostApp app;
@@ -510,7 +532,8 @@ namespace {
 // The colours go into "colors"; every other entry stays as it was.
 TEST(SaveProjectColorsTest, WritesTheColoursAndKeepsTheRest)
 {
-    const QString dir = QDir::temp().filePath(QStringLiteral("kovu-colours-%1").arg(QCoreApplication::applicationPid()));
+    const QString dir =
+        QDir::temp().filePath(QStringLiteral("kovu-colours-%1").arg(QCoreApplication::applicationPid()));
     QDir().mkpath(dir);
     const std::string file = QDir(dir).filePath(QStringLiteral("project.json")).toStdString();
     {

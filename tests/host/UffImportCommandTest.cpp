@@ -7,10 +7,10 @@
 #include "KovuApp.h"
 #include "MainFrame.h"
 
+#include "../platform/FolderChooserAnswer.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
 #include "uff/Uff.h"
-#include "../platform/FolderChooserAnswer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -59,7 +59,9 @@ TEST(FileDialogTest, HandlerAnswersWithTheDialogsNaming)
         chosen = answer;
         return !answer.empty();
     });
-    struct Case { std::string chosen, path; };
+    struct Case {
+        std::string chosen, path;
+    };
     const QString cwd = QDir::currentPath();
     const Case cases[] = {
         {"/tmp/plot", "/tmp/plot.bmp"},
@@ -69,7 +71,8 @@ TEST(FileDialogTest, HandlerAnswersWithTheDialogsNaming)
     };
     for (const Case& c : cases) {
         answer = c.chosen;
-        CFileDialog dialog(FALSE, "bmp", "CarTPA.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "BMP Files (*.bmp)|*.bmp||");
+        CFileDialog dialog(FALSE, "bmp", "CarTPA.bmp", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "BMP Files (*.bmp)|*.bmp||");
         ASSERT_EQ(dialog.DoModal(), IDOK) << c.chosen;
         EXPECT_EQ(dialog.GetPathName().str(), c.path);
     }

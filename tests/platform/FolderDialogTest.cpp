@@ -25,7 +25,8 @@ TEST(FolderChooserTest, TypedNamesAreMadeAndTakenOrSaidToBeImpossible)
         const char* typed;
         bool chosen;
     };
-    for (const Case c : {Case{"new folder", true}, Case{"a/b", true}, Case{"old", true}, Case{"plain.txt/sub", false}}) {
+    for (const Case c :
+         {Case{"new folder", true}, Case{"a/b", true}, Case{"old", true}, Case{"plain.txt/sub", false}}) {
         const QString path = base.filePath(QString::fromUtf8(c.typed));
         FolderChooserAnswer answer(base.path(), QString::fromUtf8(c.typed));
         CString folder = "unchanged";

@@ -122,8 +122,16 @@ TEST_F(GdiCanvasTest, ShapesAndFillsLeaveOutRightAndBottomEdge)
         void (*draw)(CDC&, CBrush&);
     };
     const Case cases[] = {
-        {"Rectangle", [](CDC& dc, CBrush& b) { CSelectGuard g(dc, b); dc.Rectangle(10, 20, 30, 35); }},
-        {"Ellipse", [](CDC& dc, CBrush& b) { CSelectGuard g(dc, b); dc.Ellipse(10, 20, 30, 35); }},
+        {"Rectangle",
+         [](CDC& dc, CBrush& b) {
+             CSelectGuard g(dc, b);
+             dc.Rectangle(10, 20, 30, 35);
+         }},
+        {"Ellipse",
+         [](CDC& dc, CBrush& b) {
+             CSelectGuard g(dc, b);
+             dc.Ellipse(10, 20, 30, 35);
+         }},
         {"FillRect", [](CDC& dc, CBrush& b) { dc.FillRect(CRect(10, 20, 30, 35), &b); }},
         {"FillSolidRect", [](CDC& dc, CBrush&) { dc.FillSolidRect(CRect(10, 20, 30, 35), kRed); }},
         {"FillSolidRect xywh", [](CDC& dc, CBrush&) { dc.FillSolidRect(10, 20, 20, 15, kRed); }},
@@ -339,9 +347,9 @@ TEST_F(GdiTextTest, TextOutPutsTheTopOfTheCellAtY)
     const InkBox box = ink();
     ASSERT_FALSE(box.empty());
     const CSize cell = dc.GetTextExtent(CString("Hxg"));
-    EXPECT_GE(box.top, 30);                 // nothing above the cell
-    EXPECT_LT(box.top, 30 + cell.cy / 2);   // capitals start in the cell's upper half
-    EXPECT_LT(box.bottom, 30 + cell.cy);    // descenders stay in the cell
+    EXPECT_GE(box.top, 30);               // nothing above the cell
+    EXPECT_LT(box.top, 30 + cell.cy / 2); // capitals start in the cell's upper half
+    EXPECT_LT(box.bottom, 30 + cell.cy);  // descenders stay in the cell
     EXPECT_GE(box.left, 10);
 }
 
@@ -408,9 +416,9 @@ TEST_F(GdiTextTest, PositiveHeightIsTheCellAndNegativeTheEm)
         const int h = std::abs(c.height);
         EXPECT_EQ(r.fontHeight, c.height);
         if (c.height > 0) {
-            EXPECT_EQ(extent.cy, h);                     // logical cell height
-            EXPECT_EQ(r.fontCellPixels, h * c.scale);    // device cell height
-            EXPECT_LT(r.fontEmPixels, h * c.scale);      // em inside the cell
+            EXPECT_EQ(extent.cy, h);                  // logical cell height
+            EXPECT_EQ(r.fontCellPixels, h * c.scale); // device cell height
+            EXPECT_LT(r.fontEmPixels, h * c.scale);   // em inside the cell
         } else {
             EXPECT_EQ(r.fontEmPixels, h * c.scale);
             EXPECT_GT(extent.cy, h); // the cell adds the leading
@@ -901,7 +909,8 @@ TEST(GdiContextsTest, PdfDocumentDcWritesOnePageBetweenEachStartAndEndPage)
     std::vector<std::string> calls;
     for (const DcRecord& r : dc.Records())
         calls.push_back(r.call);
-    EXPECT_EQ(calls, (std::vector<std::string>{"StartPage", "TextOut", "StartPage", "TextOut", "StartPage", "TextOut"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"StartPage", "TextOut", "StartPage", "TextOut", "StartPage", "TextOut"}));
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -19,13 +19,14 @@ namespace {
 
 TEST(DialogUnitsTest, MulDivRoundsHalvesAwayFromZero)
 {
-    struct Case { int a, b, c, expected; };
+    struct Case {
+        int a, b, c, expected;
+    };
     const Case cases[] = {
-        {278, 7, 4, 487}, // 486.5 rounds up
-        {10, 3, 4, 8},    // 7.5
-        {-10, 3, 4, -8},  // -7.5
-        {9, 96, 72, 12},
-        {5, 1, 0, -1},    // a zero divisor gives -1, as on Windows
+        {278, 7, 4, 487},                // 486.5 rounds up
+        {10, 3, 4, 8},                   // 7.5
+        {-10, 3, 4, -8},                 // -7.5
+        {9, 96, 72, 12},  {5, 1, 0, -1}, // a zero divisor gives -1, as on Windows
     };
     for (const Case& c : cases)
         EXPECT_EQ(AfxMulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -46,15 +47,32 @@ TEST(DialogUnitsTest, ConvertWithBaseUnits)
 enum : UINT {
     kTestDialog = 500,
     kMenu = 501,
-    kRadioA = 600, kRadioB, kRadioC, kLabel, kRadioOther, kCheck, kEdit, kCombo, kList, kProgress,
-    kCmdView = 700, kCmdDoc, kCmdFrame, kCmdApp, kCmdOnlyApp,
+    kRadioA = 600,
+    kRadioB,
+    kRadioC,
+    kLabel,
+    kRadioOther,
+    kCheck,
+    kEdit,
+    kCombo,
+    kList,
+    kProgress,
+    kCmdView = 700,
+    kCmdDoc,
+    kCmdFrame,
+    kCmdApp,
+    kCmdOnlyApp,
 };
 
 const ResourceTable& testResources()
 {
     static const ResourceTable table = {
         {{kMenu, {{0, "File", MF_POPUP, {{kCmdView, "View command\tCtrl+K", MF_STRING, {}}}}}}},
-        {{kTestDialog, 200, 100, "Tahoma", 9,
+        {{kTestDialog,
+          200,
+          100,
+          "Tahoma",
+          9,
           {
               {kRadioA, ResControlKind::RadioButton, WS_GROUP | WS_TABSTOP, 4, 4, 40, 10, "A"},
               {kRadioB, ResControlKind::RadioButton, 0, 4, 16, 40, 10, "B"},
@@ -86,8 +104,8 @@ class TestDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(TestDoc, CDocument)
 BEGIN_MESSAGE_MAP(TestDoc, CDocument)
-    ON_COMMAND(kCmdDoc, &TestDoc::OnDocCmd)
-    ON_COMMAND(kCmdView, &TestDoc::OnDocCmd) // shadowed by the view's handler
+ON_COMMAND(kCmdDoc, &TestDoc::OnDocCmd)
+ON_COMMAND(kCmdView, &TestDoc::OnDocCmd) // shadowed by the view's handler
 END_MESSAGE_MAP()
 
 class TestForm : public CFormView {
@@ -113,8 +131,8 @@ public:
 };
 IMPLEMENT_DYNCREATE(TestForm, CFormView)
 BEGIN_MESSAGE_MAP(TestForm, CFormView)
-    ON_EN_KILLFOCUS(kEdit, &TestForm::OnEditKillFocus)
-    ON_BN_CLICKED(kRadioC, &TestForm::OnRadio)
+ON_EN_KILLFOCUS(kEdit, &TestForm::OnEditKillFocus)
+ON_BN_CLICKED(kRadioC, &TestForm::OnRadio)
 END_MESSAGE_MAP()
 
 class TestView : public CView {
@@ -127,7 +145,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(TestView, CView)
 BEGIN_MESSAGE_MAP(TestView, CView)
-    ON_COMMAND(kCmdView, &TestView::OnViewCmd)
+ON_COMMAND(kCmdView, &TestView::OnViewCmd)
 END_MESSAGE_MAP()
 
 class TestFrame : public CMDIChildWnd {
@@ -154,8 +172,8 @@ public:
 };
 IMPLEMENT_DYNCREATE(TestFrame, CMDIChildWnd)
 BEGIN_MESSAGE_MAP(TestFrame, CMDIChildWnd)
-    ON_COMMAND(kCmdFrame, &TestFrame::OnFrameCmd)
-    ON_COMMAND(kCmdDoc, &TestFrame::OnFrameCmd) // the document comes first
+ON_COMMAND(kCmdFrame, &TestFrame::OnFrameCmd)
+ON_COMMAND(kCmdDoc, &TestFrame::OnFrameCmd) // the document comes first
 END_MESSAGE_MAP()
 
 class TestApp : public CWinApp {
@@ -164,9 +182,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-    ON_COMMAND(kCmdApp, &TestApp::OnAppCmd)
-    ON_COMMAND(kCmdOnlyApp, &TestApp::OnAppCmd)
-    ON_COMMAND(kCmdFrame, &TestApp::OnAppCmd) // the frame comes first
+ON_COMMAND(kCmdApp, &TestApp::OnAppCmd)
+ON_COMMAND(kCmdOnlyApp, &TestApp::OnAppCmd)
+ON_COMMAND(kCmdFrame, &TestApp::OnAppCmd) // the frame comes first
 END_MESSAGE_MAP()
 
 class WindowTest : public ::testing::Test {
@@ -394,7 +412,7 @@ TEST(ResourceChainTest, ModulesComeBeforeTheApplication)
     AfxAddResourceTable(&module);
     ASSERT_NE(AfxFindMenu(900), nullptr);
     EXPECT_EQ(AfxFindMenu(900)->popups.size(), 1u); // the module's
-    EXPECT_NE(AfxFindMenu(901), nullptr);            // only the application has it
+    EXPECT_NE(AfxFindMenu(901), nullptr);           // only the application has it
     EXPECT_EQ(AfxFindMenu(902), nullptr);
     AfxRemoveResourceTable(&module);
     EXPECT_TRUE(AfxFindMenu(900)->popups.empty());

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ResponseProbeTest, ::testing::ValuesIn(kProbeCas
 TEST_F(ResponseProbeTest, ResponseProbeWantsTheSampleFileItself)
 {
     std::filesystem::create_directory(m_dataDir / "Road07#R1.sts"); // a directory of that name
-    std::ofstream(m_dataDir / "Road07#R2.tsp");                    // a header alone
+    std::ofstream(m_dataDir / "Road07#R2.tsp");                     // a header alone
     m_pApp->m_nResponseCount = 2;
     m_pApp->m_bEnglish = 1;
     const OpenedDocument opened = OpenDocument();
@@ -99,7 +99,7 @@ TEST_F(ResponseProbeTest, ResponseProbeSaysWhereItStopped)
         std::vector<int> files;
         int count;
         bool english;
-        int stop; // the response number whose sample file is missing
+        int stop;         // the response number whose sample file is missing
         std::string note; // {stop} stands for that file
     };
     const Case cases[] = {
@@ -184,8 +184,8 @@ TEST_P(LanguageTest, PathListHasFourEqualColumnsAndARowPerPath)
     ASSERT_TRUE(opened.form);
     const CListCtrl& list = opened.form->m_listPath;
     const std::vector<std::string> titles = GetParam()
-        ? std::vector<std::string>{"Path", "Value(dB)", "Phase", "Force(dB)"}
-        : std::vector<std::string>{"路径", "大小(dB)", "相位", "激励(dB)"};
+                                                ? std::vector<std::string>{"Path", "Value(dB)", "Phase", "Force(dB)"}
+                                                : std::vector<std::string>{"路径", "大小(dB)", "相位", "激励(dB)"};
     CRect outer;
     list.GetWindowRect(&outer);
     ASSERT_EQ(list.GetColumnCount(), 4);
@@ -293,11 +293,8 @@ struct OptionCase {
 };
 
 const OptionCase kOptionCases[] = {
-    {IDC_STYLE_SPECTRUM, 1, 0},
-    {IDC_STYLE_VECTOR, 2, 0},
-    {IDC_STYLE_SOURCE_FORCE, 3, 0},
-    {IDC_STYLE_DECOMPOSITION, 4, 0},
-    {IDC_MAIN_COMPONENT, 0, 1},
+    {IDC_STYLE_SPECTRUM, 1, 0},      {IDC_STYLE_VECTOR, 2, 0},   {IDC_STYLE_SOURCE_FORCE, 3, 0},
+    {IDC_STYLE_DECOMPOSITION, 4, 0}, {IDC_MAIN_COMPONENT, 0, 1},
 };
 
 class DisplayOptionTest : public ModuleTest, public ::testing::WithParamInterface<OptionCase> {};

@@ -24,10 +24,10 @@ const ParseCase kParseCases[] = {
     {"5.e3", 5000.0},
     {"1E2", 100.0},
     {"1e-2", 0.01},
-    {"1e", 1.0},      // an exponent without digits is not read
+    {"1e", 1.0}, // an exponent without digits is not read
     {"1e+", 1.0},
     {"7e-x", 7.0},
-    {"1,5", 1.0},     // a comma ends the number, whatever the locale
+    {"1,5", 1.0}, // a comma ends the number, whatever the locale
     {"1.2.3", 1.2},
     {"12 s", 12.0},
     {"abc", 0.0},
@@ -37,7 +37,7 @@ const ParseCase kParseCases[] = {
     {"- 1", 0.0},
     {"--1", 0.0},
     {"e5", 0.0},
-    {"0x10", 0.0},    // strtod would read hexadecimal 16
+    {"0x10", 0.0}, // strtod would read hexadecimal 16
     {"0x1p3", 0.0},
     {"inf", 0.0},
     {"-infinity", 0.0},
@@ -67,10 +67,7 @@ TEST(ParseDecimalTest, OverflowGivesHugeValWithTheSign)
     EXPECT_EQ(ParseDecimal("123456789e99999999999999999999"), HUGE_VAL); // exponent beyond any integer
 }
 
-TEST(ParseDecimalTest, NegativeZeroKeepsItsSign)
-{
-    EXPECT_TRUE(std::signbit(ParseDecimal("-0")));
-}
+TEST(ParseDecimalTest, NegativeZeroKeepsItsSign) { EXPECT_TRUE(std::signbit(ParseDecimal("-0"))); }
 
 TEST(FormatDecimalTest, FixedDecimalsWithAPoint)
 {

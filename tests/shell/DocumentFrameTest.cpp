@@ -10,9 +10,8 @@ namespace {
 
 bool MenuHasCommand(const std::vector<ResMenuItem>& items, UINT id)
 {
-    return std::any_of(items.begin(), items.end(), [id](const ResMenuItem& item) {
-        return item.id == id || MenuHasCommand(item.items, id);
-    });
+    return std::any_of(items.begin(), items.end(),
+                       [id](const ResMenuItem& item) { return item.id == id || MenuHasCommand(item.items, id); });
 }
 
 class DocumentFrameTest : public ModuleTest, public ::testing::WithParamInterface<int> {};

@@ -172,7 +172,7 @@ TEST(ModuleResourcesTest, BothTypesHaveTheSameAccelerators)
         for (const ResAccel& a : table->entries)
             keys.emplace_back(a.key, a.id);
         const std::vector<std::pair<std::string, UINT>> expected = {
-            {"Ctrl+B", IDM_SAVE_BITMAP}, {"Ctrl+C", IDM_COPY_BITMAP},       {"Ctrl+P", ID_FILE_PRINT},
+            {"Ctrl+B", IDM_SAVE_BITMAP}, {"Ctrl+C", IDM_COPY_BITMAP},    {"Ctrl+P", ID_FILE_PRINT},
             {"Ctrl+N", ID_FILE_NEW},     {"Ctrl+L", IDM_LOAD_MAIN_MENU}, {"Ctrl+M", IDM_RETURN_MAIN_MENU}};
         EXPECT_EQ(keys, expected) << id;
     }

@@ -22,12 +22,12 @@ struct EndCase {
 };
 
 const EndCase kEndCases[] = {
-    {"1", "abc", 10.24, "10.24"},     // unreadable end is 0, before the start
+    {"1", "abc", 10.24, "10.24"}, // unreadable end is 0, before the start
     {"0", "5", 10.24, std::nullopt},
     {"0", "10.24", 10.24, std::nullopt}, // the loader's own text stays
     {"0", "10.25", 10.24, "10.24"},
     {"5", "3", 10.24, "10.24"},
-    {"3", "3", 10.24, std::nullopt},  // an empty range is not reversed
+    {"3", "3", 10.24, std::nullopt}, // an empty range is not reversed
     {" 2.5", "2.5e0", 10.24, std::nullopt},
     {"0", "0x10", 10.24, std::nullopt}, // reads as 0, not 16
     {"0", "1e999", 10.24, "10.24"},
@@ -57,13 +57,9 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"6", "5", "0"},
-    {"5", "5", std::nullopt},
-    {"1", "5", std::nullopt},
+    {"6", "5", "0"},           {"5", "5", std::nullopt},   {"1", "5", std::nullopt},
     {"-3", "5", std::nullopt}, // nothing but the order is checked
-    {"1", "abc", "0"},
-    {"abc", "1", std::nullopt},
-    {"99", "", "0"},
+    {"1", "abc", "0"},         {"abc", "1", std::nullopt}, {"99", "", "0"},
 };
 
 class StartTimeTest : public ::testing::TestWithParam<StartCase> {};

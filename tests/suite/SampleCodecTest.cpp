@@ -26,18 +26,29 @@ std::vector<CodecCase> CodecCases()
     return {
         {"int8", 1, 1, {0x00, 0x01, 0xFF, 0x7F, 0x80}, {0, 1, -1, 127, -128}, -128, 127},
         {"int16", 2, 2, {0x34, 0x12, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80}, {0x1234, -2, 32767, -32768}, -32768, 32767},
-        {"int32", 3, 4,
+        {"int32",
+         3,
+         4,
          {0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x80},
-         {0x12345678, -1, 2147483647.0, -2147483648.0}, std::numeric_limits<std::int32_t>::min(),
+         {0x12345678, -1, 2147483647.0, -2147483648.0},
+         std::numeric_limits<std::int32_t>::min(),
          std::numeric_limits<std::int32_t>::max()},
         // 1.5 = 0x3FC00000, -2.5 = 0xC0200000, 2.6f rounds to 3, smallest subnormal 0x00000001.
-        {"float32", 4, 4,
+        {"float32",
+         4,
+         4,
          {0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x20, 0xC0, 0x66, 0x66, 0x26, 0x40, 0x01, 0x00, 0x00, 0x00},
-         {1.5, -2.5, static_cast<double>(2.6f), std::ldexp(1.0, -149)}, -3, 3},
+         {1.5, -2.5, static_cast<double>(2.6f), std::ldexp(1.0, -149)},
+         -3,
+         3},
         // -0.5 = 0xBFE0000000000000, 1e300 saturates the integer maximum.
-        {"float64", 5, 8,
+        {"float64",
+         5,
+         8,
          {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0xBF, 0x9C, 0x75, 0x00, 0x88, 0x3C, 0xE4, 0x37, 0x7E},
-         {-0.5, 1e300}, -1, std::numeric_limits<std::int32_t>::max()},
+         {-0.5, 1e300},
+         -1,
+         std::numeric_limits<std::int32_t>::max()},
     };
 }
 
@@ -90,9 +101,9 @@ TEST_P(SampleCodecTypesTest, StrideSkipsInterleavedChannels)
         interleaved.insert(interleaved.end(), c.bytes, 0x11);
     }
     std::vector<double> row(c.values.size());
-    ASSERT_EQ(SampleCodecConvert(c.code, row.data(), interleaved.data(), static_cast<int>(row.size()), 2, nullptr,
-                                 nullptr),
-              1);
+    ASSERT_EQ(
+        SampleCodecConvert(c.code, row.data(), interleaved.data(), static_cast<int>(row.size()), 2, nullptr, nullptr),
+        1);
     EXPECT_EQ(row, c.values);
 }
 

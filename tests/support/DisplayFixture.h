@@ -16,9 +16,9 @@
 class QPrinter;
 
 struct WorkspaceShape {
-    int paths = 3;       // P, also the host's path count
-    int responses = 2;   // R: response files 1 .. R exist, so the panel lists them
-    int lines = 9;       // L
+    int paths = 3;     // P, also the host's path count
+    int responses = 2; // R: response files 1 .. R exist, so the panel lists them
+    int lines = 9;     // L
     double sampleFreq = 1024.0;
 };
 

@@ -15,7 +15,8 @@ namespace {
 // is Chinese: the menu bar keeps its height when the module's menu replaces
 // it, so the MDI client keeps its size.
 constexpr UINT kHostMenuId = 100;
-const ResourceTable kHostResources{{{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}, {}};
+const ResourceTable kHostResources{
+    {{kHostMenuId, {{0, "文件(&F)", MF_POPUP, {{57665, "退出(&X)", MF_STRING, {}}}}}}}, {}, {}, {}};
 
 std::filesystem::path MakeTempDir()
 {
@@ -28,7 +29,7 @@ std::filesystem::path MakeTempDir()
 } // namespace
 
 BEGIN_MESSAGE_MAP(TestMainFrame, CMDIFrameWnd)
-    ON_MESSAGE(WM_TPA_DOCUMENT_LOADED, &TestMainFrame::OnDocumentLoaded)
+ON_MESSAGE(WM_TPA_DOCUMENT_LOADED, &TestMainFrame::OnDocumentLoaded)
 END_MESSAGE_MAP()
 
 LRESULT TestMainFrame::OnDocumentLoaded(WPARAM wParam, LPARAM)

@@ -82,7 +82,8 @@ TEST(SynthOptionsTest, DemoPresetIsRefinedByTheOtherOptionsWhereverTheyStand)
 
 TEST(SynthOptionsTest, RepeatedMissingPairsAccumulateAndSourcesFollowThePaths)
 {
-    const SynthParseResult parsed = ParseSynthArguments({"--paths", "1", "--missing-frf", "1:2", "--missing-frf=1:3,1:4"});
+    const SynthParseResult parsed =
+        ParseSynthArguments({"--paths", "1", "--missing-frf", "1:2", "--missing-frf=1:3,1:4"});
     ASSERT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;
     EXPECT_EQ(parsed.options.missingFrf, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}, {1, 4}}));
     EXPECT_EQ(parsed.options.nSources, 1);

@@ -1,6 +1,6 @@
+#include "MiniJson.h"
 #include "SynthModel.h"
 #include "SynthTestFiles.h"
-#include "MiniJson.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,10 @@ constexpr int kSamples = kFrames * kFrameLength;
 
 std::vector<std::string> TinyProject(const std::string& out, int nSampleType, const std::string& noise = "0")
 {
-    return {"--paths", "2", "--responses", "3", "--frf-blocks", "1", "--frames", "2", "--fs", "2048",
-            "--sample-type", std::to_string(nSampleType), "--missing-frf", "2:3", "--noise", noise,
-            "--seed", "7", "--out", out};
+    return {"--paths",       "2",   "--responses", "3",    "--frf-blocks",  "1",
+            "--frames",      "2",   "--fs",        "2048", "--sample-type", std::to_string(nSampleType),
+            "--missing-frf", "2:3", "--noise",     noise,  "--seed",        "7",
+            "--out",         out};
 }
 
 bool HasFrf(int path, int response) { return !(path == 2 && response == 3); }
@@ -157,7 +158,8 @@ TEST(SynthProjectTest, DemoPresetNamesACarInEitherLanguage)
     const auto chinese = JsonReader::Parse(ReadBytes(dir.Sub("zh/project.json")));
     ASSERT_TRUE(chinese);
     EXPECT_EQ((*chinese)["language"].Text(), "chinese");
-    EXPECT_EQ((*chinese)["paths"][0].Text(), "\xE5\x8F\x91\xE5\x8A\xA8\xE6\x9C\xBA\xE5\xB7\xA6\xE6\x82\xAC\xE7\xBD\xAE");
+    EXPECT_EQ((*chinese)["paths"][0].Text(),
+              "\xE5\x8F\x91\xE5\x8A\xA8\xE6\x9C\xBA\xE5\xB7\xA6\xE6\x82\xAC\xE7\xBD\xAE");
     EXPECT_EQ((*chinese)["frf_available"].Text(), "auto");
 }
 
@@ -185,9 +187,7 @@ TEST_P(SynthKnownAnswerTest, FrameSpectrumIsSumOfFrfTimesForce)
             peak = std::max(peak, std::abs(x));
         // A sample's error bounds the error of every line of the normalised DFT.
         const WaveHeader& h = project.headers[r - 1];
-        const double sampleError = type == 5   ? 0.0
-                                   : type == 4 ? peak * 0x1.0p-24
-                                               : 0.5 * h.dMultiplier / h.dDivisor;
+        const double sampleError = type == 5 ? 0.0 : type == 4 ? peak * 0x1.0p-24 : 0.5 * h.dMultiplier / h.dDivisor;
         const double tolerance = sampleError * (1.0 + 1e-9) + 1e-10 * peak;
 
         double largest = 0.0;
@@ -219,8 +219,8 @@ TEST(SynthProjectTest, NoiseLevelIsRelativeToTheCleanResponse)
             for (int l = 0; l < kLines; ++l) {
                 const double weight = (l == 0 || l == kLines - 1) ? 1.0 : 2.0;
                 const std::complex<double> expected = ExpectedLine(project, r, k, l);
-                const std::complex<double> actual
-                    = dft.Line(project.waves[r - 1], static_cast<std::size_t>(k) * kFrameLength, l);
+                const std::complex<double> actual =
+                    dft.Line(project.waves[r - 1], static_cast<std::size_t>(k) * kFrameLength, l);
                 noise += weight * std::norm(actual - expected);
                 clean += weight * std::norm(expected);
             }
@@ -291,7 +291,8 @@ TEST(SynthProjectTest, NoiseLeavesForcesAndFrfsOfTheSeedAlone)
     const TempDir dir("streams");
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("a"), 5, "0")), 0);
     ASSERT_EQ(RunGenerator(TinyProject(dir.Sub("b"), 5, "0.5")), 0);
-    EXPECT_EQ(ReadTruth(dir.Sub("a/data/Car011_forces.csv")).force, ReadTruth(dir.Sub("b/data/Car011_forces.csv")).force);
+    EXPECT_EQ(ReadTruth(dir.Sub("a/data/Car011_forces.csv")).force,
+              ReadTruth(dir.Sub("b/data/Car011_forces.csv")).force);
     EXPECT_EQ(ReadBytes(FrfPath(dir.Sub("a/data"), 1, 1)), ReadBytes(FrfPath(dir.Sub("b/data"), 1, 1)));
     EXPECT_NE(ReadBytes(WaveSamplePath(dir.Sub("a/data"), 1)), ReadBytes(WaveSamplePath(dir.Sub("b/data"), 1)));
 }
@@ -306,8 +307,8 @@ TEST(SynthProjectTest, RegeneratingRemovesFilesOfTheEarlierRun)
     const std::string foreign = data + "/notes.txt";
     std::ofstream(foreign) << "kept";
 
-    ASSERT_EQ(RunGenerator({"--paths", "2", "--responses", "3", "--frames", "1", "--missing-frf", "1:1", "--out",
-                            dir.Sub("p")}),
+    ASSERT_EQ(RunGenerator(
+                  {"--paths", "2", "--responses", "3", "--frames", "1", "--missing-frf", "1:1", "--out", dir.Sub("p")}),
               0);
     EXPECT_FALSE(fs::exists(FrfPath(data, 1, 1)));
     EXPECT_FALSE(fs::exists(WaveSamplePath(data, 4)));

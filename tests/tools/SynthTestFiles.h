@@ -173,8 +173,8 @@ inline std::optional<FrfFile> ReadFrf(const std::string& path, int nLines)
 // The true forces file.
 struct Truth {
     std::map<std::string, std::string> meta;
-    std::map<std::tuple<int, int>, double> power;         // (path, line)
-    std::map<std::tuple<int, int>, double> responsePower; // (response, line)
+    std::map<std::tuple<int, int>, double> power;                    // (path, line)
+    std::map<std::tuple<int, int>, double> responsePower;            // (response, line)
     std::map<std::tuple<int, int, int>, std::complex<double>> force; // (path, frame, line)
     int nUnknownLines = 0;
 };

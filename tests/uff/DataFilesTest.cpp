@@ -24,13 +24,40 @@ std::string ToChars(double value)
 // the same rule. Edge cases, every digit count and exponent, and random bits.
 TEST(DataFilesTest, FormatRealIsTheShortestRoundTripTextOfToChars)
 {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.1, 0.3, 1e-4, 1e-5, 1.5e-5, 123456.0, 1e5, 1.2e5, 1e15,
-                                  1e16, 1e17, 1e21, 1e22, 1e23, 9007199254740991.0, 9007199254740992.0,
-                                  9007199254740994.0, 1.2345678901234567e21, 12345678901234567.0,
-                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::epsilon(),
-                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN(), 1.0 / 3.0, 2.0 / 3.0, 1e100, 1e-100};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  0.3,
+                                  1e-4,
+                                  1e-5,
+                                  1.5e-5,
+                                  123456.0,
+                                  1e5,
+                                  1.2e5,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
+                                  9007199254740994.0,
+                                  1.2345678901234567e21,
+                                  12345678901234567.0,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::epsilon(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  1.0 / 3.0,
+                                  2.0 / 3.0,
+                                  1e100,
+                                  1e-100};
     for (int exponent = -325; exponent <= 309; ++exponent)
         for (const double mantissa : {1.0, 1.5, 2.25, 9.999, 1.2345678901234567, 9.87654321})
             for (const double sign : {1.0, -1.0}) {

@@ -2,9 +2,9 @@
 // here and written with the library's writer (its format is checked apart, on
 // hand-made texts); the output is read back with formatted scans as the
 // module's loaders read it.
+#include "UffImport.h"
 #include "DataFiles.h"
 #include "MiniJson.h"
-#include "UffImport.h"
 #include "UffTestFiles.h"
 #include "UffTool.h"
 
@@ -93,7 +93,8 @@ Outcome Import(const TempDir& dir, const std::vector<std::vector<uff::Record58>>
 
 bool Has(const std::vector<std::string>& texts, const std::string& part)
 {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
 struct Tsp {
@@ -197,20 +198,22 @@ constexpr double kStep = 1.0 / 2048; // 2048 Hz; with df = 2 Hz frames of 1024 n
 TEST(UffImportTest, ResponsesPathsNamesAndDofs)
 {
     TempDir dir("names");
-    const std::vector<uff::Record58> times = {
-        Time(12, 3, 2048, kStep, "Seat"), Time(13, 1, 2048, kStep), Time(14, 0, 2048, kStep, ""),
-        Time(12, -4, 2048, kStep, "Seat"), Time(15, -6, 2048, kStep, "Seat")};
-    const std::vector<uff::Record58> frfs = {
-        Frf(13, 1, 5, -2, 513, 2.0), Frf(12, 3, 7, 6, 513, 2.0, 0, 6, "Mount"), Frf(12, 3, 5, -2, 513, 2.0),
-        Frf(14, 0, 9, 0, 513, 2.0), Frf(12, -4, 5, -2, 513, 2.0), Frf(15, -6, 5, -2, 513, 2.0)};
+    const std::vector<uff::Record58> times = {Time(12, 3, 2048, kStep, "Seat"), Time(13, 1, 2048, kStep),
+                                              Time(14, 0, 2048, kStep, ""), Time(12, -4, 2048, kStep, "Seat"),
+                                              Time(15, -6, 2048, kStep, "Seat")};
+    const std::vector<uff::Record58> frfs = {Frf(13, 1, 5, -2, 513, 2.0),  Frf(12, 3, 7, 6, 513, 2.0, 0, 6, "Mount"),
+                                             Frf(12, 3, 5, -2, 513, 2.0),  Frf(14, 0, 9, 0, 513, 2.0),
+                                             Frf(12, -4, 5, -2, 513, 2.0), Frf(15, -6, 5, -2, 513, 2.0)};
     // Records in two files; the FRFs come first in the second.
-    const Outcome o = Import(dir, {{times[0], times[1], times[2]}, {frfs[0], frfs[1], frfs[2], times[3], times[4], frfs[3], frfs[4], frfs[5]}});
+    const Outcome o = Import(dir, {{times[0], times[1], times[2]},
+                                   {frfs[0], frfs[1], frfs[2], times[3], times[4], frfs[3], frfs[4], frfs[5]}});
     ASSERT_TRUE(o.result.ok) << o.result.error;
     ASSERT_TRUE(o.project);
     const JsonValue& p = *o.project;
     EXPECT_EQ(Names(p["responses"]), (std::vector<std::string>{"Seat", "13+X", "14", "Seat (2)", "Seat (3)"}));
     EXPECT_EQ(Names(p["paths"]), (std::vector<std::string>{"5-Y", "Mount", "9"}));
-    EXPECT_EQ(IntMatrix(p["response_dofs"]), (std::vector<std::vector<int>>{{12, 3}, {13, 1}, {14, 0}, {12, -4}, {15, -6}}));
+    EXPECT_EQ(IntMatrix(p["response_dofs"]),
+              (std::vector<std::vector<int>>{{12, 3}, {13, 1}, {14, 0}, {12, -4}, {15, -6}}));
     EXPECT_EQ(IntMatrix(p["path_dofs"]), (std::vector<std::vector<int>>{{5, -2}, {7, 6}, {9, 0}}));
     EXPECT_EQ(IntMatrix(p["frf_available"]),
               (std::vector<std::vector<int>>{{1, 1, 0, 1, 1}, {1, 0, 0, 0, 0}, {0, 0, 1, 0, 0}}));
@@ -233,18 +236,18 @@ TEST(UffImportTest, ResponsesPathsNamesAndDofs)
 TEST(UffImportTest, SamplingFrequencyRounding)
 {
     struct Case {
-        double step;     // as written; the header keeps six digits of it
+        double step; // as written; the header keeps six digits of it
         double df;
-        double fs;       // written to the wave header
-        bool adjusted;   // a warning tells the rounding
+        double fs;     // written to the wave header
+        bool adjusted; // a warning tells the rounding
         bool resampled;
     };
     const Case cases[] = {
         {1.0 / 65536, 64.0, 65536.0, true, false},
         {1.0 / 2048, 2.0, 2048.0, true, false},
-        {1.0 / 1000, 1000.0 / 1024, 1000.0, false, false},        // 1.00000E-03 is exact
+        {1.0 / 1000, 1000.0 / 1024, 1000.0, false, false},              // 1.00000E-03 is exact
         {1.0 / 1000.5, 1000.5 / 1024, 1.0 / 9.99500E-04, false, false}, // not near whole hertz: 1 / dx as it is
-        {1.0 / 2048.03, 2.0, 1.0 / 4.88274E-04, false, true},     // 1.5e-5 off whole hertz: kept, then resampled
+        {1.0 / 2048.03, 2.0, 1.0 / 4.88274E-04, false, true},           // 1.5e-5 off whole hertz: kept, then resampled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
@@ -257,7 +260,8 @@ TEST(UffImportTest, SamplingFrequencyRounding)
         if (!c.resampled)
             EXPECT_EQ(tsp.fs, c.fs);
         else
-            EXPECT_NE(o.result.summary.find("resampled from " + FormatReal(c.fs) + " Hz"), std::string::npos) << o.result.summary;
+            EXPECT_NE(o.result.summary.find("resampled from " + FormatReal(c.fs) + " Hz"), std::string::npos)
+                << o.result.summary;
     }
 }
 
@@ -286,11 +290,11 @@ TEST(UffImportTest, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
         int frame;
     };
     const Case cases[] = {
-        {2048, 2.0, false, 2048, 1024},  // 2048 / 2 = 1024
-        {8192, 2.0, false, 8192, 4096},  // 4096, a larger power of two
-        {1000, 1.0, true, 1024, 1024},   // 1000 is no power of two: 1024 x 1 Hz
-        {512, 1.0, true, 1024, 1024},    // a power of two below 1024
-        {3000, 2.5, true, 5120, 2048},   // smallest M with M df >= fs
+        {2048, 2.0, false, 2048, 1024}, // 2048 / 2 = 1024
+        {8192, 2.0, false, 8192, 4096}, // 4096, a larger power of two
+        {1000, 1.0, true, 1024, 1024},  // 1000 is no power of two: 1024 x 1 Hz
+        {512, 1.0, true, 1024, 1024},   // a power of two below 1024
+        {3000, 2.5, true, 5120, 2048},  // smallest M with M df >= fs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fs);
@@ -300,7 +304,8 @@ TEST(UffImportTest, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
         const double tone = 50.0; // Hz, well inside every band
         for (std::size_t i = 0; i < samples; ++i)
             time.values[i] = std::sin(2 * std::numbers::pi * tone * static_cast<double>(i) / c.fs);
-        const Outcome o = Import(dir, {{time, Frf(1, 3, 2, 1, static_cast<std::size_t>(c.fsOut / c.df / 2) + 1, c.df)}});
+        const Outcome o =
+            Import(dir, {{time, Frf(1, 3, 2, 1, static_cast<std::size_t>(c.fsOut / c.df / 2) + 1, c.df)}});
         ASSERT_TRUE(o.result.ok) << o.result.error;
         EXPECT_EQ(Has(o.result.warnings, "resampled"), c.resampled);
         const Tsp tsp = ReadTsp(o.dataDir + "/Uff1#R1.tsp");
@@ -317,7 +322,8 @@ TEST(UffImportTest, ResamplingIsChosenWhenTheLineSpacingNeedsIt)
             EXPECT_NEAR(static_cast<double>(wave.size()), static_cast<double>(expected / 512 * 512), 512);
             double worst = 0;
             for (std::size_t i = 500; i + 500 < wave.size(); ++i)
-                worst = std::max(worst, std::abs(wave[i] - std::sin(2 * std::numbers::pi * tone * static_cast<double>(i) / c.fsOut)));
+                worst = std::max(worst, std::abs(wave[i] - std::sin(2 * std::numbers::pi * tone *
+                                                                    static_cast<double>(i) / c.fsOut)));
             EXPECT_LT(worst, 1e-4);
             EXPECT_NE(o.result.summary.find("resampled from"), std::string::npos);
         }
@@ -349,8 +355,9 @@ TEST(UffImportTest, BandHoldBelowAndAboveTheFrfData)
 TEST(UffImportTest, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
 {
     TempDir dir("duplicates");
-    const Outcome o = Import(dir, {{Time(1, 1, 2048, kStep, "A"), Time(1, 1, 2048, kStep, "B"), Frf(1, 1, 2, 1, 513, 2.0),
-                                    Frf(1, 1, 2, 1, 513, 2.0, 0, 5), Frf(77, 2, 3, 1, 513, 2.0)}});
+    const Outcome o =
+        Import(dir, {{Time(1, 1, 2048, kStep, "A"), Time(1, 1, 2048, kStep, "B"), Frf(1, 1, 2, 1, 513, 2.0),
+                      Frf(1, 1, 2, 1, 513, 2.0, 0, 5), Frf(77, 2, 3, 1, 513, 2.0)}});
     ASSERT_TRUE(o.result.ok) << o.result.error;
     EXPECT_EQ(Names((*o.project)["responses"]), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(IntMatrix((*o.project)["frf_available"]), (std::vector<std::vector<int>>{{1, 1}}));
@@ -415,14 +422,18 @@ TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
     const std::vector<Case> cases = {
         {"no FRF matches", {Time(1, 1, 2048, kStep), Frf(2, 1, 3, 1, 513, 2.0)}, {"no FRF"}},
         {"no time record", {Frf(2, 1, 3, 1, 513, 2.0)}, {"no time response"}},
-        {"two sampling frequencies", {Time(1, 1, 2048, kStep), Time(2, 1, 2048, 1.0 / 4096), Frf(1, 1, 3, 1, 513, 2.0)},
+        {"two sampling frequencies",
+         {Time(1, 1, 2048, kStep), Time(2, 1, 2048, 1.0 / 4096), Frf(1, 1, 3, 1, 513, 2.0)},
          {"different frequencies", "2048 Hz in", "record 0", "4096 Hz in", "record 1"}},
-        {"two line spacings", {Time(1, 1, 2048, kStep), Time(2, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0), Frf(2, 1, 3, 1, 513, 4.0)},
+        {"two line spacings",
+         {Time(1, 1, 2048, kStep), Time(2, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0), Frf(2, 1, 3, 1, 513, 4.0)},
          {"different line spacings", "record 2", "record 3"}},
         {"uneven abscissa", {uneven, Frf(1, 1, 3, 1, 513, 2.0)}, {"in0.uff record 0", "uneven"}},
         {"complex time record", {complexTime, Frf(1, 1, 3, 1, 513, 2.0)}, {"record 0", "complex"}},
         {"shorter than a frame", {Time(1, 1, 1000, kStep), Frf(1, 1, 3, 1, 513, 2.0)}, {"1000 samples", "1024"}},
-        {"FRF off the line grid", {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0, 1.0)}, {"record 1", "not a multiple"}},
+        {"FRF off the line grid",
+         {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0, 1.0)},
+         {"record 1", "not a multiple"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -442,7 +453,8 @@ TEST(UffImportTest, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
     autoSpectrum.functionType = 2;
     const std::string good = dir.Sub("good.uff");
     ASSERT_EQ(uff::WriteFile(good, {Time(1, 1, 2048, kStep), autoSpectrum, autoSpectrum, Frf(1, 1, 3, 1, 513, 2.0)},
-                             uff::Encoding::Ascii), "");
+                             uff::Encoding::Ascii),
+              "");
     UffImportOptions options;
     options.files = {good};
     options.outDir = dir.Sub("project");
@@ -488,9 +500,9 @@ TEST(UffImportTest, BigEndianBinaryRecords)
         const std::vector<double> wave = Time(12, 3, 1024, kStep, "NONE", type).values;
         const std::string raw = type == 2 ? RawBytes<float>(wave, true) : RawBytes<double>(wave, true);
         UffImportOptions options;
-        options.files = {dir.Write("in.uff", BinaryBlock(2, HeaderLines(kTimeDof, record7(type, 1024, kStep)), raw)
-                                                 + BinaryBlock(2, HeaderLines(kFrfDof, record7(6, 513, 2.0)),
-                                                               RawBytes<double>(frf.values, true)))};
+        options.files = {dir.Write("in.uff", BinaryBlock(2, HeaderLines(kTimeDof, record7(type, 1024, kStep)), raw) +
+                                                 BinaryBlock(2, HeaderLines(kFrfDof, record7(6, 513, 2.0)),
+                                                             RawBytes<double>(frf.values, true)))};
         options.outDir = dir.Sub("project");
         const UffImportResult result = ImportUffProject(options);
         ASSERT_TRUE(result.ok) << result.error;
@@ -631,9 +643,10 @@ TEST(UffToolTest, InfoJsonKeys)
     const std::string file = dir.Sub("a.uff");
     ASSERT_EQ(uff::WriteFile(file, {time, frf}, uff::Encoding::Binary), "");
     std::string bytes = ReadBytes(file) + "    -1\n   164\n  1 SI\n    -1\n";
-    bytes += "    -1\n    58\nNONE\nNONE\nNONE\nNONE\nNONE\n" + std::string(kTimeDof) + "\n"
-             "         4       100         1  0.00000E+00  1.00000E+00  0.00000E+00\n" + kTimeAxis + "\n" + kAccelAxis
-             + "\n" + kNoAxis + "\n" + kNoAxis + "\n  1.0\n    -1\n";
+    bytes += "    -1\n    58\nNONE\nNONE\nNONE\nNONE\nNONE\n" + std::string(kTimeDof) +
+             "\n"
+             "         4       100         1  0.00000E+00  1.00000E+00  0.00000E+00\n" +
+             kTimeAxis + "\n" + kAccelAxis + "\n" + kNoAxis + "\n" + kNoAxis + "\n  1.0\n    -1\n";
     dir.Write("a.uff", bytes);
     std::string out;
     ASSERT_EQ(Tool({"info", "--json", file}, &out), 0);
@@ -641,9 +654,23 @@ TEST(UffToolTest, InfoJsonKeys)
     ASSERT_TRUE(json) << out;
     ASSERT_EQ(json->Size(), 4u);
     const JsonValue& t = (*json)[0];
-    const char* const keys[] = {"file", "index", "dataset", "function_type", "ordinate_type", "points", "abscissa_min",
-                                "abscissa_step", "response_name", "response_node", "response_direction", "reference_name",
-                                "reference_node", "reference_direction", "ordinate_unit", "denominator_unit", "id1"};
+    const char* const keys[] = {"file",
+                                "index",
+                                "dataset",
+                                "function_type",
+                                "ordinate_type",
+                                "points",
+                                "abscissa_min",
+                                "abscissa_step",
+                                "response_name",
+                                "response_node",
+                                "response_direction",
+                                "reference_name",
+                                "reference_node",
+                                "reference_direction",
+                                "ordinate_unit",
+                                "denominator_unit",
+                                "id1"};
     for (const char* key : keys)
         EXPECT_TRUE(t.Has(key)) << key;
     EXPECT_FALSE(t.Has("error"));

@@ -60,14 +60,20 @@ TEST(UffReaderTest, AsciiOrdinateTypes)
         std::vector<double> values;
     };
     const std::vector<Case> cases = {
-        {"real single", 2, 7,
+        {"real single",
+         2,
+         7,
          "  1.00000E+00 -2.50000E-01  3.00000E+00  4.00000E+00  5.00000E+00  6.00000E+00\n  7.00000E+00\n",
          {1, -0.25, 3, 4, 5, 6, 7}},
         {"run together", 2, 3, "1.00000E+00-2.50000E-01-3.00000E+100\n", {1, -0.25, -3e100}},
-        {"complex single", 5, 3,
+        {"complex single",
+         5,
+         3,
          "  1.00000E+00 -1.00000E+00  2.00000E+00 -2.00000E+00  3.00000E+00 -3.00000E+00\n",
          {1, -1, 2, -2, 3, -3}},
-        {"complex double", 6, 3,
+        {"complex double",
+         6,
+         3,
          "  1.000000000000E+00  5.000000000000E-01 -1.000000000000E+00  1.250000000000E-01\n"
          "  0.000000000000E+00 -7.500000000000E-01\n",
          {1, 0.5, -1, 0.125, 0, -0.75}},
@@ -109,7 +115,9 @@ TEST(UffReaderTest, NonAsciiLabelsBecomeUtf8)
     TempDir dir("latin1");
     std::string latin1 = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  1.00000E+00\n");
     latin1.replace(latin1.find("m/s^2"), 5, "m/s\xB2 ");
-    latin1.replace(latin1.find("Seat accel"), 10, "Sitz \xFC" "ber");
+    latin1.replace(latin1.find("Seat accel"), 10,
+                   "Sitz \xFC"
+                   "ber");
     std::string utf8 = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  1.00000E+00\n");
     utf8.replace(utf8.find("m/s^2"), 5, "m/s\xC2\xB2");
     const auto a = Read(dir, latin1, "latin1.uff");
@@ -117,7 +125,8 @@ TEST(UffReaderTest, NonAsciiLabelsBecomeUtf8)
     ASSERT_EQ(a.records.size(), 1u);
     ASSERT_EQ(b.records.size(), 1u);
     EXPECT_EQ(a.records[0].ordinate.unitLabel, "m/s\xC2\xB2");
-    EXPECT_EQ(a.records[0].idLines[0], "Sitz \xC3\xBC" "ber");
+    EXPECT_EQ(a.records[0].idLines[0], "Sitz \xC3\xBC"
+                                       "ber");
     EXPECT_EQ(b.records[0].ordinate.unitLabel, "m/s\xC2\xB2");
 }
 
@@ -206,19 +215,22 @@ TEST(UffReaderTest, DataLeftInTheFileReadsBackTheSameNumbers)
             EXPECT_TRUE(values.empty());
         }
     }
-    const auto text = uff::ReadFile(dir.Write("text.uff", AsciiBlock(HeaderLines(kFrfDof, Record7(4, 2, 1, 0, 2.5)), "1 2\n")), leave);
+    const auto text = uff::ReadFile(
+        dir.Write("text.uff", AsciiBlock(HeaderLines(kFrfDof, Record7(4, 2, 1, 0, 2.5)), "1 2\n")), leave);
     ASSERT_EQ(text.records.size(), 1u);
     EXPECT_FALSE(text.records[0].dataInFile);
     EXPECT_EQ(text.records[0].values, (std::vector<double>{1, 2}));
-    const auto uneven = uff::ReadFile(
-        dir.Write("uneven.uff", BinaryBlock(1, HeaderLines(kFrfDof, Record7(4, 2, 0, 0, 0)), RawBytes<double>({0, 1, 0.5, 2}, false))),
-        leave);
+    const auto uneven =
+        uff::ReadFile(dir.Write("uneven.uff", BinaryBlock(1, HeaderLines(kFrfDof, Record7(4, 2, 0, 0, 0)),
+                                                          RawBytes<double>({0, 1, 0.5, 2}, false))),
+                      leave);
     ASSERT_EQ(uneven.records.size(), 1u) << uneven.listing.at(0).error;
     EXPECT_FALSE(uneven.records[0].dataInFile);
     EXPECT_EQ(uneven.records[0].values, (std::vector<double>{1, 2}));
     EXPECT_EQ(uneven.records[0].abscissaValues, (std::vector<double>{0, 0.5}));
     std::vector<double> values;
-    EXPECT_NE(uff::ReadData(dir.Sub("missing.uff"), uff::DataInFile{}, values).find("cannot be read"), std::string::npos);
+    EXPECT_NE(uff::ReadData(dir.Sub("missing.uff"), uff::DataInFile{}, values).find("cannot be read"),
+              std::string::npos);
 }
 
 // The raw bytes of a 58b block may hold "-1" lines; the byte count skips them.
@@ -226,9 +238,8 @@ TEST(UffReaderTest, BinaryDataThatLooksLikeADelimiter)
 {
     TempDir dir("binary_delim");
     std::string raw = "\n    -1\n"; // 8 bytes: one double
-    const auto contents
-        = Read(dir, BinaryBlock(1, HeaderLines(kTimeDof, Record7(4, 1, 1, 0, 1)), raw)
-                        + AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  2.00000E+00\n"));
+    const auto contents = Read(dir, BinaryBlock(1, HeaderLines(kTimeDof, Record7(4, 1, 1, 0, 1)), raw) +
+                                        AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  2.00000E+00\n"));
     ASSERT_EQ(contents.listing.size(), 2u);
     ASSERT_EQ(contents.records.size(), 2u);
     EXPECT_EQ(contents.records[1].values, (std::vector<double>{2.0}));
@@ -239,8 +250,8 @@ TEST(UffReaderTest, OtherDatasetsAreSkippedAndListed)
     TempDir dir("others");
     const std::string units = "    -1\n   164\n         1  SI - mks (Newton)  2\n    1.0    1.0    1.0\n    -1\n";
     const std::string nodes = "    -1\n  2411\n         1         1         1        11\n   0.0   0.0   0.0\n    -1\n";
-    const std::string frf = AsciiBlock(HeaderLines(kFrfDof, Record7(6, 1, 1, 0, 2.5)),
-                                       "  1.000000000000E+00  0.000000000000E+00\n");
+    const std::string frf =
+        AsciiBlock(HeaderLines(kFrfDof, Record7(6, 1, 1, 0, 2.5)), "  1.000000000000E+00  0.000000000000E+00\n");
     const std::string time = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  2.00000E+00\n");
     const auto contents = Read(dir, "leading text\n" + units + frf + nodes + time);
     ASSERT_EQ(contents.error, "");
@@ -284,28 +295,48 @@ TEST(UffReaderTest, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
     const std::string threeValues = "  1.000000000000E+00  2.000000000000E+00  3.000000000000E+00\n";
     const std::string first = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  1.00000E+00\n");
     const std::vector<Case> cases = {
-        {"ascii cut in the data", first + "    -1\n    58\n" + header5 + threeValues,
-         {"bad.uff", "record 1", "promises 5", "holds 3"}, true},
+        {"ascii cut in the data",
+         first + "    -1\n    58\n" + header5 + threeValues,
+         {"bad.uff", "record 1", "promises 5", "holds 3"},
+         true},
         {"ascii block closed early", first + AsciiBlock(header5, threeValues), {"record 1", "5", "3"}, true},
-        {"binary cut in the data", first + "    -1\n" + BinaryLine(1, 40) + header5 + std::string(24, '\0'),
-         {"bad.uff", "record 1", "40", "24"}, true},
-        {"cut in the header", first + "    -1\n    58\nSeat accel\nNONE\nNONE\nNONE\nNONE\n" + kTimeDof + "\n",
-         {"bad.uff", "record 1", "ends in the header", "record 7 of 11"}, false},
-        {"58b byte count disagrees", first + BinaryBlock(1, header5, std::string(40, '\0'), 32),
-         {"record 1", "32 bytes", "40"}, true},
-        {"huge ascii count", first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2000000000, 1, 0, 1)), threeValues),
-         {"record 1", "2000000000"}, true},
+        {"binary cut in the data",
+         first + "    -1\n" + BinaryLine(1, 40) + header5 + std::string(24, '\0'),
+         {"bad.uff", "record 1", "40", "24"},
+         true},
+        {"cut in the header",
+         first + "    -1\n    58\nSeat accel\nNONE\nNONE\nNONE\nNONE\n" + kTimeDof + "\n",
+         {"bad.uff", "record 1", "ends in the header", "record 7 of 11"},
+         false},
+        {"58b byte count disagrees",
+         first + BinaryBlock(1, header5, std::string(40, '\0'), 32),
+         {"record 1", "32 bytes", "40"},
+         true},
+        {"huge ascii count",
+         first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2000000000, 1, 0, 1)), threeValues),
+         {"record 1", "2000000000"},
+         true},
         {"huge binary count",
-         first + BinaryBlock(1, HeaderLines(kTimeDof, Record7(4, 1999999999, 1, 0, 1)), std::string(8, '\0'), 15999999992LL),
-         {"record 1", "1999999999"}, true},
-        {"negative count", first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, -5, 1, 0, 1)), threeValues),
-         {"record 1", "-5"}, true},
-        {"more values than promised", first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), threeValues),
-         {"record 1", "more numbers than the 2"}, true},
-        {"not a number", first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), "  1.0 x.5\n"),
-         {"record 1", "\"x.5\""}, true},
-        {"unknown ordinate type", first + AsciiBlock(HeaderLines(kTimeDof, Record7(3, 1, 1, 0, 1)), "1\n"),
-         {"record 1", "ordinate data type 3"}, false},
+         first + BinaryBlock(1, HeaderLines(kTimeDof, Record7(4, 1999999999, 1, 0, 1)), std::string(8, '\0'),
+                             15999999992LL),
+         {"record 1", "1999999999"},
+         true},
+        {"negative count",
+         first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, -5, 1, 0, 1)), threeValues),
+         {"record 1", "-5"},
+         true},
+        {"more values than promised",
+         first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), threeValues),
+         {"record 1", "more numbers than the 2"},
+         true},
+        {"not a number",
+         first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), "  1.0 x.5\n"),
+         {"record 1", "\"x.5\""},
+         true},
+        {"unknown ordinate type",
+         first + AsciiBlock(HeaderLines(kTimeDof, Record7(3, 1, 1, 0, 1)), "1\n"),
+         {"record 1", "ordinate data type 3"},
+         false},
     };
     TempDir dir("broken");
     for (const Case& c : cases) {
@@ -354,10 +385,11 @@ TEST(UffWriterTest, RoundTripsEveryOrdinateTypeBothEncodings)
     for (const uff::Encoding encoding : {uff::Encoding::Ascii, uff::Encoding::Binary}) {
         for (const int type : {2, 4, 5, 6}) {
             for (const bool even : {true, false}) {
-                SCOPED_TRACE("type " + std::to_string(type) + (even ? " even " : " uneven ")
-                             + (encoding == uff::Encoding::Ascii ? "ascii" : "binary"));
+                SCOPED_TRACE("type " + std::to_string(type) + (even ? " even " : " uneven ") +
+                             (encoding == uff::Encoding::Ascii ? "ascii" : "binary"));
                 uff::Record58 r;
-                r.idLines[0] = "Fahrersitz \xC3\xBC" "ber Schiene";
+                r.idLines[0] = "Fahrersitz \xC3\xBC"
+                               "ber Schiene";
                 r.idLines[2] = "27-Jan-24 10:00:00";
                 r.functionType = type >= 5 ? 4 : 1;
                 r.functionId = 7;

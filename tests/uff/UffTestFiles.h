@@ -71,8 +71,8 @@ inline const char* const kNoAxis = "         0    0    0    0 NONE              
 inline std::string HeaderLines(const std::string& record6, const std::string& record7,
                                const std::string& ordinateAxis = kAccelAxis)
 {
-    return "Seat accel\nNONE\nNONE\nNONE\nNONE\n" + record6 + "\n" + record7 + "\n" + kTimeAxis + "\n" + ordinateAxis
-           + "\n" + kNoAxis + "\n" + kNoAxis + "\n";
+    return "Seat accel\nNONE\nNONE\nNONE\nNONE\n" + record6 + "\n" + record7 + "\n" + kTimeAxis + "\n" + ordinateAxis +
+           "\n" + kNoAxis + "\n" + kNoAxis + "\n";
 }
 
 inline std::string AsciiBlock(const std::string& header, const std::string& data)
@@ -83,7 +83,8 @@ inline std::string AsciiBlock(const std::string& header, const std::string& data
 inline std::string BinaryLine(int byteOrder, long long bytes)
 {
     char line[96];
-    std::snprintf(line, sizeof line, "%6d%c%6d%6d%12d%12lld%6d%6d%12d%12d\n", 58, 'b', byteOrder, 2, 11, bytes, 0, 0, 0, 0);
+    std::snprintf(line, sizeof line, "%6d%c%6d%6d%12d%12lld%6d%6d%12d%12d\n", 58, 'b', byteOrder, 2, 11, bytes, 0, 0, 0,
+                  0);
     return line;
 }
 
@@ -92,7 +93,8 @@ std::string RawBytes(const std::vector<double>& values, bool bigEndian)
 {
     std::string out;
     for (const double v : values) {
-        const auto bits = std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(static_cast<T>(v));
+        const auto bits =
+            std::bit_cast<std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>(static_cast<T>(v));
         for (std::size_t i = 0; i < sizeof bits; ++i) {
             const std::size_t shift = bigEndian ? 8 * (sizeof bits - 1 - i) : 8 * i;
             out.push_back(static_cast<char>((bits >> shift) & 0xFF));
@@ -103,8 +105,8 @@ std::string RawBytes(const std::vector<double>& values, bool bigEndian)
 
 inline std::string BinaryBlock(int byteOrder, const std::string& header, const std::string& raw, long long bytes = -1)
 {
-    return "    -1\n" + BinaryLine(byteOrder, bytes < 0 ? static_cast<long long>(raw.size()) : bytes) + header + raw
-           + "\n    -1\n";
+    return "    -1\n" + BinaryLine(byteOrder, bytes < 0 ? static_cast<long long>(raw.size()) : bytes) + header + raw +
+           "\n    -1\n";
 }
 
 } // namespace ufftest

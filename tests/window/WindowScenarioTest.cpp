@@ -25,9 +25,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMdiSubWindow>
 #include <QPrintPreviewDialog>
 #include <QTest>
 #include <QTimer>
@@ -178,7 +178,8 @@ void BuildSteps(Scenario& s)
     auto add = [&s](std::string name, std::function<bool()> ready, std::function<void()> act) {
         s.steps.push_back({std::move(name), std::move(ready), std::move(act)});
     };
-    add("the main window shows project A's analysis",
+    add(
+        "the main window shows project A's analysis",
         [] { return MainWidget() && MainWidget()->isVisible() && ViewWidget() && ViewWidget()->isVisible(); },
         [] {
             // What the user is told is recorded before it is shown.
@@ -189,46 +190,59 @@ void BuildSteps(Scenario& s)
             });
             MainWidget()->activateWindow();
         });
-    add("the main window is active", [] { return MainWidget()->isActiveWindow(); },
+    add(
+        "the main window is active", [] { return MainWidget()->isActiveWindow(); },
         [] { QTest::keyClick(MainWidget(), Qt::Key_O, Qt::ControlModifier); });
-    add("Ctrl+O opens the Open Project dialog", [] { return Modal<QFileDialog>() != nullptr; },
+    add(
+        "Ctrl+O opens the Open Project dialog", [] { return Modal<QFileDialog>() != nullptr; },
         [&s] { AnswerFileDialog(s.projectB); });
-    add("opening B asks before closing A's analysis", [] { return MessageBoxButton(QMessageBox::Ok) != nullptr; },
+    add(
+        "opening B asks before closing A's analysis", [] { return MessageBoxButton(QMessageBox::Ok) != nullptr; },
         [] { Click(MessageBoxButton(QMessageBox::Ok)); });
-    add("project B's analysis is open",
+    add(
+        "project B's analysis is open",
         [] { return NoModal() && TestName() == "CarB" && ViewWidget() && ViewWidget()->isVisible(); },
         [] { Click(ControlWidget(kComputeButton)); });
-    add("Compute ends with results", [] { return ViewValue("computed") == "1"; }, [] {
-        for (UINT id : kStyleButtons) {
-            Click(ControlWidget(id));
-            QTest::qWait(kPollMs); // each style paints once
-        }
-        Click(ControlWidget(kComponentCheck));
-        QTest::qWait(kPollMs);
-        Click(ControlWidget(kComponentCheck));
-    });
-    add("the display styles and the component check box were clicked",
+    add(
+        "Compute ends with results", [] { return ViewValue("computed") == "1"; },
+        [] {
+            for (UINT id : kStyleButtons) {
+                Click(ControlWidget(id));
+                QTest::qWait(kPollMs); // each style paints once
+            }
+            Click(ControlWidget(kComponentCheck));
+            QTest::qWait(kPollMs);
+            Click(ControlWidget(kComponentCheck));
+        });
+    add(
+        "the display styles and the component check box were clicked",
         [] { return ViewWidget() && ViewWidget()->hasFocus(); },
         [] {
             QWidget* view = ViewWidget();
             QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 3, view->height() / 2));
         });
-    add("a click moves the cursor", [] { return ViewValue("cursor") != "0" && !ViewValue("cursor").empty(); },
+    add(
+        "a click moves the cursor", [] { return ViewValue("cursor") != "0" && !ViewValue("cursor").empty(); },
         [] {
             QTest::keyClick(ViewWidget(), Qt::Key_Right);
             QTest::keyClick(ViewWidget(), Qt::Key_Right);
             QTest::keyClick(ViewWidget(), Qt::Key_Left);
             QTest::keyClick(MainWidget(), Qt::Key_B, Qt::ControlModifier);
         });
-    add("Ctrl+B opens the Save As dialog", [] { return Modal<QFileDialog>() != nullptr; },
+    add(
+        "Ctrl+B opens the Save As dialog", [] { return Modal<QFileDialog>() != nullptr; },
         [&s] { AnswerFileDialog(s.bitmapFile); });
-    add("the bitmap is written", [&s] { return NoModal() && QFile::exists(QString::fromStdString(s.bitmapFile)); },
+    add(
+        "the bitmap is written", [&s] { return NoModal() && QFile::exists(QString::fromStdString(s.bitmapFile)); },
         [] { Click(ToolButton("Preview")); });
-    add("the print preview opens", [] { return Modal<QPrintPreviewDialog>() != nullptr; },
+    add(
+        "the print preview opens", [] { return Modal<QPrintPreviewDialog>() != nullptr; },
         [] { Modal<QPrintPreviewDialog>()->reject(); });
-    add("the print preview closes", [] { return NoModal() && MainWidget()->isActiveWindow(); },
+    add(
+        "the print preview closes", [] { return NoModal() && MainWidget()->isActiveWindow(); },
         [] { QTest::keyClick(MainWidget(), Qt::Key_F, Qt::AltModifier); });
-    add("Alt+F opens the File menu", [] { return OpenPopup() != nullptr; },
+    add(
+        "Alt+F opens the File menu", [] { return OpenPopup() != nullptr; },
         [] { QTest::keyClick(OpenPopup(), Qt::Key_X); }); // 退出(&X): the program ends
 }
 

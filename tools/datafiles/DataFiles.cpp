@@ -26,10 +26,25 @@ namespace {
 // to it. The FRF text is mostly this.
 constexpr std::size_t kRealRoom = 64; // bytes WriteReal may touch past out
 
-constexpr std::uint64_t kPowersOfTen[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL,
-    10000000ULL, 100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL,
-    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
-    1000000000000000000ULL};
+constexpr std::uint64_t kPowersOfTen[] = {1ULL,
+                                          10ULL,
+                                          100ULL,
+                                          1000ULL,
+                                          10000ULL,
+                                          100000ULL,
+                                          1000000ULL,
+                                          10000000ULL,
+                                          100000000ULL,
+                                          1000000000ULL,
+                                          10000000000ULL,
+                                          100000000000ULL,
+                                          1000000000000ULL,
+                                          10000000000000ULL,
+                                          100000000000000ULL,
+                                          1000000000000000ULL,
+                                          10000000000000000ULL,
+                                          100000000000000000ULL,
+                                          1000000000000000000ULL};
 
 int DigitCount(std::uint64_t v)
 {
@@ -85,8 +100,8 @@ char* WriteReal(char* out, double value)
     const int exponent = decimal.exponent;                  // value = significand x 10^exponent
     const int digits = DigitCount(decimal.significand);
     const int scientificExponent = exponent + digits - 1;
-    const int scientificLength = digits + (digits > 1 ? 1 : 0)
-                                 + (scientificExponent <= -100 || scientificExponent >= 100 ? 5 : 4);
+    const int scientificLength =
+        digits + (digits > 1 ? 1 : 0) + (scientificExponent <= -100 || scientificExponent >= 100 ? 5 : 4);
     const int fixedLength = exponent >= 0 ? digits + exponent : digits + exponent > 0 ? digits + 1 : 2 - exponent;
     const bool fixed = fixedLength <= scientificLength;
     if (fixed && exponent >= 0 && std::abs(value) >= kFirstInexactInteger)
@@ -289,8 +304,8 @@ std::string CopyFileBytes(const std::filesystem::path& path, const std::string& 
     ::close(from);
     const bool closed = FinishReplacing(to, copied > 0 ? static_cast<std::uint64_t>(copied) : 0);
     if (copied >= 0 && static_cast<std::uint64_t>(copied) < bytes)
-        return source + ": the file is shorter than when it was read (" + std::to_string(bytes) + " bytes at byte "
-               + std::to_string(offset) + " to copy to " + path.string() + ")";
+        return source + ": the file is shorter than when it was read (" + std::to_string(bytes) + " bytes at byte " +
+               std::to_string(offset) + " to copy to " + path.string() + ")";
     if (copied < 0 || !closed)
         return "cannot write " + path.string();
     return {};
@@ -299,13 +314,13 @@ std::string CopyFileBytes(const std::filesystem::path& path, const std::string& 
 std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, const WaveCalibration& calibration,
                           std::string_view unit, std::string_view token)
 {
-    return FormatReal(dSampleFreq) + "," + std::to_string(nSampleType) + "," + std::to_string(nWaveBlocks) + ",0,0,"
-           + FormatReal(calibration.dMultiplier) + ",0," + FormatReal(calibration.dDivisor) + ",\"" + std::string(unit)
-           + "\" " + std::string(token) + "\n";
+    return FormatReal(dSampleFreq) + "," + std::to_string(nSampleType) + "," + std::to_string(nWaveBlocks) + ",0,0," +
+           FormatReal(calibration.dMultiplier) + ",0," + FormatReal(calibration.dDivisor) + ",\"" + std::string(unit) +
+           "\" " + std::string(token) + "\n";
 }
 
-std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines,
-                        std::string_view forceUnit, std::string_view responseUnit)
+std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines, std::string_view forceUnit,
+                        std::string_view responseUnit)
 {
     const std::size_t count = lines.size();
     const int blocks = count > 0 ? static_cast<int>((count - 1) / 512) : 0;

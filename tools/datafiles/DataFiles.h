@@ -44,10 +44,10 @@ std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, 
 // Header "fs/2,0,-B,0" with B = (L - 1) / 512, then the L real parts, L
 // imaginary parts, L coherences (1), L magnitudes, one value a line, then
 // "forceUnit  responseUnit  x".
-std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines,
-                        std::string_view forceUnit, std::string_view responseUnit);
+std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines, std::string_view forceUnit,
+                        std::string_view responseUnit);
 
 // Data file names inside the data folder, for response number r and path number p (from 1).
 std::string WaveHeaderFileName(std::string_view prefix, int r); // PREFIX#Rr.tsp
 std::string WaveSampleFileName(std::string_view prefix, int r); // PREFIX#Rr.sts
-std::string FrfFileName(std::string_view prefix, int r, int p);  // PREFIX#r_p.frf
+std::string FrfFileName(std::string_view prefix, int r, int p); // PREFIX#r_p.frf

@@ -25,10 +25,8 @@ SynthGrid MakeSynthGrid(const SynthOptions& options);
 class SynthCube {
 public:
     SynthCube(int nOuter, int nMiddle, int nLines)
-        : m_nMiddle(nMiddle), m_nLines(nLines),
-          m_values(static_cast<std::size_t>(nOuter) * nMiddle * nLines)
-    {
-    }
+        : m_nMiddle(nMiddle), m_nLines(nLines), m_values(static_cast<std::size_t>(nOuter) * nMiddle * nLines)
+    {}
     std::complex<double>& At(int outer, int middle, int line) { return m_values[Index(outer, middle, line)]; }
     const std::complex<double>& At(int outer, int middle, int line) const
     {

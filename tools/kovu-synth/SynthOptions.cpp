@@ -12,16 +12,16 @@
 
 namespace {
 
-const std::vector<std::string> kDemoPathsEnglish = {
-    "Engine mount left", "Engine mount right", "Engine mount rear",
-    "Front suspension left", "Front suspension right", "Rear suspension left"};
-const std::vector<std::string> kDemoPathsChinese = {
-    "发动机左悬置", "发动机右悬置", "发动机后悬置", "左前悬架", "右前悬架", "左后悬架"};
-const std::vector<std::string> kDemoResponsesEnglish = {
-    "Driver ear", "Passenger ear", "Rear left ear", "Rear right ear",
-    "Steering wheel", "Seat rail", "Floor front", "Floor rear"};
-const std::vector<std::string> kDemoResponsesChinese = {
-    "驾驶员耳旁", "副驾驶耳旁", "后排左耳旁", "后排右耳旁", "方向盘", "座椅导轨", "前地板", "后地板"};
+const std::vector<std::string> kDemoPathsEnglish = {"Engine mount left",      "Engine mount right",
+                                                    "Engine mount rear",      "Front suspension left",
+                                                    "Front suspension right", "Rear suspension left"};
+const std::vector<std::string> kDemoPathsChinese = {"发动机左悬置", "发动机右悬置", "发动机后悬置",
+                                                    "左前悬架",     "右前悬架",     "左后悬架"};
+const std::vector<std::string> kDemoResponsesEnglish = {"Driver ear",     "Passenger ear",  "Rear left ear",
+                                                        "Rear right ear", "Steering wheel", "Seat rail",
+                                                        "Floor front",    "Floor rear"};
+const std::vector<std::string> kDemoResponsesChinese = {"驾驶员耳旁", "副驾驶耳旁", "后排左耳旁", "后排右耳旁",
+                                                        "方向盘",     "座椅导轨",   "前地板",     "后地板"};
 
 void ApplyDemoPreset(SynthOptions& options)
 {
@@ -59,8 +59,8 @@ std::string IntegerOption(std::string_view name, std::string_view text, long lon
 {
     const auto value = ToInteger(text);
     if (!value || *value < low || *value > high)
-        return std::string(name) + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high)
-               + ", not '" + std::string(text) + "'";
+        return std::string(name) + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+               ", not '" + std::string(text) + "'";
     target = static_cast<int>(*value);
     return {};
 }
@@ -70,8 +70,8 @@ std::string RealOption(std::string_view name, std::string_view text, double low,
 {
     const auto value = ToReal(text);
     if (!value || *value > high || *value < low || (lowOpen && *value == low))
-        return std::string(name) + " needs a number " + (lowOpen ? "above " : "from ") + FormatReal(low)
-               + (lowOpen ? " up to " : " to ") + FormatReal(high) + ", not '" + std::string(text) + "'";
+        return std::string(name) + " needs a number " + (lowOpen ? "above " : "from ") + FormatReal(low) +
+               (lowOpen ? " up to " : " to ") + FormatReal(high) + ", not '" + std::string(text) + "'";
     target = *value;
     return {};
 }
@@ -102,8 +102,8 @@ std::string MissingFrfOption(std::string_view text, std::vector<std::pair<int, i
             return bad;
         const auto path = ToInteger(pair.substr(0, colon));
         const auto response = ToInteger(pair.substr(colon + 1));
-        if (!path || !response || *path < 1 || *response < 1 || *path > kSynthMaxPaths
-            || *response > kSynthMaxResponses)
+        if (!path || !response || *path < 1 || *response < 1 || *path > kSynthMaxPaths ||
+            *response > kSynthMaxResponses)
             return bad;
         target.emplace_back(static_cast<int>(*path), static_cast<int>(*response));
         start = comma + 1;
@@ -119,8 +119,8 @@ std::string FileNamePartOption(std::string_view name, std::string_view text, std
         return static_cast<unsigned char>(c) <= ' ' || forbidden.find(c) != std::string_view::npos;
     });
     if (text.empty() || text.size() > 64 || badCharacter)
-        return std::string(name) + " needs 1 to 64 characters without spaces or any of / \\ : * ? \" < > | #, not '"
-               + std::string(text) + "'";
+        return std::string(name) + " needs 1 to 64 characters without spaces or any of / \\ : * ? \" < > | #, not '" +
+               std::string(text) + "'";
     target = std::string(text);
     return {};
 }
@@ -137,10 +137,13 @@ const std::map<std::string, OptionHandler, std::less<>>& ValueOptions()
                     SynthOptions& o) { return RealOption(n, v, 0.0, kSynthMaxSampleFreq, true, o.dSampleFreq); }},
         {"--frf-blocks",
          [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, kSynthMaxFrfBlocks, o.nFrfBlocks); }},
-        {"--frames", [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, kSynthMaxFrames, o.nFrames); }},
+        {"--frames",
+         [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, kSynthMaxFrames, o.nFrames); }},
         {"--sample-type", [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, 5, o.nSampleType); }},
-        {"--sources", [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, kSynthMaxPaths, o.nSources); }},
-        {"--noise", [](auto n, auto v, SynthOptions& o) { return RealOption(n, v, 0.0, kSynthMaxNoise, false, o.dNoise); }},
+        {"--sources",
+         [](auto n, auto v, SynthOptions& o) { return IntegerOption(n, v, 1, kSynthMaxPaths, o.nSources); }},
+        {"--noise",
+         [](auto n, auto v, SynthOptions& o) { return RealOption(n, v, 0.0, kSynthMaxNoise, false, o.dNoise); }},
         {"--missing-frf", [](auto, auto v, SynthOptions& o) { return MissingFrfOption(v, o.missingFrf); }},
         {"--seed", [](auto, auto v, SynthOptions& o) { return SeedOption(v, o.nSeed); }},
         {"--language",
@@ -203,21 +206,19 @@ std::string FinishSynthOptions(SynthOptions& o)
         return "--sources " + std::to_string(o.nSources) + " exceeds the " + std::to_string(o.nPaths) + " paths";
     for (const auto& [path, response] : o.missingFrf)
         if (path > o.nPaths || response > o.nResponses)
-            return "--missing-frf pair " + std::to_string(path) + ":" + std::to_string(response)
-                   + " is outside the " + std::to_string(o.nPaths) + " paths and " + std::to_string(o.nResponses)
-                   + " responses";
+            return "--missing-frf pair " + std::to_string(path) + ":" + std::to_string(response) + " is outside the " +
+                   std::to_string(o.nPaths) + " paths and " + std::to_string(o.nResponses) + " responses";
     const long long lines = 512ll * o.nFrfBlocks + 1;
     const long long samples = 1024ll * o.nFrfBlocks * o.nFrames;
-    if (lines * o.nPaths * o.nFrames > kSynthMaxSpectrumValues
-        || lines * o.nPaths * o.nResponses > kSynthMaxSpectrumValues
-        || samples * o.nResponses > kSynthMaxWaveSamples)
+    if (lines * o.nPaths * o.nFrames > kSynthMaxSpectrumValues ||
+        lines * o.nPaths * o.nResponses > kSynthMaxSpectrumValues || samples * o.nResponses > kSynthMaxWaveSamples)
         return "project too large: use fewer paths, responses, frames or FRF blocks (paths x frames x lines and "
-               "paths x responses x lines at most "
-               + std::to_string(kSynthMaxSpectrumValues) + ", responses x samples at most "
-               + std::to_string(kSynthMaxWaveSamples) + ")";
+               "paths x responses x lines at most " +
+               std::to_string(kSynthMaxSpectrumValues) + ", responses x samples at most " +
+               std::to_string(kSynthMaxWaveSamples) + ")";
     FillNames(o);
-    if (static_cast<int>(o.pathNames.size()) != o.nPaths || static_cast<int>(o.responseNames.size()) != o.nResponses
-        || static_cast<int>(o.responseUnits.size()) != o.nResponses)
+    if (static_cast<int>(o.pathNames.size()) != o.nPaths || static_cast<int>(o.responseNames.size()) != o.nResponses ||
+        static_cast<int>(o.responseUnits.size()) != o.nResponses)
         return "the name and unit lists do not match the path and response counts";
     return {};
 }

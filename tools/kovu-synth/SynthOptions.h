@@ -13,10 +13,10 @@ struct SynthOptions {
     int nFrfBlocks = 1; // L = 512 * blocks + 1 lines
     int nFrames = 4;
     int nSampleType = 2;
-    int nSources = 0; // independent force sources; 0: min(2, paths)
-    double dNoise = 0.0; // response noise RMS relative to the clean response RMS
+    int nSources = 0;                            // independent force sources; 0: min(2, paths)
+    double dNoise = 0.0;                         // response noise RMS relative to the clean response RMS
     std::vector<std::pair<int, int>> missingFrf; // (path, response), both from 1
-    bool bFrfFlagsAuto = false; // "frf_available": "auto" instead of the flag table
+    bool bFrfFlagsAuto = false;                  // "frf_available": "auto" instead of the flag table
     std::uint64_t nSeed = 1;
     bool bEnglish = true;
     bool bDemo = false;

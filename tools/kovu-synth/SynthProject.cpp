@@ -39,7 +39,8 @@ std::vector<std::string> Warnings(const SynthOptions& o, const std::vector<std::
         for (int flag : flags[p])
             any = any || flag;
         if (!any)
-            warnings.push_back("path " + std::to_string(p + 1) + " has no FRF at all: the computation cannot solve for it");
+            warnings.push_back("path " + std::to_string(p + 1) +
+                               " has no FRF at all: the computation cannot solve for it");
     }
     return warnings;
 }
@@ -96,7 +97,8 @@ Responses SynthesiseResponses(const SynthOptions& o, const SynthGrid& grid, cons
                 responses.power[r][l] += std::norm(y) / grid.nFrames;
             }
             const std::vector<double> frame = SynthFrameFromLines(lines);
-            std::copy(frame.begin(), frame.end(), responses.waves[r].begin() + static_cast<std::ptrdiff_t>(k) * grid.nFrameLength);
+            std::copy(frame.begin(), frame.end(),
+                      responses.waves[r].begin() + static_cast<std::ptrdiff_t>(k) * grid.nFrameLength);
         }
     }
     return responses;
@@ -127,7 +129,8 @@ std::string WriteWaves(const SynthOptions& o, const SynthGrid& grid, const fs::p
             peak = std::max(peak, std::abs(x));
         const SynthCalibration calibration = ChooseCalibration(o.nSampleType, peak);
         const std::string stem = Prefix(o) + "#R" + std::to_string(r + 1);
-        std::string error = WriteFileBytes(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
+        std::string error =
+            WriteFileBytes(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
         if (error.empty())
             error = WriteFileBytes(dataDir / (stem + ".tsp"),
                                    TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration,
@@ -146,8 +149,8 @@ std::string WriteFrfs(const SynthOptions& o, const SynthGrid& grid, const fs::pa
             if (!flags[p][r])
                 continue;
             const std::string name = Prefix(o) + "#" + std::to_string(r + 1) + "_" + std::to_string(p + 1) + ".frf";
-            const std::string error
-                = WriteFileBytes(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
+            const std::string error =
+                WriteFileBytes(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
             if (!error.empty())
                 return error;
         }
@@ -216,10 +219,10 @@ std::string ProjectJson(const SynthOptions& o, const std::vector<std::vector<int
         }
         flagText += "\n  ]";
     }
-    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(o.strTestName) + ",\n  \"test_no\": "
-           + JsonQuote(o.strTestNo) + ",\n  \"language\": \"" + (o.bEnglish ? "english" : "chinese")
-           + "\",\n  \"paths\": " + JsonNameList(o.pathNames) + ",\n  \"responses\": " + JsonNameList(o.responseNames)
-           + ",\n  \"frf_available\": " + flagText + "\n}\n";
+    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(o.strTestName) +
+           ",\n  \"test_no\": " + JsonQuote(o.strTestNo) + ",\n  \"language\": \"" +
+           (o.bEnglish ? "english" : "chinese") + "\",\n  \"paths\": " + JsonNameList(o.pathNames) +
+           ",\n  \"responses\": " + JsonNameList(o.responseNames) + ",\n  \"frf_available\": " + flagText + "\n}\n";
 }
 
 SynthResult Generate(const SynthOptions& o)

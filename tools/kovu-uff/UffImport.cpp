@@ -45,7 +45,10 @@ using Dof = std::pair<int, int>; // node, direction
 struct Source {
     std::string file;
     std::size_t index = 0;
-    std::string Name(const Texts& t) const { return t(file + " record " + std::to_string(index), file + " 记录 " + std::to_string(index)); }
+    std::string Name(const Texts& t) const
+    {
+        return t(file + " record " + std::to_string(index), file + " 记录 " + std::to_string(index));
+    }
 };
 
 // A time record's samples stay in its file while they can be copied out as
@@ -136,11 +139,13 @@ void MakeUnique(std::vector<std::string>& names)
 
 std::optional<std::string> CheckFileNamePart(const Texts& t, const char* what, const std::string& text)
 {
-    const bool control = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const bool control =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (text.empty())
         return t(std::string("the ") + what + " must not be empty", std::string(what) + " 不能为空");
     if (control || text.find('/') != std::string::npos || text.find('\\') != std::string::npos)
-        return t(std::string("the ") + what + " \"" + text + "\" is part of the data file names and must not contain \"/\", \"\\\" or control characters",
+        return t(std::string("the ") + what + " \"" + text +
+                     "\" is part of the data file names and must not contain \"/\", \"\\\" or control characters",
                  std::string(what) + " \"" + text + "\" 是数据文件名的一部分, 不能含有 \"/\", \"\\\" 或控制字符");
     return std::nullopt;
 }
@@ -156,18 +161,18 @@ double SampleFrequency(double step)
 
 struct Plan {
     std::vector<TimeRecord> times;
-    std::vector<FrfRecord> frfs;          // the FRFs used, in file order
+    std::vector<FrfRecord> frfs; // the FRFs used, in file order
     std::vector<Dof> responseDofs;
     std::vector<std::string> responseNames;
     std::vector<Dof> pathDofs;
     std::vector<std::string> pathNames;
-    std::vector<std::vector<int>> frfOf;  // [path][response]: index into frfs, or -1
-    std::map<int, int> skippedTypes;      // function type -> records skipped
-    double fs = 0;                        // of the time records
-    double fsOut = 0;                     // of the written waves
+    std::vector<std::vector<int>> frfOf; // [path][response]: index into frfs, or -1
+    std::map<int, int> skippedTypes;     // function type -> records skipped
+    double fs = 0;                       // of the time records
+    double fsOut = 0;                    // of the written waves
     double df = 0;
-    std::size_t frame = 0;                // M
-    std::size_t samples = 0;              // per written wave
+    std::size_t frame = 0;   // M
+    std::size_t samples = 0; // per written wave
     bool resampled = false;
     double bandFirst = 0, bandLast = 0;
 };
@@ -244,11 +249,13 @@ bool Importer::AddRecord(const Source& source, uff::Record58&& record)
         return true;
     }
     if (!record.evenAbscissa)
-        return Fail(m_t(source.Name(m_t) + ": the abscissa is uneven (spacing 0); only evenly spaced records can be imported",
-                        source.Name(m_t) + ": 横坐标间隔不均匀 (间隔 0); 只能导入等间隔的记录"));
+        return Fail(
+            m_t(source.Name(m_t) + ": the abscissa is uneven (spacing 0); only evenly spaced records can be imported",
+                source.Name(m_t) + ": 横坐标间隔不均匀 (间隔 0); 只能导入等间隔的记录"));
     if (!(record.abscissaStep > 0) || !std::isfinite(record.abscissaStep))
-        return Fail(m_t(source.Name(m_t) + ": the abscissa increment " + FormatReal(record.abscissaStep) + " is not above 0",
-                        source.Name(m_t) + ": 横坐标增量 " + FormatReal(record.abscissaStep) + " 不大于 0"));
+        return Fail(
+            m_t(source.Name(m_t) + ": the abscissa increment " + FormatReal(record.abscissaStep) + " is not above 0",
+                source.Name(m_t) + ": 横坐标增量 " + FormatReal(record.abscissaStep) + " 不大于 0"));
     if (record.Points() == 0)
         return Fail(m_t(source.Name(m_t) + ": the record holds no data", source.Name(m_t) + ": 记录中没有数据"));
     if (type == 1) {
@@ -266,7 +273,9 @@ bool Importer::ReadFiles()
 {
     for (const std::string& file : m_o.files) {
         uff::ReadOptions options;
-        options.leaveDataInFile = [](const uff::Record58& header) { return header.functionType == 1 || header.functionType == 4; };
+        options.leaveDataInFile = [](const uff::Record58& header) {
+            return header.functionType == 1 || header.functionType == 4;
+        };
         uff::FileContents contents = uff::ReadFile(file, options);
         if (!contents.error.empty())
             return Fail(contents.error);
@@ -286,17 +295,18 @@ bool Importer::PlanResponses()
 {
     Plan& p = m_plan;
     if (p.times.size() > static_cast<std::size_t>(kMaxNames))
-        return Fail(m_t("the files hold " + std::to_string(p.times.size()) + " time responses; a project takes at most 50",
-                        "文件中有 " + std::to_string(p.times.size()) + " 个时间响应; 一个项目最多 50 个"));
+        return Fail(
+            m_t("the files hold " + std::to_string(p.times.size()) + " time responses; a project takes at most 50",
+                "文件中有 " + std::to_string(p.times.size()) + " 个时间响应; 一个项目最多 50 个"));
     for (std::size_t r = 0; r < p.times.size(); ++r) {
         const uff::Record58& record = p.times[r].record;
         const Dof dof{record.responseNode, record.responseDirection};
         for (std::size_t earlier = 0; earlier < r; ++earlier)
             if (p.responseDofs[earlier] == dof) {
-                Warn(m_t(p.times[earlier].source.Name(m_t) + " and " + p.times[r].source.Name(m_t) + " are both at DOF "
-                             + DofText(dof) + "; both are kept and share its FRFs",
-                         p.times[earlier].source.Name(m_t) + " 和 " + p.times[r].source.Name(m_t) + " 位于同一自由度 "
-                             + DofText(dof) + "; 两者都保留, 共用其频响函数"));
+                Warn(m_t(p.times[earlier].source.Name(m_t) + " and " + p.times[r].source.Name(m_t) +
+                             " are both at DOF " + DofText(dof) + "; both are kept and share its FRFs",
+                         p.times[earlier].source.Name(m_t) + " 和 " + p.times[r].source.Name(m_t) + " 位于同一自由度 " +
+                             DofText(dof) + "; 两者都保留, 共用其频响函数"));
                 break;
             }
         p.responseDofs.push_back(dof);
@@ -310,17 +320,18 @@ bool Importer::PlanResponses()
     for (std::size_t r = 0; r < p.times.size(); ++r) {
         const double fs = SampleFrequency(p.times[r].record.abscissaStep);
         if (fs != p.fs)
-            return Fail(m_t("the time responses are sampled at different frequencies: " + FormatReal(p.fs) + " Hz in "
-                                + p.times[0].source.Name(m_t) + ", " + FormatReal(fs) + " Hz in " + p.times[r].source.Name(m_t),
-                            "时间响应的采样频率不同: " + p.times[0].source.Name(m_t) + " 为 " + FormatReal(p.fs) + " Hz, "
-                                + p.times[r].source.Name(m_t) + " 为 " + FormatReal(fs) + " Hz"));
+            return Fail(m_t("the time responses are sampled at different frequencies: " + FormatReal(p.fs) + " Hz in " +
+                                p.times[0].source.Name(m_t) + ", " + FormatReal(fs) + " Hz in " +
+                                p.times[r].source.Name(m_t),
+                            "时间响应的采样频率不同: " + p.times[0].source.Name(m_t) + " 为 " + FormatReal(p.fs) +
+                                " Hz, " + p.times[r].source.Name(m_t) + " 为 " + FormatReal(fs) + " Hz"));
     }
     const double raw = 1.0 / p.times[0].record.abscissaStep;
     if (raw != p.fs)
-        Warn(m_t("sampling frequency 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw)
-                     + " Hz taken as " + FormatReal(p.fs) + " Hz",
-                 "采样频率 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw) + " Hz 取为 "
-                     + FormatReal(p.fs) + " Hz"));
+        Warn(m_t("sampling frequency 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw) +
+                     " Hz taken as " + FormatReal(p.fs) + " Hz",
+                 "采样频率 1 / " + FormatReal(p.times[0].record.abscissaStep) + " s = " + FormatReal(raw) +
+                     " Hz 取为 " + FormatReal(p.fs) + " Hz"));
 
     // Cut to the shortest.
     std::size_t shortest = p.times[0].Samples();
@@ -330,10 +341,10 @@ bool Importer::PlanResponses()
         longest = std::max(longest, t.Samples());
     }
     if (shortest != longest) {
-        Warn(m_t("the time responses hold " + std::to_string(shortest) + " to " + std::to_string(longest)
-                     + " samples; all are cut to the shortest, " + std::to_string(shortest),
-                 "时间响应的采样点数为 " + std::to_string(shortest) + " 到 " + std::to_string(longest) + "; 全部截短为最短的 "
-                     + std::to_string(shortest)));
+        Warn(m_t("the time responses hold " + std::to_string(shortest) + " to " + std::to_string(longest) +
+                     " samples; all are cut to the shortest, " + std::to_string(shortest),
+                 "时间响应的采样点数为 " + std::to_string(shortest) + " 到 " + std::to_string(longest) +
+                     "; 全部截短为最短的 " + std::to_string(shortest)));
         for (TimeRecord& t : p.times)
             t.CutTo(shortest);
     }
@@ -351,17 +362,18 @@ bool Importer::PlanFrfs()
         const Dof response{record.responseNode, record.responseDirection};
         const Dof reference{record.referenceNode, record.referenceDirection};
         if (std::find(p.responseDofs.begin(), p.responseDofs.end(), response) == p.responseDofs.end()) {
-            Warn(m_t(frf.source.Name(m_t) + ": the FRF's response DOF " + DofText(response)
-                         + " has no time response; the FRF is skipped",
-                     frf.source.Name(m_t) + ": 频响函数的响应自由度 " + DofText(response) + " 没有时间响应; 跳过该频响函数"));
+            Warn(m_t(frf.source.Name(m_t) + ": the FRF's response DOF " + DofText(response) +
+                         " has no time response; the FRF is skipped",
+                     frf.source.Name(m_t) + ": 频响函数的响应自由度 " + DofText(response) +
+                         " 没有时间响应; 跳过该频响函数"));
             continue;
         }
         const auto key = std::make_pair(response, reference);
         if (const auto it = seen.find(key); it != seen.end()) {
-            Warn(m_t(frf.source.Name(m_t) + ": a second FRF from " + DofText(reference) + " to " + DofText(response)
-                         + "; the first, " + used[it->second].source.Name(m_t) + ", is used",
-                     frf.source.Name(m_t) + ": 从 " + DofText(reference) + " 到 " + DofText(response)
-                         + " 的第二个频响函数; 使用第一个, " + used[it->second].source.Name(m_t)));
+            Warn(m_t(frf.source.Name(m_t) + ": a second FRF from " + DofText(reference) + " to " + DofText(response) +
+                         "; the first, " + used[it->second].source.Name(m_t) + ", is used",
+                     frf.source.Name(m_t) + ": 从 " + DofText(reference) + " 到 " + DofText(response) +
+                         " 的第二个频响函数; 使用第一个, " + used[it->second].source.Name(m_t)));
             continue;
         }
         seen[key] = used.size();
@@ -377,8 +389,9 @@ bool Importer::PlanFrfs()
         return Fail(m_t("no FRF (function type 4) has the response DOF of a time response",
                         "没有频响函数 (函数类型 4) 的响应自由度与时间响应相符"));
     if (p.pathDofs.size() > static_cast<std::size_t>(kMaxNames))
-        return Fail(m_t("the FRFs have " + std::to_string(p.pathDofs.size()) + " references; a project takes at most 50 paths",
-                        "频响函数有 " + std::to_string(p.pathDofs.size()) + " 个参考点; 一个项目最多 50 个路径"));
+        return Fail(
+            m_t("the FRFs have " + std::to_string(p.pathDofs.size()) + " references; a project takes at most 50 paths",
+                "频响函数有 " + std::to_string(p.pathDofs.size()) + " 个参考点; 一个项目最多 50 个路径"));
     MakeUnique(p.pathNames);
 
     p.frfOf.assign(p.pathDofs.size(), std::vector<int>(p.responseDofs.size(), -1));
@@ -395,10 +408,11 @@ bool Importer::PlanFrfs()
     p.df = p.frfs[0].record.abscissaStep;
     for (const FrfRecord& frf : p.frfs)
         if (std::abs(frf.record.abscissaStep - p.df) > kSpacingTolerance * p.df)
-            return Fail(m_t("the FRFs have different line spacings: " + FormatReal(p.df) + " Hz in " + p.frfs[0].source.Name(m_t)
-                                + ", " + FormatReal(frf.record.abscissaStep) + " Hz in " + frf.source.Name(m_t),
-                            "频响函数的谱线间隔不同: " + p.frfs[0].source.Name(m_t) + " 为 " + FormatReal(p.df) + " Hz, "
-                                + frf.source.Name(m_t) + " 为 " + FormatReal(frf.record.abscissaStep) + " Hz"));
+            return Fail(m_t("the FRFs have different line spacings: " + FormatReal(p.df) + " Hz in " +
+                                p.frfs[0].source.Name(m_t) + ", " + FormatReal(frf.record.abscissaStep) + " Hz in " +
+                                frf.source.Name(m_t),
+                            "频响函数的谱线间隔不同: " + p.frfs[0].source.Name(m_t) + " 为 " + FormatReal(p.df) +
+                                " Hz, " + frf.source.Name(m_t) + " 为 " + FormatReal(frf.record.abscissaStep) + " Hz"));
     return true;
 }
 
@@ -418,13 +432,14 @@ bool Importer::PlanGrid()
     p.fsOut = p.resampled ? static_cast<double>(m) * p.df : p.fs;
     const double outSamples = std::floor(static_cast<double>(p.samples) * p.fsOut / p.fs);
     if (outSamples < static_cast<double>(m))
-        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples"
-                            + (p.resampled ? " (" + FormatReal(outSamples) + " after resampling)" : std::string())
-                            + ", fewer than one frame of " + std::to_string(m) + " samples that the FRF line spacing "
-                            + FormatReal(p.df) + " Hz needs",
-                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点"
-                            + (p.resampled ? " (重采样后 " + FormatReal(outSamples) + " 个)" : std::string())
-                            + ", 少于频响函数谱线间隔 " + FormatReal(p.df) + " Hz 所需的一帧 " + std::to_string(m) + " 个采样点"));
+        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples" +
+                            (p.resampled ? " (" + FormatReal(outSamples) + " after resampling)" : std::string()) +
+                            ", fewer than one frame of " + std::to_string(m) + " samples that the FRF line spacing " +
+                            FormatReal(p.df) + " Hz needs",
+                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点" +
+                            (p.resampled ? " (重采样后 " + FormatReal(outSamples) + " 个)" : std::string()) +
+                            ", 少于频响函数谱线间隔 " + FormatReal(p.df) + " Hz 所需的一帧 " + std::to_string(m) +
+                            " 个采样点"));
     return true;
 }
 
@@ -441,8 +456,8 @@ bool Importer::Resample()
                 return Fail(failure);
             std::vector<double> out(capacity);
             std::size_t used = 0, done = 0;
-            const soxr_error_t error = soxr_oneshot(p.fs, p.fsOut, 1, t.record.values.data(), t.record.values.size(), &used,
-                                                    out.data(), out.size(), &done, &io, &quality, nullptr);
+            const soxr_error_t error = soxr_oneshot(p.fs, p.fsOut, 1, t.record.values.data(), t.record.values.size(),
+                                                    &used, out.data(), out.size(), &done, &io, &quality, nullptr);
             if (error)
                 return Fail(m_t(t.source.Name(m_t) + ": resampling failed (" + error + ")",
                                 t.source.Name(m_t) + ": 重采样失败 (" + error + ")"));
@@ -450,24 +465,25 @@ bool Importer::Resample()
             produced = std::min(produced, done);
             t.record.values = std::move(out);
         }
-        Warn(m_t("the FRF line spacing " + FormatReal(p.df) + " Hz does not divide " + FormatReal(p.fs)
-                     + " Hz into a power of two; the time responses are resampled from " + FormatReal(p.fs) + " Hz to "
-                     + FormatReal(p.fsOut) + " Hz (" + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)",
-                 "频响函数谱线间隔 " + FormatReal(p.df) + " Hz 不能把 " + FormatReal(p.fs)
-                     + " Hz 分成 2 的幂; 时间响应从 " + FormatReal(p.fs) + " Hz 重采样为 " + FormatReal(p.fsOut) + " Hz ("
-                     + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)"));
+        Warn(m_t("the FRF line spacing " + FormatReal(p.df) + " Hz does not divide " + FormatReal(p.fs) +
+                     " Hz into a power of two; the time responses are resampled from " + FormatReal(p.fs) + " Hz to " +
+                     FormatReal(p.fsOut) + " Hz (" + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)",
+                 "频响函数谱线间隔 " + FormatReal(p.df) + " Hz 不能把 " + FormatReal(p.fs) +
+                     " Hz 分成 2 的幂; 时间响应从 " + FormatReal(p.fs) + " Hz 重采样为 " + FormatReal(p.fsOut) +
+                     " Hz (" + std::to_string(p.frame) + " x " + FormatReal(p.df) + " Hz)"));
         p.samples = produced;
     }
     const std::size_t kept = p.samples / kBlock * kBlock;
     if (kept < p.frame)
-        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples, fewer than one frame of "
-                            + std::to_string(p.frame),
-                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点, 少于一帧 " + std::to_string(p.frame) + " 个"));
+        return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples, fewer than one frame of " +
+                            std::to_string(p.frame),
+                        "时间响应只有 " + std::to_string(p.samples) + " 个采样点, 少于一帧 " + std::to_string(p.frame) +
+                            " 个"));
     if (kept != p.samples)
-        Warn(m_t("each time response is cut to whole blocks of 512 samples: " + std::to_string(p.samples - kept)
-                     + " samples dropped at the end, " + std::to_string(kept) + " kept",
-                 "每个时间响应截为 512 点的整块: 末尾舍去 " + std::to_string(p.samples - kept) + " 个采样点, 保留 "
-                     + std::to_string(kept) + " 个"));
+        Warn(m_t("each time response is cut to whole blocks of 512 samples: " + std::to_string(p.samples - kept) +
+                     " samples dropped at the end, " + std::to_string(kept) + " kept",
+                 "每个时间响应截为 512 点的整块: 末尾舍去 " + std::to_string(p.samples - kept) + " 个采样点, 保留 " +
+                     std::to_string(kept) + " 个"));
     for (TimeRecord& t : p.times)
         t.CutTo(kept);
     p.samples = kept;
@@ -486,10 +502,10 @@ bool Importer::PlanBand()
         const double offset = frf.record.abscissaMin / p.df;
         const double whole = std::round(offset);
         if (std::abs(offset - whole) > kLineOffsetTolerance || std::abs(whole) > 1e15)
-            return Fail(m_t(frf.source.Name(m_t) + ": the first frequency " + FormatReal(frf.record.abscissaMin)
-                                + " Hz is not a multiple of the line spacing " + FormatReal(p.df) + " Hz",
-                            frf.source.Name(m_t) + ": 起始频率 " + FormatReal(frf.record.abscissaMin) + " Hz 不是谱线间隔 "
-                                + FormatReal(p.df) + " Hz 的整数倍"));
+            return Fail(m_t(frf.source.Name(m_t) + ": the first frequency " + FormatReal(frf.record.abscissaMin) +
+                                " Hz is not a multiple of the line spacing " + FormatReal(p.df) + " Hz",
+                            frf.source.Name(m_t) + ": 起始频率 " + FormatReal(frf.record.abscissaMin) +
+                                " Hz 不是谱线间隔 " + FormatReal(p.df) + " Hz 的整数倍"));
         const long long begin = static_cast<long long>(whole);
         const long long end = begin + static_cast<long long>(frf.record.Points()) - 1;
         if (end < 0 || begin > lastLine)
@@ -504,11 +520,12 @@ bool Importer::PlanBand()
     p.bandFirst = static_cast<double>(first) * p.df;
     p.bandLast = static_cast<double>(last) * p.df;
     if (first > 0 || last < lastLine)
-        Warn(m_t("the FRFs cover " + FormatReal(p.bandFirst) + " to " + FormatReal(p.bandLast)
-                     + " Hz only; below and above they hold their first and last values up to 0 and "
-                     + FormatReal(p.fsOut / 2) + " Hz, and results outside that band carry no information",
-                 "频响函数只覆盖 " + FormatReal(p.bandFirst) + " 到 " + FormatReal(p.bandLast) + " Hz; 其下和其上保持首尾值直到 0 和 "
-                     + FormatReal(p.fsOut / 2) + " Hz, 该频带以外的结果没有意义"));
+        Warn(m_t("the FRFs cover " + FormatReal(p.bandFirst) + " to " + FormatReal(p.bandLast) +
+                     " Hz only; below and above they hold their first and last values up to 0 and " +
+                     FormatReal(p.fsOut / 2) + " Hz, and results outside that band carry no information",
+                 "频响函数只覆盖 " + FormatReal(p.bandFirst) + " 到 " + FormatReal(p.bandLast) +
+                     " Hz; 其下和其上保持首尾值直到 0 和 " + FormatReal(p.fsOut / 2) +
+                     " Hz, 该频带以外的结果没有意义"));
     if (above)
         Warn(m_t("FRF lines above " + FormatReal(p.fsOut / 2) + " Hz are not used",
                  "高于 " + FormatReal(p.fsOut / 2) + " Hz 的频响函数谱线不使用"));
@@ -555,7 +572,8 @@ std::string SampleBytes(const std::vector<double>& wave, int sampleType)
 std::string WriteSamples(const fs::path& file, const std::vector<double>& wave, int sampleType)
 {
     if (sampleType == kSampleFloat64 && std::endian::native == std::endian::little)
-        return WriteFileBytes(file, std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
+        return WriteFileBytes(
+            file, std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
     return WriteFileBytes(file, SampleBytes(wave, sampleType));
 }
 
@@ -588,8 +606,8 @@ std::string Importer::WriteData(const fs::path& dataDir)
         std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), p.times[r], type);
         if (error.empty())
             error = WriteFileBytes(dataDir / WaveHeaderFileName(prefix, number),
-                                   TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
-                                                 "R" + std::to_string(number)));
+                                   TspHeaderText(p.fsOut, type, blocks, WaveCalibration{},
+                                                 UnitToken(record.ordinate.unitLabel), "R" + std::to_string(number)));
         if (!error.empty())
             return error;
     }
@@ -604,10 +622,10 @@ std::string Importer::WriteData(const fs::path& dataDir)
             if (frf.dataInFile)
                 if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
                     return error;
-            const std::string error = WriteFileBytes(
-                dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
-                FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values), UnitToken(frf.denominator.unitLabel),
-                            UnitToken(frf.ordinate.unitLabel)));
+            const std::string error =
+                WriteFileBytes(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
+                               FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values),
+                                           UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel)));
             if (!error.empty())
                 return error;
         }
@@ -634,12 +652,12 @@ std::string Importer::ProjectJson() const
         flags += "]";
     }
     flags += "\n  ]";
-    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(m_o.testName) + ",\n  \"test_no\": "
-           + JsonQuote(m_o.testNo) + ",\n  \"language\": \"" + (m_o.englishProject ? "english" : "chinese")
-           + "\",\n  \"paths\": " + JsonNameList(p.pathNames) + ",\n  \"responses\": " + JsonNameList(p.responseNames)
-           + ",\n  \"frf_available\": " + flags + ",\n  \"response_dofs\": " + DofList(p.responseDofs)
-           + ",\n  \"path_dofs\": " + DofList(p.pathDofs) + ",\n  \"frf_band_hz\": [" + FormatReal(p.bandFirst) + ", "
-           + FormatReal(p.bandLast) + "]\n}\n";
+    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(m_o.testName) +
+           ",\n  \"test_no\": " + JsonQuote(m_o.testNo) + ",\n  \"language\": \"" +
+           (m_o.englishProject ? "english" : "chinese") + "\",\n  \"paths\": " + JsonNameList(p.pathNames) +
+           ",\n  \"responses\": " + JsonNameList(p.responseNames) + ",\n  \"frf_available\": " + flags +
+           ",\n  \"response_dofs\": " + DofList(p.responseDofs) + ",\n  \"path_dofs\": " + DofList(p.pathDofs) +
+           ",\n  \"frf_band_hz\": [" + FormatReal(p.bandFirst) + ", " + FormatReal(p.bandLast) + "]\n}\n";
 }
 
 bool Importer::WriteProject()
@@ -674,24 +692,26 @@ std::string Importer::Summary() const
     const std::string lines = std::to_string(p.frame / 2 + 1);
     std::string text = m_t("Project " + (fs::path(m_o.outDir) / "project.json").string() + "\n",
                            "项目 " + (fs::path(m_o.outDir) / "project.json").string() + "\n");
-    text += m_t("  responses: " + std::to_string(p.responseNames.size()) + ", paths: " + std::to_string(p.pathNames.size())
-                    + ", FRF pairs: " + std::to_string(pairs) + "\n",
-                "  响应点: " + std::to_string(p.responseNames.size()) + ", 路径: " + std::to_string(p.pathNames.size())
-                    + ", 频响函数对: " + std::to_string(pairs) + "\n");
-    text += m_t("  sampling frequency: " + FormatReal(p.fsOut) + " Hz, frame length: " + std::to_string(p.frame)
-                    + " samples, line spacing: " + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines
-                    + " lines), " + std::to_string(p.samples) + " samples per response\n",
-                "  采样频率: " + FormatReal(p.fsOut) + " Hz, 帧长: " + std::to_string(p.frame) + " 点, 谱线间隔: "
-                    + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines + " 条谱线), 每个响应 "
-                    + std::to_string(p.samples) + " 个采样点\n");
+    text += m_t("  responses: " + std::to_string(p.responseNames.size()) +
+                    ", paths: " + std::to_string(p.pathNames.size()) + ", FRF pairs: " + std::to_string(pairs) + "\n",
+                "  响应点: " + std::to_string(p.responseNames.size()) +
+                    ", 路径: " + std::to_string(p.pathNames.size()) + ", 频响函数对: " + std::to_string(pairs) + "\n");
+    text += m_t("  sampling frequency: " + FormatReal(p.fsOut) + " Hz, frame length: " + std::to_string(p.frame) +
+                    " samples, line spacing: " + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines +
+                    " lines), " + std::to_string(p.samples) + " samples per response\n",
+                "  采样频率: " + FormatReal(p.fsOut) + " Hz, 帧长: " + std::to_string(p.frame) +
+                    " 点, 谱线间隔: " + FormatReal(p.fsOut / static_cast<double>(p.frame)) + " Hz (" + lines +
+                    " 条谱线), 每个响应 " + std::to_string(p.samples) + " 个采样点\n");
     for (std::size_t r = 0; r < p.responseNames.size(); ++r)
-        text += m_t("  response ", "  响应点 ") + std::to_string(r + 1) + ": " + p.responseNames[r] + " ("
-                + DofText(p.responseDofs[r]) + ")\n";
+        text += m_t("  response ", "  响应点 ") + std::to_string(r + 1) + ": " + p.responseNames[r] + " (" +
+                DofText(p.responseDofs[r]) + ")\n";
     for (std::size_t i = 0; i < p.pathNames.size(); ++i)
-        text += m_t("  path ", "  路径 ") + std::to_string(i + 1) + ": " + p.pathNames[i] + " (" + DofText(p.pathDofs[i]) + ")\n";
+        text += m_t("  path ", "  路径 ") + std::to_string(i + 1) + ": " + p.pathNames[i] + " (" +
+                DofText(p.pathDofs[i]) + ")\n";
     for (const auto& [type, count] : p.skippedTypes)
-        text += m_t("  skipped: " + std::to_string(count) + " record(s) of function type " + std::to_string(type) + "\n",
-                    "  跳过: " + std::to_string(count) + " 个函数类型为 " + std::to_string(type) + " 的记录\n");
+        text +=
+            m_t("  skipped: " + std::to_string(count) + " record(s) of function type " + std::to_string(type) + "\n",
+                "  跳过: " + std::to_string(count) + " 个函数类型为 " + std::to_string(type) + " 的记录\n");
     for (const std::string& warning : m_warnings)
         text += m_t("  warning: ", "  警告: ") + warning + "\n";
     return text;
@@ -702,8 +722,8 @@ UffImportResult Importer::Run()
     UffImportResult result;
     bool ok = false;
     try {
-        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() && Resample()
-             && WriteProject();
+        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() && Resample() &&
+             WriteProject();
     } catch (const std::exception& e) { // out of memory or a failing file system call
         Fail(m_t("import failed: ", "导入失败: ") + e.what());
         if (m_writing) {
@@ -724,7 +744,4 @@ UffImportResult Importer::Run()
 
 } // namespace
 
-UffImportResult ImportUffProject(const UffImportOptions& options)
-{
-    return Importer(options).Run();
-}
+UffImportResult ImportUffProject(const UffImportOptions& options) { return Importer(options).Run(); }

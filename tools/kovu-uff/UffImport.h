@@ -11,16 +11,16 @@ struct UffImportOptions {
     std::string outDir;
     std::string testName = "Uff";
     std::string testNo = "1";
-    bool englishProject = true;    // the project's "language"
-    bool englishMessages = true;   // language of summary, warnings and errors
+    bool englishProject = true;  // the project's "language"
+    bool englishMessages = true; // language of summary, warnings and errors
 };
 
 struct UffImportResult {
     bool ok = false;
-    std::string error;                  // when !ok: why, naming the file and record at fault
-    std::vector<std::string> warnings;  // every adjustment and warning, one per entry
-    std::string summary;                // the full text the tool prints (warnings included)
-    std::string projectFile;            // outDir/project.json when ok
+    std::string error;                 // when !ok: why, naming the file and record at fault
+    std::vector<std::string> warnings; // every adjustment and warning, one per entry
+    std::string summary;               // the full text the tool prints (warnings included)
+    std::string projectFile;           // outDir/project.json when ok
 };
 
 UffImportResult ImportUffProject(const UffImportOptions& options);

@@ -21,23 +21,25 @@ int BadArguments(std::ostream& err, const std::string& message)
     return 2;
 }
 
-std::string JsonNumber(double value)
-{
-    return std::isfinite(value) ? FormatReal(value) : std::string("null");
-}
+std::string JsonNumber(double value) { return std::isfinite(value) ? FormatReal(value) : std::string("null"); }
 
 std::string JsonRecord(const std::string& file, const uff::RecordInfo& info)
 {
-    std::string text = "{\"file\": " + JsonQuote(file) + ", \"index\": " + std::to_string(info.index)
-                       + ", \"dataset\": " + std::to_string(info.dataset);
+    std::string text = "{\"file\": " + JsonQuote(file) + ", \"index\": " + std::to_string(info.index) +
+                       ", \"dataset\": " + std::to_string(info.dataset);
     if (info.header) {
         const uff::Record58& h = *info.header;
-        const auto number = [&](const char* key, long long value) { text += std::string(", \"") + key + "\": " + std::to_string(value); };
-        const auto quoted = [&](const char* key, const std::string& value) { text += std::string(", \"") + key + "\": " + JsonQuote(value); };
+        const auto number = [&](const char* key, long long value) {
+            text += std::string(", \"") + key + "\": " + std::to_string(value);
+        };
+        const auto quoted = [&](const char* key, const std::string& value) {
+            text += std::string(", \"") + key + "\": " + JsonQuote(value);
+        };
         number("function_type", h.functionType);
         number("ordinate_type", h.ordinateType);
         number("points", info.points);
-        text += ", \"abscissa_min\": " + JsonNumber(h.abscissaMin) + ", \"abscissa_step\": " + JsonNumber(h.abscissaStep);
+        text +=
+            ", \"abscissa_min\": " + JsonNumber(h.abscissaMin) + ", \"abscissa_step\": " + JsonNumber(h.abscissaStep);
         quoted("response_name", h.responseName);
         number("response_node", h.responseNode);
         number("response_direction", h.responseDirection);
@@ -55,19 +57,20 @@ std::string JsonRecord(const std::string& file, const uff::RecordInfo& info)
 
 std::string TextRecord(const std::string& file, const uff::RecordInfo& info)
 {
-    std::string text = file + "  record " + std::to_string(info.index) + ": dataset " + std::to_string(info.dataset)
-                       + (info.binary ? "b" : "");
+    std::string text = file + "  record " + std::to_string(info.index) + ": dataset " + std::to_string(info.dataset) +
+                       (info.binary ? "b" : "");
     if (info.dataset != 58 && info.error.empty())
         return text + " (skipped)\n";
     if (info.header) {
         const uff::Record58& h = *info.header;
-        text += ", function type " + std::to_string(h.functionType) + ", ordinate type " + std::to_string(h.ordinateType)
-                + ", " + std::to_string(info.points) + " points, abscissa from " + FormatReal(h.abscissaMin) + " step "
-                + (h.evenAbscissa ? FormatReal(h.abscissaStep) : std::string("uneven")) + ", response \"" + h.responseName
-                + "\" " + std::to_string(h.responseNode) + " " + std::to_string(h.responseDirection) + ", reference \""
-                + h.referenceName + "\" " + std::to_string(h.referenceNode) + " " + std::to_string(h.referenceDirection)
-                + ", units \"" + h.ordinate.unitLabel + "\" / \"" + h.denominator.unitLabel + "\", id1 \"" + h.idLines[0]
-                + "\"";
+        text += ", function type " + std::to_string(h.functionType) + ", ordinate type " +
+                std::to_string(h.ordinateType) + ", " + std::to_string(info.points) + " points, abscissa from " +
+                FormatReal(h.abscissaMin) + " step " +
+                (h.evenAbscissa ? FormatReal(h.abscissaStep) : std::string("uneven")) + ", response \"" +
+                h.responseName + "\" " + std::to_string(h.responseNode) + " " + std::to_string(h.responseDirection) +
+                ", reference \"" + h.referenceName + "\" " + std::to_string(h.referenceNode) + " " +
+                std::to_string(h.referenceDirection) + ", units \"" + h.ordinate.unitLabel + "\" / \"" +
+                h.denominator.unitLabel + "\", id1 \"" + h.idLines[0] + "\"";
     }
     if (!info.error.empty())
         text += "; error: " + info.error;
@@ -142,11 +145,12 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (options.files.empty())
         return BadArguments(err, "import needs at least one FILE");
     for (const std::string* part : {&options.testName, &options.testNo}) {
-        const bool bad = part->empty() || part->find_first_of("/\\") != std::string::npos
-                         || std::any_of(part->begin(), part->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        const bool bad =
+            part->empty() || part->find_first_of("/\\") != std::string::npos ||
+            std::any_of(part->begin(), part->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
         if (bad)
-            return BadArguments(err, std::string(part == &options.testName ? "--test-name" : "--test-no")
-                                         + " must be a non-empty text without \"/\", \"\\\" or control characters");
+            return BadArguments(err, std::string(part == &options.testName ? "--test-name" : "--test-no") +
+                                         " must be a non-empty text without \"/\", \"\\\" or control characters");
     }
     const UffImportResult result = ImportUffProject(options);
     if (!result.ok) {

@@ -184,7 +184,8 @@ std::vector<std::string_view> Tokens(std::string_view text)
 
 // Integers in fixed columns of the given widths, else the line's
 // whitespace-separated tokens (writers that do not keep to the columns).
-std::optional<std::vector<long long>> ParseIntegerFields(std::string_view text, std::initializer_list<std::size_t> widths)
+std::optional<std::vector<long long>> ParseIntegerFields(std::string_view text,
+                                                         std::initializer_list<std::size_t> widths)
 {
     std::vector<long long> values;
     std::size_t column = 0;
@@ -300,7 +301,9 @@ std::optional<std::string> ParseRecord7(std::string_view line, Record58& record,
 // Records 8-11: Format(I10,3I5,2(1X,20A1)).
 std::optional<std::string> ParseAxisRecord(std::string_view line, int recordNumber, AxisInfo& axis)
 {
-    const auto error = [&] { return "record " + std::to_string(recordNumber) + " (axis data characteristics) is not readable"; };
+    const auto error = [&] {
+        return "record " + std::to_string(recordNumber) + " (axis data characteristics) is not readable";
+    };
     const auto i1 = ParseInteger(Columns(line, 0, 10)), i2 = ParseInteger(Columns(line, 10, 5)),
                i3 = ParseInteger(Columns(line, 15, 5)), i4 = ParseInteger(Columns(line, 20, 5));
     if (i1 && i2 && i3 && i4) {
@@ -335,7 +338,10 @@ std::optional<std::string> ParseAxisRecord(std::string_view line, int recordNumb
 
 // Numbers per point in the data: ordinate components plus an abscissa when uneven.
 std::size_t ComponentsPerPoint(const Record58& record) { return record.IsComplex() ? 2 : 1; }
-std::size_t NumbersPerPoint(const Record58& record) { return ComponentsPerPoint(record) + (record.evenAbscissa ? 0 : 1); }
+std::size_t NumbersPerPoint(const Record58& record)
+{
+    return ComponentsPerPoint(record) + (record.evenAbscissa ? 0 : 1);
+}
 std::size_t BytesPerComponent(const Record58& record)
 {
     return record.ordinateType == 2 || record.ordinateType == 5 ? 4 : 8;
@@ -360,8 +366,7 @@ class BlockReader {
 public:
     BlockReader(const std::string& path, Cursor& cursor, std::size_t index, const ReadOptions& options)
         : m_path(path), m_cursor(cursor), m_index(index), m_options(options)
-    {
-    }
+    {}
 
     // Reads a dataset 58 block after its dataset line; the cursor ends after
     // the block's closing "-1" line (or where reading had to stop).
@@ -402,9 +407,11 @@ std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& 
         else if (r == 7)
             error = ParseRecord7(line, record, count);
         else
-            error = ParseAxisRecord(line, r, r == 8 ? record.abscissa : r == 9 ? record.ordinate
-                                                                   : r == 10 ? record.denominator
-                                                                             : record.zAxis);
+            error = ParseAxisRecord(line, r,
+                                    r == 8    ? record.abscissa
+                                    : r == 9  ? record.ordinate
+                                    : r == 10 ? record.denominator
+                                              : record.zAxis);
         if (error)
             return ": " + *error;
     }
@@ -432,8 +439,8 @@ std::optional<std::string> BlockReader::ReadAsciiData(Record58& record, std::siz
             if (p == end)
                 break;
             if (values.size() == numbers)
-                return ": more numbers than the " + std::to_string(numbers) + " the header promises (line "
-                       + std::to_string(m_cursor.LineNumberAt(lineStart)) + ")";
+                return ": more numbers than the " + std::to_string(numbers) + " the header promises (line " +
+                       std::to_string(m_cursor.LineNumberAt(lineStart)) + ")";
             if (*p == '+')
                 ++p;
             double value = 0;
@@ -442,8 +449,8 @@ std::optional<std::string> BlockReader::ReadAsciiData(Record58& record, std::siz
                 const char* tokenEnd = p;
                 while (tokenEnd < end && *tokenEnd != ' ' && *tokenEnd != '\t')
                     ++tokenEnd;
-                return ": line " + std::to_string(m_cursor.LineNumberAt(lineStart)) + " holds \""
-                       + ToUtf8(std::string_view(p, static_cast<std::size_t>(tokenEnd - p))) + "\", not a number";
+                return ": line " + std::to_string(m_cursor.LineNumberAt(lineStart)) + " holds \"" +
+                       ToUtf8(std::string_view(p, static_cast<std::size_t>(tokenEnd - p))) + "\", not a number";
             }
             values.push_back(value);
             p = next;
@@ -489,15 +496,49 @@ public:
     DecodingIterator(const char* bytes, std::size_t index, bool swap) : m_bytes(bytes), m_index(index), m_swap(swap) {}
     double operator*() const { return DecodeValue<T, Bits>(m_bytes + m_index * sizeof(T), m_swap); }
     double operator[](difference_type n) const { return *(*this + n); }
-    DecodingIterator& operator++() { ++m_index; return *this; }
-    DecodingIterator operator++(int) { auto old = *this; ++m_index; return old; }
-    DecodingIterator& operator--() { --m_index; return *this; }
-    DecodingIterator operator--(int) { auto old = *this; --m_index; return old; }
-    DecodingIterator& operator+=(difference_type n) { m_index += n; return *this; }
-    DecodingIterator& operator-=(difference_type n) { m_index -= n; return *this; }
-    DecodingIterator operator+(difference_type n) const { auto it = *this; return it += n; }
+    DecodingIterator& operator++()
+    {
+        ++m_index;
+        return *this;
+    }
+    DecodingIterator operator++(int)
+    {
+        auto old = *this;
+        ++m_index;
+        return old;
+    }
+    DecodingIterator& operator--()
+    {
+        --m_index;
+        return *this;
+    }
+    DecodingIterator operator--(int)
+    {
+        auto old = *this;
+        --m_index;
+        return old;
+    }
+    DecodingIterator& operator+=(difference_type n)
+    {
+        m_index += n;
+        return *this;
+    }
+    DecodingIterator& operator-=(difference_type n)
+    {
+        m_index -= n;
+        return *this;
+    }
+    DecodingIterator operator+(difference_type n) const
+    {
+        auto it = *this;
+        return it += n;
+    }
     friend DecodingIterator operator+(difference_type n, DecodingIterator it) { return it += n; }
-    DecodingIterator operator-(difference_type n) const { auto it = *this; return it -= n; }
+    DecodingIterator operator-(difference_type n) const
+    {
+        auto it = *this;
+        return it -= n;
+    }
     difference_type operator-(const DecodingIterator& other) const
     {
         return static_cast<difference_type>(m_index) - static_cast<difference_type>(other.m_index);
@@ -533,7 +574,8 @@ void Decode(const char* data, std::size_t count, std::size_t width, bool swap, s
 {
     values.clear();
     if (width == 8)
-        values.insert(values.end(), DecodingIterator<double>(data, 0, swap), DecodingIterator<double>(data, count, swap));
+        values.insert(values.end(), DecodingIterator<double>(data, 0, swap),
+                      DecodingIterator<double>(data, count, swap));
     else
         values.insert(values.end(), DecodingIterator<float>(data, 0, swap), DecodingIterator<float>(data, count, swap));
 }
@@ -544,12 +586,12 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
     const std::size_t width = BytesPerComponent(record);
     const unsigned long long needed = static_cast<unsigned long long>(numbers) * width;
     if (headerBytes < 0 || static_cast<unsigned long long>(headerBytes) != needed)
-        return ": the 58b header gives " + std::to_string(headerBytes) + " bytes of data, its "
-               + std::to_string(numbers) + " numbers of " + std::to_string(width) + " bytes need "
-               + std::to_string(needed);
+        return ": the 58b header gives " + std::to_string(headerBytes) + " bytes of data, its " +
+               std::to_string(numbers) + " numbers of " + std::to_string(width) + " bytes need " +
+               std::to_string(needed);
     if (needed > m_cursor.Left())
-        return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds "
-               + std::to_string(m_cursor.Left());
+        return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds " +
+               std::to_string(m_cursor.Left());
     if (record.evenAbscissa && m_options.leaveDataInFile && m_options.leaveDataInFile(record)) {
         record.dataInFile = DataInFile{m_cursor.Position(), numbers, static_cast<int>(width), byteOrder == 2};
     } else {
@@ -572,9 +614,11 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
         if (!fields)
             problem = ": the 58b line (byte order, format, lines, bytes) is not readable";
         else if ((*fields)[0] != 1 && (*fields)[0] != 2)
-            problem = ": the 58b byte order is " + std::to_string((*fields)[0]) + "; only 1 (little-endian) and 2 (big-endian) are known";
+            problem = ": the 58b byte order is " + std::to_string((*fields)[0]) +
+                      "; only 1 (little-endian) and 2 (big-endian) are known";
         else if ((*fields)[1] != 2)
-            problem = ": the 58b floating-point format is " + std::to_string((*fields)[1]) + "; only 2 (IEEE 754) is read";
+            problem =
+                ": the 58b floating-point format is " + std::to_string((*fields)[1]) + "; only 2 (IEEE 754) is read";
         else if ((*fields)[2] < 11 || (*fields)[2] > 1000)
             problem = ": the 58b line gives " + std::to_string((*fields)[2]) + " header lines; 11 are needed";
         if (!problem.empty()) {
@@ -604,8 +648,8 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
     // cannot hold more than this; larger and negative counts are refused here.
     const unsigned long long limit = m_cursor.Left() / (dataset.binary ? 4 : 1) / perPoint;
     if (count < 0 || static_cast<unsigned long long>(count) > limit) {
-        info.error = Where() + ": the header promises " + std::to_string(count) + " points, the "
-                     + std::to_string(m_cursor.Left()) + " bytes left in the file cannot hold them";
+        info.error = Where() + ": the header promises " + std::to_string(count) + " points, the " +
+                     std::to_string(m_cursor.Left()) + " bytes left in the file cannot hold them";
         if (dataset.binary)
             SkipBinaryRest(headerBytes, true);
         else
@@ -613,8 +657,8 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
         return;
     }
     const std::size_t numbers = static_cast<std::size_t>(count) * perPoint;
-    const auto error = dataset.binary ? ReadBinaryData(record, numbers, headerBytes, byteOrder)
-                                      : ReadAsciiData(record, numbers);
+    const auto error =
+        dataset.binary ? ReadBinaryData(record, numbers, headerBytes, byteOrder) : ReadAsciiData(record, numbers);
     if (dataset.binary)
         SkipBinaryRest(headerBytes, error.has_value());
     if (error) {
@@ -700,8 +744,8 @@ std::string ReadData(const std::string& path, const DataInFile& data, std::vecto
     struct stat info {};
     const auto size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     const auto width = static_cast<std::size_t>(data.width);
-    const std::string shorter = path + ": the file is shorter than when it was read (" + std::to_string(data.numbers)
-                                + " numbers at byte " + std::to_string(data.offset) + ")";
+    const std::string shorter = path + ": the file is shorter than when it was read (" + std::to_string(data.numbers) +
+                                " numbers at byte " + std::to_string(data.offset) + ")";
     if (data.offset > size || data.numbers > (size - data.offset) / width) {
         ::close(fd);
         return shorter;

@@ -45,8 +45,8 @@ std::string Format(const char* format, auto... args)
 std::string AxisLine(const AxisInfo& axis)
 {
     return Format("%10d%5d%5d%5d ", axis.specificDataType, axis.lengthExponent, axis.forceExponent,
-                  axis.temperatureExponent)
-           + Field(axis.label, 20) + " " + Field(axis.unitLabel, 20) + "\n";
+                  axis.temperatureExponent) +
+           Field(axis.label, 20) + " " + Field(axis.unitLabel, 20) + "\n";
 }
 
 bool IsSingle(const Record58& record) { return record.ordinateType == 2 || record.ordinateType == 5; }
@@ -58,13 +58,14 @@ std::string HeaderLines(const Record58& record)
     std::string text;
     for (const std::string& id : record.idLines)
         text += IdLine(id);
-    text += Format("%5d%10d%5d%10d ", record.functionType, record.functionId, record.versionNumber, record.loadCase)
-            + Field(record.responseName, 10) + Format("%10d%4d ", record.responseNode, record.responseDirection)
-            + Field(record.referenceName, 10) + Format("%10d%4d\n", record.referenceNode, record.referenceDirection);
+    text += Format("%5d%10d%5d%10d ", record.functionType, record.functionId, record.versionNumber, record.loadCase) +
+            Field(record.responseName, 10) + Format("%10d%4d ", record.responseNode, record.responseDirection) +
+            Field(record.referenceName, 10) + Format("%10d%4d\n", record.referenceNode, record.referenceDirection);
     const bool even = record.evenAbscissa;
     text += Format("%10d%10zu%10d%13.5E%13.5E%13.5E\n", record.ordinateType, record.Points(), even ? 1 : 0,
                    even ? record.abscissaMin : 0.0, even ? record.abscissaStep : 0.0, record.zAxisValue);
-    text += AxisLine(record.abscissa) + AxisLine(record.ordinate) + AxisLine(record.denominator) + AxisLine(record.zAxis);
+    text +=
+        AxisLine(record.abscissa) + AxisLine(record.ordinate) + AxisLine(record.denominator) + AxisLine(record.zAxis);
     return text;
 }
 

@@ -11,9 +11,9 @@
 class CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
-    int GetCheck() const;          // BST_UNCHECKED / BST_CHECKED
+    int GetCheck() const; // BST_UNCHECKED / BST_CHECKED
     void SetCheck(int nCheck);
-    void Click();                  // as if the user clicked it
+    void Click(); // as if the user clicked it
 };
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1 };
 
@@ -33,8 +33,8 @@ public:
     int AddString(const char* text); // index of the new entry
     void ResetContent();
     int GetCount() const;
-    int GetCurSel() const;           // CB_ERR (-1) when nothing is selected
-    int SetCurSel(int index);        // CB_ERR when out of range (selection cleared for -1)
+    int GetCurSel() const;    // CB_ERR (-1) when nothing is selected
+    int SetCurSel(int index); // CB_ERR when out of range (selection cleared for -1)
     void GetLBText(int index, CString& text) const;
     CString GetLBText(int index) const;
     // As if the user picked an entry: selects it and notifies CBN_SELCHANGE.
@@ -97,7 +97,10 @@ public:
     void OnDraw(CDC* /*pDC*/) override {}
     UINT GetTemplateId() const { return m_nIDTemplate; }
     // The control items in template order, with their styles.
-    struct Item { CWnd* wnd; const ResDialogItem* res; };
+    struct Item {
+        CWnd* wnd;
+        const ResDialogItem* res;
+    };
     const std::vector<Item>& GetItems() const { return m_items; }
 
 protected:
@@ -118,7 +121,8 @@ private:
 // ---- data exchange ----------------------------------------------------------
 class CDataExchange {
 public:
-    CDataExchange(CFormView* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd) {}
+    CDataExchange(CFormView* pDlgWnd, BOOL bSaveAndValidate) : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
+    {}
     BOOL m_bSaveAndValidate; // TRUE: controls → members
     CFormView* m_pDlgWnd;
 };

@@ -25,10 +25,10 @@ enum : int { IDCANCEL = 2 };
 
 // What a dialog asks, as the handler sees it.
 struct FileDialogRequest {
-    bool open = false;    // Open rather than Save As
-    CString defaultExt;   // without the dot; may be empty
-    CString fileName;     // the proposed name
-    CString filter;       // "Description|pattern|...||"
+    bool open = false;  // Open rather than Save As
+    CString defaultExt; // without the dot; may be empty
+    CString fileName;   // the proposed name
+    CString filter;     // "Description|pattern|...||"
     DWORD flags = 0;
 };
 

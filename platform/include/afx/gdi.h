@@ -226,9 +226,9 @@ protected:
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* logFont);
-    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
-                    BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                    BYTE pitchAndFamily, LPCTSTR faceName);
     // Convenience: a face at a size in tenths of a point on the screen's
     // resolution (or the given DC's).
     BOOL CreatePointFont(int pointSizeTenths, LPCTSTR faceName, CDC* pDC = nullptr);
@@ -344,8 +344,8 @@ struct DcRecord {
     COLORREF textColor = 0;
     COLORREF bkColor = 0;
     int bkMode = OPAQUE;
-    std::string text;     // TextOut
-    std::string fontFace; // font in force for TextOut
+    std::string text;       // TextOut
+    std::string fontFace;   // font in force for TextOut
     int fontHeight = 0;     // lfHeight, logical
     int fontEmPixels = 0;   // device pixels of the em
     int fontCellPixels = 0; // device pixels of ascent + descent

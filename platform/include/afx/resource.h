@@ -44,14 +44,14 @@ struct ResAccelTable {
 // ---- dialog templates ----------------------------------------------------
 enum class ResControlKind {
     PushButton,
-    RadioButton,   // auto radio button
-    CheckBox,      // auto check box
+    RadioButton, // auto radio button
+    CheckBox,    // auto check box
     Edit,
-    Static,        // static text
+    Static, // static text
     GroupBox,
-    ComboBox,      // drop-down list
+    ComboBox, // drop-down list
     ProgressBar,
-    ListView,      // report mode
+    ListView, // report mode
 };
 
 // Control styles beyond the window styles of types.h.

@@ -23,10 +23,26 @@ public:
     const char* GetString() const { return m_s.c_str(); }
     const std::string& str() const { return m_s; }
 
-    CString& operator+=(const CString& o) { m_s += o.m_s; return *this; }
-    CString& operator+=(const char* o) { m_s += o; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const char* b) { a += b; return a; }
+    CString& operator+=(const CString& o)
+    {
+        m_s += o.m_s;
+        return *this;
+    }
+    CString& operator+=(const char* o)
+    {
+        m_s += o;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b)
+    {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const char* b)
+    {
+        a += b;
+        return a;
+    }
     friend CString operator+(const char* a, const CString& b) { return CString(a) += b; }
     bool operator==(const CString& o) const { return m_s == o.m_s; }
     bool operator==(const char* o) const { return m_s == (o ? o : ""); }

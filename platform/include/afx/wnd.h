@@ -27,8 +27,8 @@ public:
     // ---- creation and destruction ----
     // Creates the window as a child of pParent (or top level). Subclasses
     // make their widget in CreateWidget; OnCreate then runs.
-    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
-                        CWnd* pParent, UINT nID, CCreateContext* pContext = nullptr);
+    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* pParent,
+                        UINT nID, CCreateContext* pContext = nullptr);
     virtual BOOL DestroyWindow();
     // Called after the window is gone; frames and views delete themselves
     // here, so they must live on the heap.
@@ -57,7 +57,10 @@ public:
     void GetClientRect(CRect* rect) const;
     void GetWindowRect(CRect* rect) const; // screen coordinates of the outer window
     void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
-    void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE) { MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), bRepaint); }
+    void MoveWindow(const CRect& rect, BOOL bRepaint = TRUE)
+    {
+        MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), bRepaint);
+    }
     void ShowWindow(int nCmdShow);
     BOOL IsWindowVisible() const;
     void EnableWindow(BOOL bEnable = TRUE);
@@ -113,11 +116,15 @@ protected:
     std::vector<CWnd*> m_children; // creation order; not owned
 
 private:
-    struct CurrentMessage { UINT message; WPARAM wParam; LPARAM lParam; };
+    struct CurrentMessage {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
     const CurrentMessage* m_pCurrentMsg = nullptr;
-    bool m_bAttached = false;          // wrapper of a widget somebody else owns
-    QObject* m_pGuard = nullptr;       // ends Qt connections when this object goes
-    std::shared_ptr<bool> m_pAlive;    // lets a dispatch notice that a handler deleted us
+    bool m_bAttached = false;       // wrapper of a widget somebody else owns
+    QObject* m_pGuard = nullptr;    // ends Qt connections when this object goes
+    std::shared_ptr<bool> m_pAlive; // lets a dispatch notice that a handler deleted us
 };
 
 struct CREATESTRUCT {
@@ -320,8 +327,8 @@ public:
     BOOL DestroyWindow() override;
 
     // Creates the view and joins it to the context's document.
-    BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
-                CWnd* pParent, UINT nID, CCreateContext* pContext) override;
+    BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* pParent, UINT nID,
+                CCreateContext* pContext) override;
 
 protected:
     QWidget* CreateWidget(QWidget* parentWidget, const CREATESTRUCT& cs) override;

@@ -13,37 +13,37 @@
 
 namespace uff {
 
-struct AxisInfo {                 // records 8-11 of dataset 58
-    int specificDataType = 0;     // 0 unknown, 1 general, ... 17 time, 18 frequency, ...
+struct AxisInfo {             // records 8-11 of dataset 58
+    int specificDataType = 0; // 0 unknown, 1 general, ... 17 time, 18 frequency, ...
     int lengthExponent = 0, forceExponent = 0, temperatureExponent = 0;
-    std::string label = "NONE";   // axis label
+    std::string label = "NONE"; // axis label
     std::string unitLabel = "NONE";
 };
 
 // Where the numbers of an evenly spaced binary (58b) record lie in its file,
 // when the reader was asked to leave them there.
 struct DataInFile {
-    std::uint64_t offset = 0;  // of the first byte, from the start of the file
-    std::size_t numbers = 0;   // one per point; complex: re, im interleaved
-    int width = 8;             // bytes per number: 4 (single) or 8 (double precision)
+    std::uint64_t offset = 0; // of the first byte, from the start of the file
+    std::size_t numbers = 0;  // one per point; complex: re, im interleaved
+    int width = 8;            // bytes per number: 4 (single) or 8 (double precision)
     bool bigEndian = false;
     std::uint64_t Bytes() const { return static_cast<std::uint64_t>(numbers) * static_cast<std::uint64_t>(width); }
 };
 
 struct Record58 {
     std::array<std::string, 5> idLines{"NONE", "NONE", "NONE", "NONE", "NONE"}; // ID lines 1..5
-    int functionType = 0;         // 1 time response, 2 auto spectrum, 4 FRF, ...
+    int functionType = 0; // 1 time response, 2 auto spectrum, 4 FRF, ...
     int functionId = 0, versionNumber = 0, loadCase = 0;
     std::string responseName = "NONE";
     int responseNode = 0, responseDirection = 0;
     std::string referenceName = "NONE";
     int referenceNode = 0, referenceDirection = 0;
-    int ordinateType = 4;         // 2 real single, 4 real double, 5 complex single, 6 complex double
+    int ordinateType = 4; // 2 real single, 4 real double, 5 complex single, 6 complex double
     bool evenAbscissa = true;
     double abscissaMin = 0, abscissaStep = 0, zAxisValue = 0;
     AxisInfo abscissa, ordinate, denominator, zAxis;
-    std::vector<double> values;   // real: one per point; complex: re, im interleaved
-    std::vector<double> abscissaValues; // uneven abscissa only
+    std::vector<double> values;           // real: one per point; complex: re, im interleaved
+    std::vector<double> abscissaValues;   // uneven abscissa only
     std::optional<DataInFile> dataInFile; // the numbers were left in the file: values is empty
     bool IsComplex() const { return ordinateType == 5 || ordinateType == 6; }
     std::size_t Points() const
@@ -53,26 +53,26 @@ struct Record58 {
     }
 };
 
-enum class Encoding { Ascii, Binary };   // dataset 58 / 58b (little-endian IEEE)
+enum class Encoding { Ascii, Binary }; // dataset 58 / 58b (little-endian IEEE)
 
 // Appends one record to out; false when the stream fails.
 bool WriteRecord(std::ostream& out, const Record58& record, Encoding encoding);
 // Writes the records to a file (replacing it); empty on success, else a message naming the file.
 std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding);
 
-struct RecordInfo {              // one dataset block of a file, as listed
-    std::size_t index = 0;       // 0-based index of the block in its file
-    int dataset = 0;             // 58 for 58 and 58b; other numbers for skipped blocks
-    bool binary = false;         // 58b
+struct RecordInfo {                 // one dataset block of a file, as listed
+    std::size_t index = 0;          // 0-based index of the block in its file
+    int dataset = 0;                // 58 for 58 and 58b; other numbers for skipped blocks
+    bool binary = false;            // 58b
     std::optional<Record58> header; // dataset 58: what its header says (values left empty)
-    long long points = 0;        // dataset 58: the number of points record 7 gives (as written, even when absurd)
-    std::string error;           // when the record cannot be read whole: names file, record index, counts
+    long long points = 0;           // dataset 58: the number of points record 7 gives (as written, even when absurd)
+    std::string error;              // when the record cannot be read whole: names file, record index, counts
 };
 
 struct FileContents {
-    std::string error;                 // the file could not be opened/read at all
-    std::vector<RecordInfo> listing;   // every block in file order, skipped ones included
-    std::vector<Record58> records;     // every dataset 58 record that was read whole, in file order
+    std::string error;                    // the file could not be opened/read at all
+    std::vector<RecordInfo> listing;      // every block in file order, skipped ones included
+    std::vector<Record58> records;        // every dataset 58 record that was read whole, in file order
     std::vector<std::size_t> recordIndex; // records[i] is block recordIndex[i] of the listing
 };
 
