@@ -4,6 +4,7 @@
 #include "SampleCodec.h"
 #include "afx/filemap.h"
 #include "compute/Matrix.h"
+#include "compute/WorkerPool.h"
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
@@ -13,12 +14,10 @@
 #include "shell/DecimalText.h"
 #include "shell/TULOFORM.h"
 
-#include "compute/WorkerPool.h"
-
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -123,7 +122,9 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
     // would spread through every result of the response.
     if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
         std::fill(row, row + samples, 0.0);
-        outcome.report = [english, samplePath] { ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath); };
+        outcome.report = [english, samplePath] {
+            ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
+        };
     } else if (const double* huge = FindTooLarge(row, samples, paths)) {
         const double value = *huge;
         std::fill(row, row + samples, 0.0);
@@ -215,8 +216,8 @@ void CTULOView::LoadResponseWaves()
             const int samples = kSamplesPerBlock * header->nBlockCount;
             if (firstUsable >= 0 && samples != samplesPerWave) {
                 CString text;
-                text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(),
-                            header->nBlockCount, samplesPerWave / kSamplesPerBlock);
+                text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
+                            samplesPerWave / kSamplesPerBlock);
                 plan.headerMessages.push_back(text);
                 continue;
             }

@@ -423,7 +423,8 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     UseAccelerators(nIDResource);
     const ResMenu* menu = AfxFindMenu(nIDResource);
-    const std::vector<std::string> recentFiles = AfxGetApp() ? AfxGetApp()->GetRecentFiles() : std::vector<std::string>{};
+    const std::vector<std::string> recentFiles =
+        AfxGetApp() ? AfxGetApp()->GetRecentFiles() : std::vector<std::string>{};
     if (menu && menu == m_impl->shownMenu && recentFiles == m_impl->shownRecentFiles)
         return;
     m_impl->shownMenu = menu;
