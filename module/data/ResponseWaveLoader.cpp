@@ -4,6 +4,7 @@
 #include "SampleCodec.h"
 #include "afx/filemap.h"
 #include "compute/Matrix.h"
+#include "compute/WorkerPool.h"
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -59,29 +62,35 @@ void ConvertMappedSamples(void* context)
     SampleCodecConvert(c->dataType, c->row, c->samples, c->count, 1, &lowest, &highest);
 }
 
+// What a worker found in one response's sample file: the message it calls
+// for is shown afterwards, on the caller's thread, in the order of the
+// responses.
+struct SampleOutcome {
+    SampleRead read = SampleRead::kNoFile;
+    std::function<void()> report; // empty: nothing to say
+};
+
 // Maps the first count samples of the file and converts them into row.
 // A missing file leaves the row as it is, without a message.
-SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
-                             double* row)
+SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
+                                double* row)
 {
     HANDLE file = OpenFileForReading(path);
     if (file == INVALID_HANDLE_VALUE)
-        return SampleRead::kNoFile;
+        return {SampleRead::kNoFile, {}};
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
         CString text;
         text.Format(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
                     static_cast<long long>(count) * bytesPerSample);
-        AfxMessageBox(text, MB_OK);
         CloseHandle(file);
-        return SampleRead::kStopped;
+        return {SampleRead::kStopped, [text] { AfxMessageBox(text, MB_OK); }};
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
-        AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK);
         CloseHandle(mapping);
         CloseHandle(file);
-        return SampleRead::kStopped;
+        return {SampleRead::kStopped, [english] { AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK); }};
     }
     SampleConversion conversion{dataType, row, view, count};
     const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
@@ -91,17 +100,60 @@ SampleRead ConvertSampleFile(bool english, const CString& path, int dataType, in
     UnmapViewOfFile(view);
     if (!read) {
         std::fill(row, row + count, 0.0);
-        ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path);
-        return SampleRead::kStopped;
+        return {SampleRead::kStopped,
+                [english, path] { ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path); }};
     }
-    return SampleRead::kConverted;
+    return {SampleRead::kConverted, {}};
 }
+
+// Converts and scales one response's samples into its row; a row that is
+// not finite or too large is emptied, with the message it calls for.
+SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHeader& header, int samples, int paths,
+                          double* row)
+{
+    int bytesPerSample = 0;
+    SampleCodecBytesPerSample(header.nDataType, &bytesPerSample);
+    SampleOutcome outcome = ConvertSampleFile(english, samplePath, header.nDataType, bytesPerSample, samples, row);
+    if (outcome.read == SampleRead::kStopped)
+        return outcome;
+    const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
+    std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
+    // A NaN or infinity (float samples, or a calibration that overflows)
+    // would spread through every result of the response.
+    if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
+        std::fill(row, row + samples, 0.0);
+        outcome.report = [english, samplePath] {
+            ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
+        };
+    } else if (const double* huge = FindTooLarge(row, samples, paths)) {
+        const double value = *huge;
+        std::fill(row, row + samples, 0.0);
+        outcome.report = [english, samplePath, value, paths] {
+            ShowTooLargeMessage(english, samplePath, value, paths, false);
+        };
+    }
+    return outcome;
+}
+
+// One response as its header decided: the messages the header calls for,
+// whether its samples are read, and what it sets once they are.
+struct WavePlan {
+    std::vector<CString> headerMessages;
+    bool missingHeader = false; // the load ends here
+    bool load = false;
+    CString headerPath, samplePath, unit;
+    WaveHeader header;
+    SampleOutcome outcome;
+};
 
 } // namespace
 
 // The first usable header sizes the wave rows and the panel's time range;
 // a response whose header is unusable or of another length is left out
-// (its row stays zero) with a message, and the next one is tried.
+// (its row stays zero) with a message, and the next one is tried. The
+// headers are read first, the sample files then converted on all cores,
+// and the messages and settings taken afterwards in the order of the
+// responses, as if they had been read one after the other.
 void CTULOView::LoadResponseWaves()
 {
     CTULOFORM* form = GetForm();
@@ -112,96 +164,149 @@ void CTULOView::LoadResponseWaves()
     form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadResponseWave.In(english));
     form->m_progress.SetRange(1, static_cast<short>(R));
     FreeRows(m_ppWave, R);
-    CString previousHeaderPath; // of the header m_dSampleFreq came from
-    bool frequencyWarned = false;
 
-    for (int r = 0; r < R; ++r) {
+    std::vector<WavePlan> plans(static_cast<size_t>(R));
+    int firstUsable = -1;
+    int planned = 0; // responses whose header has been read
+    {
+        CString previousHeaderPath; // of the header the sampling frequency came from
+        double sampleFreq = 0.0;
+        int samplesPerWave = 0;
+        bool frequencyWarned = false;
+        for (; planned < R; ++planned) {
+            WavePlan& plan = plans[static_cast<size_t>(planned)];
+            const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(planned).GetString());
+            const CHostApp& app = *m_pApp;
+            const auto fileOfResponse = [&](const char* extension) {
+                CString path;
+                path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                            app.m_strTestNo.GetString(), number, extension);
+                return path;
+            };
+            plan.headerPath = fileOfResponse("tsp");
+            plan.samplePath = fileOfResponse("sts");
+            const CString& headerPath = plan.headerPath;
+
+            std::optional<WaveHeader> header;
+            {
+                const TextFileContents headerText(headerPath);
+                if (!headerText.IsOpen()) {
+                    plan.missingHeader = true;
+                    ++planned;
+                    break;
+                }
+                header = ParseWaveHeader(headerText.Text());
+            }
+            CString problem;
+            if (!header)
+                problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
+            else
+                problem = HeaderProblem(english, headerPath, *header);
+            if (!problem.IsEmpty()) {
+                plan.headerMessages.push_back(problem);
+                continue;
+            }
+            if (header->nBlockCount > kMaxBlocks) {
+                CString text;
+                text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
+                            kMaxBlocks);
+                plan.headerMessages.push_back(text);
+                continue;
+            }
+            const int samples = kSamplesPerBlock * header->nBlockCount;
+            if (firstUsable >= 0 && samples != samplesPerWave) {
+                CString text;
+                text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
+                            samplesPerWave / kSamplesPerBlock);
+                plan.headerMessages.push_back(text);
+                continue;
+            }
+            if (firstUsable >= 0 && header->dSampleFreq != sampleFreq && !frequencyWarned) {
+                CString text;
+                text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
+                            header->dSampleFreq, sampleFreq, previousHeaderPath.GetString());
+                plan.headerMessages.push_back(text);
+                frequencyWarned = true; // once per document: the user sees the disagreement
+            }
+            previousHeaderPath = headerPath;
+            sampleFreq = header->dSampleFreq;
+            plan.load = true;
+            plan.header = *header;
+            plan.unit = header->strUnit.c_str();
+            if (firstUsable < 0) {
+                firstUsable = planned;
+                samplesPerWave = samples;
+            }
+        }
+    }
+
+    // Takes plan r's messages and settings; false when the load ends there.
+    const auto take = [&](int r) {
+        const WavePlan& plan = plans[static_cast<size_t>(r)];
         form->m_progress.SetPos(r);
-        const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
-        const CHostApp& app = *m_pApp;
-        const auto fileOfResponse = [&](const char* extension) {
-            CString path;
-            path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                        app.m_strTestNo.GetString(), number, extension);
-            return path;
-        };
-        const CString headerPath = fileOfResponse("tsp"), samplePath = fileOfResponse("sts");
-
-        std::optional<WaveHeader> header;
-        {
-            const TextFileContents headerText(headerPath);
-            if (!headerText.IsOpen()) {
-                ShowCannotFindFile(english, headerPath);
-                Invalidate(FALSE);
-                return;
-            }
-            header = ParseWaveHeader(headerText.Text());
+        if (plan.missingHeader) {
+            ShowCannotFindFile(english, plan.headerPath);
+            return false;
         }
-        CString problem;
-        if (!header)
-            problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
-        else
-            problem = HeaderProblem(english, headerPath, *header);
-        if (!problem.IsEmpty()) {
-            AfxMessageBox(problem, MB_OK);
-            continue;
-        }
-        if (header->nBlockCount > kMaxBlocks) {
-            CString text;
-            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
-                        kMaxBlocks);
+        for (const CString& text : plan.headerMessages)
             AfxMessageBox(text, MB_OK);
-            continue;
-        }
-        const int samples = kSamplesPerBlock * header->nBlockCount;
-        if (m_ppWave && samples != m_nSamples) {
-            CString text;
-            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
-                        m_nSamples / kSamplesPerBlock);
-            AfxMessageBox(text, MB_OK);
-            continue;
-        }
-
-        if (m_ppWave && header->dSampleFreq != m_dSampleFreq && !frequencyWarned) {
-            CString text;
-            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq,
-                        m_dSampleFreq, previousHeaderPath.GetString());
-            AfxMessageBox(text, MB_OK);
-            frequencyWarned = true; // once per document: the user sees the disagreement
-        }
-        previousHeaderPath = headerPath;
-        m_dSampleFreq = header->dSampleFreq;
-        m_strResponseUnit[r] = header->strUnit.c_str();
-        if (!m_ppWave) {
-            m_ppWave = AllocRows(R, samples);
-            if (!m_ppWave) {
-                Invalidate(FALSE);
-                return;
-            }
-            PrefaultRows(m_ppWave); // every row is converted into, end to end
-            m_nSamples = samples;
-            form->SetDlgItemText(IDC_TIME_START, "0");
-            form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());
-        }
-
-        int bytesPerSample = 0;
-        SampleCodecBytesPerSample(header->nDataType, &bytesPerSample);
-        if (ConvertSampleFile(english, samplePath, header->nDataType, bytesPerSample, samples, m_ppWave[r]) ==
-            SampleRead::kStopped) {
+        if (!plan.load)
+            return true;
+        m_dSampleFreq = plan.header.dSampleFreq;
+        m_strResponseUnit[r] = plan.unit;
+        return true;
+    };
+    // The responses before the first usable one say their piece before
+    // the rows are made.
+    const int lead = firstUsable >= 0 ? firstUsable : planned;
+    for (int r = 0; r < lead; ++r)
+        if (!take(r)) {
             Invalidate(FALSE);
             return;
         }
-        const double divisor = header->dScaleDivisor / header->dScaleMultiplier;
-        double* row = m_ppWave[r];
-        std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
-        // A NaN or infinity (float samples, or a calibration that overflows)
-        // would spread through every result of the response.
-        if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
-            std::fill(row, row + samples, 0.0);
-            ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
-        } else if (const double* huge = FindTooLarge(row, samples, m_pApp->m_nPathCount)) {
-            ShowTooLargeMessage(english, samplePath, *huge, m_pApp->m_nPathCount, false);
-            std::fill(row, row + samples, 0.0);
+    if (firstUsable < 0)
+        return;
+    const int samples = kSamplesPerBlock * plans[static_cast<size_t>(firstUsable)].header.nBlockCount;
+    take(firstUsable);
+    m_ppWave = AllocRows(R, samples);
+    if (!m_ppWave) {
+        Invalidate(FALSE);
+        return;
+    }
+    m_nSamples = samples;
+    form->SetDlgItemText(IDC_TIME_START, "0");
+    form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());
+
+    const int paths = m_pApp->m_nPathCount;
+    {
+        CWorkerPoolLease lease;
+        lease.Pool().Run(
+            planned - firstUsable, 1,
+            [&](int item, int) {
+                const int r = firstUsable + item;
+                WavePlan& plan = plans[static_cast<size_t>(r)];
+                if (!plan.load)
+                    return;
+                PrefaultRow(m_ppWave, r); // converted into end to end
+                plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, m_ppWave[r]);
+            },
+            nullptr);
+    }
+
+    for (int r = firstUsable; r < planned; ++r) {
+        if (r != firstUsable && !take(r)) {
+            Invalidate(FALSE);
+            return;
+        }
+        const SampleOutcome& outcome = plans[static_cast<size_t>(r)].outcome;
+        if (outcome.report)
+            outcome.report();
+        if (outcome.read == SampleRead::kStopped) {
+            // What was read after this response was never to be read.
+            for (int later = r + 1; later < planned; ++later)
+                std::fill(m_ppWave[later], m_ppWave[later] + samples, 0.0);
+            Invalidate(FALSE);
+            return;
         }
     }
 }

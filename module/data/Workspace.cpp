@@ -130,17 +130,25 @@ bool MapRows(RowArray* header, int rows, int cols)
 #define MADV_POPULATE_WRITE 23
 #endif
 
-void PrefaultRows(double** array)
+void PrefaultRow(double** array, int row)
 {
     if (!array)
         return;
     const RowArray* header = HeaderOf(array);
+    if (row < 0 || row >= header->nRows)
+        return;
     const std::size_t page = PageSize();
     const std::size_t used = static_cast<std::size_t>(header->cols > 0 ? header->cols : 1);
     const std::size_t rowBytes = (used * sizeof(double) + page - 1) / page * page;
-    for (int i = 0; i < header->nRows; ++i)
-        if (madvise(array[i], rowBytes, MADV_POPULATE_WRITE) != 0)
-            return;
+    madvise(array[row], rowBytes, MADV_POPULATE_WRITE);
+}
+
+void PrefaultRows(double** array)
+{
+    if (!array)
+        return;
+    for (int i = 0; i < HeaderOf(array)->nRows; ++i)
+        PrefaultRow(array, i);
 }
 
 void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? nthRow : 0; }

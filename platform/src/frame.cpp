@@ -296,6 +296,10 @@ struct CMDIFrameWnd::Impl {
     QMdiArea* area = nullptr;
     QToolBar* toolBar = nullptr;
     std::vector<QAction*> accelerators; // children of window
+    // What the menu bar was last built from, so that showing the same menu
+    // again (a child activated twice) does not build it anew.
+    const ResMenu* shownMenu = nullptr;
+    std::vector<std::string> shownRecentFiles;
 };
 
 // The keys of the menu's table, then the main frame's own for keys the first
@@ -418,6 +422,13 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 void CMDIFrameWnd::ShowMenu(UINT nIDResource)
 {
     UseAccelerators(nIDResource);
+    const ResMenu* menu = AfxFindMenu(nIDResource);
+    const std::vector<std::string> recentFiles =
+        AfxGetApp() ? AfxGetApp()->GetRecentFiles() : std::vector<std::string>{};
+    if (menu && menu == m_impl->shownMenu && recentFiles == m_impl->shownRecentFiles)
+        return;
+    m_impl->shownMenu = menu;
+    m_impl->shownRecentFiles = recentFiles;
     QMenuBar* bar = m_impl->window->menuBar();
     // Taking menus off the bar does not delete them, and every frame
     // activation shows a menu: the old ones go, later, since a menu may
@@ -426,7 +437,6 @@ void CMDIFrameWnd::ShowMenu(UINT nIDResource)
         if (QMenu* old = action->menu())
             old->deleteLater();
     bar->clear();
-    const ResMenu* menu = AfxFindMenu(nIDResource);
     if (!menu)
         return;
     for (const ResMenuItem& popup : menu->popups) {

@@ -327,6 +327,26 @@ TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
 }
 
+// The waves are converted side by side, but what a stop leaves unread stays
+// unread: no message, setting or samples from the responses after it.
+TEST_F(LoaderTest, ResponsesAfterAStopSayAndSetNothing)
+{
+    WriteWave(1, Header(5120, 4));
+    WriteWave(2, Header(5120, 4), 4, 2047);
+    WriteWave(3, Header(4096, 4, "Pa"));
+    m_pApp->m_nResponseCount = 3;
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.view);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R2.sts") +
+                                      " holds 4094 bytes; its header needs 4096.");
+    ExpectWave(opened.view, 0, 1);
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[2], 2048));
+    EXPECT_EQ(opened.view->m_dSampleFreq, 5120.0);
+    EXPECT_NE(opened.view->m_strResponseUnit[2], CString("Pa"));
+}
+
 // Float samples with a NaN: that response stays zero with a message naming
 // the file, and the next one loads.
 TEST_F(LoaderTest, SampleFileWithNotANumberLeavesItsRowZero)
