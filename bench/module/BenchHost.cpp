@@ -1,6 +1,9 @@
 #include "BenchHost.h"
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "afx/dialog.h"
 #include "resources/TuloResources.h"
@@ -110,4 +113,22 @@ CTULOView* BenchHost::OpenView()
         return nullptr;
     const CTULOFRM* frame = CTULOFRM::FromPane(doc->GetViews().front());
     return frame ? frame->GetView() : nullptr;
+}
+
+const BenchProject& WorkloadProject(const Workload& w, const char* testName)
+{
+    static std::map<std::string, std::unique_ptr<BenchProject>> projects;
+    auto& project = projects[std::string(w.name) + testName];
+    if (!project) {
+        SynthOptions options;
+        options.nPaths = w.paths;
+        options.nResponses = w.responses;
+        options.nFrfBlocks = 2; // 1025 lines
+        options.nFrames = w.frames;
+        options.nSampleType = 5;
+        options.strTestName = testName;
+        options.strTestNo = "1";
+        project = std::make_unique<BenchProject>(options);
+    }
+    return *project;
 }

@@ -8,43 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
-
-struct Workload {
-    const char* name;
-    int paths, responses, frames;
-};
-constexpr Workload kW1{"W1", 6, 12, 75};
-constexpr Workload kW2{"W2", 50, 50, 20};
-
-const BenchProject& ProjectFor(const Workload& w)
-{
-    static std::map<std::string, std::unique_ptr<BenchProject>> projects;
-    auto& project = projects[w.name];
-    if (!project) {
-        SynthOptions options;
-        options.nPaths = w.paths;
-        options.nResponses = w.responses;
-        options.nFrfBlocks = 2; // 1025 lines
-        options.nFrames = w.frames;
-        options.nSampleType = 5;
-        options.strTestName = "Tpa";
-        options.strTestNo = "1";
-        project = std::make_unique<BenchProject>(options);
-    }
-    return *project;
-}
 
 // range(0): threads, 0 for one per core. The forces are identified with
 // the given method and parameter.
 void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMethod method = TpaInversionMethod::Exact,
                    double parameter = 0.0)
 {
-    const BenchProject& project = ProjectFor(w);
+    const BenchProject& project = WorkloadProject(w, "Tpa");
     if (!project.error.empty()) {
         state.SkipWithError(project.error.c_str());
         return;

@@ -10,40 +10,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace {
 
-struct Workload {
-    const char* name;
-    int paths, responses, frames;
-};
-constexpr Workload kW1{"W1", 6, 12, 75};
-constexpr Workload kW2{"W2", 50, 50, 20};
-
-const BenchProject& ProjectFor(const Workload& w)
-{
-    static std::map<std::string, std::unique_ptr<BenchProject>> projects;
-    auto& project = projects[w.name];
-    if (!project) {
-        SynthOptions options;
-        options.nPaths = w.paths;
-        options.nResponses = w.responses;
-        options.nFrfBlocks = 2; // 1025 lines
-        options.nFrames = w.frames;
-        options.nSampleType = 5;
-        options.strTestName = "Rep";
-        options.strTestNo = "1";
-        project = std::make_unique<BenchProject>(options);
-    }
-    return *project;
-}
-
 void BM_WriteReport(benchmark::State& state, const Workload& w)
 {
-    const BenchProject& project = ProjectFor(w);
+    const BenchProject& project = WorkloadProject(w, "Rep");
     if (!project.error.empty()) {
         state.SkipWithError(project.error.c_str());
         return;
