@@ -2,6 +2,7 @@
 // on synthetic projects whose forces are known.
 #include "ModuleFixture.h"
 
+#include "../support/CsvFile.h"
 #include "SynthProject.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
@@ -285,20 +286,6 @@ TEST_F(ComputeTpaTest, RangesThePanelDoesNotCatchAreRefused)
 }
 
 // --- export ----------------------------------------------------------------
-
-std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::stringstream s(line);
-        for (std::string field; std::getline(s, field, ',');)
-            fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
 
 TEST_F(ComputeTpaTest, ExportBeforeComputingSaysThereIsNothing)
 {

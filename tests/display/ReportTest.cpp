@@ -4,6 +4,7 @@
 // languages.
 #include "DisplayFixture.h"
 
+#include "../support/CsvFile.h"
 #include "afx/folderdialog.h"
 #include "display/ReportSummary.h"
 #include "resources/resource.h"
@@ -57,20 +58,6 @@ int StyleOf(const Page& page)
     if (CallsOf(page, "FillSolidRect").size() > 100)
         return 0; // the map's cells and colour bar
     return -1;
-}
-
-std::vector<std::vector<std::string>> ReadCsv(const fs::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::stringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');)
-            cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
 }
 
 std::string Printf(const char* format, double value)

@@ -1,6 +1,7 @@
 // The built program computes the demo project and writes what a user takes
 // away from it: the results as CSV files, bitmap files of every display
 // style, the clipboard's bitmap and the printed page.
+#include "../support/CsvFile.h"
 #include "KovuProcess.h"
 
 #include <QDir>
@@ -56,20 +57,6 @@ protected:
 };
 
 QTemporaryDir* BatchOutputTest::s_dir = nullptr;
-
-std::vector<std::vector<std::string>> ReadCsv(const fs::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::stringstream cellsIn(line);
-        for (std::string cell; std::getline(cellsIn, cell, ',');)
-            cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 int DistinctColours(const QImage& image)
 {

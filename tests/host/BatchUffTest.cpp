@@ -4,6 +4,7 @@
 // computed by kovu gives the original project's results.
 #include "KovuProcess.h"
 
+#include "../support/CsvFile.h"
 #include "uff/Uff.h"
 
 #include <QJsonArray>
@@ -30,23 +31,6 @@ constexpr int kPaths = 3;
 constexpr int kResponses = 4;
 constexpr int kLines = 513;
 constexpr int kFloat64 = 5;
-
-// Every CSV file of an export, its cells as text.
-using CsvTable = std::vector<std::vector<std::string>>;
-
-CsvTable ReadCsv(const fs::path& file)
-{
-    CsvTable rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> cells;
-        std::stringstream cellsIn(line);
-        for (std::string cell; std::getline(cellsIn, cell, ',');)
-            cells.push_back(cell);
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 // The column of a CSV table by its header name, as the doubles it holds.
 std::vector<double> Column(const CsvTable& table, const std::string& name)
