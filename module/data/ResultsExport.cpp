@@ -372,18 +372,25 @@ std::string CTULOView::WriteResultFiles(const std::string& folder) const
     return ResultsWriter(*this, folder).WriteAll();
 }
 
-void CTULOView::OnExportResults()
+bool CTULOView::ExportResultsToChosenFolder(const BilingualText& chooserTitle, CString& folder)
 {
     if (!HasResults()) {
         ShowNothingToExport();
-        return;
+        return false;
     }
-    CString folder;
-    if (!ChooseOutputFolder(DataTexts::kResultsFolder, folder))
-        return;
+    if (!ChooseOutputFolder(chooserTitle, folder))
+        return false;
     if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
         ShowCannotWrite(failed);
-        return;
+        return false;
     }
+    return true;
+}
+
+void CTULOView::OnExportResults()
+{
+    CString folder;
+    if (!ExportResultsToChosenFolder(DataTexts::kResultsFolder, folder))
+        return;
     ShowStatusNote(DataTexts::kResultsWritten, folder.GetString());
 }

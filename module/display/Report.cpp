@@ -395,17 +395,9 @@ bool CTULOView::DrawReport(CPdfDocumentDC& document)
 void CTULOView::OnGenerateReport()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    if (!HasResults()) {
-        ShowNothingToExport();
-        return;
-    }
     CString folder;
-    if (!ChooseOutputFolder(DisplayTexts::kReportFolder, folder))
+    if (!ExportResultsToChosenFolder(DisplayTexts::kReportFolder, folder))
         return;
-    if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
-        ShowCannotWrite(failed);
-        return;
-    }
     const std::string pdf = folder.str() + "/report.pdf";
     CPdfDocumentDC document;
     DOCINFO info;

@@ -86,6 +86,10 @@ public:
     // The CSV files into folder; the path of the file that could not be
     // written, or empty.
     std::string WriteResultFiles(const std::string& folder) const;
+    // The first steps of the CSV export and the report: results there, a
+    // folder chosen, the CSV files written into it; false (the user told
+    // why, or he cancelled) when one of them did not happen.
+    bool ExportResultsToChosenFolder(const BilingualText& chooserTitle, CString& folder);
     // Writes the results as one universal file the user names.
     void OnExportUff();
 
