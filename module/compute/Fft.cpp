@@ -146,18 +146,24 @@ inline __attribute__((always_inline)) Vec Load(const double* p)
     return v;
 }
 
-inline __attribute__((always_inline)) void Store(double* p, Vec v) { std::memcpy(p, &v, sizeof v); }
+inline __attribute__((always_inline)) void Store(double* p, const Vec& v) { std::memcpy(p, &v, sizeof v); }
 
 struct Complex4 {
     Vec re, im;
 };
 
-inline __attribute__((always_inline)) Complex4 operator+(Complex4 a, Complex4 b) { return {a.re + b.re, a.im + b.im}; }
-inline __attribute__((always_inline)) Complex4 operator-(Complex4 a, Complex4 b) { return {a.re - b.re, a.im - b.im}; }
-inline __attribute__((always_inline)) Complex4 TimesMinusJ(Complex4 a) { return {a.im, -a.re}; }
+inline __attribute__((always_inline)) Complex4 operator+(const Complex4& a, const Complex4& b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+inline __attribute__((always_inline)) Complex4 operator-(const Complex4& a, const Complex4& b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+inline __attribute__((always_inline)) Complex4 TimesMinusJ(const Complex4& a) { return {a.im, -a.re}; }
 
 // a times (c - j s): the twiddles exp(-j angle) are kept as cos and sin.
-inline __attribute__((always_inline)) Complex4 TimesConjugate(Complex4 a, Vec c, Vec s)
+inline __attribute__((always_inline)) Complex4 TimesConjugate(const Complex4& a, const Vec& c, const Vec& s)
 {
     return {a.re * c + a.im * s, a.im * c - a.re * s};
 }
@@ -167,7 +173,7 @@ inline __attribute__((always_inline)) Complex4 LoadComplex(const double* x, cons
     return {Load(x + i), Load(y + i)};
 }
 
-inline __attribute__((always_inline)) void StoreComplex(double* x, double* y, long long i, Complex4 a)
+inline __attribute__((always_inline)) void StoreComplex(double* x, double* y, long long i, const Complex4& a)
 {
     Store(x + i, a.re);
     Store(y + i, a.im);
@@ -256,10 +262,9 @@ inline __attribute__((always_inline)) void LoadColumns(const double* part, long 
 }
 
 // The 4-point transform, lines in natural order.
-inline __attribute__((always_inline)) void FourPoint(Complex4 z0, Complex4 z1, Complex4 z2, Complex4 z3,
-                                                     Complex4 out[4])
+inline __attribute__((always_inline)) void FourPoint(const Complex4 z[4], Complex4 out[4])
 {
-    const Complex4 s0 = z0 + z2, s1 = z0 - z2, s2 = z1 + z3, s3 = TimesMinusJ(z1 - z3);
+    const Complex4 s0 = z[0] + z[2], s1 = z[0] - z[2], s2 = z[1] + z[3], s3 = TimesMinusJ(z[1] - z[3]);
     out[0] = s0 + s2;
     out[1] = s1 + s3;
     out[2] = s0 - s2;
@@ -282,8 +287,8 @@ inline __attribute__((always_inline)) void EightPoint(const Complex4 c[8], Compl
     difference[2] = TimesMinusJ(difference[2]);                        // times -j
     difference[3] = {(d3.im - d3.re) * half, -(d3.re + d3.im) * half}; // times (-1 - j) / sqrt 2
     Complex4 even[4], odd[4];
-    FourPoint(sum[0], sum[1], sum[2], sum[3], even);
-    FourPoint(difference[0], difference[1], difference[2], difference[3], odd);
+    FourPoint(sum, even);
+    FourPoint(difference, odd);
     for (int k = 0; k < 4; ++k) {
         line[2 * k] = even[k];
         line[2 * k + 1] = odd[k];
@@ -294,7 +299,8 @@ inline __attribute__((always_inline)) void EightPoint(const Complex4 c[8], Compl
 // lines, scaled, to out: line q of block h to out[q * outStride + rev h].
 // Every value is read before any is written.
 inline __attribute__((always_inline)) void FinishGroup(const double* x, const double* y, long long hStride,
-                                                       double* outX, double* outY, long long outStride, Vec scale)
+                                                       double* outX, double* outY, long long outStride,
+                                                       const Vec& scale)
 {
     Complex4 line[2][kBlock];
     for (int half = 0; half < 2; ++half) {
@@ -316,7 +322,7 @@ inline __attribute__((always_inline)) void FinishGroup(const double* x, const do
 // Group g and group rev g swap their places. The first one's lines wait in
 // a small buffer until the second's points have been read.
 inline __attribute__((always_inline)) void FinishGroups(const FftTable& table, double* x, double* y, long long n,
-                                                        Vec scale)
+                                                        const Vec& scale)
 {
     const long long hStride = n / kBlock;
     double bufferX[kBlock * kBlock], bufferY[kBlock * kBlock];
