@@ -367,9 +367,8 @@ void AppendTwiddles(std::vector<double>& twiddles, long long j, long long k, lon
     const double twoPi = 8.0 * std::atan(1.0);
     for (int part = 0; part < 2; ++part)
         for (long long i = j; i < j + 4; ++i) {
-            // The product k i stays below 3 length: exact, and reduced
-            // to one turn so the angle loses nothing.
-            const double angle = twoPi * static_cast<double>(k * i % length) / static_cast<double>(length);
+            // k i stays below the length: the angle is less than a turn.
+            const double angle = twoPi * static_cast<double>(k * i) / static_cast<double>(length);
             twiddles.push_back(part == 0 ? std::cos(angle) : std::sin(angle));
         }
 }
