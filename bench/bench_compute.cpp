@@ -57,7 +57,8 @@ void BM_Fft(benchmark::State& state)
         benchmark::DoNotOptimize(x);
     }
 }
-// Second argument 1: with the length's table prepared, as the analysis runs it.
+// Second argument 1: with the length's table prepared, as the analysis runs it;
+// 0: the first transform prepares it.
 BENCHMARK(BM_Fft)->Args({2048, 0})->Args({2048, 1});
 
 // The prepared transform alone: the copy of the frame into place (which

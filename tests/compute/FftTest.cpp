@@ -98,6 +98,28 @@ TEST(FftTest, PreparedLengthsGiveTheSameBitsAndTheNaiveDft)
     EXPECT_FALSE(PrepareFft(0));
 }
 
+// Longer frames than the naive sum can check: an impulse at t0 has every
+// line known, (1/n) exp(-j 2 pi k t0 / n), all of them apart, so a line out
+// of place or a wrong twiddle shows at once.
+TEST(FftTest, ImpulseGivesItsClosedFormAtEveryLineOfLongFrames)
+{
+    for (int n = 64; n <= (1 << 18); n *= 2) {
+        for (const int t0 : {1, n / 2 + n / 8 + 3, n - 1}) {
+            std::vector<double> x(n, 0.0), y(n, 0.0);
+            x[t0] = 1.0;
+            Transform(x, y);
+            // Each line is a product of about log2 n roundings of size 1/n.
+            const double tolerance = 16.0 * std::numeric_limits<double>::epsilon() / n;
+            for (int k = 0; k < n; ++k) {
+                const long long turn = static_cast<long long>(k) * t0 % n;
+                const double angle = -2.0 * M_PI * static_cast<double>(turn) / n;
+                ASSERT_NEAR(x[k], std::cos(angle) / n, tolerance) << "n " << n << " t0 " << t0 << " k " << k;
+                ASSERT_NEAR(y[k], std::sin(angle) / n, tolerance) << "n " << n << " t0 " << t0 << " k " << k;
+            }
+        }
+    }
+}
+
 TEST(FftTest, ConstantFrameGivesOnlyTheDcLine)
 {
     std::vector<double> x(64, 2.0), y(64, 0.0);
