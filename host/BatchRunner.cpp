@@ -1,5 +1,6 @@
 #include "BatchRunner.h"
 
+#include "BatchPainting.h"
 #include "HostCommands.h"
 #include "HostText.h"
 #include "PanelAccess.h"
@@ -289,7 +290,7 @@ std::string BatchRunner::dumpPanel(const PanelWindows& windows)
 
 std::string BatchRunner::screenshot(const BatchAction& action)
 {
-    const QPixmap picture = mainWindow()->grab();
+    const QPixmap picture = WholeWindowPicture(mainWindow());
     QImageWriter writer(QString::fromStdString(action.file), "png");
     if (picture.isNull() || !writer.write(picture.toImage()))
         return TextQ(HostTexts::kCannotWriteBecause, m_english)

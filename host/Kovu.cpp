@@ -1,5 +1,6 @@
 #include "Kovu.h"
 
+#include "BatchPainting.h"
 #include "BatchRunner.h"
 #include "CommandLine.h"
 #include "HostCommands.h"
@@ -106,6 +107,9 @@ int RunSession(CKovuApp& app, const CommandLine& commandLine, ProjectChoice choi
         AfxMessageBox(moduleError.c_str(), MB_ICONEXCLAMATION); // the host runs on without it
     }
 
+    std::optional<ViewsOnlyPainting> viewsOnly;
+    if (commandLine.batch)
+        viewsOnly.emplace();
     CMainFrame* frame = CreateMainFrame(app);
     if (!frame) {
         PrintError(HostTexts::kCannotCreateMainWindow.In(app.IsEnglish()));

@@ -163,6 +163,29 @@ TEST_F(BatchEndToEndTest, ScreenshotHasTheWindowSize)
     EXPECT_EQ(image.height(), 600);
 }
 
+// A batch run paints only its views until a picture is taken: the picture
+// still shows the menu bar (light, with dark text) and the panel's texts.
+TEST_F(BatchEndToEndTest, ScreenshotShowsTheWholeWindow)
+{
+    const std::string file = (m_root / "whole.png").string();
+    const KovuRun run = Batch({"--english", "--size", "900x600", "--screenshot", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.width(), 900);
+    const auto lightAndDark = [&](int x0, int y0, int width, int height) {
+        int light = 0, dark = 0;
+        for (int y = y0; y < y0 + height; ++y)
+            for (int x = x0; x < x0 + width; ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                light += grey > 200;
+                dark += grey < 100;
+            }
+        return std::pair{light * 2 > width * height, dark > 0};
+    };
+    EXPECT_EQ(lightAndDark(0, 0, 300, 18), std::pair(true, true)) << "menu bar";
+    EXPECT_EQ(lightAndDark(0, 60, 240, 300), std::pair(true, true)) << "panel";
+}
+
 // "/Type /Page" objects, not the "/Type /Pages" tree.
 int PdfPageCount(const QByteArray& pdf)
 {
