@@ -188,6 +188,18 @@ struct DecompositionScratch {
     }
 };
 
+// |re + j im|. The root of the squares is as exact as std::hypot to
+// within rounding and several times cheaper (the frame loop takes one per
+// frame, line and response); hypot takes the squares that would overflow or
+// underflow, and the values that are no numbers.
+inline double Magnitude(double re, double im)
+{
+    const double squares = re * re + im * im;
+    if (squares > 1e-290 && squares < 1e290)
+        return std::sqrt(squares);
+    return std::hypot(re, im);
+}
+
 // The unit phasor of a reference spectrum value; (1, 0) for 0, whose phase
 // counts as 0. A value V referred to it has the parts |V| cos(arg V - arg Y)
 // and |V| sin(arg V - arg Y), that is V times the phasor's conjugate.
@@ -195,7 +207,7 @@ struct ReferencePhase {
     double c = 1.0, s = 0.0;
     ReferencePhase(double re, double im)
     {
-        const double magnitude = std::hypot(re, im);
+        const double magnitude = Magnitude(re, im);
         if (magnitude > 0.0) {
             c = re / magnitude;
             s = im / magnitude;
