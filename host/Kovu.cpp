@@ -12,9 +12,22 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
+
+// A finished batch run leaves at once: everything it wrote is closed, and
+// the system frees the windows, the module and the arrays faster than they
+// are taken down one by one (several milliseconds of a typical run). The
+// sanitizer build takes everything down, so that its leak check sees the
+// whole run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kQuickBatchExit = false;
+#else
+constexpr bool kQuickBatchExit = true;
+#endif
 
 constexpr int kMainWindowWidth = 1280;
 constexpr int kMainWindowHeight = 800;
@@ -159,6 +172,12 @@ int KovuMain(int argc, char** argv)
     CKovuApp app(commandLine.english);
     PrintMessageBoxes(!commandLine.batch);
     const int code = RunSession(app, commandLine, std::move(choice));
+    if (commandLine.batch && kQuickBatchExit) {
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     Shutdown(app);
     return code;
 }

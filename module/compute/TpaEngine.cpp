@@ -188,6 +188,18 @@ struct DecompositionScratch {
     }
 };
 
+// |re + j im|. The root of the squares is as exact as std::hypot to
+// within rounding and several times cheaper (the frame loop takes one per
+// frame, line and response); hypot takes the squares that would overflow or
+// underflow, and the values that are no numbers.
+inline double Magnitude(double re, double im)
+{
+    const double squares = re * re + im * im;
+    if (squares > 1e-290 && squares < 1e290)
+        return std::sqrt(squares);
+    return std::hypot(re, im);
+}
+
 // The unit phasor of a reference spectrum value; (1, 0) for 0, whose phase
 // counts as 0. A value V referred to it has the parts |V| cos(arg V - arg Y)
 // and |V| sin(arg V - arg Y), that is V times the phasor's conjugate.
@@ -195,7 +207,7 @@ struct ReferencePhase {
     double c = 1.0, s = 0.0;
     ReferencePhase(double re, double im)
     {
-        const double magnitude = std::hypot(re, im);
+        const double magnitude = Magnitude(re, im);
         if (magnitude > 0.0) {
             c = re / magnitude;
             s = im / magnitude;
@@ -253,6 +265,7 @@ private:
     std::size_t ForceIndex(int p, int k) const { return (static_cast<std::size_t>(p) * A + k) * 2; }
 
     bool AllocateTemporaries();
+    bool AllocateWorkerScratch();
     void FreeTemporaries();
     void CopyLineFrfs(int l);
     bool FactoriseNormalMatrices();
@@ -322,6 +335,40 @@ private:
     std::unique_ptr<double[]> m_forcesByLine; // see LineForces
 };
 
+// Every worker's frame, sums and decomposition matrices. Made on the
+// workers, where each first touches its own pages: a few hundred small
+// pieces one after the other took over a millisecond.
+bool TpaRun::AllocateWorkerScratch()
+{
+    const int workers = m_pool.ThreadCount();
+    try {
+        m_frames = std::vector<FftFrame>(static_cast<std::size_t>(workers));
+        m_rhs.assign(static_cast<std::size_t>(workers), {});
+        m_sums.assign(static_cast<std::size_t>(workers), {});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_decompositionScratch.reset(new (std::nothrow) DecompositionScratch[workers]);
+    if (!m_decompositionScratch)
+        return false;
+    std::atomic<bool> failed{false};
+    m_pool.Run(
+        workers, 1,
+        [&](int worker, int) {
+            try {
+                m_frames[worker].Resize(M);
+                m_rhs[worker].assign(2 * static_cast<std::size_t>(P), 0.0);
+                m_sums[worker].assign(LineSumCount() * kLineBlock, 0.0);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            if (!m_decompositionScratch[worker].Allocate(P))
+                failed = true;
+        },
+        nullptr);
+    return !failed;
+}
+
 bool TpaRun::AllocateTemporaries()
 {
     const std::size_t frameBytes = sizeof(double) * 2 * static_cast<std::size_t>(R) * L;
@@ -329,27 +376,8 @@ bool TpaRun::AllocateTemporaries()
     m_nBatchFrames = std::min({m_nBatchFrames, A, kMatrixRowSlots / R});
     m_workRe = NewMatrix(m_nBatchFrames * R, L);
     m_workIm = NewMatrix(m_nBatchFrames * R, L);
-    try {
-        m_frames = std::vector<FftFrame>(static_cast<std::size_t>(m_pool.ThreadCount()));
-        for (FftFrame& frame : m_frames)
-            frame.Resize(M);
-    } catch (const std::bad_alloc&) {
+    if (!m_workRe || !m_workIm || !PrepareFft(M) || !AllocateWorkerScratch())
         return false;
-    }
-    if (!m_workRe || !m_workIm || !PrepareFft(M))
-        return false;
-    try {
-        m_rhs.assign(m_pool.ThreadCount(), std::vector<double>(2 * P));
-        m_sums.assign(m_pool.ThreadCount(), std::vector<double>(LineSumCount() * kLineBlock));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    m_decompositionScratch.reset(new (std::nothrow) DecompositionScratch[m_pool.ThreadCount()]);
-    if (!m_decompositionScratch)
-        return false;
-    for (int worker = 0; worker < m_pool.ThreadCount(); ++worker)
-        if (!m_decompositionScratch[worker].Allocate(P))
-            return false;
     try {
         m_forcesByLine.reset(new double[static_cast<std::size_t>(L) * P * A * 2]);
     } catch (const std::bad_alloc&) {
@@ -676,7 +704,7 @@ void TpaRun::FrameLoop()
         m_pool.Run(
             R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
             nullptr);
-        m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
+        m_pool.Run((L + kLineBlock - 1) / kLineBlock, 1,
                    [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
                    [&](int) { m_throttle.Report(k0); });
         m_lastFrameRow = (frames - 1) * R;
