@@ -234,7 +234,7 @@ public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
         : m_ws(ws), m_notifier(notifier), m_bEnglish(notifier.IsEnglish()), m_progress(progress), m_throttle(progress),
           m_pool(m_lease.Pool()), P(ws.nPaths), R(ws.nResponses), L(ws.nLines), M(2 * ws.nLines - 2), A(frames.nFrames),
-          s0(frames.nStart)
+          s0(frames.nStart), m_perFrame(1.0 / A)
     {
         for (int r = 0; r < R; ++r)
             if (!(ws.heldOut && ws.heldOut[r]))
@@ -309,6 +309,10 @@ private:
     CWorkerPoolLease m_lease;
     CWorkerPool& m_pool;
     const int P, R, L, M, A, s0;
+    // Each frame's share of an average over the frames: multiplied, not
+    // divided, in the frame loop's sums (the same within rounding, and a
+    // division there cost a fifth of the computation).
+    const double m_perFrame;
 
     // Spectra of a batch of frames, row b R + r for frame b of the batch and
     // response r (lines 0 .. L - 1); after the frame loop the rows from
@@ -658,7 +662,7 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
         const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
         const ReferencePhase reference(yr, yi);
         double* t = totals + 4 * static_cast<std::size_t>(r);
-        t[0] += (yr * yr + yi * yi) / A;
+        t[0] += (yr * yr + yi * yi) * m_perFrame;
         double sr = 0.0, si = 0.0;
         for (int p = 0; p < P; ++p) {
             if (!Used(p, r))
@@ -669,13 +673,13 @@ void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
             sr += ur;
             si += ui;
             double* c = sum + (static_cast<std::size_t>(p) * R + r) * 3;
-            c[0] += reference.InPhase(ur, ui) / A;
-            c[1] += reference.Quadrature(ur, ui) / A;
-            c[2] += (ur * ur + ui * ui) / A;
+            c[0] += reference.InPhase(ur, ui) * m_perFrame;
+            c[1] += reference.Quadrature(ur, ui) * m_perFrame;
+            c[2] += (ur * ur + ui * ui) * m_perFrame;
         }
-        t[1] += (sr * sr + si * si) / A;
-        t[2] += reference.InPhase(sr, si) / A;
-        t[3] += reference.Quadrature(sr, si) / A;
+        t[1] += (sr * sr + si * si) * m_perFrame;
+        t[2] += reference.InPhase(sr, si) * m_perFrame;
+        t[3] += reference.Quadrature(sr, si) * m_perFrame;
     }
 }
 
@@ -844,9 +848,9 @@ void TpaRun::ComponentLine(int l, const double* x, double* sum)
                 const double dr = tr * zr - ti * zi;
                 const double di = tr * zi + ti * zr;
                 double* acc = &sum[sumAt(r, i)];
-                acc[0] += reference.InPhase(dr, di) / A;
-                acc[1] += reference.Quadrature(dr, di) / A;
-                acc[2] += (dr * dr + di * di) / A;
+                acc[0] += reference.InPhase(dr, di) * m_perFrame;
+                acc[1] += reference.Quadrature(dr, di) * m_perFrame;
+                acc[2] += (dr * dr + di * di) * m_perFrame;
             }
         }
     }
