@@ -9,6 +9,8 @@
 #include "KovuApp.h"
 #include "MainFrame.h"
 
+#include "afx/gdi.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -98,6 +100,9 @@ int RunBatch(CKovuApp& app, CMainFrame& frame, const CommandLine& commandLine)
 int RunSession(CKovuApp& app, const CommandLine& commandLine, ProjectChoice choice)
 {
     AfxSetAppResources(&HostResources());
+    // The suite's own fonts join Qt's database before any text is measured:
+    // added later, they empty Qt's font cache and every font is found again.
+    AfxEnsureFonts();
     QApplication::setWindowIcon(IconFromResource(kLogoIcon));
     if (choice.project) {
         app.UseProject(*choice.project);
