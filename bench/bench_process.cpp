@@ -3,6 +3,8 @@
 // action that does nothing to speak of (--size), so its time is the start
 // of the process up to its first action, plus its exit; "compute" is the
 // W1 workload's whole run, the figure compared with the numpy peer.
+#include "Workloads.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,7 +70,6 @@ void TimeBatchRuns(benchmark::State& state, const ProcessProject& project, const
     }
     std::vector<std::string> args{KOVU_BINARY, "--batch", "--project", project.ProjectFile()};
     args.insert(args.end(), actions.begin(), actions.end());
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int status = RunProgram(args);
@@ -90,7 +90,9 @@ BENCHMARK(BM_BatchProcessReady)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_BatchProcessComputeW1(benchmark::State& state)
 {
-    static const ProcessProject w1("w1", {"--paths", "6", "--responses", "12", "--frf-blocks", "2", "--frames", "75"});
+    static const ProcessProject w1(
+        kW1.name, {"--paths", std::to_string(kW1.paths), "--responses", std::to_string(kW1.responses), "--frf-blocks",
+                   std::to_string(kWorkloadFrfBlocks), "--frames", std::to_string(kW1.frames)});
     TimeBatchRuns(state, w1, {"--compute"});
 }
 BENCHMARK(BM_BatchProcessComputeW1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

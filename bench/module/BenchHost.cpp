@@ -123,7 +123,7 @@ const BenchProject& WorkloadProject(const Workload& w, const char* testName)
         SynthOptions options;
         options.nPaths = w.paths;
         options.nResponses = w.responses;
-        options.nFrfBlocks = 2; // 1025 lines
+        options.nFrfBlocks = kWorkloadFrfBlocks;
         options.nFrames = w.frames;
         options.nSampleType = 5;
         options.strTestName = testName;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SynthProject.h"
+#include "Workloads.h"
 #include "display/TULOView.h"
 #include "shell/HostApp.h"
 
@@ -23,14 +24,6 @@ struct BenchProject {
     BenchProject(const BenchProject&) = delete;
     BenchProject& operator=(const BenchProject&) = delete;
 };
-
-// The two workloads the speed figures are quoted for, 1025 lines each.
-struct Workload {
-    const char* name;
-    int paths, responses, frames;
-};
-constexpr Workload kW1{"W1", 6, 12, 75};
-constexpr Workload kW2{"W2", 50, 50, 20};
 
 // The workload's project (float64 samples) under the test name given, made
 // on first use and kept for the process.

@@ -284,7 +284,7 @@ private:
     ComplexMatrixRows LineFrfMatrix(int l) const;
     bool FormRegularisedInverses();
     void ApplyRegularisedInverse(int row, int l, double* x) const;
-    void SolveBatch(int k0, int frames, int l, int worker);
+    void SolveBatch(int k0, int frames, int block, int worker);
     void DecomposeForces();
     void DecomposeLine(int l, DecompositionScratch& s, std::string& message);
     void ComputeComponentContributions();
@@ -339,9 +339,9 @@ private:
     std::unique_ptr<double[]> m_forcesByLine; // see LineForces
 };
 
-// Every worker's frame, sums and decomposition matrices. Made on the
-// workers, where each first touches its own pages: a few hundred small
-// pieces one after the other took over a millisecond.
+// Every worker's frame, sums and decomposition matrices, made on the pool:
+// a few hundred small pieces, allocated and first touched one after the
+// other, took over a millisecond.
 bool TpaRun::AllocateWorkerScratch()
 {
     const int workers = m_pool.ThreadCount();
@@ -708,7 +708,7 @@ void TpaRun::FrameLoop()
         m_pool.Run(
             R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
             nullptr);
-        m_pool.Run((L + kLineBlock - 1) / kLineBlock, 1,
+        m_pool.Run((L + kLineBlock - 1) / kLineBlock, kLineChunk / kLineBlock,
                    [&](int block, int worker) { SolveBatch(k0, frames, block, worker); },
                    [&](int) { m_throttle.Report(k0); });
         m_lastFrameRow = (frames - 1) * R;
