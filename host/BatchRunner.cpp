@@ -154,6 +154,9 @@ private:
 
 std::string BatchRunner::run(const BatchAction& action)
 {
+    // A computation and a new window size read nothing the views draw, so
+    // their painting waits for an action that does (or for ever).
+    ViewsOnlyPainting::PutOffViews(action.kind == BatchActionKind::Compute || action.kind == BatchActionKind::Size);
     ProcessEvents();
     if (action.kind == BatchActionKind::Size)
         return resize(action);
