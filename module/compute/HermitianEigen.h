@@ -15,9 +15,10 @@ int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, doubl
 // Work memory for HermitianEigen, kept between calls so that a loop over
 // many matrices has it once instead of per matrix and per eigenvector.
 struct HermitianEigenWork {
-    double** matrix = nullptr; // 2 size x 2 size
+    double** matrix = nullptr;  // 2 size x 2 size
+    double** shifted = nullptr; // the same, for each eigenvector's system
     int size = 0;
-    std::vector<double> wr, wi, rhs;
+    std::vector<double> wr, wi, rhs, tau, reflectors;
     std::vector<int> indx;
     HermitianEigenWork() = default;
     ~HermitianEigenWork();
