@@ -312,42 +312,44 @@ bool ReducedSystemHasZeroRow(double** Sre, double** Sim, int m, double lambda)
     return false;
 }
 
-// Every eigenvector as EigenvectorInto gives it, each reduced system solved
-// on the Hessenberg form; an eigenvalue whose system has a zero row, meets
-// a zero pivot or gives no finite vector is handed to EigenvectorInto, whose
-// rules then decide.
+// The eigenvector of lambda as EigenvectorInto gives it, its reduced system
+// solved on the Hessenberg form; false when that system has a zero row,
+// meets a zero pivot or gives no finite vector, cases EigenvectorInto's
+// rules decide.
+bool EigenvectorOnHessenberg(const ShiftedSystems& systems, double** Sre, double** Sim, int n, double lambda,
+                             std::vector<double>& b, double** h, double* xr, double* xi)
+{
+    const int m = n - 1;
+    if (ReducedSystemHasZeroRow(Sre, Sim, m, lambda))
+        return false;
+    b.resize(static_cast<std::size_t>(2 * m));
+    for (int i = 0; i < m; ++i) {
+        b[i] = -Sre[i][n - 1];
+        b[m + i] = -Sim[i][n - 1];
+    }
+    if (!systems.Solve(lambda, b.data(), h))
+        return false;
+    for (int i = 0; i < m; ++i) {
+        xr[i] = b[i];
+        xi[i] = b[m + i];
+    }
+    xr[n - 1] = 1.0;
+    xi[n - 1] = 0.0;
+    if (!AllFinite(xr, xi, n))
+        return false;
+    Normalise(xr, xi, n);
+    return true;
+}
+
 void EigenvectorsOnHessenberg(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim,
                               const double* lambda, HermitianEigenWork& work)
 {
     const int m = n - 1;
-    double** k = work.matrix;
-    WriteRealForm(Sre, Sim, m, k);
-    const ShiftedSystems systems(k, 2 * m, work.tau, work.reflectors);
-    std::vector<double>& b = work.rhs;
-    b.resize(static_cast<std::size_t>(2 * m));
-    for (int e = 0; e < n; ++e) {
-        double* xr = Vre[e];
-        double* xi = Vim[e];
-        if (!ReducedSystemHasZeroRow(Sre, Sim, m, lambda[e])) {
-            for (int i = 0; i < m; ++i) {
-                b[i] = -Sre[i][n - 1];
-                b[m + i] = -Sim[i][n - 1];
-            }
-            if (systems.Solve(lambda[e], b.data(), work.shifted) && std::all_of(b.begin(), b.end(), [](double x) {
-                    return std::isfinite(x);
-                })) {
-                for (int i = 0; i < m; ++i) {
-                    xr[i] = b[i];
-                    xi[i] = b[m + i];
-                }
-                xr[n - 1] = 1.0;
-                xi[n - 1] = 0.0;
-                Normalise(xr, xi, n);
-                continue;
-            }
-        }
-        EigenvectorInto(notifier, Sre, Sim, n, xr, xi, lambda[e], work.shifted, b, work.indx);
-    }
+    WriteRealForm(Sre, Sim, m, work.matrix);
+    const ShiftedSystems systems(work.matrix, 2 * m, work.tau, work.reflectors);
+    for (int e = 0; e < n; ++e)
+        if (!EigenvectorOnHessenberg(systems, Sre, Sim, n, lambda[e], work.rhs, work.shifted, Vre[e], Vim[e]))
+            EigenvectorInto(notifier, Sre, Sim, n, Vre[e], Vim[e], lambda[e], work.shifted, work.rhs, work.indx);
 }
 
 } // namespace
