@@ -8,16 +8,20 @@
 
 // All eigenvalues in descending order into lambda (n reals), with the
 // unit eigenvector of eigenvalue i in row i of Vre and Vim. Zero
-// eigenvalues sort last; an eigenvalue below -1e10 is never picked.
+// eigenvalues sort last; an eigenvalue below -1e10 is never picked. The
+// vectors are those of HermitianEigenvector; from twelve paths on, their
+// reduced systems are solved on one Hessenberg form of the shared matrix
+// (the same vectors within rounding, at a fraction of the work).
 // Returns 0 only when its work matrices cannot be had.
 int HermitianEigen(CNotifier& notifier, double** Sre, double** Sim, int n, double** Vre, double** Vim, double* lambda);
 
 // Work memory for HermitianEigen, kept between calls so that a loop over
 // many matrices has it once instead of per matrix and per eigenvector.
 struct HermitianEigenWork {
-    double** matrix = nullptr; // 2 size x 2 size
+    double** matrix = nullptr;  // 2 size x 2 size
+    double** shifted = nullptr; // the same, for each eigenvector's system
     int size = 0;
-    std::vector<double> wr, wi, rhs;
+    std::vector<double> wr, wi, rhs, tau, reflectors;
     std::vector<int> indx;
     HermitianEigenWork() = default;
     ~HermitianEigenWork();

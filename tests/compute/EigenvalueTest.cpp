@@ -141,6 +141,78 @@ TEST(HermitianEigenTest, DescendingEigenvaluesAndUnitEigenvectors)
     }
 }
 
+// S = U diag(n, n - 1, ..., 1) U^H with a random unitary U: eigenvalues one
+// apart, so each eigenvector is fixed to about n eps; compared with U's
+// columns turned so that their last element is real and positive, as the
+// reduced systems (last element 1, then normalised) give them.
+TEST(HermitianEigenTest, EigenvectorsMatchAKnownUnitaryBasis)
+{
+    std::srand(21);
+    for (int n : {6, 12, 30, 50}) {
+        const Eigen::MatrixXcd u = Eigen::HouseholderQR<Eigen::MatrixXcd>(Eigen::MatrixXcd::Random(n, n)).householderQ();
+        Eigen::VectorXd values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = n - i;
+        const Eigen::MatrixXcd reference = u * values.asDiagonal() * u.adjoint();
+        Rows re(n, n), im(n, n), vRe(n, n), vIm(n, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                re[i][j] = reference(i, j).real();
+                im[i][j] = reference(i, j).imag();
+            }
+        std::vector<double> lambda(n);
+        RecordingNotifier notifier;
+        ASSERT_EQ(HermitianEigen(notifier, re, im, n, vRe, vIm, lambda.data()), 1);
+        for (int e = 0; e < n; ++e) {
+            EXPECT_NEAR(lambda[e], values[e], 1e-12 * n) << "n " << n << " e " << e;
+            const Complex last = u(n - 1, e);
+            const Complex turn = std::conj(last) / std::abs(last);
+            for (int q = 0; q < n; ++q) {
+                const Complex expected = u(q, e) * turn;
+                EXPECT_NEAR(vRe[e][q], expected.real(), 1e-11) << "n " << n << " e " << e << " q " << q;
+                EXPECT_NEAR(vIm[e][q], expected.imag(), 1e-11) << "n " << n << " e " << e << " q " << q;
+            }
+        }
+        EXPECT_TRUE(notifier.m_messages.empty());
+    }
+}
+
+// The zero-row and no-number rules hold for any number of paths.
+TEST(HermitianEigenTest, ManyPathsKeepTheZeroPathAndNotANumberRules)
+{
+    std::srand(23);
+    const int n = 20;
+    for (const bool withNaN : {false, true}) {
+        Hermitian s(n);
+        const int quiet = 3; // a path with no force: row and column zero
+        for (int q = 0; q < n; ++q)
+            s.re[quiet][q] = s.im[quiet][q] = s.re[q][quiet] = s.im[q][quiet] = 0.0;
+        if (withNaN)
+            s.re[7][7] = std::numeric_limits<double>::quiet_NaN();
+        Rows vRe(n, n), vIm(n, n);
+        std::vector<double> lambda(n);
+        RecordingNotifier notifier;
+        ASSERT_EQ(HermitianEigen(notifier, s.re, s.im, n, vRe, vIm, lambda.data()), 1);
+        for (int e = 0; e < n; ++e) {
+            double norm = 0.0;
+            for (int q = 0; q < n; ++q) {
+                ASSERT_TRUE(std::isfinite(vRe[e][q]) && std::isfinite(vIm[e][q])) << withNaN << " e " << e;
+                norm += vRe[e][q] * vRe[e][q] + vIm[e][q] * vIm[e][q];
+            }
+            EXPECT_NEAR(norm, 1.0, 8 * kEps) << withNaN << " e " << e;
+        }
+        if (withNaN)
+            continue;
+        // The zero eigenvalue sorts last and gets the quiet path's unit vector.
+        EXPECT_EQ(lambda[n - 1], 0.0);
+        for (int q = 0; q < n; ++q) {
+            EXPECT_EQ(vRe[n - 1][q], q == quiet ? 1.0 : 0.0) << q;
+            EXPECT_EQ(vIm[n - 1][q], 0.0) << q;
+        }
+        EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
+    }
+}
+
 TEST(HermitianEigenTest, TwoIdenticalForces)
 {
     // S = c [[1, 1], [1, 1]]: eigenvalues 2c and 0, vectors (1, 1)/sqrt2 and (-1, 1)/sqrt2.
