@@ -322,7 +322,7 @@ bool EigenvectorOnHessenberg(const ShiftedSystems& systems, double** Sre, double
     const int m = n - 1;
     if (ReducedSystemHasZeroRow(Sre, Sim, m, lambda))
         return false;
-    b.resize(static_cast<std::size_t>(2 * m));
+    b.resize(2 * static_cast<std::size_t>(m));
     for (int i = 0; i < m; ++i) {
         b[i] = -Sre[i][n - 1];
         b[m + i] = -Sim[i][n - 1];
