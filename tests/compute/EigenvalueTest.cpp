@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <complex>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -149,7 +151,8 @@ TEST(HermitianEigenTest, EigenvectorsMatchAKnownUnitaryBasis)
 {
     std::srand(21);
     for (int n : {6, 12, 30, 50}) {
-        const Eigen::MatrixXcd u = Eigen::HouseholderQR<Eigen::MatrixXcd>(Eigen::MatrixXcd::Random(n, n)).householderQ();
+        const Eigen::MatrixXcd u =
+            Eigen::HouseholderQR<Eigen::MatrixXcd>(Eigen::MatrixXcd::Random(n, n)).householderQ();
         Eigen::VectorXd values(n);
         for (int i = 0; i < n; ++i)
             values[i] = n - i;
@@ -177,40 +180,66 @@ TEST(HermitianEigenTest, EigenvectorsMatchAKnownUnitaryBasis)
     }
 }
 
-// The zero-row and no-number rules hold for any number of paths.
-TEST(HermitianEigenTest, ManyPathsKeepTheZeroPathAndNotANumberRules)
+// re[i][j] = value(i, j) and im = 0, for n x n.
+template <typename Value>
+void MakeReal(Rows& re, Rows& im, Value value, int n = 20)
 {
-    std::srand(23);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            re[i][j] = value(i, j);
+            im[i][j] = 0.0;
+        }
+}
+
+// Every eigenvector stays a finite unit vector whatever the matrix, with
+// any number of paths; a path with no force keeps its own unit vector.
+TEST(HermitianEigenTest, ManyPathsKeepTheRulesForDegenerateMatrices)
+{
     const int n = 20;
-    for (const bool withNaN : {false, true}) {
+    const int quiet = 3;
+    const std::vector<std::pair<const char*, std::function<void(Rows&, Rows&)>>> cases = {
+        {"a path with no force",
+         [](Rows& re, Rows& im) {
+             for (int q = 0; q < n; ++q)
+                 re[quiet][q] = im[quiet][q] = re[q][quiet] = im[q][quiet] = 0.0;
+         }},
+        {"not a number", [](Rows& re, Rows&) { re[7][7] = std::numeric_limits<double>::quiet_NaN(); }},
+        {"identity (every reduced row zero)",
+         [](Rows& re, Rows& im) { MakeReal(re, im, [](int i, int j) { return i == j ? 1.0 : 0.0; }); }},
+        {"identical forces (rank one)", [](Rows& re, Rows& im) { MakeReal(re, im, [](int, int) { return 2.5; }); }},
+        {"squares beyond the range",
+         [](Rows& re, Rows& im) { MakeReal(re, im, [](int i, int j) { return i == j ? 1e300 : 1e299; }); }},
+    };
+    std::srand(23);
+    for (const auto& [name, make] : cases) {
         Hermitian s(n);
-        const int quiet = 3; // a path with no force: row and column zero
-        for (int q = 0; q < n; ++q)
-            s.re[quiet][q] = s.im[quiet][q] = s.re[q][quiet] = s.im[q][quiet] = 0.0;
-        if (withNaN)
-            s.re[7][7] = std::numeric_limits<double>::quiet_NaN();
+        make(s.re, s.im);
         Rows vRe(n, n), vIm(n, n);
         std::vector<double> lambda(n);
         RecordingNotifier notifier;
-        ASSERT_EQ(HermitianEigen(notifier, s.re, s.im, n, vRe, vIm, lambda.data()), 1);
+        ASSERT_EQ(HermitianEigen(notifier, s.re, s.im, n, vRe, vIm, lambda.data()), 1) << name;
         for (int e = 0; e < n; ++e) {
             double norm = 0.0;
             for (int q = 0; q < n; ++q) {
-                ASSERT_TRUE(std::isfinite(vRe[e][q]) && std::isfinite(vIm[e][q])) << withNaN << " e " << e;
+                ASSERT_TRUE(std::isfinite(vRe[e][q]) && std::isfinite(vIm[e][q])) << name << " e " << e;
                 norm += vRe[e][q] * vRe[e][q] + vIm[e][q] * vIm[e][q];
             }
-            EXPECT_NEAR(norm, 1.0, 8 * kEps) << withNaN << " e " << e;
+            EXPECT_NEAR(norm, 1.0, 8 * kEps) << name << " e " << e;
         }
-        if (withNaN)
-            continue;
-        // The zero eigenvalue sorts last and gets the quiet path's unit vector.
-        EXPECT_EQ(lambda[n - 1], 0.0);
-        for (int q = 0; q < n; ++q) {
-            EXPECT_EQ(vRe[n - 1][q], q == quiet ? 1.0 : 0.0) << q;
-            EXPECT_EQ(vIm[n - 1][q], 0.0) << q;
-        }
-        EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
     }
+    // The quiet path's zero eigenvalue sorts last and gets its unit vector.
+    Hermitian s(n);
+    cases[0].second(s.re, s.im);
+    Rows vRe(n, n), vIm(n, n);
+    std::vector<double> lambda(n);
+    RecordingNotifier notifier;
+    HermitianEigen(notifier, s.re, s.im, n, vRe, vIm, lambda.data());
+    EXPECT_EQ(lambda[n - 1], 0.0);
+    for (int q = 0; q < n; ++q) {
+        EXPECT_EQ(vRe[n - 1][q], q == quiet ? 1.0 : 0.0) << q;
+        EXPECT_EQ(vIm[n - 1][q], 0.0) << q;
+    }
+    EXPECT_EQ(notifier.m_messages, std::vector<std::string>{"No nonzero max element!"});
 }
 
 TEST(HermitianEigenTest, TwoIdenticalForces)
