@@ -194,6 +194,16 @@ struct FftTable {
     std::vector<std::pair<int, int>> groupPairs;
 };
 
+// The 4-point transform, lines in natural order.
+inline __attribute__((always_inline)) void FourPoint(const Complex4 z[4], Complex4 out[4])
+{
+    const Complex4 s0 = z[0] + z[2], s1 = z[0] - z[2], s2 = z[1] + z[3], s3 = TimesMinusJ(z[1] - z[3]);
+    out[0] = s0 + s2;
+    out[1] = s1 + s3;
+    out[2] = s0 - s2;
+    out[3] = s1 - s3;
+}
+
 // Radix 2 of decimation in frequency on blocks of 2u points: the sum stays
 // in the first half, the difference times w^j goes to the second.
 inline __attribute__((always_inline)) void RadixTwoStage(const FftStage& s, double* x, double* y, long long n)
@@ -209,25 +219,25 @@ inline __attribute__((always_inline)) void RadixTwoStage(const FftStage& s, doub
     }
 }
 
-// Radix 4 as two radix-2 steps in one: the quarters receive the lines
-// 4k, 4k + 2, 4k + 1 and 4k + 3 of the block, so the order stays the
-// radix-2 one (bit reversed). All eight values are read before any is
-// written: the quarters of the first stages lie a multiple of 4 KiB apart,
-// where a read after a write to another quarter stalls on a suspected
-// overlap.
+// Radix 4 as two radix-2 steps in one: the 4-point transforms, twiddled,
+// put their lines 0, 2, 1 and 3 in the quarters (the block's lines 4k,
+// 4k + 2, 4k + 1 and 4k + 3), so the order stays the radix-2 one (bit
+// reversed). All eight values are read before any is written: the quarters of the first stages lie a multiple of 4 KiB
+// apart, where a read after a write to another quarter stalls on a suspected overlap.
 inline __attribute__((always_inline)) void RadixFourStage(const FftStage& s, double* x, double* y, long long n)
 {
     const long long u = s.u;
     for (long long block = 0; block < n; block += 4 * u) {
         const double* w = s.twiddles.data();
         for (long long j = block; j < block + u; j += 4, w += 24) {
-            const Complex4 a0 = LoadComplex(x, y, j), a1 = LoadComplex(x, y, j + u);
-            const Complex4 a2 = LoadComplex(x, y, j + 2 * u), a3 = LoadComplex(x, y, j + 3 * u);
-            const Complex4 t0 = a0 + a2, t1 = a0 - a2, t2 = a1 + a3, t3 = TimesMinusJ(a1 - a3);
-            StoreComplex(x, y, j, t0 + t2);
-            StoreComplex(x, y, j + u, TimesConjugate(t0 - t2, Load(w + 8), Load(w + 12)));
-            StoreComplex(x, y, j + 2 * u, TimesConjugate(t1 + t3, Load(w), Load(w + 4)));
-            StoreComplex(x, y, j + 3 * u, TimesConjugate(t1 - t3, Load(w + 16), Load(w + 20)));
+            const Complex4 a[4] = {LoadComplex(x, y, j), LoadComplex(x, y, j + u), LoadComplex(x, y, j + 2 * u),
+                                   LoadComplex(x, y, j + 3 * u)};
+            Complex4 line[4];
+            FourPoint(a, line);
+            StoreComplex(x, y, j, line[0]);
+            StoreComplex(x, y, j + u, TimesConjugate(line[2], Load(w + 8), Load(w + 12)));
+            StoreComplex(x, y, j + 2 * u, TimesConjugate(line[1], Load(w), Load(w + 4)));
+            StoreComplex(x, y, j + 3 * u, TimesConjugate(line[3], Load(w + 16), Load(w + 20)));
         }
     }
 }
@@ -259,16 +269,6 @@ inline __attribute__((always_inline)) void LoadColumns(const double* part, long 
     }
     Transpose(column[0], column[1], column[2], column[3]);
     Transpose(column[4], column[5], column[6], column[7]);
-}
-
-// The 4-point transform, lines in natural order.
-inline __attribute__((always_inline)) void FourPoint(const Complex4 z[4], Complex4 out[4])
-{
-    const Complex4 s0 = z[0] + z[2], s1 = z[0] - z[2], s2 = z[1] + z[3], s3 = TimesMinusJ(z[1] - z[3]);
-    out[0] = s0 + s2;
-    out[1] = s1 + s3;
-    out[2] = s0 - s2;
-    out[3] = s1 - s3;
 }
 
 // The 8-point transform of each lane, lines in natural order: a radix-2

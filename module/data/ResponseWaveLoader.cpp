@@ -146,6 +146,88 @@ struct WavePlan {
     SampleOutcome outcome;
 };
 
+// The responses' headers, read in order up to the first one missing.
+struct WavePlans {
+    std::vector<WavePlan> plans;
+    int firstUsable = -1; // the first response whose samples are read, or -1
+    int planned = 0;      // responses whose header has been read (or found missing)
+};
+
+WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
+{
+    WavePlans waves;
+    waves.plans.resize(static_cast<size_t>(R));
+    CString previousHeaderPath; // of the header the sampling frequency came from
+    double sampleFreq = 0.0;
+    int samplesPerWave = 0;
+    bool frequencyWarned = false;
+    for (; waves.planned < R; ++waves.planned) {
+        WavePlan& plan = waves.plans[static_cast<size_t>(waves.planned)];
+        const int number = ResponseNumberOfEntry(form.m_comboResponse.GetLBText(waves.planned).GetString());
+        const auto fileOfResponse = [&](const char* extension) {
+            CString path;
+            path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
+                        app.m_strTestNo.GetString(), number, extension);
+            return path;
+        };
+        plan.headerPath = fileOfResponse("tsp");
+        plan.samplePath = fileOfResponse("sts");
+        const CString& headerPath = plan.headerPath;
+
+        std::optional<WaveHeader> header;
+        {
+            const TextFileContents headerText(headerPath);
+            if (!headerText.IsOpen()) {
+                plan.missingHeader = true;
+                ++waves.planned;
+                break;
+            }
+            header = ParseWaveHeader(headerText.Text());
+        }
+        CString problem;
+        if (!header)
+            problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
+        else
+            problem = HeaderProblem(english, headerPath, *header);
+        if (!problem.IsEmpty()) {
+            plan.headerMessages.push_back(problem);
+            continue;
+        }
+        if (header->nBlockCount > kMaxBlocks) {
+            CString text;
+            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
+                        kMaxBlocks);
+            plan.headerMessages.push_back(text);
+            continue;
+        }
+        const int samples = kSamplesPerBlock * header->nBlockCount;
+        if (waves.firstUsable >= 0 && samples != samplesPerWave) {
+            CString text;
+            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
+                        samplesPerWave / kSamplesPerBlock);
+            plan.headerMessages.push_back(text);
+            continue;
+        }
+        if (waves.firstUsable >= 0 && header->dSampleFreq != sampleFreq && !frequencyWarned) {
+            CString text;
+            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq,
+                        sampleFreq, previousHeaderPath.GetString());
+            plan.headerMessages.push_back(text);
+            frequencyWarned = true; // once per document: the user sees the disagreement
+        }
+        previousHeaderPath = headerPath;
+        sampleFreq = header->dSampleFreq;
+        plan.load = true;
+        plan.header = *header;
+        plan.unit = header->strUnit.c_str();
+        if (waves.firstUsable < 0) {
+            waves.firstUsable = waves.planned;
+            samplesPerWave = samples;
+        }
+    }
+    return waves;
+}
+
 } // namespace
 
 // The first usable header sizes the wave rows and the panel's time range;
@@ -165,80 +247,10 @@ void CTULOView::LoadResponseWaves()
     form->m_progress.SetRange(1, static_cast<short>(R));
     FreeRows(m_ppWave, R);
 
-    std::vector<WavePlan> plans(static_cast<size_t>(R));
-    int firstUsable = -1;
-    int planned = 0; // responses whose header has been read
-    {
-        CString previousHeaderPath; // of the header the sampling frequency came from
-        double sampleFreq = 0.0;
-        int samplesPerWave = 0;
-        bool frequencyWarned = false;
-        for (; planned < R; ++planned) {
-            WavePlan& plan = plans[static_cast<size_t>(planned)];
-            const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(planned).GetString());
-            const CHostApp& app = *m_pApp;
-            const auto fileOfResponse = [&](const char* extension) {
-                CString path;
-                path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                            app.m_strTestNo.GetString(), number, extension);
-                return path;
-            };
-            plan.headerPath = fileOfResponse("tsp");
-            plan.samplePath = fileOfResponse("sts");
-            const CString& headerPath = plan.headerPath;
-
-            std::optional<WaveHeader> header;
-            {
-                const TextFileContents headerText(headerPath);
-                if (!headerText.IsOpen()) {
-                    plan.missingHeader = true;
-                    ++planned;
-                    break;
-                }
-                header = ParseWaveHeader(headerText.Text());
-            }
-            CString problem;
-            if (!header)
-                problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
-            else
-                problem = HeaderProblem(english, headerPath, *header);
-            if (!problem.IsEmpty()) {
-                plan.headerMessages.push_back(problem);
-                continue;
-            }
-            if (header->nBlockCount > kMaxBlocks) {
-                CString text;
-                text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
-                            kMaxBlocks);
-                plan.headerMessages.push_back(text);
-                continue;
-            }
-            const int samples = kSamplesPerBlock * header->nBlockCount;
-            if (firstUsable >= 0 && samples != samplesPerWave) {
-                CString text;
-                text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
-                            samplesPerWave / kSamplesPerBlock);
-                plan.headerMessages.push_back(text);
-                continue;
-            }
-            if (firstUsable >= 0 && header->dSampleFreq != sampleFreq && !frequencyWarned) {
-                CString text;
-                text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
-                            header->dSampleFreq, sampleFreq, previousHeaderPath.GetString());
-                plan.headerMessages.push_back(text);
-                frequencyWarned = true; // once per document: the user sees the disagreement
-            }
-            previousHeaderPath = headerPath;
-            sampleFreq = header->dSampleFreq;
-            plan.load = true;
-            plan.header = *header;
-            plan.unit = header->strUnit.c_str();
-            if (firstUsable < 0) {
-                firstUsable = planned;
-                samplesPerWave = samples;
-            }
-        }
-    }
+    WavePlans waves = PlanWaves(english, *form, *m_pApp, R);
+    std::vector<WavePlan>& plans = waves.plans;
+    const int firstUsable = waves.firstUsable;
+    const int planned = waves.planned;
 
     // Takes plan r's messages and settings; false when the load ends there.
     const auto take = [&](int r) {

@@ -143,14 +143,6 @@ void PrefaultRow(double** array, int row)
     madvise(array[row], rowBytes, MADV_POPULATE_WRITE);
 }
 
-void PrefaultRows(double** array)
-{
-    if (!array)
-        return;
-    for (int i = 0; i < HeaderOf(array)->nRows; ++i)
-        PrefaultRow(array, i);
-}
-
 void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? nthRow : 0; }
 
 long LiveRowCountForTest() { return g_liveRows.load(); }

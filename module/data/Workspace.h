@@ -2,12 +2,10 @@
 // and test hooks.
 #pragma once
 
-// Has the system supply the pages of every row of an array of AllocRows
-// at once, one call per row, for an array that is about to be written from
-// end to end: a fifth cheaper than a fault per page. Where
-// the call is unknown the pages come on first touch, as always.
-void PrefaultRows(double** array);
-// The same for one row, for rows written on threads of their own.
+// Has the system supply the pages of one row of an array of AllocRows at
+// once, for a row that is about to be written from end to end: a fifth
+// cheaper than a fault per page. Where the call is unknown the pages come
+// on first touch, as always; no array or a row outside it is no harm.
 void PrefaultRow(double** array, int row);
 
 // Makes the n-th row allocation from now (1 = the next) fail; 0 disarms.

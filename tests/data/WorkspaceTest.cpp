@@ -89,10 +89,11 @@ TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
 TEST_F(WorkspaceTest, PrefaultedRowsAreZeroWritableAndGuarded)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    PrefaultRows(nullptr);
+    PrefaultRow(nullptr, 0);
     double** array = m_doc.view->AllocRows(3, 1025);
     ASSERT_TRUE(array);
-    PrefaultRows(array);
+    for (int i = 0; i < 3; ++i)
+        PrefaultRow(array, i);
     const long pageElements = 4096 / sizeof(double);
     const long rowElements = (1025 + pageElements - 1) / pageElements * pageElements;
     for (int i = 0; i < 3; ++i) {
