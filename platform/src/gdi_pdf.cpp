@@ -1,7 +1,7 @@
 // PDF document DCs: pages of a QPdfWriter, drawn through the printer path.
 #include "gdi_impl.h"
+#include "SafeFileDevice.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -32,7 +32,8 @@ GdiDeviceCaps pdfCaps()
 } // namespace
 
 struct CPdfDocumentDC::Document {
-    QString path;
+    explicit Document(const std::string& path) : device(path) {}
+    SafeFileDevice device; // the writer's bytes go to a temporary file until EndDoc
     std::unique_ptr<QPdfWriter> writer;
 };
 
@@ -52,9 +53,12 @@ int CPdfDocumentDC::StartDoc(const DOCINFO* info)
 {
     if (m_document || !info || !info->lpszOutput || !*info->lpszOutput)
         return SP_ERROR;
-    auto document = std::make_unique<Document>();
-    document->path = QString::fromUtf8(info->lpszOutput);
-    document->writer = std::make_unique<QPdfWriter>(document->path);
+    m_finished.reset();
+    auto document = std::make_unique<Document>(info->lpszOutput);
+    m_failure = document->device.File().Failure();
+    if (m_failure)
+        return SP_ERROR;
+    document->writer = std::make_unique<QPdfWriter>(&document->device);
     QPdfWriter& writer = *document->writer;
     writer.setResolution(kPdfDotsPerInch);
     writer.setPageLayout(
@@ -63,10 +67,8 @@ int CPdfDocumentDC::StartDoc(const DOCINFO* info)
         writer.setTitle(QString::fromUtf8(info->lpszDocName));
     writer.setCreator(QStringLiteral("KOVU"));
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(&writer)) {
-        QFile::remove(document->path);
-        return SP_ERROR;
-    }
+    if (!painter->begin(&writer))
+        return SP_ERROR; // the temporary file goes with the document
     m_impl->ownPainter = std::move(painter);
     m_impl->painter = m_impl->ownPainter.get();
     m_document = std::move(document);
@@ -102,24 +104,28 @@ int CPdfDocumentDC::EndDoc()
     if (!m_document)
         return SP_ERROR;
     m_bPageOpen = false;
-    const bool written = m_impl->endPainter();
-    const QString path = m_document->path;
-    m_document.reset();
-    if (!written || !QFile::exists(path)) {
-        QFile::remove(path);
+    const bool ended = m_impl->endPainter();
+    std::unique_ptr<Document> document = std::move(m_document);
+    document->writer.reset();
+    std::unique_ptr<SafeFile> file = document->device.TakeFile();
+    if (!ended)
+        file->Fail(WriteFailure::Step::kWrite, 0);
+    m_failure = m_bDeferCommit ? file->Finish() : file->Commit();
+    if (m_failure)
         return SP_ERROR;
-    }
+    if (m_bDeferCommit)
+        m_finished = std::move(file);
     return 1;
 }
+
+std::unique_ptr<SafeFile> CPdfDocumentDC::TakeFinishedFile() { return std::move(m_finished); }
 
 int CPdfDocumentDC::AbortDoc()
 {
     if (!m_document)
         return SP_ERROR;
     m_impl->endPainter();
-    const QString path = m_document->path;
-    m_document.reset();
-    QFile::remove(path);
+    m_document.reset(); // and with it the temporary file
     m_bPageOpen = false;
     return 1;
 }

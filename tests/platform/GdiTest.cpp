@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/FaultInjection.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -948,6 +951,58 @@ TEST(GdiContextsTest, PdfDocumentDcFailsOnAnUnwritableFileAndAbortRemovesTheFile
         ASSERT_GT(dc.StartPage(), 0);
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+}
+
+// A document that cannot be written whole leaves the old file as it was;
+// one whose commit is deferred appears only when its caller commits it.
+TEST(GdiContextsTest, PdfDocumentDcReplacesTheOldFileOnlyWithAWholeDocument)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("doc.pdf").toStdString();
+    const QByteArray old(20000, 'o');
+    const auto writeOld = [&] {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    };
+    const auto contents = [&] {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto drawDocument = [&](CPdfDocumentDC& dc) {
+        DOCINFO info;
+        info.lpszOutput = path.c_str();
+        if (dc.StartDoc(&info) <= 0)
+            return SP_ERROR;
+        for (int page = 0; page < 3; ++page) {
+            dc.StartPage();
+            for (int line = 0; line < 40; ++line)
+                dc.TextOut(100, 100 + 100 * line, CString("页 page ") + CString(std::to_string(line).c_str()));
+            dc.EndPage();
+        }
+        return dc.EndDoc();
+    };
+    writeOld();
+    {
+        CPdfDocumentDC dc;
+        FileSizeLimit limit(2000); // as a disk that fills up after 2000 bytes
+        EXPECT_EQ(drawDocument(dc), SP_ERROR);
+        EXPECT_EQ(dc.GetWriteFailure().step, WriteFailure::Step::kWrite);
+    }
+    EXPECT_EQ(contents(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+
+    CPdfDocumentDC deferred;
+    deferred.DeferCommit();
+    ASSERT_GT(drawDocument(deferred), 0);
+    EXPECT_EQ(contents(), old) << "nothing is in place before the commit";
+    std::unique_ptr<SafeFile> finished = deferred.TakeFinishedFile();
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(finished->Rename());
+    const QByteArray pdf = contents();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
 }
 
 // ---- recording -----------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "afx/string.h"
 #include "afx/types.h"
 
+#include "SafeFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -555,18 +557,30 @@ public:
     int StartDoc(const DOCINFO* info);
     int StartPage();
     int EndPage();
-    // Writes the rest of the file; SP_ERROR when it could not be written.
+    // Writes the rest of the file and puts it in place of the old one;
+    // SP_ERROR when it could not be written whole, the old file untouched.
     int EndDoc();
     // Stops the document and removes its unfinished file.
     int AbortDoc();
     // Pages started so far in this document.
     int GetPageCount() const { return m_nPages; }
+    // Why the last document could not be written; empty when it was.
+    const WriteFailure& GetWriteFailure() const { return m_failure; }
+
+    // For a file that must appear together with others: called before
+    // StartDoc, EndDoc leaves the finished file under its temporary name,
+    // and TakeFinishedFile hands it over to be committed with the rest.
+    void DeferCommit() { m_bDeferCommit = true; }
+    std::unique_ptr<SafeFile> TakeFinishedFile();
 
 private:
     struct Document;
     std::unique_ptr<Document> m_document;
+    std::unique_ptr<SafeFile> m_finished;
+    WriteFailure m_failure;
     int m_nPages = 0;
     bool m_bPageOpen = false;
+    bool m_bDeferCommit = false;
 };
 
 // Selects an object for a scope and restores the previous one at its end.
