@@ -1,7 +1,8 @@
 // The powers the exports of results write, picked in one place: the rows
 // (m_nLines values each) of every quantity, valid once the view has results
 // (CTULOView::HasResults). The CSV files and the universal file take their
-// values from here.
+// values from here. And the outputs of several files into one folder (the
+// CSV files, the report), which appear together or not at all.
 #pragma once
 
 #include "SafeFile.h"
