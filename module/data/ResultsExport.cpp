@@ -369,10 +369,7 @@ OutputFailure FolderOutput::Commit()
     return m_failure;
 }
 
-bool WriteResultFiles(const CTULOView& view, FolderOutput& output)
-{
-    return ResultsWriter(view, output).WriteAll();
-}
+bool WriteResultFiles(const CTULOView& view, FolderOutput& output) { return ResultsWriter(view, output).WriteAll(); }
 
 const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
 const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }

@@ -268,8 +268,8 @@ TEST_F(OutputFaultsTest, AFolderAnotherProgramWritesIntoIsLeftAloneWithTheBusyMe
 TEST_F(OutputFaultsTest, TheInversionQualityPictureSaysWhetherItWasSaved)
 {
     ASSERT_TRUE(OpenComputed());
-    const OutputKind png = {"inversion quality", IDM_SAVE_DIAGNOSTICS, false, {"quality.png"},
-                            DisplayTexts::kInversionQualityNotSaved};
+    const OutputKind png = {
+        "inversion quality", IDM_SAVE_DIAGNOSTICS, false, {"quality.png"}, DisplayTexts::kInversionQualityNotSaved};
     const fs::path folder = Folder(png, "picture");
     EXPECT_EQ(Run(png, folder), Formatted(DisplayTexts::kInversionQualitySaved, (folder / "quality.png").string()));
     EXPECT_TRUE(m_messages.empty()) << m_messages.front();
