@@ -2,6 +2,8 @@
 // response, one of the force powers and eigenvalues, one of the
 // eigenvectors, one of the inversion's conditioning. Numbers are written with 17 significant digits in the C
 // convention (decimal point), whatever locale the application runs under.
+// The files appear together or not at all, and one export at a time
+// writes into a folder.
 #include "data/ResultsExport.h"
 #include "data/DataTexts.h"
 
@@ -18,10 +20,12 @@
 #include "compute/WorkerPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,11 +55,11 @@ std::string ColumnName(const TpaArray& a, int n)
 
 // The text of each file is made of pieces (a header, runs of lines) that
 // the process's workers format at the same time; the pieces are written in
-// order, a few megabytes per write.
+// order, a few megabytes per write, each file to its temporary file.
 class ResultsWriter {
 public:
-    ResultsWriter(const CTULOView& view, std::string folder)
-        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines), m_folder(std::move(folder))
+    ResultsWriter(const CTULOView& view, FolderOutput& output)
+        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines), m_output(output)
     {
         BindViewArrays(const_cast<CTULOView&>(view), m_ws);
         m_ws.nPaths = P;
@@ -64,8 +68,8 @@ public:
         PlanColumns();
     }
 
-    // The name of the file that could not be written, or empty.
-    std::string WriteAll()
+    // False when a file could not be written (the output says which).
+    bool WriteAll()
     {
         PlanFiles();
         CWorkerPoolLease lease;
@@ -76,7 +80,8 @@ public:
         const std::size_t batch = 2 * static_cast<std::size_t>(pool.ThreadCount());
         std::vector<std::string> texts[2] = {std::vector<std::string>(batch), std::vector<std::string>(batch)};
         std::thread writer;
-        bool written = true;
+        // Set by the writer thread while this one formats the next batch.
+        std::atomic<bool> written = true;
         for (std::size_t first = 0, turn = 0; first < m_pieces.size() && written; first += batch, turn ^= 1) {
             const std::size_t count = std::min(m_pieces.size() - first, batch);
             std::vector<std::string>& text = texts[turn];
@@ -93,11 +98,7 @@ public:
         }
         if (writer.joinable())
             writer.join();
-        if (!written && m_file) {
-            std::fclose(m_file);
-            m_file = nullptr;
-        }
-        return written ? std::string() : m_failed;
+        return written;
     }
 
 private:
@@ -118,7 +119,7 @@ private:
     void AddFile(const std::string& name, Kind kind, int response, int linesPerPiece)
     {
         const std::size_t file = m_names.size();
-        m_names.push_back(m_folder + "/" + name);
+        m_names.push_back(name);
         for (int l = 0; l < L || l == 0; l += linesPerPiece) {
             const int lines = std::max(0, std::min(linesPerPiece, L - l));
             m_pieces.push_back({file, kind, response, l, lines, l == 0, l + linesPerPiece >= L});
@@ -286,35 +287,29 @@ private:
         text.push_back('\n');
     }
 
-    // Appends a piece to its file, opened with its first piece and closed
-    // with its last.
+    // Appends a piece to its file, made with its first piece and finished
+    // (flushed and closed, so one file at a time is open) with its last.
     bool Write(const Piece& piece, const std::string& text)
     {
-        const std::string& path = m_names[piece.file];
-        if (piece.first) {
-            m_file = std::fopen(path.c_str(), "wb");
-            if (!m_file) {
-                m_failed = path;
-                return false;
-            }
+        if (piece.first)
+            m_file = m_output.NewFile(m_names[piece.file]);
+        if (!m_file)
+            return false;
+        if (!m_file->Write(text) || (piece.last && m_file->Finish())) {
+            m_output.Fail(m_file->Target(), m_file->Failure());
+            return false;
         }
-        bool written = std::fwrite(text.data(), 1, text.size(), m_file) == text.size();
-        if (piece.last || !written) {
-            written = std::fclose(m_file) == 0 && written;
+        if (piece.last)
             m_file = nullptr;
-        }
-        if (!written)
-            m_failed = path;
-        return written;
+        return true;
     }
 
     const CTULOView& v;
     const int P, R, L;
-    std::string m_folder;
-    std::string m_failed;
-    std::vector<std::string> m_names;
+    FolderOutput& m_output;
+    std::vector<std::string> m_names; // in the folder
     std::vector<Piece> m_pieces;
-    std::FILE* m_file = nullptr;
+    SafeFile* m_file = nullptr; // owned by m_output
     const TpaDiagnostics* m_diagnostics = nullptr;
     std::vector<int> m_validation;          // response items held out of the inversion
     TpaWorkspace m_ws;                      // the view's arrays, only read
@@ -324,6 +319,57 @@ private:
 };
 
 } // namespace
+
+FolderOutput::FolderOutput(std::string folder) : m_folder(std::move(folder)), m_lock(m_folder, kFolderWaitSeconds) {}
+
+// A lock that could not be had for any reason but another program holding
+// it is the first file's failure: nothing can be written there.
+SafeFile* FolderOutput::NewFile(const std::string& name)
+{
+    const std::string target = m_folder + "/" + name;
+    if (!m_lock.Held())
+        Fail(FolderBusy(m_lock.Failure()) ? m_folder : target, m_lock.Failure());
+    if (m_failure)
+        return nullptr;
+    auto file = std::make_unique<SafeFile>(target);
+    if (file->Failed()) {
+        Fail(target, file->Failure());
+        return nullptr;
+    }
+    m_files.push_back(std::move(file));
+    return m_files.back().get();
+}
+
+void FolderOutput::AddFinished(std::unique_ptr<SafeFile> file)
+{
+    if (file)
+        m_files.push_back(std::move(file));
+}
+
+// A writer that stopped without a failure of the file's own stopped before the end.
+void FolderOutput::Fail(const std::string& path, const WriteFailure& failure)
+{
+    if (!m_failure)
+        m_failure = {path, failure ? failure : WriteFailure{WriteFailure::Step::kWrite, 0}};
+}
+
+OutputFailure FolderOutput::Commit()
+{
+    if (!m_lock.Held())
+        Fail(m_folder, m_lock.Failure());
+    if (!m_failure) {
+        std::vector<SafeFile*> files;
+        for (const std::unique_ptr<SafeFile>& file : m_files)
+            files.push_back(file.get());
+        std::string failed;
+        if (const WriteFailure failure = CommitTogether(files, &failed))
+            Fail(failed, failure);
+    }
+    m_files.clear(); // and with them every temporary file still there
+    return m_failure;
+}
+
+bool WriteResultFiles(const CTULOView& view, FolderOutput& output) { return ResultsWriter(view, output).WriteAll(); }
 
 const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
 const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
@@ -359,38 +405,45 @@ bool CTULOView::ChooseOutputFolder(const BilingualText& title, CString& folder)
 }
 
 // The status bar keeps no earlier success next to the failure.
-void CTULOView::ShowCannotWrite(const std::string& path) const
+void CTULOView::ShowCannotWrite(const std::string& path, const WriteFailure& failure, const BilingualText* note) const
 {
-    CString text;
-    text.Format(DataTexts::kCannotWriteFile.In(m_pApp && m_pApp->m_bEnglish), path.c_str());
-    ShowStatusText(text);
-    AfxMessageBox(text, MB_OK);
+    const bool english = m_pApp && m_pApp->m_bEnglish;
+    const std::string message = WriteFailureText(failure, path, english);
+    if (FolderBusy(failure)) {
+        ShowStatusText(message.c_str());
+    } else {
+        CString text;
+        text.Format((note ? *note : DataTexts::kCannotWriteFile).In(english), path.c_str());
+        ShowStatusText(text);
+    }
+    AfxMessageBox(message.c_str(), MB_OK);
 }
 
-std::string CTULOView::WriteResultFiles(const std::string& folder) const
-{
-    return ResultsWriter(*this, folder).WriteAll();
-}
-
-bool CTULOView::ExportResultsToChosenFolder(const BilingualText& chooserTitle, CString& folder)
+std::unique_ptr<FolderOutput> CTULOView::ExportResultsToChosenFolder(const BilingualText& chooserTitle)
 {
     if (!HasResults()) {
         ShowNothingToExport();
-        return false;
+        return nullptr;
     }
+    CString folder;
     if (!ChooseOutputFolder(chooserTitle, folder))
-        return false;
-    if (const std::string failed = WriteResultFiles(folder.str()); !failed.empty()) {
-        ShowCannotWrite(failed);
-        return false;
+        return nullptr;
+    auto output = std::make_unique<FolderOutput>(folder.str());
+    if (!WriteResultFiles(*this, *output)) {
+        ShowCannotWrite(output->Failure().path, output->Failure().failure);
+        return nullptr; // and with the output every temporary file
     }
-    return true;
+    return output;
 }
 
 void CTULOView::OnExportResults()
 {
-    CString folder;
-    if (!ExportResultsToChosenFolder(DataTexts::kResultsFolder, folder))
+    const std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DataTexts::kResultsFolder);
+    if (!output)
         return;
-    ShowStatusNote(DataTexts::kResultsWritten, folder.GetString());
+    if (const OutputFailure failed = output->Commit()) {
+        ShowCannotWrite(failed.path, failed.failure);
+        return;
+    }
+    ShowStatusNote(DataTexts::kResultsWritten, output->Folder().c_str());
 }

@@ -131,8 +131,9 @@ void CTULOView::OnExportUff()
         return;
     const std::string path = dialog.GetPathName().str();
     const std::vector<uff::Record58> records = UffResultRecords(*this);
-    if (!uff::WriteFile(path, records, uff::Encoding::Binary).empty()) {
-        ShowCannotWrite(path);
+    WriteFailure failure;
+    if (!uff::WriteFile(path, records, uff::Encoding::Binary, &failure).empty()) {
+        ShowCannotWrite(path, failure);
         return;
     }
     ShowStatusNote(DataTexts::kUniversalFileWritten, path.c_str(), static_cast<int>(records.size()));

@@ -10,8 +10,7 @@
 #include "shell/StatusNote.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <array>
 
 CString ProposedBitmapName(const CString& testName)
 {
@@ -55,17 +54,19 @@ std::vector<std::uint8_t> PackBitmap(const CBitmap& picture, const CPalette& pal
     return BitmapToDib(view, kDibCompressionRgb, colours);
 }
 
-bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& path)
+bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& path, WriteFailure* why)
 {
+    WriteFailure failure{WriteFailure::Step::kWrite, 0};
     std::array<std::uint8_t, kDibFileHeaderSize> header{};
-    if (!BuildDibFileHeader(packedDib, header))
-        return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.GetString(), "wb"), std::fclose);
-    if (!file)
-        return false;
-    const bool written = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size() &&
-                         std::fwrite(packedDib.data(), 1, packedDib.size(), file.get()) == packedDib.size();
-    return std::fclose(file.release()) == 0 && written;
+    if (BuildDibFileHeader(packedDib, header)) {
+        SafeFile file(path.str());
+        file.Write(header.data(), header.size());
+        file.Write(packedDib.data(), packedDib.size());
+        failure = file.Commit();
+    }
+    if (why)
+        *why = failure;
+    return !failure;
 }
 
 void CTULOView::OnCopyBitmap()
@@ -134,11 +135,11 @@ void CTULOView::OnSaveBitmap()
     CPalette palette;
     BuildExportPalette(windowDC, palette);
     const std::vector<std::uint8_t> packed = PackBitmap(picture, palette, windowDC.GetDeviceCaps(BITSPIXEL));
-    const bool written = !packed.empty() && WriteDibFile(packed, path);
-    if (written)
+    WriteFailure failure{WriteFailure::Step::kWrite, 0}; // a picture that could not be packed
+    if (!packed.empty() && WriteDibFile(packed, path, &failure))
         ShowStatusNote(DisplayTexts::kBitmapSaved, path.GetString());
     else
-        ShowStatusNote(DisplayTexts::kBitmapNotSaved, path.GetString());
+        ShowCannotWrite(path.str(), failure, &DisplayTexts::kBitmapNotSaved);
     palette.DeleteObject();
     picture.DeleteObject();
     memDC.DeleteDC();
@@ -165,8 +166,11 @@ void CTULOView::OnSaveDiagnostics()
         std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
         DrawInversionQualityPage(dc);
     });
-    // As with the other pictures, a file that cannot be written is not reported.
-    AfxSaveBitmapPng(picture, dialog.GetPathName());
+    const CString path = dialog.GetPathName();
+    if (AfxSaveBitmapPng(picture, path))
+        ShowStatusNote(DisplayTexts::kInversionQualitySaved, path.GetString());
+    else // the picture writer tells no reason
+        ShowCannotWrite(path.str(), {WriteFailure::Step::kWrite, 0}, &DisplayTexts::kInversionQualityNotSaved);
     picture.DeleteObject();
     memDC.DeleteDC();
 }

@@ -17,6 +17,8 @@ CString BitmapSavePath(const CString& chosenPath);
 // the screen DC it was made for: 8 bits on a palette device with the given
 // palette, 32 otherwise. Empty on failure.
 std::vector<std::uint8_t> PackBitmap(const CBitmap& picture, const CPalette& palette, int screenBitsPerPixel);
-// Writes the 14-byte file header and the packed bitmap; false when the file
-// cannot be created or the block is too short to be a bitmap.
-bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& path);
+// Writes the 14-byte file header and the packed bitmap, whole or not at all
+// (the old file is left as it was on failure); false when the block is too
+// short to be a bitmap or the file cannot be written, and then in *why
+// (when given) the failure.
+bool WriteDibFile(const std::vector<std::uint8_t>& packedDib, const CString& path, WriteFailure* why = nullptr);

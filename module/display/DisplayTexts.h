@@ -200,7 +200,13 @@
           "目标") \
     ENTRY(kReportLargestContributions, \
           "Largest path contributions: overall level, share of the total sum", \
-          "最大的路径贡献: 总级, 占合成的百分比")
+          "最大的路径贡献: 总级, 占合成的百分比") \
+    ENTRY(kInversionQualitySaved, \
+          "Inversion quality page saved to %s", \
+          "求逆质量页已保存到 %s") \
+    ENTRY(kInversionQualityNotSaved, \
+          "The inversion quality page could not be written to %s", \
+          "无法将求逆质量页写入 %s")
 // clang-format on
 
 namespace DisplayTexts {

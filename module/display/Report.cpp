@@ -1,8 +1,10 @@
 // "Generate Report": one PDF of a computed project, with the CSV files of the
-// results beside it. Every page is drawn as the print command draws it (the
-// printing page set-up, the printing footer), plus a page number: a cover,
-// the summary table, the level map, spectrum and vector graph of every
-// loaded response, and the two source pages.
+// results beside it, all of them put in place together or none. Every page
+// is drawn as the print command draws it (the printing page set-up, the
+// printing footer), plus a page number: a cover, the summary table, the
+// level map, spectrum and vector graph of every loaded response, and the
+// two source pages.
+#include "data/ResultsExport.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -392,14 +395,17 @@ bool CTULOView::DrawReport(CPdfDocumentDC& document)
     return drawn;
 }
 
+// The PDF is finished beside the CSV files' temporary files, and all of
+// them are put in place together.
 void CTULOView::OnGenerateReport()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    CString folder;
-    if (!ExportResultsToChosenFolder(DisplayTexts::kReportFolder, folder))
+    const std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DisplayTexts::kReportFolder);
+    if (!output)
         return;
-    const std::string pdf = folder.str() + "/report.pdf";
+    const std::string pdf = output->Folder() + "/report.pdf";
     CPdfDocumentDC document;
+    document.DeferCommit();
     DOCINFO info;
     info.lpszDocName = DisplayTexts::kReportTitle.In(english);
     info.lpszOutput = pdf.c_str();
@@ -413,9 +419,13 @@ void CTULOView::OnGenerateReport()
     }
     // The printing set-up has been in force; the screen is drawn anew.
     Invalidate(FALSE);
-    if (!written) {
-        ShowCannotWrite(pdf);
+    if (written)
+        output->AddFinished(document.TakeFinishedFile());
+    else
+        output->Fail(pdf, document.GetWriteFailure());
+    if (const OutputFailure failed = output->Commit()) {
+        ShowCannotWrite(failed.path, failed.failure);
         return;
     }
-    ShowStatusNote(DisplayTexts::kReportWritten, pdf.c_str(), document.GetPageCount(), folder.GetString());
+    ShowStatusNote(DisplayTexts::kReportWritten, pdf.c_str(), document.GetPageCount(), output->Folder().c_str());
 }

@@ -12,9 +12,11 @@
 #include "shell/HostApp.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class CTULOFORM;
+class FolderOutput;
 struct PageContext;
 
 class CTULOView : public CView {
@@ -80,16 +82,16 @@ public:
     void ShowNothingToExport() const;
     // The folder chooser of the output commands, titled in the host's language.
     bool ChooseOutputFolder(const BilingualText& title, CString& folder);
-    // An output command's failure: the file it could not write, in the status
-    // bar and a message.
-    void ShowCannotWrite(const std::string& path) const;
-    // The CSV files into folder; the path of the file that could not be
-    // written, or empty.
-    std::string WriteResultFiles(const std::string& folder) const;
+    // An output command's failure: a message naming the file and why, and
+    // the status note (format `note` of the file, by default "Cannot write
+    // the file"; for a folder another program held, the message's text).
+    void ShowCannotWrite(const std::string& path, const WriteFailure& failure,
+                         const BilingualText* note = nullptr) const;
     // The first steps of the CSV export and the report: results there, a
-    // folder chosen, the CSV files written into it; false (the user told
-    // why, or he cancelled) when one of them did not happen.
-    bool ExportResultsToChosenFolder(const BilingualText& chooserTitle, CString& folder);
+    // folder chosen and held, the CSV files written to their temporary
+    // files in it, for the caller to commit; null (the user told why, or
+    // he cancelled) when one of them did not happen.
+    std::unique_ptr<FolderOutput> ExportResultsToChosenFolder(const BilingualText& chooserTitle);
     // Writes the results as one universal file the user names.
     void OnExportUff();
 

@@ -4,11 +4,13 @@
 
 #include "UffText.h"
 
+#include "SafeFile.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace uff {
 
@@ -151,18 +153,23 @@ bool WriteRecord(std::ostream& out, const Record58& record, Encoding encoding)
     return static_cast<bool>(out);
 }
 
-std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding)
+std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding,
+                      WriteFailure* why)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return path + ": cannot be created";
-    for (const Record58& record : records)
-        if (!WriteRecord(file, record, encoding))
-            return path + ": cannot be written";
-    file.close();
-    if (!file)
-        return path + ": cannot be written";
-    return {};
+    SafeFile file(path);
+    std::ostringstream text(std::ios::binary);
+    for (const Record58& record : records) {
+        text.str({});
+        WriteRecord(text, record, encoding);
+        if (!file.Write(text.view()))
+            break;
+    }
+    const WriteFailure failure = file.Commit();
+    if (why)
+        *why = failure;
+    if (!failure)
+        return {};
+    return path + (failure.step == WriteFailure::Step::kCreate ? ": cannot be created" : ": cannot be written");
 }
 
 } // namespace uff

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct WriteFailure;
+
 namespace uff {
 
 struct AxisInfo {             // records 8-11 of dataset 58
@@ -57,8 +59,11 @@ enum class Encoding { Ascii, Binary }; // dataset 58 / 58b (little-endian IEEE)
 
 // Appends one record to out; false when the stream fails.
 bool WriteRecord(std::ostream& out, const Record58& record, Encoding encoding);
-// Writes the records to a file (replacing it); empty on success, else a message naming the file.
-std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding);
+// Writes the records to a file, whole or not at all (the old file is left
+// as it was on failure); empty on success, else a message naming the file,
+// and in *why (when given) the failure.
+std::string WriteFile(const std::string& path, const std::vector<Record58>& records, Encoding encoding,
+                      WriteFailure* why = nullptr);
 
 struct RecordInfo {                 // one dataset block of a file, as listed
     std::size_t index = 0;          // 0-based index of the block in its file
