@@ -59,6 +59,9 @@ public:
     void Fail(WriteFailure::Step step, int error);
 
 private:
+    friend WriteFailure CommitTogether(const std::vector<SafeFile*>&, std::string*);
+    WriteFailure RenameOnly(); // Rename without syncing the folder
+
     std::string m_target;
     std::string m_temporary;
     int m_fd = -1;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -170,15 +171,20 @@ WriteFailure SafeFile::Finish()
 
 WriteFailure SafeFile::Rename()
 {
+    if (!RenameOnly())
+        SyncFolder(FolderOf(m_target));
+    return m_failure;
+}
+
+WriteFailure SafeFile::RenameOnly()
+{
     if (!m_failure && !m_finished)
         Fail(WriteFailure::Step::kWrite, 0);
     if (!m_failure && !m_renamed) {
         if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
             Fail(WriteFailure::Step::kRename, errno);
-        else {
+        else
             m_renamed = true;
-            SyncFolder(FolderOf(m_target));
-        }
     }
     if (m_failure)
         Discard();
@@ -219,9 +225,17 @@ WriteFailure CommitTogether(const std::vector<SafeFile*>& files, std::string* fa
     for (SafeFile* file : files)
         if (file->Finish())
             return fail(*file);
+    // The renames follow each other as closely as they can; the folders
+    // reach the disk once all are done.
     for (SafeFile* file : files)
-        if (file->Rename())
+        if (file->RenameOnly())
             return fail(*file);
+    std::vector<std::string> folders;
+    for (SafeFile* file : files)
+        if (std::find(folders.begin(), folders.end(), FolderOf(file->Target())) == folders.end())
+            folders.push_back(FolderOf(file->Target()));
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
     return {};
 }
 
