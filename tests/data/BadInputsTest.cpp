@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ struct BadInputCase {
     int responseCount = 2;
     int unflaggedPath = -1, unflaggedResponse = -1; // a pair the project marks unavailable
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kNotRegular = "That name is not a regular file (it is a folder, a device or a pipe).";
 const std::string kNotRegularLine = ": the name is not a regular file (it is a folder, a device or a pipe)";
@@ -287,6 +290,48 @@ TEST_P(BadInputTest, IsRefusedNamedAndListedWhileTheRestLoads)
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A sample file that became a FIFO after the panel listed it: the loader
+// does not wait on it, says so, and goes on with the next response.
+TEST_F(LoaderTest, SampleFileTurnedFifoAfterTheListIsToldAndLeftOut)
+{
+    const OpenedDocument opened = OpenStandard();
+    ASSERT_TRUE(opened.view);
+    std::filesystem::remove(m_dataDir / "Road07#R1.sts");
+    ASSERT_EQ(mkfifo((m_dataDir / "Road07#R1.sts").c_str(), 0600), 0);
+    m_messages.clear();
+    opened.view->LoadResponseWaves();
+    const std::string path = DataFile("Road07#R1.sts");
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Can't find file " + path + "\n" + kNotRegular});
+    EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), path + kNotRegularLine);
+    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    ExpectWave(opened.view, 1, 2);
+}
+
+// Arrays that cannot be had leave out every input that was to go into them.
+TEST_F(LoaderTest, InputsWithoutMemoryAreLeftOut)
+{
+    SetRowAllocationFailureForTest(2); // the second row of the wave array
+    OpenedDocument opened = OpenStandard();
+    SetRowAllocationFailureForTest(0);
+    ASSERT_TRUE(opened.view);
+    const auto notRead = [&](const std::string& name) {
+        return DataFile(name) + ": not read: there was not enough memory";
+    };
+    EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(),
+              notRead("Road07#R1.sts") + "\n" + notRead("Road07#R2.sts"));
+
+    opened.frame->DestroyWindow();
+    SetRowAllocationFailureForTest(3); // the first FRF or result row, after the two wave rows
+    opened = OpenDocument();
+    SetRowAllocationFailureForTest(0);
+    ASSERT_TRUE(opened.view);
+    std::string frfs;
+    for (int n = 1; n <= 2; ++n)
+        for (int q = 1; q <= 3; ++q)
+            frfs += (frfs.empty() ? "" : "\n") + notRead("Road07#" + std::to_string(n) + "_" + std::to_string(q) + ".frf");
+    EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), frfs);
+}
+
 // ---- memory --------------------------------------------------------------------------
 
 long PeakResidentKilobytes()
@@ -352,6 +397,7 @@ TEST_F(LoaderTest, BlockCountOfAMemoryBombCostsNoMemory)
                                  " holds 4096 bytes; its header needs 1073741824.");
     EXPECT_EQ(opened.view->m_nSamples, 2048);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 2);
+    ASSERT_TRUE(opened.view->m_ppWave);
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped at response 1";
 }
 
