@@ -60,11 +60,11 @@ bool UpperFrequencyInRange(const FrfHeader& header);
 
 // What the body of an FRF file gave after its header.
 struct FrfBody {
-    bool bAllFinite = true;  // every value read into the two rows is a finite number
-    bool bComplete = false;  // all four blocks held their L values
+    bool bAllFinite = true;                                // every value read into the two rows is a finite number
+    bool bComplete = false;                                // all four blocks held their L values
     std::size_t nNotFiniteOffset = std::string_view::npos; // in the text: the first value not finite
-    int nUnitTokens = 0;    // how many of the three unit tokens were there
-    std::string strUnit[3]; // force unit, response unit, unused
+    int nUnitTokens = 0;                                   // how many of the three unit tokens were there
+    std::string strUnit[3];                                // force unit, response unit, unused
 };
 
 // Reads blocks 1 and 2 (L values each) into re and im, drops blocks 3 and 4,

@@ -327,9 +327,9 @@ void RecordWaves(LoadedInputs& inputs, bool english, const std::vector<WavePlan>
         const char* samplePath = plan.samplePath.GetString();
         if (static_cast<int>(r) >= end.done)
             inputs.leftOutWaves.push_back(
-                end.outOfMemory ? FormatString(DataTexts::kLeftOutNoMemory.In(english), samplePath)
-                                : FormatString(DataTexts::kLeftOutAfterStop.In(english), samplePath,
-                                               end.endedAt.GetString()));
+                end.outOfMemory
+                    ? FormatString(DataTexts::kLeftOutNoMemory.In(english), samplePath)
+                    : FormatString(DataTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.GetString()));
         else if (!plan.leftOut.empty())
             inputs.leftOutWaves.push_back(plan.leftOut);
         else if (!plan.outcome.leftOut.empty())

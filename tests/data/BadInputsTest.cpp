@@ -12,8 +12,8 @@
 
 #include <cstring>
 #include <fstream>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,10 @@ struct FileChange {
     long long cut = 0;      // kCut: bytes taken off the end
 };
 
-FileChange Write(std::string name, std::string bytes) { return {FileChange::kWrite, std::move(name), std::move(bytes)}; }
+FileChange Write(std::string name, std::string bytes)
+{
+    return {FileChange::kWrite, std::move(name), std::move(bytes)};
+}
 FileChange Remove(std::string name) { return {FileChange::kRemove, std::move(name)}; }
 FileChange Cut(std::string name, long long bytes) { return {FileChange::kCut, std::move(name), {}, bytes}; }
 FileChange Fifo(std::string name) { return {FileChange::kFifo, std::move(name)}; }
@@ -67,11 +70,15 @@ struct BadInputCase {
     // Texts in which {NAME} stands for the file NAME of the data folder.
     std::vector<std::string> messages;
     std::vector<std::string> leftOut; // the lines of left_out_inputs
-    int loadedWave;                   // a response entry whose wave still loads; -1: none
-    int frfPath = -1, frfResponse = -1; // a pair whose FRF still loads
-    bool english = true;
-    int responseCount = 2;
-    int unflaggedPath = -1, unflaggedResponse = -1; // a pair the project marks unavailable
+    struct {
+        int wave = -1;                      // a response entry whose wave still loads
+        int frfPath = -1, frfResponse = -1; // a pair whose FRF still loads
+    } loads;
+    struct {
+        bool english = true;
+        int responseCount = 2;
+        int unflaggedPath = -1, unflaggedResponse = -1; // a pair the project marks unavailable
+    } project = {};
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
@@ -80,138 +87,140 @@ const std::string kNotRegular = "That name is not a regular file (it is a folder
 const std::string kNotRegularLine = ": the name is not a regular file (it is a folder, a device or a pipe)";
 
 const BadInputCase kBadInputs[] = {
-    {"ValidProject", {}, {}, {}, 1, 2, 1},
-    {"UnavailableFrfIsNotLeftOut", {Remove("Road07#2_3.frf")}, {}, {}, 1, 0, 1, true, 2, 2, 1},
+    {"ValidProject", {}, {}, {}, {1, 2, 1}},
+    {"UnavailableFrfIsNotLeftOut", {Remove("Road07#2_3.frf")}, {}, {}, {1, 0, 1}, {true, 2, 2, 1}},
     {"SampleFileOneByteShort",
      {Cut("Road07#R2.sts", 1)},
      {"CreateFileMapping Error!\nThe sample file {Road07#R2.sts} holds 4095 bytes; its header needs 4096."},
      {"{Road07#R2.sts}: the file is shorter than its header says"},
-     0, 1, 1},
+     {0, 1, 1}},
     {"EmptySampleFile",
      {Write("Road07#R1.sts", "")},
      {"CreateFileMapping Error!\nThe sample file {Road07#R1.sts} holds 0 bytes; its header needs 4096."},
      {"{Road07#R1.sts}: the file is shorter than its header says",
       "{Road07#R2.sts}: not read: loading stopped at {Road07#R1.sts}"},
-     -1, 0, 0},
+     {-1, 0, 0}},
     {"EmptySampleFileInChinese",
      {Write("Road07#R1.sts", "")},
      {"CreateFileMapping Error!\n样本文件 {Road07#R1.sts} 有 0 字节; 其文件头需要 4096 字节。"},
      {"{Road07#R1.sts}: 文件比其文件头所说的短", "{Road07#R2.sts}: 未读取: 调入止于 {Road07#R1.sts}"},
-     -1, 0, 0, false},
+     {-1, 0, 0},
+     {false}},
     {"BlockCountBeyondTheSamples",
      {Write("Road07#R1.tsp", "5120,2,1048576,0,0,1,0,0.05,\"m/s^2\" R1\n")},
      {"CreateFileMapping Error!\nThe sample file {Road07#R1.sts} holds 4096 bytes; its header needs 1073741824."},
      {"{Road07#R1.sts}: the file is shorter than its header says",
       "{Road07#R2.sts}: not read: loading stopped at {Road07#R1.sts}"},
-     -1, 2, 1},
+     {-1, 2, 1}},
     {"LaterBlockCountBeyondTheSamples",
      {Write("Road07#R2.tsp", "5120,2,1048576,0,0,1,0,0.05,\"Pa\" R1\n")},
      {"Wave header {Road07#R2.tsp}: block count 1048576 differs from 4 of the first response; the response is not "
       "loaded"},
      {"{Road07#R2.tsp}: block count 1048576 differs from 4 of the first response"},
-     0, 2, 1},
+     {0, 2, 1}},
     {"SamplingFrequencyBeyondRange",
      {Write("Road07#R2.tsp", "1e-306,2,4,0,0,1,0,0.05,\"Pa\" R1\n")},
      {"Wave header {Road07#R2.tsp}: sampling frequency 1e-306 Hz is beyond the range the program can work with; "
       "the response is not loaded"},
      {"{Road07#R2.tsp}: the sampling frequency 1e-306 Hz is not usable"},
-     0, 2, 1},
+     {0, 2, 1}},
     {"UpperFrequencyHuge",
      {Write("Road07#1_1.frf", FrfUnder(1, 1, "1e308,0,-1,0"))},
      {"FRF file {Road07#1_1.frf}: upper frequency 1e+308 Hz is beyond the range the program can work with; the FRF "
       "is not loaded"},
      {"{Road07#1_1.frf}: the upper frequency 1e+308 Hz is not usable"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"UpperFrequencyZero",
      {Write("Road07#1_1.frf", FrfUnder(1, 1, "0,0,-1,0"))},
      {"FRF file {Road07#1_1.frf}: the frequency range is not usable; the FRF is not loaded"},
      {"{Road07#1_1.frf}: the upper frequency 0 Hz is not usable"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"UpperFrequencyNegative",
      {Write("Road07#1_1.frf", FrfUnder(1, 1, "-1,0,-1,0"))},
      {"FRF file {Road07#1_1.frf}: the frequency range is not usable; the FRF is not loaded"},
      {"{Road07#1_1.frf}: the upper frequency -1 Hz is not usable"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"UpperFrequencyNotANumber",
      {Write("Road07#1_1.frf", FrfUnder(1, 1, "nan,0,-1,0"))},
      {"FRF file {Road07#1_1.frf}: the frequency range is not usable; the FRF is not loaded"},
      {"{Road07#1_1.frf}: the upper frequency nan Hz is not usable"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"LaterUpperFrequencyHuge",
      {Write("Road07#2_3.frf", FrfUnder(2, 3, "1e308,0,-1,0"))},
      {"FRF file {Road07#2_3.frf}: upper frequency 1e+308 Hz is beyond the range the program can work with; the FRF "
       "is not loaded"},
      {"{Road07#2_3.frf}: the upper frequency 1e+308 Hz is not usable"},
-     1, 1, 1},
+     {1, 1, 1}},
     {"LinesBeyondTheFile",
      {Write("Road07#1_1.frf", "2560,0,-4194303,0\n1 2 3\n")},
      {"FRF file {Road07#1_1.frf} holds 24 bytes, too few for the 2147483137 lines its header declares, and the "
       "response waves are too short for them; the FRF is not loaded"},
      {"{Road07#1_1.frf}: the file is shorter than its header says"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"SampleNotANumber",
      {Write("Road07#R1.tsp", kFloatHeader), Write("Road07#R1.sts", FloatSamples(100, kNan))},
      {"The sample file {Road07#R1.sts} holds values that are not finite numbers; the response is not loaded"},
      {"{Road07#R1.sts}: sample 100 (counted from 0) is not a finite number"},
-     1, 0, 0},
+     {1, 0, 0}},
     {"SampleInfinite",
      {Write("Road07#R2.tsp", kFloatHeader), Write("Road07#R2.sts", FloatSamples(2047, -kInf))},
      {"The sample file {Road07#R2.sts} holds values that are not finite numbers; the response is not loaded"},
      {"{Road07#R2.sts}: sample 2047 (counted from 0) is not a finite number"},
-     0, 0, 1},
+     {0, 0, 1}},
     {"FrfValueNotANumber",
      {Write("Road07#2_1.frf", FrfWith(2, 1, 3, "nan"))},
      {"FRF file {Road07#2_1.frf} holds values that are not finite numbers; the FRF is not loaded"},
      {"{Road07#2_1.frf}: line 5 holds a value that is not a finite number"},
-     1, 1, 1},
+     {1, 1, 1}},
     {"FrfValueInfinite",
      {Write("Road07#1_3.frf", FrfWith(1, 3, kFrfLines + 10, "-inf"))},
      {"FRF file {Road07#1_3.frf} holds values that are not finite numbers; the FRF is not loaded"},
      {"{Road07#1_3.frf}: line 525 holds a value that is not a finite number"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"FrfShortOfValues",
      {Write("Road07#2_2.frf", "2560,0,-1,0\n1 2 3\n")},
      {},
      {"{Road07#2_2.frf}: the file is shorter than its header says"},
-     1, 0, 1},
+     {1, 0, 1}},
     {"FrfMissing",
      {Remove("Road07#1_3.frf")},
      {"Can't find file {Road07#1_3.frf}\nThere is no file of that name."},
      {"{Road07#1_3.frf}: there is no file of that name"},
-     0, 1, 0},
+     {0, 1, 0}},
     {"HeaderIsAFifo",
      {Fifo("Road07#R2.tsp")},
      {"Can't find file {Road07#R2.tsp}\n" + kNotRegular},
      {"{Road07#R2.tsp}" + kNotRegularLine},
-     0, 2, 1},
+     {0, 2, 1}},
     {"HeaderIsAFolder",
      {Folder("Road07#R1.tsp")},
      {"Can't find file {Road07#R1.tsp}\n" + kNotRegular,
       "Response wave sampling frequency is not in accordance with FRF"}, // no wave gave one
      {"{Road07#R1.tsp}" + kNotRegularLine, "{Road07#R2.sts}: not read: loading stopped at {Road07#R1.tsp}"},
-     -1, 0, 1},
-    {"SampleFileIsAFifo", {Fifo("Road07#R2.sts")}, {}, {"{Road07#R2.sts}" + kNotRegularLine}, 0, 2, 0},
+     {-1, 0, 1}},
+    {"SampleFileIsAFifo", {Fifo("Road07#R2.sts")}, {}, {"{Road07#R2.sts}" + kNotRegularLine}, {0, 2, 0}},
     {"SampleFileIsAFolder",
      {Folder("Road07#R1.sts")},
      {},
      {"{Road07#R1.sts}" + kNotRegularLine, "{Road07#R2.sts}: not listed: the response list stops at {Road07#R1.sts}"},
-     -1},
+     {-1}},
     {"FrfIsAFifo",
      {Fifo("Road07#2_2.frf")},
      {"Can't find file {Road07#2_2.frf}\n" + kNotRegular},
      {"{Road07#2_2.frf}" + kNotRegularLine},
-     1, 2, 1},
+     {1, 2, 1}},
     {"FrfIsAFolder",
      {Folder("Road07#1_2.frf")},
      {"Can't find file {Road07#1_2.frf}\n" + kNotRegular},
      {"{Road07#1_2.frf}" + kNotRegularLine},
-     0, 0, 0},
+     {0, 0, 0}},
     {"ResponsesBeyondTheList",
      {Write("Road07#R4.sts", std::string(4096, '\0'))},
      {},
      {"{Road07#R3.sts}: there is no file of that name",
       "{Road07#R4.sts}: not listed: the response list stops at {Road07#R3.sts}"},
-     1, 2, 1, true, 4},
+     {1, 2, 1},
+     {true, 4}},
 };
 
 class BadInputTest : public LoaderTest, public ::testing::WithParamInterface<BadInputCase> {
@@ -234,9 +243,7 @@ protected:
         switch (change.kind) {
         case FileChange::kWrite: WriteFile(change.name, change.bytes); break;
         case FileChange::kRemove: std::filesystem::remove(path); break;
-        case FileChange::kCut:
-            std::filesystem::resize_file(path, std::filesystem::file_size(path) - change.cut);
-            break;
+        case FileChange::kCut: std::filesystem::resize_file(path, std::filesystem::file_size(path) - change.cut); break;
         case FileChange::kFifo:
             std::filesystem::remove(path);
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -252,16 +259,16 @@ protected:
 TEST_P(BadInputTest, IsRefusedNamedAndListedWhileTheRestLoads)
 {
     const BadInputCase& c = GetParam();
-    m_pApp->m_bEnglish = c.english;
-    m_pApp->m_nResponseCount = c.responseCount;
+    m_pApp->m_bEnglish = c.project.english;
+    m_pApp->m_nResponseCount = c.project.responseCount;
     WriteWave(1, Header(5120, 4));
     WriteWave(2, Header(5120, 4, "Pa"));
-    FlagAll(3, c.responseCount);
+    FlagAll(3, c.project.responseCount);
     for (int n = 1; n <= 2; ++n)
         for (int q = 1; q <= 3; ++q)
             WriteFrf(n, q, "2560,0,-1,0", kFrfLines);
-    if (c.unflaggedPath >= 0)
-        m_pApp->m_bFrfFlag[c.unflaggedPath][c.unflaggedResponse] = 0;
+    if (c.project.unflaggedPath >= 0)
+        m_pApp->m_bFrfFlag[c.project.unflaggedPath][c.project.unflaggedResponse] = 0;
     for (const FileChange& change : c.changes)
         Apply(change);
 
@@ -276,14 +283,14 @@ TEST_P(BadInputTest, IsRefusedNamedAndListedWhileTheRestLoads)
         leftOut += (leftOut.empty() ? "" : "\n") + Expand(line);
     EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), leftOut);
 
-    if (c.loadedWave >= 0)
-        ExpectWave(opened.view, c.loadedWave, c.loadedWave + 1);
-    if (c.frfPath >= 0) {
+    if (c.loads.wave >= 0)
+        ExpectWave(opened.view, c.loads.wave, c.loads.wave + 1);
+    if (c.loads.frfPath >= 0) {
         ASSERT_EQ(opened.view->m_nLines, kFrfLines);
-        const double* re = opened.view->m_pppFrfRe[c.frfPath][c.frfResponse];
-        const double* im = opened.view->m_pppFrfIm[c.frfPath][c.frfResponse];
-        EXPECT_EQ(re[7], FrfRe(c.frfResponse + 1, c.frfPath + 1, 7));
-        EXPECT_EQ(im[kFrfLines - 1], FrfIm(c.frfResponse + 1, c.frfPath + 1, kFrfLines - 1));
+        const double* re = opened.view->m_pppFrfRe[c.loads.frfPath][c.loads.frfResponse];
+        const double* im = opened.view->m_pppFrfIm[c.loads.frfPath][c.loads.frfResponse];
+        EXPECT_EQ(re[7], FrfRe(c.loads.frfResponse + 1, c.loads.frfPath + 1, 7));
+        EXPECT_EQ(im[kFrfLines - 1], FrfIm(c.loads.frfResponse + 1, c.loads.frfPath + 1, kFrfLines - 1));
     }
 }
 
@@ -328,7 +335,8 @@ TEST_F(LoaderTest, InputsWithoutMemoryAreLeftOut)
     std::string frfs;
     for (int n = 1; n <= 2; ++n)
         for (int q = 1; q <= 3; ++q)
-            frfs += (frfs.empty() ? "" : "\n") + notRead("Road07#" + std::to_string(n) + "_" + std::to_string(q) + ".frf");
+            frfs +=
+                (frfs.empty() ? "" : "\n") + notRead("Road07#" + std::to_string(n) + "_" + std::to_string(q) + ".frf");
     EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), frfs);
 }
 
@@ -423,8 +431,8 @@ TEST_F(LoaderTest, ComputationWithNoWaveLoadedIsRefused)
         m_messages.clear();
         Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0], english ? "No response wave is loaded: nothing can be computed."
-                                         : "没有装入响应波形, 无法计算。");
+        EXPECT_EQ(m_messages[0],
+                  english ? "No response wave is loaded: nothing can be computed." : "没有装入响应波形, 无法计算。");
         EXPECT_EQ(opened.view->m_bComputed, 0);
         EXPECT_EQ(opened.view->GetScriptValue("completed_computations"), "0");
         opened.frame->DestroyWindow();
