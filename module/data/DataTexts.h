@@ -113,7 +113,77 @@
     ENTRY(kFewFrames, \
           "Only %d frames were averaged for %d paths: the principal components beyond %d carry no " \
           "information and are shown as -inf.", \
-          "平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。")
+          "平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。") \
+    ENTRY(kWaveSampleFrequencyOutOfRange, \
+          "Wave header %s: sampling frequency %g Hz is beyond the range the program can work with; the " \
+          "response is not loaded", \
+          "波形文件头 %s 的采样频率 %g Hz 超出程序所能处理的范围, 此响应不调入") \
+    ENTRY(kFrfUpperFrequencyOutOfRange, \
+          "FRF file %s: upper frequency %g Hz is beyond the range the program can work with; the FRF " \
+          "is not loaded", \
+          "频响函数文件 %s 的上限频率 %g Hz 超出程序所能处理的范围, 此频响函数不调入") \
+    ENTRY(kFrfTooShortForItsLines, \
+          "FRF file %s holds %lld bytes, too few for the %d lines its header declares, and the " \
+          "response waves are too short for them; the FRF is not loaded", \
+          "频响函数文件 %s 只有 %lld 字节, 容纳不下其文件头声明的 %d 条谱线, 响应波形也不够长, " \
+          "此频响函数不调入") \
+    ENTRY(kLeftOutNoSuchFile, \
+          "%s: there is no file of that name", \
+          "%s: 没有这个名字的文件") \
+    ENTRY(kLeftOutNotRegularFile, \
+          "%s: the name is not a regular file (it is a folder, a device or a pipe)", \
+          "%s: 该名字不是普通文件 (而是文件夹、设备或管道)") \
+    ENTRY(kLeftOutUnreadable, \
+          "%s: the file cannot be opened for reading", \
+          "%s: 该文件无法打开读取") \
+    ENTRY(kLeftOutHeaderBad, \
+          "%s: the header does not match the format", \
+          "%s: 文件头格式不对") \
+    ENTRY(kLeftOutSampleFrequency, \
+          "%s: the sampling frequency %g Hz is not usable", \
+          "%s: 采样频率 %g Hz 无效") \
+    ENTRY(kLeftOutScale, \
+          "%s: the scale multiplier or divisor is not usable", \
+          "%s: 标定系数无效") \
+    ENTRY(kLeftOutDataType, \
+          "%s: unknown data type %d", \
+          "%s: 数据类型 %d 未知") \
+    ENTRY(kLeftOutBlockCount, \
+          "%s: block count %d is not usable", \
+          "%s: 块数 %d 无效") \
+    ENTRY(kLeftOutBlockCountDiffers, \
+          "%s: block count %d differs from %d of the first response", \
+          "%s: 块数 %d 和第一个响应的块数 %d 不同") \
+    ENTRY(kLeftOutShorterThanHeader, \
+          "%s: the file is shorter than its header says", \
+          "%s: 文件比其文件头所说的短") \
+    ENTRY(kLeftOutShrank, \
+          "%s: the file became shorter while it was read", \
+          "%s: 文件在读取时变短了") \
+    ENTRY(kLeftOutNotMapped, \
+          "%s: the file could not be mapped into memory", \
+          "%s: 文件无法映射到内存") \
+    ENTRY(kLeftOutSampleNotFinite, \
+          "%s: sample %d (counted from 0) is not a finite number", \
+          "%s: 第 %d 个样本 (从 0 数起) 不是有限数值") \
+    ENTRY(kLeftOutValueTooLarge, \
+          "%s: the value %g is too large for the computation", \
+          "%s: 数值 %g 太大, 计算无法承受") \
+    ENTRY(kLeftOutUpperFrequency, \
+          "%s: the upper frequency %g Hz is not usable", \
+          "%s: 上限频率 %g Hz 无效") \
+    ENTRY(kLeftOutFrfNotFinite, \
+          "%s: line %d holds a value that is not a finite number", \
+          "%s: 第 %d 行有非有限数值") \
+    ENTRY(kLeftOutNoMemory, \
+          "%s: not read: there was not enough memory", \
+          "%s: 未读取: 内存不够") \
+    ENTRY(kLeftOutAfterStop, \
+          "%s: not read: loading stopped at %s", \
+          "%s: 未读取: 调入止于 %s") \
+    ENTRY(kLeftOutNotListed, \
+          "%s: not listed: the response list stops at %s", \
+          "%s: 未列入: 响应点列表止于 %s")
 // clang-format on
 
 namespace DataTexts {

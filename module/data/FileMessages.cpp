@@ -25,19 +25,37 @@ void ShowTooLargeMessage(bool english, const CString& path, double value, int pa
     AfxMessageBox(text, MB_OK);
 }
 
-void ShowCannotFindFile(bool english, const CString& path)
+Unopened WhyUnopened(const CString& path)
 {
     struct stat info {};
-    const bool exists = ::stat(path, &info) == 0;
+    if (::stat(path, &info) != 0)
+        return Unopened::kNoFile;
+    return S_ISREG(info.st_mode) ? Unopened::kUnreadable : Unopened::kNotRegular;
+}
+
+CString CannotFindFileText(bool english, const CString& path)
+{
     CString text;
     text.Format(DataTexts::kCannotFindFile.In(english), path.GetString());
-    if (!exists)
-        text += DataTexts::kNoFileOfThatName.In(english);
-    else if (!S_ISREG(info.st_mode))
-        text += DataTexts::kNotARegularFile.In(english);
-    else
-        text += DataTexts::kCannotOpenForReading.In(english);
-    AfxMessageBox(text, MB_OK);
+    switch (WhyUnopened(path)) {
+    case Unopened::kNoFile: text += DataTexts::kNoFileOfThatName.In(english); break;
+    case Unopened::kNotRegular: text += DataTexts::kNotARegularFile.In(english); break;
+    case Unopened::kUnreadable: text += DataTexts::kCannotOpenForReading.In(english); break;
+    }
+    return text;
+}
+
+void ShowCannotFindFile(bool english, const CString& path) { AfxMessageBox(CannotFindFileText(english, path), MB_OK); }
+
+std::string UnopenedLine(bool english, const CString& path)
+{
+    const BilingualText* why = &DataTexts::kLeftOutUnreadable;
+    switch (WhyUnopened(path)) {
+    case Unopened::kNoFile: why = &DataTexts::kLeftOutNoSuchFile; break;
+    case Unopened::kNotRegular: why = &DataTexts::kLeftOutNotRegularFile; break;
+    case Unopened::kUnreadable: break;
+    }
+    return FormatString(why->In(english), path.GetString());
 }
 
 long long FileSizeOf(const CString& path)

@@ -7,6 +7,8 @@
 #include "afx/doc.h"
 #include "afx/string.h"
 
+#include <string>
+
 // format holds one %s, which becomes path.
 inline void ShowFileMessage(const char* format, const CString& path)
 {
@@ -22,8 +24,16 @@ const double* FindTooLarge(const double* row, int count, int paths);
 // with P paths is LIMIT; ... is not loaded", for a sample file or an FRF file.
 void ShowTooLargeMessage(bool english, const CString& path, double value, int paths, bool frf);
 
+// Why a file could not be opened for reading.
+enum class Unopened { kNoFile, kNotRegular, kUnreadable };
+Unopened WhyUnopened(const CString& path);
+
 // "Can't find file %s" / "找不到文件 %s", and on a second line whether there
 // is nothing of that name or something that is not a regular file.
+CString CannotFindFileText(bool english, const CString& path);
 void ShowCannotFindFile(bool english, const CString& path);
+// The same as a line of the inputs left out: "PATH: there is no file of
+// that name" and the like.
+std::string UnopenedLine(bool english, const CString& path);
 // The size of a file in bytes; -1 when it cannot be had.
 long long FileSizeOf(const CString& path);

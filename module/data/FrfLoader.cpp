@@ -1,6 +1,6 @@
 // Loading of the FRFs of every flagged (path, response) pair. The first
-// usable file fixes the frequency grid, and with it every FRF and result
-// array is allocated.
+// usable file whose grid the data back fixes the frequency grid, and with
+// it every FRF and result array is allocated.
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
@@ -13,17 +13,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Whether a header can fix the grid; shows what is wrong when it cannot.
-bool IsUsableFirstHeader(bool english, const CString& path, const FrfHeader& header)
+// Whether the grid of a first header can be had: shows what is wrong when
+// its lines do not fit an int.
+bool IsUsableFirstHeader(bool english, const FrfHeader& header, const CString& path, std::string& leftOut)
 {
-    if (GridOf(header) && std::isfinite(header.dUpperFreq) && header.dUpperFreq > 0)
+    if (GridOf(header))
         return true;
     ShowFileMessage(DataTexts::kFrfFrequencyRangeUnusable.In(english), path);
+    leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), path.GetString(), header.nNegativeBlocks);
     return false;
+}
+
+// Whether the grid a first header declares is backed by data, so that the
+// arrays it sizes stay in proportion to the inputs: the file can hold its
+// four blocks (a value takes two characters at least), or the waves hold a
+// frame of it. A short file whose grid the waves back loads what it holds.
+bool IsBackedGrid(const FrfGrid& grid, long long fileBytes, const CTULOView& v)
+{
+    const long long lines = grid.nLines;
+    return fileBytes >= 8 * lines - 1 || (v.m_ppWave && 2 * (lines - 1) <= v.m_nSamples);
 }
 
 // All or nothing: after a failed allocation no FRF or result array is left,
@@ -45,9 +58,19 @@ struct FrfPair {
     int p = 0, r = 0;
     short progress = 0; // the progress position of the pair
     CString path;
-    enum Outcome { kMissing, kBadHeader, kNotNegative, kRead } outcome = kMissing;
+    enum Outcome {
+        kMissing,
+        kBadHeader,
+        kNotNegative,
+        kFrequencyNotPositive,
+        kFrequencyOutOfRange,
+        kRead
+    } outcome = kMissing;
     FrfHeader header;
     FrfBody body;
+    long long fileBytes = 0;
+    int notFiniteLine = 0; // of the first value in the rows that is not finite
+    std::string leftOut;   // the line of the inputs left out; empty while nothing is wrong
 };
 
 // Opens the file and reads its header.
@@ -57,31 +80,87 @@ void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& sca
         pair.outcome = FrfPair::kMissing;
         return;
     }
+    pair.fileBytes = static_cast<long long>(file.Text().size());
     const std::optional<FrfHeader> header = ScanFrfHeader(scan);
     if (!header) {
         pair.outcome = FrfPair::kBadHeader;
         return;
     }
     pair.header = *header;
-    pair.outcome = header->nNegativeBlocks < 0 ? FrfPair::kRead : FrfPair::kNotNegative;
+    if (header->nNegativeBlocks >= 0)
+        pair.outcome = FrfPair::kNotNegative;
+    else if (!UpperFrequencyPositive(*header))
+        pair.outcome = FrfPair::kFrequencyNotPositive;
+    else if (!UpperFrequencyInRange(*header))
+        pair.outcome = FrfPair::kFrequencyOutOfRange;
+    else
+        pair.outcome = FrfPair::kRead;
 }
 
-// Shows why a pair's file is not loaded; false when it is.
-bool ShowProblem(bool english, const FrfPair& pair)
+// Shows why a pair's file is not loaded and notes its line of the inputs
+// left out; false when it is loaded.
+bool RefuseHeader(bool english, FrfPair& pair)
 {
+    const char* path = pair.path.GetString();
+    const FrfHeader& header = pair.header;
+    CString text;
     switch (pair.outcome) {
-    case FrfPair::kMissing: ShowCannotFindFile(english, pair.path); return true;
-    case FrfPair::kBadHeader: ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path); return true;
-    case FrfPair::kNotNegative: {
-        CString text;
-        text.Format(DataTexts::kFrfBlockCountNotNegative.In(english), pair.path.GetString(),
-                    pair.header.nNegativeBlocks);
-        AfxMessageBox(text, MB_OK);
+    case FrfPair::kMissing:
+        ShowCannotFindFile(english, pair.path);
+        pair.leftOut = UnopenedLine(english, pair.path);
         return true;
-    }
+    case FrfPair::kBadHeader:
+        ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path);
+        pair.leftOut = FormatString(DataTexts::kLeftOutHeaderBad.In(english), path);
+        return true;
+    case FrfPair::kNotNegative:
+        text.Format(DataTexts::kFrfBlockCountNotNegative.In(english), path, header.nNegativeBlocks);
+        AfxMessageBox(text, MB_OK);
+        pair.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), path, header.nNegativeBlocks);
+        return true;
+    case FrfPair::kFrequencyNotPositive:
+    case FrfPair::kFrequencyOutOfRange:
+        if (pair.outcome == FrfPair::kFrequencyNotPositive)
+            ShowFileMessage(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
+        else {
+            text.Format(DataTexts::kFrfUpperFrequencyOutOfRange.In(english), path, header.dUpperFreq);
+            AfxMessageBox(text, MB_OK);
+        }
+        pair.leftOut = FormatString(DataTexts::kLeftOutUpperFrequency.In(english), path, header.dUpperFreq);
+        return true;
     case FrfPair::kRead: return false;
     }
     return false;
+}
+
+// Refuses a body read into the rows that is not finite or too large for the
+// computation: its rows go back to zero. A body short of values keeps what
+// it held and is only noted. False when the pair is refused.
+bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, int paths)
+{
+    const char* path = pair.path.GetString();
+    const auto clear = [&] {
+        std::fill(re, re + lines, 0.0);
+        std::fill(im, im + lines, 0.0);
+    };
+    if (!pair.body.bAllFinite) {
+        clear();
+        ShowFileMessage(DataTexts::kFrfNotFinite.In(english), pair.path);
+        pair.leftOut = FormatString(DataTexts::kLeftOutFrfNotFinite.In(english), path, pair.notFiniteLine);
+        return false;
+    }
+    const double* hugeRe = FindTooLarge(re, lines, paths);
+    const double* hugeIm = FindTooLarge(im, lines, paths);
+    if (hugeRe || hugeIm) {
+        const double value = hugeRe ? *hugeRe : *hugeIm;
+        ShowTooLargeMessage(english, pair.path, value, paths, true);
+        pair.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), path, value);
+        clear();
+        return false;
+    }
+    if (!pair.body.bComplete)
+        pair.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), path);
+    return true;
 }
 
 } // namespace
@@ -95,6 +174,7 @@ void CTULOView::LoadFrfs()
     if (!form || !m_pApp)
         return;
     ReleaseFrfAndResults();
+    m_inputs.leftOutFrfs.clear();
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
     const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
@@ -116,6 +196,11 @@ void CTULOView::LoadFrfs()
             pairs.push_back(std::move(pair));
         }
     }
+    const auto recordLeftOut = [&] {
+        for (const FrfPair& pair : pairs)
+            if (!pair.leftOut.empty())
+                m_inputs.leftOutFrfs.push_back(pair.leftOut);
+    };
 
     // The pairs before the first usable file are read here, in order.
     size_t first = 0;
@@ -125,9 +210,17 @@ void CTULOView::LoadFrfs()
         const TextFileContents file(pair.path);
         TextScanner scan(file.Text());
         ReadFrfHeader(pair, file, scan);
-        if (ShowProblem(english, pair) || !IsUsableFirstHeader(english, pair.path, pair.header))
+        if (RefuseHeader(english, pair) || !IsUsableFirstHeader(english, pair.header, pair.path, pair.leftOut))
             continue;
         const FrfGrid grid = *GridOf(pair.header);
+        if (!IsBackedGrid(grid, pair.fileBytes, *this)) {
+            CString text;
+            text.Format(DataTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(), pair.fileBytes,
+                        grid.nLines);
+            AfxMessageBox(text, MB_OK);
+            pair.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), pair.path.GetString());
+            continue;
+        }
         m_nLines = grid.nLines;
         m_nCursor = grid.nCursor;
         m_dLineSpacing = grid.dLineSpacing;
@@ -135,13 +228,18 @@ void CTULOView::LoadFrfs()
             m_nLines = 0;
             m_nCursor = 0;
             m_dLineSpacing = 0.0;
+            for (size_t i = first; i < pairs.size(); ++i)
+                pairs[i].leftOut = FormatString(DataTexts::kLeftOutNoMemory.In(english), pairs[i].path.GetString());
+            recordLeftOut();
             Invalidate(FALSE);
             return;
         }
         break;
     }
-    if (!m_ppResponsePower)
+    if (!m_ppResponsePower) {
+        recordLeftOut();
         return;
+    }
 
     // Every pair from the first usable one on: each reads into its own rows.
     const int lines = m_nLines;
@@ -154,9 +252,12 @@ void CTULOView::LoadFrfs()
             const TextFileContents file(pair.path);
             TextScanner scan(file.Text());
             ReadFrfHeader(pair, file, scan);
-            if (pair.outcome == FrfPair::kRead)
-                pair.body = ScanFrfBody(scan, lines, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r],
-                                        pair.p == 0 || pair.r == 0);
+            if (pair.outcome != FrfPair::kRead)
+                return;
+            pair.body = ScanFrfBody(scan, lines, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r],
+                                    pair.p == 0 || pair.r == 0);
+            if (!pair.body.bAllFinite)
+                pair.notFiniteLine = LineAt(file.Text(), pair.body.nNotFiniteOffset);
         },
         [&](int done) {
             if (done > 0)
@@ -165,29 +266,15 @@ void CTULOView::LoadFrfs()
         });
 
     for (size_t i = first; i < pairs.size(); ++i) {
-        const FrfPair& pair = pairs[i];
+        FrfPair& pair = pairs[i];
         form->m_progress.SetPos(pair.progress);
-        if (ShowProblem(english, pair))
+        if (RefuseHeader(english, pair) ||
+            !TakeBody(english, pair, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r], lines, P))
             continue;
-        double* re = m_pppFrfRe[pair.p][pair.r];
-        double* im = m_pppFrfIm[pair.p][pair.r];
-        if (!pair.body.bAllFinite) {
-            std::fill(re, re + lines, 0.0);
-            std::fill(im, im + lines, 0.0);
-            ShowFileMessage(DataTexts::kFrfNotFinite.In(english), pair.path);
-            continue;
-        }
-        const double* hugeRe = FindTooLarge(re, lines, P);
-        const double* hugeIm = FindTooLarge(im, lines, P);
-        if (hugeRe || hugeIm) {
-            ShowTooLargeMessage(english, pair.path, hugeRe ? *hugeRe : *hugeIm, P, true);
-            std::fill(re, re + lines, 0.0);
-            std::fill(im, im + lines, 0.0);
-            continue;
-        }
         if (pair.r == 0 && pair.body.nUnitTokens >= 1)
             m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
         if (pair.p == 0 && pair.body.nUnitTokens >= 2)
             m_strResponseUnit[pair.r] = pair.body.strUnit[1].c_str();
     }
+    recordLeftOut();
 }

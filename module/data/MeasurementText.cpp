@@ -24,6 +24,8 @@ std::optional<WaveHeader> ParseWaveHeader(std::string_view text)
     return header;
 }
 
+bool SampleFrequencyInRange(double sampleFreq, int samples) { return std::isfinite(samples / sampleFreq); }
+
 std::optional<FrfHeader> ScanFrfHeader(TextScanner& scan)
 {
     FrfHeader header;
@@ -48,11 +50,22 @@ std::optional<FrfGrid> GridOf(const FrfHeader& header)
     return grid;
 }
 
+bool UpperFrequencyPositive(const FrfHeader& header)
+{
+    return std::isfinite(header.dUpperFreq) && header.dUpperFreq > 0;
+}
+
+bool UpperFrequencyInRange(const FrfHeader& header)
+{
+    const std::optional<FrfGrid> grid = GridOf(header);
+    return std::isfinite(2.0 * header.dUpperFreq) && (!grid || std::isnormal(grid->dLineSpacing));
+}
+
 namespace {
 
 // Reads up to count values into row (null: read and drop). False once the
 // text holds no more numbers.
-bool ScanValues(TextScanner& scan, int count, double* row, bool& allFinite)
+bool ScanValues(TextScanner& scan, int count, double* row, FrfBody& body)
 {
     double value = 0.0;
     for (int i = 0; i < count; ++i) {
@@ -60,7 +73,10 @@ bool ScanValues(TextScanner& scan, int count, double* row, bool& allFinite)
             return false;
         if (row) {
             row[i] = value;
-            allFinite = allFinite && std::isfinite(value);
+            if (body.bAllFinite && !std::isfinite(value)) {
+                body.bAllFinite = false;
+                body.nNotFiniteOffset = scan.Offset();
+            }
         }
     }
     return true;
@@ -72,8 +88,8 @@ FrfBody ScanFrfBody(TextScanner& scan, int lines, double* re, double* im, bool r
 {
     FrfBody body;
     const int count = std::max(lines, 0);
-    ScanValues(scan, count, re, body.bAllFinite) && ScanValues(scan, count, im, body.bAllFinite) &&
-        ScanValues(scan, count, nullptr, body.bAllFinite) && ScanValues(scan, count, nullptr, body.bAllFinite);
+    body.bComplete = ScanValues(scan, count, re, body) && ScanValues(scan, count, im, body) &&
+                     ScanValues(scan, count, nullptr, body) && ScanValues(scan, count, nullptr, body);
     if (readUnits)
         while (body.nUnitTokens < 3 && scan.ScanToken(body.strUnit[body.nUnitTokens], kMaxTokenLength))
             ++body.nUnitTokens;

@@ -28,6 +28,10 @@ struct WaveHeader {
 // Nothing when the text does not begin with the fields up to the unit.
 std::optional<WaveHeader> ParseWaveHeader(std::string_view text);
 
+// Whether a positive sampling frequency gives a wave of `samples` samples a
+// duration the program can hold (a finite number of seconds).
+bool SampleFrequencyInRange(double sampleFreq, int samples);
+
 // The first line of an FRF file: "%lf,%lf,%d,%d".
 struct FrfHeader {
     double dUpperFreq = 0.0; // f1, half the sampling frequency
@@ -48,11 +52,19 @@ struct FrfGrid {
 // Nothing unless f3 is negative and L fits an int.
 std::optional<FrfGrid> GridOf(const FrfHeader& header);
 
+// Whether f1 of a header whose f3 is negative is a finite positive number.
+bool UpperFrequencyPositive(const FrfHeader& header);
+// Whether a positive f1 gives a sampling frequency (2 f1) and a line spacing
+// the program can hold: finite, and the spacing a normal positive number.
+bool UpperFrequencyInRange(const FrfHeader& header);
+
 // What the body of an FRF file gave after its header.
 struct FrfBody {
-    bool bAllFinite = true; // every value read into the two rows is a finite number
-    int nUnitTokens = 0;    // how many of the three unit tokens were there
-    std::string strUnit[3]; // force unit, response unit, unused
+    bool bAllFinite = true;                                // every value read into the two rows is a finite number
+    bool bComplete = false;                                // all four blocks held their L values
+    std::size_t nNotFiniteOffset = std::string_view::npos; // in the text: the first value not finite
+    int nUnitTokens = 0;                                   // how many of the three unit tokens were there
+    std::string strUnit[3];                                // force unit, response unit, unused
 };
 
 // Reads blocks 1 and 2 (L values each) into re and im, drops blocks 3 and 4,

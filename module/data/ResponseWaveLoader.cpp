@@ -1,6 +1,7 @@
 // Loading of the operating response waves: for each response of the control
 // panel its header (.tsp) and its raw samples (.sts), which are mapped
-// read-only and converted straight into the wave row.
+// read-only and converted straight into the wave row. Every header is
+// checked against its sample file's real size before any row is made.
 #include "SampleCodec.h"
 #include "afx/filemap.h"
 #include "compute/Matrix.h"
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,22 +30,42 @@ constexpr int kSamplesPerBlock = 512;
 // Samples are counted in int everywhere; a longer wave could not be held.
 constexpr int kMaxBlocks = std::numeric_limits<int>::max() / kSamplesPerBlock;
 
-// What is wrong with a header that parsed, as a message naming the file;
-// empty when it is usable.
-CString HeaderProblem(bool english, const CString& path, const WaveHeader& header)
+// Why a response is not loaded: the message shown for it and its line of
+// the inputs left out.
+struct Refusal {
+    CString message; // empty: none shown
+    std::string leftOut;
+};
+
+// What is wrong with a header that parsed; nothing when it is usable.
+std::optional<Refusal> HeaderProblem(bool english, const CString& path, const WaveHeader& header)
 {
-    CString text;
+    const char* name = path.GetString();
+    Refusal refusal;
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     int bytes = 0;
-    if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0)
-        text.Format(DataTexts::kWaveSampleFrequencyNotPositive.In(english), path.GetString());
-    else if (!std::isfinite(divisor) || divisor == 0)
-        text.Format(DataTexts::kWaveScaleUnusable.In(english), path.GetString());
-    else if (!SampleCodecBytesPerSample(header.nDataType, &bytes))
-        text.Format(DataTexts::kWaveDataTypeUnknown.In(english), path.GetString(), header.nDataType);
-    else if (header.nBlockCount <= 0)
-        text.Format(DataTexts::kWaveBlockCountNotPositive.In(english), path.GetString(), header.nBlockCount);
-    return text;
+    if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0) {
+        refusal.message.Format(DataTexts::kWaveSampleFrequencyNotPositive.In(english), name);
+        refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
+    } else if (!std::isfinite(divisor) || divisor == 0) {
+        refusal.message.Format(DataTexts::kWaveScaleUnusable.In(english), name);
+        refusal.leftOut = FormatString(DataTexts::kLeftOutScale.In(english), name);
+    } else if (!SampleCodecBytesPerSample(header.nDataType, &bytes)) {
+        refusal.message.Format(DataTexts::kWaveDataTypeUnknown.In(english), name, header.nDataType);
+        refusal.leftOut = FormatString(DataTexts::kLeftOutDataType.In(english), name, header.nDataType);
+    } else if (header.nBlockCount <= 0 || header.nBlockCount > kMaxBlocks) {
+        if (header.nBlockCount <= 0)
+            refusal.message.Format(DataTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
+        else
+            refusal.message.Format(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
+        refusal.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), name, header.nBlockCount);
+    } else if (!SampleFrequencyInRange(header.dSampleFreq, kSamplesPerBlock * header.nBlockCount)) {
+        refusal.message.Format(DataTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
+        refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
+    } else {
+        return std::nullopt;
+    }
+    return refusal;
 }
 
 enum class SampleRead { kConverted, kNoFile, kStopped };
@@ -68,29 +91,33 @@ void ConvertMappedSamples(void* context)
 struct SampleOutcome {
     SampleRead read = SampleRead::kNoFile;
     std::function<void()> report; // empty: nothing to say
+    std::string leftOut;          // empty: the row holds the response
 };
 
 // Maps the first count samples of the file and converts them into row.
-// A missing file leaves the row as it is, without a message.
+// A file gone since it was looked at leaves the row as it is, without a
+// message.
 SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
                                 double* row)
 {
     HANDLE file = OpenFileForReading(path);
     if (file == INVALID_HANDLE_VALUE)
-        return {SampleRead::kNoFile, {}};
+        return {SampleRead::kNoFile, {}, UnopenedLine(english, path)};
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
         CString text;
         text.Format(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
                     static_cast<long long>(count) * bytesPerSample);
         CloseHandle(file);
-        return {SampleRead::kStopped, [text] { AfxMessageBox(text, MB_OK); }};
+        return {SampleRead::kStopped, [text] { AfxMessageBox(text, MB_OK); },
+                FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), path.GetString())};
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
         CloseHandle(mapping);
         CloseHandle(file);
-        return {SampleRead::kStopped, [english] { AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK); }};
+        return {SampleRead::kStopped, [english] { AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK); },
+                FormatString(DataTexts::kLeftOutNotMapped.In(english), path.GetString())};
     }
     SampleConversion conversion{dataType, row, view, count};
     const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
@@ -101,9 +128,10 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
     if (!read) {
         std::fill(row, row + count, 0.0);
         return {SampleRead::kStopped,
-                [english, path] { ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path); }};
+                [english, path] { ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path); },
+                FormatString(DataTexts::kLeftOutShrank.In(english), path.GetString())};
     }
-    return {SampleRead::kConverted, {}};
+    return {SampleRead::kConverted, {}, {}};
 }
 
 // Converts and scales one response's samples into its row; a row that is
@@ -114,19 +142,23 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
     int bytesPerSample = 0;
     SampleCodecBytesPerSample(header.nDataType, &bytesPerSample);
     SampleOutcome outcome = ConvertSampleFile(english, samplePath, header.nDataType, bytesPerSample, samples, row);
-    if (outcome.read == SampleRead::kStopped)
+    if (outcome.read != SampleRead::kConverted)
         return outcome;
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     std::for_each(row, row + samples, [divisor](double& sample) { sample /= divisor; });
     // A NaN or infinity (float samples, or a calibration that overflows)
     // would spread through every result of the response.
-    if (!std::all_of(row, row + samples, [](double sample) { return std::isfinite(sample); })) {
+    const double* notFinite = std::find_if(row, row + samples, [](double sample) { return !std::isfinite(sample); });
+    if (notFinite != row + samples) {
+        outcome.leftOut = FormatString(DataTexts::kLeftOutSampleNotFinite.In(english), samplePath.GetString(),
+                                       static_cast<int>(notFinite - row));
         std::fill(row, row + samples, 0.0);
         outcome.report = [english, samplePath] {
             ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
         };
     } else if (const double* huge = FindTooLarge(row, samples, paths)) {
         const double value = *huge;
+        outcome.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), samplePath.GetString(), value);
         std::fill(row, row + samples, 0.0);
         outcome.report = [english, samplePath, value, paths] {
             ShowTooLargeMessage(english, samplePath, value, paths, false);
@@ -135,35 +167,75 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
     return outcome;
 }
 
-// One response as its header decided: the messages the header calls for,
-// whether its samples are read, and what it sets once they are.
+// One response as its header and the size of its sample file decided: the
+// messages they call for, whether its samples are read, and what it sets.
 struct WavePlan {
-    std::vector<CString> headerMessages;
-    bool missingHeader = false; // the load ends here
-    bool load = false;
+    std::vector<CString> messages; // shown when the plan is taken
+    bool missingHeader = false;    // the load ends here
+    bool load = false;             // the header is usable: its settings are taken
+    bool readSamples = false;      // and its sample file is long enough to be read
+    bool stops = false;            // its sample file is too short: the load ends here
     CString headerPath, samplePath, unit;
     WaveHeader header;
+    std::string leftOut; // the line of the inputs left out; empty while nothing is wrong
     SampleOutcome outcome;
 };
 
-// The responses' headers, read in order up to the first one missing.
+// The responses' headers in order, up to the one the load ends at.
 struct WavePlans {
     std::vector<WavePlan> plans;
-    int firstUsable = -1; // the first response whose samples are read, or -1
-    int planned = 0;      // responses whose header has been read (or found missing)
+    int sizing = -1; // the first usable response whose sample file is long enough: it sizes the rows
+    int end = 0;     // responses the load takes: up to and including the one it ends at
 };
 
+// Whether the sample file holds `needed` bytes; its size in *size. False
+// with *size = -1 when it cannot be opened.
+bool SampleFileHolds(const CString& path, std::uint64_t needed, long long* size)
+{
+    *size = -1;
+    HANDLE file = OpenFileForReading(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    *size = GetFileSize64(file);
+    CloseHandle(file);
+    return *size >= 0 && static_cast<std::uint64_t>(*size) >= needed;
+}
+
+// Looks at the sample file of a usable header. A missing file leaves the row
+// zero without a message; one too short ends the load.
+void PlanSamples(bool english, WavePlan& plan, int samples)
+{
+    int bytesPerSample = 0;
+    SampleCodecBytesPerSample(plan.header.nDataType, &bytesPerSample);
+    const auto needed = static_cast<std::uint64_t>(samples) * static_cast<std::uint64_t>(bytesPerSample);
+    long long size = -1;
+    if (SampleFileHolds(plan.samplePath, needed, &size)) {
+        plan.readSamples = true;
+    } else if (size < 0) {
+        if (WhyUnopened(plan.samplePath) != Unopened::kNoFile)
+            plan.messages.push_back(CannotFindFileText(english, plan.samplePath));
+        plan.leftOut = UnopenedLine(english, plan.samplePath);
+    } else {
+        CString text;
+        text.Format(DataTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
+                    static_cast<long long>(needed));
+        plan.messages.push_back(text);
+        plan.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.GetString());
+        plan.stops = true;
+    }
+}
+
+// Reads the headers in order and looks at the sample files' sizes, before
+// anything is allocated. The load ends at a missing header or a sample file
+// too short; when no header has sized the rows by then, the later ones are
+// read on (and not loaded) for one that can.
 WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
 {
     WavePlans waves;
     waves.plans.resize(static_cast<size_t>(R));
-    CString previousHeaderPath; // of the header the sampling frequency came from
-    double sampleFreq = 0.0;
-    int samplesPerWave = 0;
-    bool frequencyWarned = false;
-    for (; waves.planned < R; ++waves.planned) {
-        WavePlan& plan = waves.plans[static_cast<size_t>(waves.planned)];
-        const int number = ResponseNumberOfEntry(form.m_comboResponse.GetLBText(waves.planned).GetString());
+    for (int r = 0; r < R; ++r) {
+        WavePlan& plan = waves.plans[static_cast<size_t>(r)];
+        const int number = ResponseNumberOfEntry(form.m_comboResponse.GetLBText(r).GetString());
         const auto fileOfResponse = [&](const char* extension) {
             CString path;
             path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
@@ -172,6 +244,14 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         };
         plan.headerPath = fileOfResponse("tsp");
         plan.samplePath = fileOfResponse("sts");
+    }
+    CString previousHeaderPath; // of the header the sampling frequency came from
+    double sampleFreq = 0.0;
+    int samplesPerWave = 0;
+    bool frequencyWarned = false;
+    int endsAt = -1;
+    for (int r = 0; r < R && (endsAt < 0 || waves.sizing < 0); ++r) {
+        WavePlan& plan = waves.plans[static_cast<size_t>(r)];
         const CString& headerPath = plan.headerPath;
 
         std::optional<WaveHeader> header;
@@ -179,40 +259,39 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
             const TextFileContents headerText(headerPath);
             if (!headerText.IsOpen()) {
                 plan.missingHeader = true;
-                ++waves.planned;
+                plan.leftOut = UnopenedLine(english, headerPath);
+                endsAt = endsAt < 0 ? r : endsAt;
                 break;
             }
             header = ParseWaveHeader(headerText.Text());
         }
-        CString problem;
-        if (!header)
-            problem.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
-        else
+        std::optional<Refusal> problem;
+        if (!header) {
+            problem = Refusal{{}, FormatString(DataTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
+            problem->message.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
+        } else {
             problem = HeaderProblem(english, headerPath, *header);
-        if (!problem.IsEmpty()) {
-            plan.headerMessages.push_back(problem);
-            continue;
         }
-        if (header->nBlockCount > kMaxBlocks) {
-            CString text;
-            text.Format(DataTexts::kWaveBlockCountAbsurd.In(english), headerPath.GetString(), header->nBlockCount,
-                        kMaxBlocks);
-            plan.headerMessages.push_back(text);
+        if (problem) {
+            plan.messages.push_back(problem->message);
+            plan.leftOut = problem->leftOut;
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
-        if (waves.firstUsable >= 0 && samples != samplesPerWave) {
+        if (waves.sizing >= 0 && samples != samplesPerWave) {
             CString text;
             text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
                         samplesPerWave / kSamplesPerBlock);
-            plan.headerMessages.push_back(text);
+            plan.messages.push_back(text);
+            plan.leftOut = FormatString(DataTexts::kLeftOutBlockCountDiffers.In(english), headerPath.GetString(),
+                                        header->nBlockCount, samplesPerWave / kSamplesPerBlock);
             continue;
         }
-        if (waves.firstUsable >= 0 && header->dSampleFreq != sampleFreq && !frequencyWarned) {
+        if (!previousHeaderPath.IsEmpty() && header->dSampleFreq != sampleFreq && !frequencyWarned) {
             CString text;
             text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq,
                         sampleFreq, previousHeaderPath.GetString());
-            plan.headerMessages.push_back(text);
+            plan.messages.push_back(text);
             frequencyWarned = true; // once per document: the user sees the disagreement
         }
         previousHeaderPath = headerPath;
@@ -220,22 +299,58 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         plan.load = true;
         plan.header = *header;
         plan.unit = header->strUnit.c_str();
-        if (waves.firstUsable < 0) {
-            waves.firstUsable = waves.planned;
+        PlanSamples(english, plan, samples);
+        if (plan.stops && endsAt < 0)
+            endsAt = r;
+        if (plan.readSamples && waves.sizing < 0) {
+            waves.sizing = r;
             samplesPerWave = samples;
         }
     }
+    waves.end = endsAt >= 0 ? endsAt + 1 : R;
     return waves;
 }
 
+// Where the load went: the responses from `done` on were not read, because
+// the load ended at `endedAt` (or for want of memory).
+struct LoadEnd {
+    int done = 0;
+    CString endedAt; // empty: every response was gone through
+    bool outOfMemory = false;
+};
+
+// The lines of the responses left out, and how many the rows hold.
+void RecordWaves(LoadedInputs& inputs, bool english, const std::vector<WavePlan>& plans, const LoadEnd& end)
+{
+    for (size_t r = 0; r < plans.size(); ++r) {
+        const WavePlan& plan = plans[r];
+        const char* samplePath = plan.samplePath.GetString();
+        if (static_cast<int>(r) >= end.done)
+            inputs.leftOutWaves.push_back(
+                end.outOfMemory
+                    ? FormatString(DataTexts::kLeftOutNoMemory.In(english), samplePath)
+                    : FormatString(DataTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.GetString()));
+        else if (!plan.leftOut.empty())
+            inputs.leftOutWaves.push_back(plan.leftOut);
+        else if (!plan.outcome.leftOut.empty())
+            inputs.leftOutWaves.push_back(plan.outcome.leftOut);
+        else if (plan.readSamples && plan.outcome.read == SampleRead::kConverted)
+            ++inputs.nWavesLoaded;
+    }
+}
+
+// The file a plan that ends the load is about.
+const CString& EndingFile(const WavePlan& plan) { return plan.missingHeader ? plan.headerPath : plan.samplePath; }
+
 } // namespace
 
-// The first usable header sizes the wave rows and the panel's time range;
-// a response whose header is unusable or of another length is left out
-// (its row stays zero) with a message, and the next one is tried. The
-// headers are read first, the sample files then converted on all cores,
-// and the messages and settings taken afterwards in the order of the
-// responses, as if they had been read one after the other.
+// The first usable header whose sample file is long enough sizes the wave
+// rows and the panel's time range; a response whose header is unusable or
+// of another length is left out (its row stays zero) with a message, and
+// the next one is tried. The headers and the sample files' sizes are looked
+// at first, the sample files then converted on all cores, and the messages
+// and settings taken afterwards in the order of the responses, as if they
+// had been read one after the other.
 void CTULOView::LoadResponseWaves()
 {
     CTULOFORM* form = GetForm();
@@ -246,11 +361,21 @@ void CTULOView::LoadResponseWaves()
     form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadResponseWave.In(english));
     form->m_progress.SetRange(1, static_cast<short>(R));
     FreeRows(m_ppWave, R);
+    m_nSamples = 0;
+    m_inputs.leftOutWaves.clear();
+    m_inputs.nWavesLoaded = 0;
 
     WavePlans waves = PlanWaves(english, *form, *m_pApp, R);
     std::vector<WavePlan>& plans = waves.plans;
-    const int firstUsable = waves.firstUsable;
-    const int planned = waves.planned;
+    const int sizing = waves.sizing;
+    const int end = waves.end;
+    // The load ends after `done` responses.
+    const auto finish = [&](int done, bool outOfMemory = false) {
+        LoadEnd loadEnd{done, {}, outOfMemory};
+        if (done > 0 && done < R)
+            loadEnd.endedAt = EndingFile(plans[static_cast<size_t>(done - 1)]);
+        RecordWaves(m_inputs, english, plans, loadEnd);
+    };
 
     // Takes plan r's messages and settings; false when the load ends there.
     const auto take = [&](int r) {
@@ -260,44 +385,54 @@ void CTULOView::LoadResponseWaves()
             ShowCannotFindFile(english, plan.headerPath);
             return false;
         }
-        for (const CString& text : plan.headerMessages)
+        for (const CString& text : plan.messages)
             AfxMessageBox(text, MB_OK);
-        if (!plan.load)
-            return true;
-        m_dSampleFreq = plan.header.dSampleFreq;
-        m_strResponseUnit[r] = plan.unit;
-        return true;
-    };
-    // The responses before the first usable one say their piece before
-    // the rows are made.
-    const int lead = firstUsable >= 0 ? firstUsable : planned;
-    for (int r = 0; r < lead; ++r)
-        if (!take(r)) {
-            Invalidate(FALSE);
-            return;
+        if (plan.load) {
+            m_dSampleFreq = plan.header.dSampleFreq;
+            m_strResponseUnit[r] = plan.unit;
         }
-    if (firstUsable < 0)
+        return !plan.stops;
+    };
+    // The responses before the one that sizes the rows say their piece
+    // before the rows are made.
+    const int lead = sizing >= 0 ? std::min(sizing, end) : end;
+    bool ended = false;
+    for (int r = 0; r < lead && !ended; ++r)
+        ended = !take(r);
+    if (sizing < 0) {
+        if (ended)
+            Invalidate(FALSE);
+        finish(end);
         return;
-    const int samples = kSamplesPerBlock * plans[static_cast<size_t>(firstUsable)].header.nBlockCount;
-    take(firstUsable);
+    }
+    const bool sizingTaken = sizing < end;
+    if (sizingTaken)
+        take(sizing);
+    const int samples = kSamplesPerBlock * plans[static_cast<size_t>(sizing)].header.nBlockCount;
     m_ppWave = AllocRows(R, samples);
     if (!m_ppWave) {
         Invalidate(FALSE);
+        finish(lead, sizingTaken);
         return;
     }
     m_nSamples = samples;
     form->SetDlgItemText(IDC_TIME_START, "0");
     form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());
+    if (!sizingTaken) {
+        Invalidate(FALSE);
+        finish(end);
+        return;
+    }
 
     const int paths = m_pApp->m_nPathCount;
     {
         CWorkerPoolLease lease;
         lease.Pool().Run(
-            planned - firstUsable, 1,
+            end - sizing, 1,
             [&](int item, int) {
-                const int r = firstUsable + item;
+                const int r = sizing + item;
                 WavePlan& plan = plans[static_cast<size_t>(r)];
-                if (!plan.load)
+                if (!plan.readSamples)
                     return;
                 PrefaultRow(m_ppWave, r); // converted into end to end
                 plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, m_ppWave[r]);
@@ -305,9 +440,10 @@ void CTULOView::LoadResponseWaves()
             nullptr);
     }
 
-    for (int r = firstUsable; r < planned; ++r) {
-        if (r != firstUsable && !take(r)) {
+    for (int r = sizing; r < end; ++r) {
+        if (r != sizing && !take(r)) {
             Invalidate(FALSE);
+            finish(r + 1);
             return;
         }
         const SampleOutcome& outcome = plans[static_cast<size_t>(r)].outcome;
@@ -315,10 +451,13 @@ void CTULOView::LoadResponseWaves()
             outcome.report();
         if (outcome.read == SampleRead::kStopped) {
             // What was read after this response was never to be read.
-            for (int later = r + 1; later < planned; ++later)
-                std::fill(m_ppWave[later], m_ppWave[later] + samples, 0.0);
+            for (int later = r + 1; later < end; ++later)
+                if (plans[static_cast<size_t>(later)].readSamples)
+                    std::fill(m_ppWave[later], m_ppWave[later] + samples, 0.0);
             Invalidate(FALSE);
+            finish(r + 1);
             return;
         }
     }
+    finish(end);
 }

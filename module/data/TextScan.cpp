@@ -1,8 +1,10 @@
 #include "data/TextScan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale.h>
 #include <string>
 
@@ -95,4 +97,12 @@ bool TextScanner::ScanToken(std::string& token, std::size_t maxLength)
         return false;
     token.assign(start, m_pos);
     return true;
+}
+
+int LineAt(std::string_view text, std::size_t offset)
+{
+    const std::string_view before = text.substr(0, offset);
+    const auto breaks = std::count(before.begin(), before.end(), '\n');
+    // Saturated: a text of more lines than an int counts is no measurement file.
+    return breaks < std::numeric_limits<int>::max() ? 1 + static_cast<int>(breaks) : std::numeric_limits<int>::max();
 }

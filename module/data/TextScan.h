@@ -10,7 +10,9 @@
 
 class TextScanner {
 public:
-    explicit TextScanner(std::string_view text) : m_pos(text.data()), m_end(text.data() + text.size()) {}
+    explicit TextScanner(std::string_view text)
+        : m_begin(text.data()), m_pos(text.data()), m_end(text.data() + text.size())
+    {}
 
     // "%lf": white space skipped, then a decimal or 0x hexadecimal real with
     // an optional sign, or inf / infinity / nan. Out of range values become
@@ -31,8 +33,14 @@ public:
 
     bool AtEnd() const { return m_pos == m_end; }
     std::string_view Rest() const { return {m_pos, static_cast<std::size_t>(m_end - m_pos)}; }
+    // How far the cursor is from the start of the text.
+    std::size_t Offset() const { return static_cast<std::size_t>(m_pos - m_begin); }
 
 private:
+    const char* m_begin;
     const char* m_pos;
     const char* m_end;
 };
+
+// The line (from 1) of text that holds the character at offset.
+int LineAt(std::string_view text, std::size_t offset);

@@ -1,6 +1,7 @@
 // The Compute button's work on the view's own workspace: the engine in
 // compute/ does the numbers; here its messages become message boxes in the
 // host's language and its phases the panel's status line and progress bar.
+#include "compute/ComputeTexts.h"
 #include "compute/TpaEngine.h"
 #include "data/DataTexts.h"
 #include "data/ViewArrays.h"
@@ -151,6 +152,12 @@ void CTULOView::ComputeTpa()
     if (!form || !m_pApp)
         return;
     const bool english = m_pApp->m_bEnglish != 0;
+    // Responses left out keep zero rows; with none loaded the results would
+    // be zeros passing for an analysis.
+    if (m_inputs.nWavesLoaded == 0) {
+        AfxMessageBox(ComputeTexts::kNoResponseWave.In(english), MB_OK);
+        return;
+    }
     CString startText, endText;
     form->GetDlgItemText(IDC_TIME_START, startText);
     form->GetDlgItemText(IDC_TIME_END, endText);

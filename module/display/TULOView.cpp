@@ -274,6 +274,8 @@ void CTULOView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 CString CTULOView::GetScriptValue(const char* name) const
 {
     const std::string key = name ? name : "";
+    if (key == "left_out_inputs")
+        return CString(m_inputs.LeftOutText());
     int value = 0;
     if (key == "cursor")
         value = m_nCursor;

@@ -7,6 +7,7 @@
 #include "afx/gdi.h"
 #include "afx/wnd.h"
 #include "compute/Inversion.h"
+#include "data/LoadedInputs.h"
 #include "display/PageScope.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
@@ -135,7 +136,8 @@ public:
     void OnFilePrintDirectWithNote();
 
     // cursor, output_mode, lines, computed, completed_computations: the
-    // state scripts may read.
+    // state scripts may read; left_out_inputs: the inputs loading left out,
+    // one line each.
     CString GetScriptValue(const char* name) const override;
 
     CHostApp* m_pApp = nullptr; // not owned
@@ -169,6 +171,7 @@ public:
     int m_nAverages = 0;                         // frames of the last computation
     double m_dTimeStart = 0.0, m_dTimeEnd = 0.0; // s: the range the last computation was given
     int m_nCompletedComputations = 0;            // computations that ran to their end
+    LoadedInputs m_inputs;                       // what the loaders took and left out
     // The last computation's inversion: its settings and every line's
     // conditioning (after an exact computation worked out at the first
     // call), and the response list entries it held out to validate the

@@ -1,5 +1,6 @@
 #include "shell/TULOFORM.h"
 
+#include "data/FileMessages.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
@@ -9,8 +10,10 @@
 #include "shell/TimeRange.h"
 
 #include <algorithm>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CTULOFORM, CFormView)
 
@@ -145,30 +148,44 @@ void CTULOFORM::ApplyEnglishTexts()
 }
 
 // Lists the responses 1, 2, ... whose sample file exists, up to the first
-// one missing; files after a gap are not looked at.
+// one missing; files after a gap are not looked at. The responses the list
+// cannot hold are the view's inputs left out.
 void CTULOFORM::FillResponseList()
 {
     CHostApp& app = *g_pApp;
+    const bool english = app.m_bEnglish != 0;
     m_comboResponse.ResetContent();
     const int responseCount = ClampedCount(app.m_nResponseCount, kMaxResponses);
-    CString stoppedAt;
-    for (int i = 1; i <= responseCount; ++i) {
+    const auto sampleFile = [&app](int response) {
         CString fileName;
         fileName.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                        app.m_strTestNo.GetString(), i);
+                        app.m_strTestNo.GetString(), response);
+        return fileName;
+    };
+    CString stoppedAt;
+    std::vector<std::string> unlisted;
+    for (int i = 1; i <= responseCount; ++i) {
+        const CString fileName = sampleFile(i);
+        if (!stoppedAt.IsEmpty()) {
+            unlisted.push_back(
+                FormatString(DataTexts::kLeftOutNotListed.In(english), fileName.GetString(), stoppedAt.GetString()));
+            continue;
+        }
         if (!FileExists(fileName)) {
             stoppedAt = fileName;
-            break;
+            unlisted.push_back(UnopenedLine(english, fileName));
+            continue;
         }
         CString entry;
         entry.Format("%d (%s)", i, app.m_strMeasPoint[i].GetString());
         m_comboResponse.AddString(entry);
     }
-    app.m_strResponseProbe =
-        ResponseProbeNote(app.m_bEnglish != 0, m_comboResponse.GetCount(), responseCount, stoppedAt);
+    app.m_strResponseProbe = ResponseProbeNote(english, m_comboResponse.GetCount(), responseCount, stoppedAt);
     m_comboResponse.SetCurSel(0);
-    if (CTULOView* view = GetOwnView())
+    if (CTULOView* view = GetOwnView()) {
         view->m_nResponseItems = m_comboResponse.GetCount();
+        view->m_inputs.leftOutUnlisted = std::move(unlisted);
+    }
 }
 
 void CTULOFORM::SetUpPathList()

@@ -1,5 +1,7 @@
 #include "afx/filemap.h"
 
+#include "SafeFile.h"
+
 #include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
@@ -114,15 +116,11 @@ HANDLE OpenFileForReading(const char* path)
 {
     if (!path)
         return INVALID_HANDLE_VALUE;
-    // Non-blocking, so that opening a FIFO does not wait for a writer; it is
-    // refused below anyway.
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Opened without blocking, so that a FIFO does not wait for a writer,
+    // and refused unless it is a regular file.
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    if (!IsRegularFile(fd, nullptr)) {
-        ::close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
     auto* object = new (std::nothrow) FileObject{FileObject::kFile, fd, 0};
     if (!object) {
         ::close(fd);

@@ -96,6 +96,24 @@ protected:
         return result;
     }
 
+    // kovu-synth's project of the given sample type, as MakeProject points the host at it.
+    void MakeProjectOfSampleType(int sampleType, int paths, int responses)
+    {
+        auto parsed = ParseSynthArguments({"--paths", std::to_string(paths), "--responses", std::to_string(responses),
+                                           "--sample-type", std::to_string(sampleType), "--test-name", "Road",
+                                           "--test-no", "07", "--seed", "5"});
+        ASSERT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;
+        parsed.options.strOutDir = m_dataDir.string();
+        const SynthResult result = GenerateSynthProject(parsed.options);
+        ASSERT_TRUE(result.bOk) << result.strError;
+        m_pApp->m_strDataPath = result.strDataDir.c_str();
+        m_pApp->m_nPathCount = paths;
+        m_pApp->m_nResponseCount = responses;
+        for (int p = 0; p < paths; ++p)
+            for (int r = 0; r < responses; ++r)
+                m_pApp->m_bFrfFlag[p][r] = 1;
+    }
+
     OpenedDocument OpenAndCompute()
     {
         OpenedDocument opened = OpenDocument();
@@ -616,6 +634,25 @@ TEST_F(ComputeTpaTest, ReadoutMarksResultsOutOfDateUntilComputeRuns)
         form.SetDlgItemText(IDC_TIME_START, start.GetString());
         Notify(&form, IDC_COMPUTE, BN_CLICKED);
     }
+}
+
+// A valid project leaves nothing out, whatever its sample type, and an FRF
+// the project marks unavailable is not left out.
+TEST_F(ComputeTpaTest, ValidProjectsLeaveNoInputOut)
+{
+    for (int sampleType = 1; sampleType <= 5; ++sampleType) {
+        MakeProjectOfSampleType(sampleType, 3, 4);
+        const OpenedDocument opened = OpenAndCompute();
+        ASSERT_NE(opened.view, nullptr);
+        EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs"), "") << "sample type " << sampleType;
+        EXPECT_EQ(opened.view->GetScriptValue("completed_computations"), "1") << "sample type " << sampleType;
+        opened.frame->DestroyWindow();
+    }
+    MakeProject(3, 4, 4, {{1, 2}, {3, 4}});
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs"), "");
+    EXPECT_EQ(opened.view->GetScriptValue("completed_computations"), "1");
 }
 
 } // namespace

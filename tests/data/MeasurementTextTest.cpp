@@ -199,4 +199,44 @@ TEST(FrfTextTest, NonFiniteValuesAreReportedOnlyInTheUsedBlocks)
     }
 }
 
+// Whether all four blocks were there, and the line of the first value of
+// the two rows that is not finite, counted as a text editor counts them.
+TEST(FrfTextTest, BodyTellsWhetherItIsCompleteAndWhereItIsNotFinite)
+{
+    const std::string text = "2560,0,-1,0\n1 2\n3 nan\n-inf 6 7 8\n";
+    TextScanner scan(text);
+    ASSERT_TRUE(ScanFrfHeader(scan));
+    double re[2] = {}, im[2] = {};
+    const FrfBody body = ScanFrfBody(scan, 2, re, im, false);
+    EXPECT_TRUE(body.bComplete);
+    EXPECT_FALSE(body.bAllFinite);
+    EXPECT_EQ(LineAt(text, body.nNotFiniteOffset), 3);
+
+    TextScanner shortScan("1 2 3 4 5 6 7");
+    EXPECT_FALSE(ScanFrfBody(shortScan, 2, re, im, false).bComplete);
+    TextScanner finite("1 2 3 4 5 6 7 8");
+    const FrfBody complete = ScanFrfBody(finite, 2, re, im, false);
+    EXPECT_TRUE(complete.bComplete);
+    EXPECT_EQ(complete.nNotFiniteOffset, std::string_view::npos);
+}
+
+// The frequencies the program can work with: an FRF's upper frequency
+// whose double (the sampling frequency) and line spacing are finite and
+// normal, and a sampling frequency that gives a wave a finite duration.
+TEST(FrfTextTest, FrequenciesWithinWhatTheProgramCanHold)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double f1 : {0.0, -1.0, nan, std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(UpperFrequencyPositive(FrfHeader{f1, 0, -1, 0})) << f1;
+    EXPECT_TRUE(UpperFrequencyPositive(FrfHeader{2560, 0, -1, 0}));
+    EXPECT_TRUE(UpperFrequencyInRange(FrfHeader{2560, 0, -2, 0}));
+    EXPECT_TRUE(UpperFrequencyInRange(FrfHeader{8e307, 0, -2, 0}));
+    EXPECT_FALSE(UpperFrequencyInRange(FrfHeader{1e308, 0, -2, 0})) << "twice it overflows";
+    EXPECT_FALSE(UpperFrequencyInRange(FrfHeader{1e-310, 0, -2, 0})) << "the spacing is no normal number";
+
+    EXPECT_TRUE(SampleFrequencyInRange(5120, 2048));
+    EXPECT_TRUE(SampleFrequencyInRange(1e-300, 2048));
+    EXPECT_FALSE(SampleFrequencyInRange(1e-306, 2048)) << "2048 / 1e-306 s overflows";
+}
+
 } // namespace
