@@ -500,10 +500,7 @@ void BatchRunner::noteLeftOutInputs()
     const std::optional<PanelWindows> windows = FindPanel(m_main.MDIGetActive(), m_english, why);
     if (!windows)
         return;
-    std::istringstream lines(windows->view->GetScriptValue("left_out_inputs").str());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && std::find(m_leftOut.begin(), m_leftOut.end(), line) == m_leftOut.end())
-            m_leftOut.push_back(line);
+    AddLeftOutInputs(windows->view->GetScriptValue("left_out_inputs").str(), m_leftOut);
 }
 
 // The frame's close button, then File/New on the project, count times.
@@ -579,6 +576,14 @@ int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor
         cursor = moved;
     }
     return presses;
+}
+
+void AddLeftOutInputs(const std::string& lines, std::vector<std::string>& inputs)
+{
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && std::find(inputs.begin(), inputs.end(), line) == inputs.end())
+            inputs.push_back(line);
 }
 
 int BatchExitStatus(bool settingsRefused, bool actionFailed, bool inputsLeftOut)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CMDIFrameWnd;
@@ -20,6 +21,10 @@ class CMDIFrameWnd;
 // number of keys pressed.
 int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor,
                  const std::function<void(ArrowKey)>& pressKey);
+
+// Adds every line of `lines` (a view's "left_out_inputs", one input a line)
+// that `inputs` does not hold yet, in order.
+void AddLeftOutInputs(const std::string& lines, std::vector<std::string>& inputs);
 
 // The exit status of a batch run: refused settings first (kExitBadInput),
 // then a failed action or output (kExitActionFailed), then inputs the module

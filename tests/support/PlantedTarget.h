@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 enum class Planted { kOldFile, kLink, kFifo };
 
@@ -29,8 +30,10 @@ class PlantedTarget {
 public:
     // The target is folder/name (folder is made, and must hold nothing else);
     // the old bytes live in it, or in folder/../outside-name for a link.
-    PlantedTarget(const std::filesystem::path& folder, const std::string& name, Planted planted)
-        : m_planted(planted), m_path(folder / name), m_outside(folder.parent_path() / ("outside-" + name))
+    PlantedTarget(const std::filesystem::path& folder, const std::string& name, Planted planted,
+                  std::string oldBytes = kOldBytes)
+        : m_planted(planted), m_old(std::move(oldBytes)), m_path(folder / name),
+          m_outside(folder.parent_path() / ("outside-" + name))
     {
         std::filesystem::create_directories(folder);
         if (planted == Planted::kOldFile)
@@ -63,7 +66,7 @@ public:
     bool Replaced() const
     {
         return std::filesystem::is_regular_file(std::filesystem::symlink_status(m_path)) &&
-               (m_planted != Planted::kOldFile || Read(m_path) != kOldBytes);
+               (m_planted != Planted::kOldFile || Read(m_path) != m_old);
     }
     // The target is as it was planted: the old file byte for byte, the link
     // to the old bytes, or the FIFO with nothing written into it.
@@ -71,8 +74,8 @@ public:
     {
         const std::filesystem::file_status status = std::filesystem::symlink_status(m_path);
         switch (m_planted) {
-        case Planted::kOldFile: return std::filesystem::is_regular_file(status) && Read(m_path) == kOldBytes;
-        case Planted::kLink: return std::filesystem::is_symlink(status) && Read(m_outside) == kOldBytes;
+        case Planted::kOldFile: return std::filesystem::is_regular_file(status) && Read(m_path) == m_old;
+        case Planted::kLink: return std::filesystem::is_symlink(status) && Read(m_outside) == m_old;
         case Planted::kFifo: return std::filesystem::is_fifo(status) && !FifoHoldsBytes();
         }
         return false;
@@ -80,7 +83,7 @@ public:
     // Nothing was written through a link or into a FIFO.
     bool NothingElseTouched() const
     {
-        return (m_planted != Planted::kLink || Read(m_outside) == kOldBytes) && !FifoHoldsBytes();
+        return (m_planted != Planted::kLink || Read(m_outside) == m_old) && !FifoHoldsBytes();
     }
     // The folder holds the target alone: no temporary file is left.
     bool AloneInFolder() const
@@ -101,7 +104,7 @@ private:
         bytes << in.rdbuf();
         return bytes.str();
     }
-    static void Put(const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << kOldBytes; }
+    void Put(const std::filesystem::path& path) const { std::ofstream(path, std::ios::binary) << m_old; }
     bool FifoHoldsBytes() const
     {
         char byte = 0;
@@ -109,6 +112,7 @@ private:
     }
 
     Planted m_planted;
+    std::string m_old;
     std::filesystem::path m_path, m_outside;
     int m_reader = -1;
 };
