@@ -23,8 +23,8 @@ void ReportProjectNotSaved(CMDIFrameWnd& frame, const std::string& why, const st
                            const BilingualText& change)
 {
     AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
-    const QString note = TextQ(HostTexts::kProjectNotSavedNote, English())
-                             .arg(QString::fromStdString(file), TextQ(change, English()));
+    const QString note =
+        TextQ(HostTexts::kProjectNotSavedNote, English()).arg(QString::fromStdString(file), TextQ(change, English()));
     frame.SetStatusText(note.toUtf8().constData());
 }
 

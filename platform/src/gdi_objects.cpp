@@ -1,7 +1,7 @@
 // GDI objects: pens, brushes, fonts, bitmaps, the stock objects and
 // detached handles.
-#include "gdi_impl.h"
 #include "SafeFileDevice.h"
+#include "gdi_impl.h"
 
 #include <QImageWriter>
 

@@ -108,8 +108,7 @@ WriteFailure printJobToFile(CView* view, CPrintInfo& info, QPrinter& printer, co
 void reportPrintFailure(const WriteFailure& failure, const QString& target)
 {
     const CWinApp* app = AfxGetApp();
-    const std::string text =
-        WriteFailureText(failure, target.toStdString(), app ? app->MessagesInEnglish() : true);
+    const std::string text = WriteFailureText(failure, target.toStdString(), app ? app->MessagesInEnglish() : true);
     AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
 }
 

@@ -56,8 +56,8 @@ protected:
     {
         std::vector<std::unique_ptr<PlantedTarget>> targets;
         for (const BatchOutput& output : outputs)
-            targets.push_back(std::make_unique<PlantedTarget>(Dir() / run / (output.option + 2), output.fileName,
-                                                              planted));
+            targets.push_back(
+                std::make_unique<PlantedTarget>(Dir() / run / (output.option + 2), output.fileName, planted));
         return targets;
     }
 
@@ -93,12 +93,11 @@ TEST_P(BatchOutputOnAFullDiskTest, FailsNamingTheFileAndLeavesTheOldOne)
     EXPECT_TRUE(targets[0]->AloneInFolder()) << "no temporary file is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputOnAFullDiskTest, testing::ValuesIn(kBatchOutputs),
-                         [](const auto& info) {
-                             std::string name = info.param.option + 2;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Outputs, BatchOutputOnAFullDiskTest, testing::ValuesIn(kBatchOutputs), [](const auto& info) {
+    std::string name = info.param.option + 2;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 class BatchOutputOverAPlantedFileTest : public BatchSafeOutputTest, public testing::WithParamInterface<Planted> {};
 

@@ -597,7 +597,8 @@ struct ProjectTargetCase {
     const char* failure;     // the message's reason; null when the save succeeds
 };
 const ProjectTargetCase kProjectTargets[] = {
-    {Planted::kOldFile, 64, "the file cannot be written (the file would be too large); the old file is left as it was."},
+    {Planted::kOldFile, 64,
+     "the file cannot be written (the file would be too large); the old file is left as it was."},
     {Planted::kLink, 0, nullptr},
     {Planted::kFifo, 0, "the project file cannot be read (not a regular file)"},
 };

@@ -175,22 +175,20 @@ TEST_P(SafeOutputTest, LeavesTheTargetAsItWasOrReplacesItWhole)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SafeOutputTest,
-                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kOutputs))),
-                                          testing::Values(TargetCase{Planted::kOldFile, 0},
-                                                          TargetCase{Planted::kOldFile, 2000},
-                                                          TargetCase{Planted::kLink, 0},
-                                                          TargetCase{Planted::kFifo, 0})),
-                         [](const auto& info) {
-                             const TargetCase& target = std::get<1>(info.param);
-                             std::string name = std::string(kOutputs[std::get<0>(info.param)].name) + " " +
-                                                PlantedName(target.planted) +
-                                                (target.sizeLimit > 0 ? " disk full" : "");
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeOutputTest,
+    testing::Combine(testing::Range(0, static_cast<int>(std::size(kOutputs))),
+                     testing::Values(TargetCase{Planted::kOldFile, 0}, TargetCase{Planted::kOldFile, 2000},
+                                     TargetCase{Planted::kLink, 0}, TargetCase{Planted::kFifo, 0})),
+    [](const auto& info) {
+        const TargetCase& target = std::get<1>(info.param);
+        std::string name = std::string(kOutputs[std::get<0>(info.param)].name) + " " + PlantedName(target.planted) +
+                           (target.sizeLimit > 0 ? " disk full" : "");
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 // A print to a file that could not be written says so in a message naming
 // the file and why, in the application's language.
