@@ -11,7 +11,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -90,6 +94,18 @@ bool isWholePdf(const std::string& path)
     return file.read(kTail).trimmed().endsWith("%%EOF");
 }
 
+// Why the writer stopped, as far as one more byte at the end of what it
+// wrote tells: a full disk or a file grown too large fails that byte too.
+// 0 when it does not fail. The file is to be thrown away.
+int errorAtTheEnd(int fd)
+{
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return 0;
+    const char byte = 0;
+    return ::pwrite(fd, &byte, 1, info.st_size) == 1 ? 0 : errno;
+}
+
 // The printer opens its file itself: it is given a temporary file beside
 // the target, which replaces the target only when a whole PDF was written.
 WriteFailure printJobToFile(CView* view, CPrintInfo& info, QPrinter& printer, const QString& target)
@@ -101,7 +117,7 @@ WriteFailure printJobToFile(CView* view, CPrintInfo& info, QPrinter& printer, co
     const bool ended = printJob(view, info, printer);
     printer.setOutputFileName(target); // where the next dialog starts
     if (!ended || !isWholePdf(file.TemporaryPath()))
-        file.Fail(WriteFailure::Step::kWrite, 0);
+        file.Fail(WriteFailure::Step::kWrite, errorAtTheEnd(file.Descriptor()));
     return file.Commit();
 }
 

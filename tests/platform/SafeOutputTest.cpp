@@ -220,6 +220,7 @@ TEST(PrintToFileTest, AFailedPrintIsAMessageNamingTheFile)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0], WriteFailureText(AfxGetLastPrintFailure(), path, english));
         EXPECT_EQ(messages[0].rfind(path, 0), 0u) << messages[0];
+        EXPECT_EQ(AfxGetLastPrintFailure().error, EFBIG) << "the disk's own reason, not the writer's";
     }
 }
 
