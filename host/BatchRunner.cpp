@@ -14,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -24,6 +23,7 @@
 #include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -108,6 +108,10 @@ public:
 
     // Empty when the action ran, else why it did not.
     std::string run(const BatchAction& action);
+    // Takes note of the inputs the active analysis view left out, each once.
+    void noteLeftOutInputs();
+    // In the order first noted.
+    const std::vector<std::string>& leftOutInputs() const { return m_leftOut; }
 
 private:
     std::string resize(const BatchAction& action);
@@ -150,6 +154,7 @@ private:
     CMDIFrameWnd& m_main;
     bool m_english;
     std::ostream& m_out;
+    std::vector<std::string> m_leftOut;
 };
 
 std::string BatchRunner::run(const BatchAction& action)
@@ -294,11 +299,8 @@ std::string BatchRunner::dumpPanel(const PanelWindows& windows)
 std::string BatchRunner::screenshot(const BatchAction& action)
 {
     const QPixmap picture = WholeWindowPicture(mainWindow());
-    QImageWriter writer(QString::fromStdString(action.file), "png");
-    if (picture.isNull() || !writer.write(picture.toImage()))
-        return TextQ(HostTexts::kCannotWriteBecause, m_english)
-            .arg(QString::fromStdString(action.file), writer.errorString())
-            .toStdString();
+    if (const WriteFailure failure = AfxWritePngFile(picture.toImage(), action.file))
+        return WriteFailureText(failure, action.file, m_english);
     return {};
 }
 
@@ -484,9 +486,21 @@ std::string BatchRunner::copyBitmap(const PanelWindows& windows, const BatchActi
         return why;
     if (AfxGetClipboardBitmapSize() == CSize(0, 0))
         return cannotWrite(action, TextQ(HostTexts::kClipboardHoldsNoBitmap, m_english));
-    if (!AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData()))
-        return cannotWrite(action, TextQ(HostTexts::kPngNotWritten, m_english));
-    return {};
+    WriteFailure failure;
+    if (AfxSaveClipboardBitmap(target.absoluteFilePath().toUtf8().constData(), &failure))
+        return {};
+    if (failure)
+        return WriteFailureText(failure, action.file, m_english);
+    return cannotWrite(action, TextQ(HostTexts::kPngNotWritten, m_english));
+}
+
+void BatchRunner::noteLeftOutInputs()
+{
+    std::string why;
+    const std::optional<PanelWindows> windows = FindPanel(m_main.MDIGetActive(), m_english, why);
+    if (!windows)
+        return;
+    AddLeftOutInputs(windows->view->GetScriptValue("left_out_inputs").str(), m_leftOut);
 }
 
 // The frame's close button, then File/New on the project, count times.
@@ -494,6 +508,7 @@ std::string BatchRunner::reopen(const BatchAction& action)
 {
     for (int i = 0; i < action.count; ++i) {
         const size_t before = m_main.GetMDIChildren().size();
+        noteLeftOutInputs(); // what the document left out goes with it
         if (CMDIChildWnd* child = m_main.MDIGetActive())
             child->SendMessage(WM_CLOSE);
         ProcessEvents();
@@ -531,6 +546,8 @@ std::string BatchRunner::print(const PanelWindows& windows, const BatchAction& a
     AfxSetPrintToFile(nullptr);
     ProcessEvents();
 
+    if (const WriteFailure failure = AfxGetLastPrintFailure())
+        return WriteFailureText(failure, action.file, m_english);
     const FileStamp after = StampOf(path);
     if (!after.exists || (before.exists && after.modified == before.modified))
         return cannotPrint(action, TextQ(HostTexts::kPrintWroteNoFile, m_english));
@@ -561,16 +578,38 @@ int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor
     return presses;
 }
 
+void AddLeftOutInputs(const std::string& lines, std::vector<std::string>& inputs)
+{
+    std::istringstream text(lines);
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && std::find(inputs.begin(), inputs.end(), line) == inputs.end())
+            inputs.push_back(line);
+}
+
+int BatchExitStatus(bool settingsRefused, bool actionFailed, bool inputsLeftOut)
+{
+    if (settingsRefused)
+        return kExitBadInput;
+    if (actionFailed)
+        return kExitActionFailed;
+    return inputsLeftOut ? kExitInputsLeftOut : kExitOk;
+}
+
 int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english, std::ostream& out,
                     std::ostream& err)
 {
     BatchRunner runner(mainFrame, english, out);
+    bool failed = false;
     for (const BatchAction& action : actions) {
         const std::string why = runner.run(action);
         if (!why.empty()) {
             err << "kovu: " << action.text << ": " << why << std::endl;
-            return kExitActionFailed;
+            failed = true;
+            break;
         }
     }
-    return kExitOk;
+    runner.noteLeftOutInputs();
+    for (const std::string& input : runner.leftOutInputs())
+        err << "kovu: left out: " << input << std::endl;
+    return BatchExitStatus(false, failed, !runner.leftOutInputs().empty());
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CMDIFrameWnd;
@@ -21,7 +22,18 @@ class CMDIFrameWnd;
 int MoveCursorTo(int line, const std::function<std::optional<int>()>& readCursor,
                  const std::function<void(ArrowKey)>& pressKey);
 
+// Adds every line of `lines` (a view's "left_out_inputs", one input a line)
+// that `inputs` does not hold yet, in order.
+void AddLeftOutInputs(const std::string& lines, std::vector<std::string>& inputs);
+
+// The exit status of a batch run: refused settings first (kExitBadInput),
+// then a failed action or output (kExitActionFailed), then inputs the module
+// left out (kExitInputsLeftOut); kExitOk only when there was none of these.
+int BatchExitStatus(bool settingsRefused, bool actionFailed, bool inputsLeftOut);
+
 // Runs the actions in order and stops at the first that fails (reported
-// on err). The panel dump goes to out. Returns the exit code.
+// on err). The panel dump goes to out. Every input the analysis views left
+// out is named on err as "kovu: left out: TEXT", once, at the end. Returns
+// the exit code.
 int RunBatchActions(CMDIFrameWnd& mainFrame, const std::vector<BatchAction>& actions, bool english, std::ostream& out,
                     std::ostream& err);

@@ -15,6 +15,7 @@ inline QString TextQ(const BilingualText& text, bool english) { return QString::
 // Exit codes of the program.
 enum : int {
     kExitOk = 0,
-    kExitActionFailed = 1, // a batch action could not be carried out
-    kExitBadInput = 2,     // bad arguments, project file or installation
+    kExitActionFailed = 1,  // a batch action could not be carried out
+    kExitBadInput = 2,      // bad arguments, project file or installation
+    kExitInputsLeftOut = 3, // every action ran, but inputs of the project were left out
 };

@@ -156,9 +156,6 @@
     ENTRY(kFocusStayedInEdit, \
           "the keyboard focus did not move from the edit %1 to the view", \
           "键盘焦点未能从编辑框 %1 移到视图") \
-    ENTRY(kCannotWriteBecause, \
-          "cannot write %1 (%2)", \
-          "无法写入 %1 (%2)") \
     ENTRY(kViewTookNoFocus, \
           "the analysis view did not take the keyboard focus", \
           "分析视图未能获得键盘焦点") \
@@ -391,9 +388,6 @@
     ENTRY(kSaveNotAnObject, \
           "%1: %3 cannot be saved: the project file is no longer a JSON object (%2)", \
           "%1: 无法保存%3: 项目文件已不是 JSON 对象 (%2)") \
-    ENTRY(kSaveFailed, \
-          "%1: %3 cannot be saved (%2)", \
-          "%1: 无法保存%3 (%2)") \
     ENTRY(kInversionSettingsChange, \
           "the inversion settings", \
           "求逆设置") \
@@ -466,9 +460,17 @@
     ENTRY(kUsageTail, \
           "\n" \
           "Exit status: 0 all actions ran, 1 an action failed, 2 bad arguments,\n" \
-          "project file or installation.\n", \
+          "project file or installation, 3 all actions ran but inputs were left out\n" \
+          "(each named on stderr as \"kovu: left out: TEXT\").\n", \
           "\n" \
-          "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误。\n")
+          "退出码: 0 全部动作完成, 1 有动作失败, 2 参数、项目文件或安装有误,\n" \
+          "3 全部动作完成但有输入未载入 (每个在标准错误输出上以 \"kovu: left out: 文本\" 列出)。\n") \
+    ENTRY(kNotARegularFile, \
+          "not a regular file", \
+          "不是普通文件") \
+    ENTRY(kProjectNotSavedNote, \
+          "Not saved to %1: %2", \
+          "未保存到 %1: %2")
 // clang-format on
 
 namespace HostTexts {

@@ -18,6 +18,7 @@ public:
     ~CKovuApp() override;
 
     bool IsEnglish() const { return m_bEnglish != 0; }
+    bool MessagesInEnglish() const override { return IsEnglish(); }
     bool HasProject() const { return m_bHasProject; }
     // Takes a checked project: its fields and, unless the command line
     // chose one, its language. Only while no analysis document is open.

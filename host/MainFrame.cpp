@@ -17,6 +17,17 @@ namespace {
 
 bool English() { return GetHostApp()->m_bEnglish != 0; }
 
+// The project file kept its old contents: the message says why, the status
+// bar what was not saved.
+void ReportProjectNotSaved(CMDIFrameWnd& frame, const std::string& why, const std::string& file,
+                           const BilingualText& change)
+{
+    AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
+    const QString note =
+        TextQ(HostTexts::kProjectNotSavedNote, English()).arg(QString::fromStdString(file), TextQ(change, English()));
+    frame.SetStatusText(note.toUtf8().constData());
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
@@ -118,7 +129,7 @@ void CMainFrame::OnViewGraphColors()
         return;
     const std::string error = SaveProjectColors(projectFile, colors, English());
     if (!error.empty()) {
-        AfxMessageBox(error.c_str(), MB_ICONEXCLAMATION);
+        ReportProjectNotSaved(*this, error, projectFile, HostTexts::kColoursChange);
         return;
     }
     const QString note = TextQ(HostTexts::kGraphColoursSaved, English()).arg(QString::fromStdString(projectFile));
@@ -155,11 +166,13 @@ void CMainFrame::OnInversionSettings()
         return;
     const auto* kovu = dynamic_cast<const CKovuApp*>(app);
     const std::string file = kovu ? kovu->ProjectFile() : std::string();
-    const std::string why = file.empty()
-                                ? HostTexts::kSettingsNotWritten.In(english)
-                                : SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
+    if (file.empty()) {
+        AfxMessageBox(HostTexts::kSettingsNotWritten.In(english), MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string why = SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
     if (!why.empty())
-        AfxMessageBox(why.c_str(), MB_ICONEXCLAMATION);
+        ReportProjectNotSaved(*this, why, file, HostTexts::kInversionSettingsChange);
 }
 
 void InvalidateAllViews()

@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "HostText.h"
+#include "SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,10 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -63,6 +65,20 @@ std::optional<int> WholeNumber(const QJsonValue& value, int low, int high)
     return static_cast<int>(number);
 }
 
+// Opens the project file into `file` only when it is a regular file: a FIFO,
+// folder or device in its place is refused at once (EINVAL), never waited
+// on. False with errno set when it cannot be opened.
+bool OpenProjectForReading(const QString& path, QFile& file)
+{
+    const int fd = OpenRegularFileForReading(path.toStdString());
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
+QString ReadErrorText(int error, bool english)
+{
+    return error == EINVAL ? TextQ(HostTexts::kNotARegularFile, english) : QString::fromLocal8Bit(std::strerror(error));
+}
+
 // Collects the first problem found; every check after it is skipped.
 class ProjectReader {
 public:
@@ -100,18 +116,19 @@ private:
 
 QJsonObject ProjectReader::readObject()
 {
-    const QFileInfo info(m_file);
-    if (!info.exists())
-        fail(HostTexts::kProjectFileDoesNotExist);
-    else if (!info.isFile())
-        fail(HostTexts::kProjectNotAFile);
-    else if (info.size() > kMaxProjectFileBytes)
-        fail(HostTexts::kProjectTooLarge, {QString::number(info.size())});
-    if (failed())
+    QFile file;
+    if (!OpenProjectForReading(m_file, file)) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            fail(HostTexts::kProjectFileDoesNotExist);
+        else if (error == EINVAL)
+            fail(HostTexts::kProjectNotAFile);
+        else
+            fail(HostTexts::kProjectCannotBeRead, {ReadErrorText(error, m_english)});
         return {};
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(HostTexts::kProjectCannotBeRead, {file.errorString()});
+    }
+    if (file.size() > kMaxProjectFileBytes) {
+        fail(HostTexts::kProjectTooLarge, {QString::number(file.size())});
         return {};
     }
     const QByteArray bytes = file.readAll();
@@ -573,9 +590,9 @@ std::string RewriteProjectFile(const std::string& path, bool english, const Bili
     auto why = [&](const BilingualText& text, const QString& detail) {
         return TextQ(text, english).arg(file, detail, what).toStdString();
     };
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return why(HostTexts::kSaveCannotRead, in.errorString());
+    QFile in;
+    if (!OpenProjectForReading(file, in))
+        return why(HostTexts::kSaveCannotRead, ReadErrorText(errno, english));
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
     in.close();
@@ -583,9 +600,9 @@ std::string RewriteProjectFile(const std::string& path, bool english, const Bili
         return why(HostTexts::kSaveNotAnObject, parseError.errorString());
     QJsonObject root = doc.object();
     edit(root);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(ProjectText(root)) < 0 || !out.commit())
-        return why(HostTexts::kSaveFailed, out.errorString());
+    const QByteArray text = ProjectText(root);
+    if (const WriteFailure failure = WriteWholeFile(path, std::string_view(text.constData(), text.size())))
+        return WriteFailureText(failure, path, english);
     return {};
 }
 

@@ -57,8 +57,9 @@ struct ProjectLoadResult {
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
 // Writes the colours as the project's "colors", every other entry kept (the
-// file is written anew, its keys in alphabetical order, one a line). Returns why it
-// failed, naming the file; empty on success.
+// file is written anew, its keys in alphabetical order, one a line; whole or
+// not at all, the old file kept on failure). Returns why it failed, naming
+// the file; empty on success.
 std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
 // Writes the inversion settings as the project's "inversion" and
 // "validation_responses" (left out when none is held out), every other

@@ -73,8 +73,13 @@ CSize AfxGetClipboardBitmapSize()
     return image ? CSize(image->width(), image->height()) : CSize(0, 0);
 }
 
-bool AfxSaveClipboardBitmap(const char* pngPath)
+bool AfxSaveClipboardBitmap(const char* pngPath, WriteFailure* failure)
 {
     const QImage* image = State().bitmap ? AfxGetBitmapImage(State().bitmap) : nullptr;
-    return image && pngPath && image->save(QString::fromUtf8(pngPath), "PNG");
+    if (!image || !pngPath)
+        return false;
+    const WriteFailure written = AfxWritePngFile(*image, pngPath);
+    if (failure)
+        *failure = written;
+    return !written;
 }

@@ -1,6 +1,9 @@
 // GDI objects: pens, brushes, fonts, bitmaps, the stock objects and
 // detached handles.
+#include "SafeFileDevice.h"
 #include "gdi_impl.h"
+
+#include <QImageWriter>
 
 #include <algorithm>
 #include <cstring>
@@ -325,10 +328,26 @@ int CBitmap::GetBitmap(BITMAP* info) const
     return static_cast<int>(sizeof(BITMAP));
 }
 
-bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath)
+WriteFailure AfxWritePngFile(const QImage& image, const std::string& pngPath)
+{
+    SafeFileDevice device(pngPath);
+    QImageWriter writer(&device, "png");
+    // A failed write of the device has its reason already; the encoder's own
+    // failure (no picture) has none.
+    if (!device.File().Failed() && !writer.write(image))
+        device.File().Fail(WriteFailure::Step::kWrite, 0);
+    return device.TakeFile()->Commit();
+}
+
+bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath, WriteFailure* failure)
 {
     const QImage* picture = bitmap.image();
-    return picture && pngPath && picture->save(QString::fromUtf8(pngPath), "PNG");
+    if (!picture || !pngPath)
+        return false;
+    const WriteFailure written = AfxWritePngFile(*picture, pngPath);
+    if (failure)
+        *failure = written;
+    return !written;
 }
 
 CSize CBitmap::GetSize() const

@@ -3,6 +3,7 @@
 #include "afx/wnd.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -10,6 +11,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -19,6 +25,7 @@ struct PrintState {
     QString pdfPath;                   // set: print without a dialog to this file
     int lastPageCount = 0;
     QString lastDestination;
+    WriteFailure lastFailure;
 };
 
 PrintState& state()
@@ -65,6 +72,62 @@ void printPage(CView* view, CDC& dc, CPrintInfo& info)
     view->OnEndPrinting(&dc, &info);
 }
 
+// A job on the printer as it is set; false when it could not be finished.
+bool printJob(CView* view, CPrintInfo& info, QPrinter& printer)
+{
+    CPrinterDC dc(&printer);
+    if (!dc.GetSafeHdc())
+        return false;
+    printPage(view, dc, info);
+    return dc.EndDoc();
+}
+
+// The printer's writer keeps its write errors to itself: a file it could
+// not write whole lacks the end-of-file marker of its last line.
+bool isWholePdf(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kTail = 64;
+    file.seek(std::max<qint64>(0, file.size() - kTail));
+    return file.read(kTail).trimmed().endsWith("%%EOF");
+}
+
+// Why the writer stopped, as far as one more byte at the end of what it
+// wrote tells: a full disk or a file grown too large fails that byte too.
+// 0 when it does not fail. The file is to be thrown away.
+int errorAtTheEnd(int fd)
+{
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0)
+        return 0;
+    const char byte = 0;
+    return ::pwrite(fd, &byte, 1, info.st_size) == 1 ? 0 : errno;
+}
+
+// The printer opens its file itself: it is given a temporary file beside
+// the target, which replaces the target only when a whole PDF was written.
+WriteFailure printJobToFile(CView* view, CPrintInfo& info, QPrinter& printer, const QString& target)
+{
+    SafeFile file(target.toStdString());
+    if (file.Failed())
+        return file.Failure();
+    printer.setOutputFileName(QString::fromStdString(file.TemporaryPath()));
+    const bool ended = printJob(view, info, printer);
+    printer.setOutputFileName(target); // where the next dialog starts
+    if (!ended || !isWholePdf(file.TemporaryPath()))
+        file.Fail(WriteFailure::Step::kWrite, errorAtTheEnd(file.Descriptor()));
+    return file.Commit();
+}
+
+void reportPrintFailure(const WriteFailure& failure, const QString& target)
+{
+    const CWinApp* app = AfxGetApp();
+    const std::string text = WriteFailureText(failure, target.toStdString(), app ? app->MessagesInEnglish() : true);
+    AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 void AfxSetPrintToFile(const char* pdfPath)
@@ -78,6 +141,8 @@ void AfxSetPrintToFile(const char* pdfPath)
 }
 
 int AfxGetLastPrintedPageCount() { return state().lastPageCount; }
+
+WriteFailure AfxGetLastPrintFailure() { return state().lastFailure; }
 
 CString AfxGetLastPrintDestination() { return CString(state().lastDestination.toUtf8().toStdString()); }
 
@@ -102,20 +167,28 @@ void CView::OnFilePrintDirect() { PrintOnePage(TRUE); }
 
 void CView::PrintOnePage(BOOL bDirect)
 {
-    state().lastPageCount = 0;
-    state().lastDestination.clear();
+    auto& s = state();
+    s.lastPageCount = 0;
+    s.lastDestination.clear();
+    s.lastFailure = {};
     CPrintInfo info;
     info.m_bDirect = bDirect;
     if (!OnPreparePrinting(&info))
         return;
-    const QPrinter& printer = appPrinter();
-    state().lastDestination = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    CPrinterDC dc(&appPrinter());
-    if (!dc.GetSafeHdc())
+    QPrinter& printer = appPrinter();
+    const QString file = printer.outputFileName();
+    if (file.isEmpty()) {
+        s.lastDestination = printer.printerName();
+        if (printJob(this, info, printer))
+            s.lastPageCount = 1;
         return;
-    printPage(this, dc, info);
-    if (dc.EndDoc())
-        state().lastPageCount = 1;
+    }
+    s.lastDestination = file;
+    s.lastFailure = printJobToFile(this, info, printer, file);
+    if (s.lastFailure)
+        reportPrintFailure(s.lastFailure, file);
+    else
+        s.lastPageCount = 1;
 }
 
 void CView::OnFilePrintPreview()

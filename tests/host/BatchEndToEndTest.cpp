@@ -353,4 +353,44 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"print_onto_a_folder", {"--batch", "--project", "@P", "--print", "@D/data"}, 1, "/data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Refused settings win over a failed action, which wins over inputs left
+// out; 0 only when there was none of these.
+TEST(BatchExitStatusTest, RefusedSettingsThenFailuresThenInputsLeftOut)
+{
+    struct Case {
+        bool settingsRefused, actionFailed, inputsLeftOut;
+        int status;
+    };
+    for (const Case& c : {Case{false, false, false, 0}, Case{false, false, true, 3}, Case{false, true, false, 1},
+                          Case{false, true, true, 1}, Case{true, false, false, 2}, Case{true, false, true, 2},
+                          Case{true, true, false, 2}, Case{true, true, true, 2}})
+        EXPECT_EQ(BatchExitStatus(c.settingsRefused, c.actionFailed, c.inputsLeftOut), c.status)
+            << c.settingsRefused << c.actionFailed << c.inputsLeftOut;
+}
+
+// A view's left-out inputs come one a line; a document opened again on the
+// same project names the same ones, which are listed once.
+TEST(LeftOutInputsTest, EachInputOnceInTheOrderFirstNamed)
+{
+    struct Case {
+        std::vector<std::string> viewValues; // "left_out_inputs" as each document gave it
+        std::vector<std::string> listed;
+    };
+    const std::string r3 = "data/Car011#R3.sts: the file is shorter than its header says";
+    const std::string frf = "data/Car011#1_2.frf: the file is missing";
+    for (const Case& c : {
+             Case{{""}, {}},
+             Case{{"", ""}, {}},
+             Case{{r3}, {r3}},
+             Case{{r3 + "\n" + frf + "\n"}, {r3, frf}},
+             Case{{r3 + "\n\n" + frf, frf + "\n" + r3}, {r3, frf}},
+             Case{{frf, r3, frf}, {frf, r3}},
+         }) {
+        std::vector<std::string> listed;
+        for (const std::string& value : c.viewValues)
+            AddLeftOutInputs(value, listed);
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "KovuApp.h"
 #include "MainFrame.h"
 
+#include "../support/FaultInjection.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -493,6 +495,31 @@ TEST_F(MainFrameTest, GraphColoursReachTheProjectFileOnlyWhenAsked)
             EXPECT_EQ(FileBytes(file), before) << c.english;
             EXPECT_EQ(StatusText(), "") << c.english;
         }
+        Stop();
+    }
+}
+
+// A project file that cannot be written keeps its old contents: a message
+// names it and says why, and the status bar says what was not saved.
+TEST_F(MainFrameTest, GraphColoursThatCannotBeSavedAreAMessageAndANote)
+{
+    QTemporaryDir dir;
+    for (const bool english : {true, false}) {
+        const std::string file = WriteProject(dir, english ? QStringLiteral("en") : QStringLiteral("zh"), "Car");
+        Start(english);
+        ASSERT_TRUE(m_app->OpenProjectFile(file));
+        const QByteArray before = FileBytes(file);
+        m_messages.clear();
+        ColourDialogAnswer answer(QColor(12, 34, 56), true);
+        {
+            FileSizeLimit limit(16); // as a disk that is full
+            Command(IDM_GRAPH_COLORS);
+        }
+        ASSERT_TRUE(answer.Done()) << english;
+        EXPECT_EQ(FileBytes(file), before) << english;
+        ASSERT_EQ(m_messages.size(), 1u) << english;
+        EXPECT_EQ(m_messages[0], WriteFailureText({WriteFailure::Step::kWrite, EFBIG}, file, english));
+        EXPECT_EQ(StatusText(), english ? "Not saved to " + file + ": the colours" : "未保存到 " + file + ": 颜色");
         Stop();
     }
 }

@@ -1,5 +1,8 @@
 #include "ProjectFile.h"
 
+#include "../support/FaultInjection.h"
+#include "../support/PlantedTarget.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -559,5 +563,92 @@ TEST(SaveProjectColorsTest, WritesTheColoursAndKeepsTheRest)
     EXPECT_NE(error.find("无法保存颜色"), std::string::npos) << error;
     QDir(dir).removeRecursively();
 }
+
+// Something else than a regular file named as the project is refused at
+// once with the file named: a FIFO is never waited on.
+TEST_F(ProjectFileTest, OnlyARegularFileIsReadAsTheProject)
+{
+    const fs::path fifo = m_root / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    for (const fs::path& path : {fifo, m_root / "data", fs::path("/dev/null")}) {
+        const ProjectLoadResult loaded = LoadProjectFile(path.string(), true);
+        EXPECT_FALSE(loaded.settings) << path;
+        EXPECT_EQ(loaded.error, path.string() + ": not a file");
+    }
+    const std::string saved = SaveProjectColors(fifo.string(), DefaultGraphColors(), true);
+    EXPECT_EQ(saved.rfind(fifo.string() + ": ", 0), 0u) << saved;
+    EXPECT_NE(saved.find("not a regular file"), std::string::npos) << saved;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Both savers of the project file, each as the window calls it.
+struct ProjectSaver {
+    const char* name;
+    std::string (*save)(const std::string& path);
+};
+const ProjectSaver kProjectSavers[] = {
+    {"colours", [](const std::string& path) { return SaveProjectColors(path, DefaultGraphColors(), true); }},
+    {"inversion", [](const std::string& path) { return SaveInversionSettings(path, 1, 0.5, {2}, true); }},
+};
+
+struct ProjectTargetCase {
+    Planted planted;
+    std::uint64_t sizeLimit; // 0: none
+    const char* failure;     // the message's reason; null when the save succeeds
+};
+const ProjectTargetCase kProjectTargets[] = {
+    {Planted::kOldFile, 64,
+     "the file cannot be written (the file would be too large); the old file is left as it was."},
+    {Planted::kLink, 0, nullptr},
+    {Planted::kFifo, 0, "the project file cannot be read (not a regular file)"},
+};
+
+void PrintTo(const ProjectSaver& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProjectTargetCase& c, std::ostream* os) { *os << PlantedName(c.planted); }
+
+class ProjectFileSaveTest : public testing::TestWithParam<std::tuple<ProjectSaver, ProjectTargetCase>> {};
+
+// A save that fails leaves the project file byte for byte and names it and
+// why; one through a link replaces the link, not the file it points to.
+TEST_P(ProjectFileSaveTest, WritesTheWholeFileOrLeavesTheOldOne)
+{
+    const auto& [saver, target] = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path root = dir.path().toStdString();
+    fs::create_directories(root / "project" / "data");
+    const PlantedTarget planted(root / "project", "project.json", target.planted, ProjectJson());
+    std::string why;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (target.sizeLimit > 0)
+            limit.emplace(target.sizeLimit);
+        why = saver.save(planted.Path().string());
+    }
+    EXPECT_TRUE(planted.NothingElseTouched());
+    if (target.failure) {
+        EXPECT_EQ(why.rfind(planted.Path().string() + ": ", 0), 0u) << why;
+        EXPECT_NE(why.find(target.failure), std::string::npos) << why;
+        EXPECT_TRUE(planted.AsPlanted());
+    } else {
+        EXPECT_EQ(why, "");
+        EXPECT_TRUE(planted.Replaced());
+        EXPECT_TRUE(LoadProjectFile(planted.Path().string(), true).settings);
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root / "project"))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "the project file and its data folder, no temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectFileSaveTest,
+                         testing::Combine(testing::ValuesIn(kProjectSavers), testing::ValuesIn(kProjectTargets)),
+                         [](const auto& info) {
+                             const ProjectTargetCase& target = std::get<1>(info.param);
+                             std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                                                PlantedName(target.planted) + (target.sizeLimit ? "_disk_full" : "");
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -24,6 +24,7 @@ BOOL CloseClipboard();
 
 // The size of the bitmap the clipboard owns, (0, 0) when it holds none.
 CSize AfxGetClipboardBitmapSize();
-// Writes the clipboard's bitmap to a PNG file; false when there is none or
-// the file cannot be written.
-bool AfxSaveClipboardBitmap(const char* pngPath);
+// Writes the clipboard's bitmap to a PNG file, whole or not at all; false
+// when there is none or the file cannot be written, with why in *failure
+// when given (empty when there is no bitmap).
+bool AfxSaveClipboardBitmap(const char* pngPath, WriteFailure* failure = nullptr);

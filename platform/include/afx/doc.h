@@ -102,6 +102,10 @@ public:
     void AddToRecentFileList(const char* path);
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
 
+    // The language of the framework's own messages (a print that could not
+    // be written): the application's.
+    virtual bool MessagesInEnglish() const { return true; }
+
     CWnd* m_pMainWnd = nullptr;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 

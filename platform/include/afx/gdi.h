@@ -266,9 +266,12 @@ protected:
     GdiKind WrapperKind() const override { return GdiKind::Bitmap; }
 };
 
-// Writes the picture to a PNG file; false when there is no picture or the
-// file cannot be written.
-bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath);
+// Writes the picture to a PNG file, whole or not at all (the old file stays
+// otherwise); false when there is no picture or the file cannot be written,
+// with why in *failure when given.
+bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath, WriteFailure* failure = nullptr);
+// Layer-internal: the image as a PNG file through SafeFile; empty when written.
+WriteFailure AfxWritePngFile(const QImage& image, const std::string& pngPath);
 
 struct PALETTEENTRY {
     BYTE peRed = 0;

@@ -4,6 +4,8 @@
 
 #include "afx/object.h"
 
+#include "SafeFile.h"
+
 #include <memory>
 #include <vector>
 
@@ -357,6 +359,9 @@ private:
 void AfxSetPrintToFile(const char* pdfPath);
 // The page count of the last print job (0 when none ran or it failed).
 int AfxGetLastPrintedPageCount();
+// Why the last print job to a file left the file as it was; empty when it
+// was written (or the job went to a printer).
+WriteFailure AfxGetLastPrintFailure();
 // Where the last print job went (the PDF file, or the printer's name);
 // empty when the user cancelled before a job started.
 CString AfxGetLastPrintDestination();
