@@ -24,7 +24,11 @@ namespace {
 using KovuRun = ProcessRun;
 
 // Three paths, four responses; waves of responses 1, 2 and 4 exist, so the
-// panel lists 1 and 2 only (it stops at the first missing file).
+// panel lists 1 and 2 only (it stops at the first missing file). The waves
+// are empty and have no headers, so every run that completes has left them
+// out, and says so with its exit status.
+constexpr int kRanWithInputsLeftOut = 3;
+
 class BatchEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +78,7 @@ protected:
 TEST_F(BatchEndToEndTest, EnglishPanelShowsTheProject)
 {
     const KovuRun run = Batch({"--english", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
     EXPECT_EQ(dump["title"], "Frequency Domain Transfer Path Analysis");
     EXPECT_EQ(dump["data_path"], fs::canonical(m_root / "data").string());
@@ -94,7 +98,7 @@ TEST_F(BatchEndToEndTest, EnglishPanelShowsTheProject)
 TEST_F(BatchEndToEndTest, ReopenGivesAFreshDocumentOnTheSameProject)
 {
     const KovuRun run = Batch({"--english", "--response", "2", "--reopen", "3", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
     EXPECT_EQ(dump["test_name"], "Car01");
     EXPECT_EQ(dump["selected"], "1 (Driver ear)") << "a new document starts at the first response";
@@ -107,7 +111,7 @@ TEST_F(BatchEndToEndTest, ReopenGivesAFreshDocumentOnTheSameProject)
 TEST_F(BatchEndToEndTest, ChineseOverridesTheProjectLanguage)
 {
     const KovuRun run = Batch({"--chinese", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
     EXPECT_EQ(dump["title"], "频域传递路径分析");
     EXPECT_EQ(dump["columns"], "路径 | 大小(dB) | 相位 | 激励(dB)");
@@ -124,7 +128,7 @@ TEST_F(BatchEndToEndTest, ActionsRunInOrderAsUserActions)
 {
     const KovuRun run = Batch({"--dump-panel", "--response", "2", "--style", "spectrum", "--components", "on",
                                "--dump-panel", "--components", "off", "--style", "decomposition", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     const size_t second = run.out.find("title: ", 1);
     const size_t third = run.out.find("title: ", second + 1);
     ASSERT_NE(third, std::string::npos) << run.out;
@@ -146,7 +150,7 @@ TEST_F(BatchEndToEndTest, ActionsRunInOrderAsUserActions)
 TEST_F(BatchEndToEndTest, TimeRangeFollowsTheFocusLostRules)
 {
     const KovuRun run = Batch({"--time", "1e9", "-5", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
     EXPECT_EQ(dump["time_start"], "0");
     EXPECT_NE(dump["time_end"], "-5");
@@ -156,7 +160,7 @@ TEST_F(BatchEndToEndTest, ScreenshotHasTheWindowSize)
 {
     const std::string file = (m_root / "shot.png").string();
     const KovuRun run = Batch({"--size", "900x600", "--screenshot", file});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     const QImage image(QString::fromStdString(file));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 900);
@@ -169,7 +173,7 @@ TEST_F(BatchEndToEndTest, ScreenshotShowsTheWholeWindow)
 {
     const std::string file = (m_root / "whole.png").string();
     const KovuRun run = Batch({"--english", "--size", "900x600", "--screenshot", file});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     const QImage image = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.width(), 900);
     const auto lightAndDark = [&](int x0, int y0, int width, int height) {
@@ -213,7 +217,7 @@ TEST_F(BatchEndToEndTest, PrintWritesOnePageBeforeAnyComputation)
 {
     const KovuRun run =
         Batch({"--english", "--print", "page.pdf", "--dump-panel", "--screenshot", "shot.png", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     QFile pdf(QString::fromStdString((m_root / "page.pdf").string()));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "relative to the current folder";
     const QByteArray bytes = pdf.readAll();
@@ -244,7 +248,7 @@ TEST_P(BatchViewActionTest, ReachTheViewAndLeaveTheCursorWithoutLines)
     args.insert(args.end(), GetParam().begin(), GetParam().end());
     args.push_back("--dump-panel");
     const KovuRun run = Batch(args);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
     EXPECT_EQ(dump["cursor"], "0");
     EXPECT_EQ(dump["output_mode"], "0");
@@ -334,7 +338,10 @@ TEST_P(BatchExitCodeTest, TellsWhatWentWrong)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchExitCodeTest,
     ::testing::Values(
-        ExitCase{"all_ran", {"--batch", "--project", "@P", "--size", "800x600", "--response", "2"}, 0, ""},
+        ExitCase{"all_ran",
+                 {"--batch", "--project", "@P", "--size", "800x600", "--response", "2"},
+                 kRanWithInputsLeftOut,
+                 "kovu: left out: "},
         ExitCase{"unknown_argument", {"--batch", "--project", "@P", "--bogus", "--dump-panel"}, 2, "--bogus"},
         ExitCase{"bad_value", {"--batch", "--project", "@P", "--style", "pie", "--dump-panel"}, 2, "pie"},
         ExitCase{"no_project_file", {"--batch", "--project", "@D/absent.json", "--dump-panel"}, 2, "absent.json"},

@@ -136,11 +136,12 @@ TEST_F(ReliabilityFixture, AHeaderDeclaringAHugeWaveCostsNoMemory)
     watched.timeout = std::chrono::seconds(60);
     const ChildRun normal = Batch(kCompute, watched);
     ASSERT_EQ(normal.exitCode, 0) << normal.err;
-    ReplaceFirst(Data() / "Car011#R1.tsp", "5120,2,32,", "5120,2,1048576,");
+    // A later response: the others are loaded and computed.
+    ReplaceFirst(Data() / "Car011#R5.tsp", "5120,2,32,", "5120,2,1048576,");
     const ChildRun bomb = Batch(kCompute, watched);
     ASSERT_FALSE(bomb.hung);
     EXPECT_EQ(bomb.exitCode, 3) << bomb.err;
-    EXPECT_NE(bomb.err.find("Car011#R1"), std::string::npos) << bomb.err;
+    EXPECT_NE(bomb.err.find("left out: " + (Data() / "Car011#R5").string()), std::string::npos) << bomb.err;
     EXPECT_LT(bomb.peakMemoryKb, 2 * normal.peakMemoryKb + 64 * 1024)
         << "the normal run's peak was " << normal.peakMemoryKb << " KB";
 }
