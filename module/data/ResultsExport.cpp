@@ -430,18 +430,21 @@ std::unique_ptr<FolderOutput> CTULOView::ExportResultsToChosenFolder(const Bilin
         return nullptr;
     auto output = std::make_unique<FolderOutput>(folder.str());
     if (!WriteResultFiles(*this, *output)) {
-        ShowCannotWrite(output->Failure().path, output->Failure().failure);
-        return nullptr; // and with the output every temporary file
+        const OutputFailure failed = output->Failure();
+        output.reset(); // the temporary files and the folder's lock go before the message waits for the user
+        ShowCannotWrite(failed.path, failed.failure);
+        return nullptr;
     }
     return output;
 }
 
 void CTULOView::OnExportResults()
 {
-    const std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DataTexts::kResultsFolder);
+    std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DataTexts::kResultsFolder);
     if (!output)
         return;
     if (const OutputFailure failed = output->Commit()) {
+        output.reset();
         ShowCannotWrite(failed.path, failed.failure);
         return;
     }

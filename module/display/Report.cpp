@@ -400,7 +400,7 @@ bool CTULOView::DrawReport(CPdfDocumentDC& document)
 void CTULOView::OnGenerateReport()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    const std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DisplayTexts::kReportFolder);
+    std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DisplayTexts::kReportFolder);
     if (!output)
         return;
     const std::string pdf = output->Folder() + "/report.pdf";
@@ -424,6 +424,7 @@ void CTULOView::OnGenerateReport()
     else
         output->Fail(pdf, document.GetWriteFailure());
     if (const OutputFailure failed = output->Commit()) {
+        output.reset(); // the folder's lock goes before the message waits for the user
         ShowCannotWrite(failed.path, failed.failure);
         return;
     }

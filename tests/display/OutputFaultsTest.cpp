@@ -104,10 +104,28 @@ protected:
             return true;
         });
         m_messages.clear();
+        m_namesWhileAsking.clear();
+        // What the folder holds while a message waits for the user.
+        AfxSetMessageBoxHandler([this, folder](const char* text, UINT) {
+            m_messages.emplace_back(text);
+            m_namesWhileAsking = NamesIn(folder);
+            return IDOK;
+        });
         m_pMainFrame->SetStatusText("");
         m_view->SendMessage(WM_COMMAND, kind.command, 0);
         return m_pMainFrame->GetStatusText().str();
     }
+
+    static std::vector<std::string> NamesIn(const fs::path& folder)
+    {
+        std::vector<std::string> found;
+        std::error_code missing;
+        for (const auto& entry : fs::directory_iterator(folder, missing))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::vector<std::string> m_namesWhileAsking;
 
     // "old <name>" in every file of the output.
     static void PlantOldFiles(const OutputKind& kind, const fs::path& folder)
@@ -124,15 +142,15 @@ protected:
     // The folder holds the output's files (and the lock of a folder export), no temporary file.
     static void ExpectOnlyTheFiles(const OutputKind& kind, const fs::path& folder)
     {
+        EXPECT_EQ(NamesIn(folder), OnlyTheFiles(kind)) << kind.name;
+    }
+    static std::vector<std::string> OnlyTheFiles(const OutputKind& kind)
+    {
         std::vector<std::string> expected(kind.files);
         if (kind.intoFolder)
             expected.push_back(FolderLock::kFileName);
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(folder))
-            found.push_back(entry.path().filename().string());
         std::sort(expected.begin(), expected.end());
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, expected) << kind.name;
+        return expected;
     }
 
     // The output said in a message which of its files failed, for the
@@ -191,6 +209,7 @@ TEST_F(OutputFaultsTest, AWriteThatFailsPartWayLeavesEveryOldFileAndSaysWhichFai
             SCOPED_TRACE(std::string(kind.name) + ", files beyond " + std::to_string(limit) + " bytes fail");
             ExpectOldFiles(kind, folder);
             ExpectOnlyTheFiles(kind, folder);
+            EXPECT_EQ(m_namesWhileAsking, OnlyTheFiles(kind)) << "no temporary file waits with the message";
             ExpectFailureReported(kind, folder, note, "the file would be too large");
         }
     }
