@@ -1,5 +1,6 @@
 #include "SynthFft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -66,11 +67,18 @@ void SynthFftInPlace(std::vector<std::complex<double>>& data, int sign)
     std::vector<std::complex<double>> twiddles(n);
     for (std::size_t i = 0; i < n; ++i)
         twiddles[i] = Twiddle(i, n, sign);
-    for (std::size_t k = 0; k < n; ++k) {
-        std::complex<double> sum = 0.0;
-        for (std::size_t q = 0; q < odd; ++q)
-            sum += twiddles[q * k % n] * parts[q][k % m];
-        data[k] = sum;
+    std::fill(data.begin(), data.end(), 0.0);
+    for (std::size_t q = 0; q < odd; ++q) {
+        std::size_t turn = 0; // q k mod n
+        std::size_t line = 0; // k mod m
+        for (std::size_t k = 0; k < n; ++k) {
+            data[k] += twiddles[turn] * parts[q][line];
+            turn += q;
+            if (turn >= n)
+                turn -= n;
+            if (++line == m)
+                line = 0;
+        }
     }
 }
 
