@@ -335,13 +335,13 @@ TEST(SynthProjectTest, AWriteThatFailsLeavesTheEarlierProjectAsItWas)
         int status = 0;
         {
             const FileSizeLimit full(limit);
-            status = RunGenerator({"--paths", "2", "--responses", "3", "--frames", "2", "--seed", "9", "--out",
-                                   dir.Sub("p")},
-                                  &errors);
+            status = RunGenerator(
+                {"--paths", "2", "--responses", "3", "--frames", "2", "--seed", "9", "--out", dir.Sub("p")}, &errors);
         }
         EXPECT_EQ(status, 1);
-        EXPECT_NE(errors.find("the file cannot be written (the file would be too large); the old file is left as it was"),
-                  std::string::npos)
+        EXPECT_NE(
+            errors.find("the file cannot be written (the file would be too large); the old file is left as it was"),
+            std::string::npos)
             << errors;
         EXPECT_EQ(FolderContents(dir.Path() / "p"), before);
     }

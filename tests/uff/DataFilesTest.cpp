@@ -135,7 +135,8 @@ TEST(DataFilesTest, WritingReplacesTheFileNotWhatItLinksTo)
 
         fs::create_directories(dir.Sub("folder"));
         EXPECT_EQ(write(dir.Sub("folder")),
-                  dir.Sub("folder") + ": the file cannot be written (a folder has that name); the old file is left as it was.");
+                  dir.Sub("folder") +
+                      ": the file cannot be written (a folder has that name); the old file is left as it was.");
         EXPECT_TRUE(fs::is_directory(dir.Sub("folder")));
     }
     // A big copy (more than one round of the copy loop) is exact.

@@ -134,8 +134,9 @@ void AddWaves(const SynthOptions& o, const SynthGrid& grid, const fs::path& data
         const SynthCalibration calibration = ChooseCalibration(o.nSampleType, peak);
         const std::string stem = Prefix(o) + "#R" + std::to_string(r + 1);
         files.Add(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
-        files.Add(dataDir / (stem + ".tsp"), TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks,
-                                                           calibration, o.responseUnits[r], "R" + std::to_string(r + 1)));
+        files.Add(dataDir / (stem + ".tsp"),
+                  TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration, o.responseUnits[r],
+                                "R" + std::to_string(r + 1)));
     }
 }
 

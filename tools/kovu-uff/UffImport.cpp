@@ -34,7 +34,7 @@ constexpr double kWholeHzTolerance = 1e-5;
 constexpr double kPowerOfTwoTolerance = 1e-6;
 constexpr double kSpacingTolerance = 1e-6;
 constexpr double kLineOffsetTolerance = 1e-3; // of a line, for the first FRF frequency
-constexpr double kMaxLineOffset = 1e15; // lines from 0 Hz to an FRF's first point, either way
+constexpr double kMaxLineOffset = 1e15;       // lines from 0 Hz to an FRF's first point, either way
 // The wave header counts blocks of 512 samples, and the module loads at most
 // as many samples as an int counts.
 constexpr std::size_t kMaxWaveSamples = std::numeric_limits<int>::max() / kBlock * kBlock;
@@ -479,9 +479,9 @@ bool Importer::CheckFinite()
         if (index == std::string::npos)
             return true;
         const std::string at = std::to_string(record.IsComplex() ? index / 2 : index);
-        const std::string part = record.IsComplex() ? (index % 2 ? m_t(" (imaginary part)", " (虚部)")
-                                                                 : m_t(" (real part)", " (实部)"))
-                                                    : std::string();
+        const std::string part =
+            record.IsComplex() ? (index % 2 ? m_t(" (imaginary part)", " (虚部)") : m_t(" (real part)", " (实部)"))
+                               : std::string();
         return Fail(m_t(source.Name(m_t) + ": " + (time ? "sample " : "point ") + at + part + " is " +
                             FormatReal(value) + ", not a finite number; the record cannot be imported",
                         source.Name(m_t) + ": " + (time ? "采样点 " : "数据点 ") + at + part + " 为 " +
@@ -789,7 +789,8 @@ bool Importer::CheckOutputFolder()
         return Fail(m_t("the folder " + folder + " already holds " + name +
                             "; the import replaces existing files only when asked to (--replace), so nothing "
                             "was written",
-                        "目录 " + folder + " 中已有 " + name + "; 导入只在要求时 (--replace) 替换已有文件, 因此未写入任何文件"));
+                        "目录 " + folder + " 中已有 " + name +
+                            "; 导入只在要求时 (--replace) 替换已有文件, 因此未写入任何文件"));
     }
     return true;
 }
