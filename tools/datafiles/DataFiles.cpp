@@ -260,8 +260,17 @@ bool DataFileSet::End()
         file.Discard();
         return false;
     }
-    if (const WriteFailure failure = file.Finish())
-        return Fail(WriteFailureText(failure, file.Target(), m_english));
+    if (file.Failed())
+        return Fail(WriteFailureText(file.Failure(), file.Target(), m_english));
+    // Its way to the disk starts now; it is finished (flushed and closed)
+    // only once a number of later members are written, so that the waits for
+    // the disk overlap and one journal commit serves many files.
+    ::sync_file_range(file.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (; m_files.size() - m_finished > kUnfinishedAtMost; ++m_finished) {
+        SafeFile& oldest = *m_files[m_finished];
+        if (const WriteFailure failure = oldest.Finish())
+            return Fail(WriteFailureText(failure, oldest.Target(), m_english));
+    }
     return true;
 }
 

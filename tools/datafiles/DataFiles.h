@@ -49,8 +49,11 @@ public:
 private:
     bool Fail(const std::string& error);
 
+    static constexpr std::size_t kUnfinishedAtMost = 64; // members open at once (descriptors)
+
     std::vector<std::unique_ptr<SafeFile>> m_files;
-    bool m_open = false; // the last member is still being written
+    std::size_t m_finished = 0; // members before it are flushed and closed
+    bool m_open = false;        // the last member is still being written
     bool m_english;
     std::string m_error;
 };
