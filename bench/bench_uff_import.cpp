@@ -91,6 +91,7 @@ void RunImport(benchmark::State& state, int responses, int paths, uff::Encoding 
     const std::uintmax_t bytes = WriteMeasurement(input, responses, paths, encoding);
     UffImportOptions options;
     options.files = {input.string()};
+    options.replace = true; // the same folder again and again
     int run = 0;
     for (auto _ : state) {
         options.outDir =

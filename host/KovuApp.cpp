@@ -282,14 +282,17 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
 {
     const bool english = IsEnglish();
     const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
+    bool replace = false;
     if (QFileInfo::exists(projectFile)) {
         const QString question = TextQ(HostTexts::kReplaceProject, english).arg(QString::fromStdString(folder));
         if (AfxMessageBox(question.toUtf8().constData(), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return {};
+        replace = true; // the user said so
     }
     UffImportOptions options;
     options.files = files;
     options.outDir = folder;
+    options.replace = replace;
     options.englishProject = english;
     options.englishMessages = english;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -276,4 +276,24 @@ TEST_F(UffImportCommandTest, NothingChangesWithoutAnImport)
     EXPECT_EQ(OpenDocuments(), 0);
 }
 
+// Importing again into the folder of an earlier import: the question, and
+// with yes the new project in place of the old one, data files and all.
+TEST_F(UffImportCommandTest, ImportingAgainAsksThenReplacesTheEarlierProject)
+{
+    Start(true);
+    Import();
+    ASSERT_TRUE(m_app->HasProject());
+    const fs::path sampleFile = fs::path(m_folder) / "data" / "Uff1#R1.sts";
+    ASSERT_TRUE(fs::exists(sampleFile));
+    std::ofstream(sampleFile, std::ios::trunc) << "of the earlier import";
+    m_messages.clear();
+
+    Import();
+    ASSERT_EQ(m_messages.size(), 2u) << "the question, then the summary";
+    EXPECT_NE(m_messages[0].find("already holds a project"), std::string::npos) << m_messages[0];
+    EXPECT_EQ(m_messages[1].find("already holds"), std::string::npos) << m_messages[1];
+    EXPECT_EQ(fs::file_size(sampleFile), static_cast<std::uintmax_t>(kSamples) * sizeof(double));
+    EXPECT_EQ(OpenDocuments(), 1);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 #include "SynthModel.h"
 #include "SynthTestFiles.h"
 
+#include "../support/FaultInjection.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,6 +319,34 @@ TEST(SynthProjectTest, RegeneratingRemovesFilesOfTheEarlierRun)
     EXPECT_TRUE(fs::exists(foreign));
 }
 
+// A write that fails part way, as on a full disk (every file limited to a
+// size), leaves every file of the earlier run as it was, those the new run
+// would remove too, and no temporary file behind. The new files: .tsp 33
+// bytes, .sts 4096, .frf about 31000 each, the forces about 200000 (written
+// as it is made), project.json about 250.
+TEST(SynthProjectTest, AWriteThatFailsLeavesTheEarlierProjectAsItWas)
+{
+    const TempDir dir("fault");
+    ASSERT_EQ(RunGenerator({"--paths", "2", "--responses", "4", "--frames", "2", "--out", dir.Sub("p")}), 0);
+    const auto before = FolderContents(dir.Path() / "p");
+    for (const std::uint64_t limit : {0, 100, 10000, 40000}) {
+        SCOPED_TRACE(limit);
+        std::string errors;
+        int status = 0;
+        {
+            const FileSizeLimit full(limit);
+            status = RunGenerator(
+                {"--paths", "2", "--responses", "3", "--frames", "2", "--seed", "9", "--out", dir.Sub("p")}, &errors);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(
+            errors.find("the file cannot be written (the file would be too large); the old file is left as it was"),
+            std::string::npos)
+            << errors;
+        EXPECT_EQ(FolderContents(dir.Path() / "p"), before);
+    }
+}
+
 TEST(SynthProjectTest, UnwritableFolderIsReportedWithStatusOne)
 {
     const TempDir dir("unwritable");
@@ -326,6 +356,49 @@ TEST(SynthProjectTest, UnwritableFolderIsReportedWithStatusOne)
     EXPECT_EQ(RunGenerator({"--frames", "1", "--out", blocker + "/project"}, &errors), 1);
     EXPECT_NE(errors.find("blocker"), std::string::npos) << errors;
 }
+
+// Every FRF block count the option allows gives frames of M = 1024 B samples
+// and FRF files of L = 512 B + 1 lines that hold the known answer: one path,
+// one response, one frame of float64 samples, whose spectrum is H F at every line.
+class SynthFrfBlocksTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SynthFrfBlocksTest, FramesAndLinesHoldTheKnownAnswer)
+{
+    const int blocks = GetParam();
+    const int lines = 512 * blocks + 1;
+    const int frame = 1024 * blocks;
+    const TempDir dir("blocks" + std::to_string(blocks));
+    ASSERT_EQ(RunGenerator({"--paths", "1", "--responses", "1", "--frames", "1", "--sample-type", "5", "--frf-blocks",
+                            std::to_string(blocks), "--out", dir.Sub("p")}),
+              0);
+    const std::string data = dir.Sub("p/data");
+    const auto header = ReadWaveHeader(WaveHeaderPath(data, 1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(512 * header->nBlocks, frame);
+    const std::vector<double> wave = DecodeRaw(ReadBytes(WaveSamplePath(data, 1)), 5);
+    ASSERT_EQ(wave.size(), static_cast<std::size_t>(frame));
+    const auto frf = ReadFrf(FrfPath(data, 1, 1), lines);
+    ASSERT_TRUE(frf);
+    EXPECT_EQ(frf->f3, -blocks);
+    ASSERT_EQ(frf->values.size(), 4u * lines);
+    EXPECT_EQ(frf->nUnitFields, 3);
+    EXPECT_FALSE(frf->bTrailingText) << "more values than 4 L";
+    const Truth truth = ReadTruth(data + "/Car011_forces.csv");
+    EXPECT_EQ(truth.meta.at("lines"), std::to_string(lines));
+    EXPECT_EQ(truth.meta.at("frame_length"), std::to_string(frame));
+
+    double peak = 0.0;
+    for (double x : wave)
+        peak = std::max(peak, std::abs(x));
+    const PlainDft dft(frame);
+    for (int l = 0; l < lines; ++l) {
+        const std::complex<double> expected = frf->H(l, lines) * truth.force.at({1, 0, l});
+        ASSERT_LE(std::abs(dft.Line(wave, 0, l) - expected), 1e-10 * peak) << "line " << l;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCountAllowed, SynthFrfBlocksTest, ::testing::Range(1, kSynthMaxFrfBlocks + 1),
+                         [](const auto& info) { return "blocks" + std::to_string(info.param); });
 
 // The modal model is a function of the frequency ratio alone, so an absurdly
 // low sampling frequency must give the FRFs of any other, not 0 / 0.

@@ -219,10 +219,13 @@ public:
     std::complex<double> Line(const std::vector<double>& x, std::size_t start, int l) const
     {
         double re = 0.0, im = 0.0;
+        int index = 0; // l t mod M, stepped on exactly
         for (int t = 0; t < m_n; ++t) {
-            const int index = static_cast<int>((static_cast<long long>(l) * t) % m_n);
             re += x[start + t] * m_cos[index];
             im -= x[start + t] * m_sin[index];
+            index += l;
+            if (index >= m_n)
+                index -= m_n;
         }
         return {re / m_n, im / m_n};
     }

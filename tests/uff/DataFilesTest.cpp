@@ -3,6 +3,8 @@
 #include "DataFiles.h"
 #include "UffTestFiles.h"
 
+#include "../support/FaultInjection.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,7 +134,10 @@ TEST(DataFilesTest, WritingReplacesTheFileNotWhatItLinksTo)
         EXPECT_EQ(ReadBytes(shared), "keep too");
 
         fs::create_directories(dir.Sub("folder"));
-        EXPECT_EQ(write(dir.Sub("folder")), "cannot create " + dir.Sub("folder"));
+        EXPECT_EQ(write(dir.Sub("folder")),
+                  dir.Sub("folder") +
+                      ": the file cannot be written (a folder has that name); the old file is left as it was.");
+        EXPECT_TRUE(fs::is_directory(dir.Sub("folder")));
     }
     // A big copy (more than one round of the copy loop) is exact.
     std::string big(3 << 20, '\0');
@@ -151,6 +156,43 @@ TEST(DataFilesTest, CopyingFromAFileThatIsTooShortOrMissingFails)
     EXPECT_NE(error.find(source + ": the file is shorter than when it was read"), std::string::npos) << error;
     EXPECT_EQ(CopyFileBytes(dir.Sub("out2"), dir.Sub("missing.bin"), 0, 1), "cannot read " + dir.Sub("missing.bin"));
     EXPECT_FALSE(fs::exists(dir.Sub("out2")));
+    const std::string fifo = dir.Sub("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(CopyFileBytes(dir.Sub("out3"), fifo, 0, 1), "cannot read " + fifo) << "refused, not waited for";
+    EXPECT_EQ(FolderContents(dir.Path()).size(), 2u) << "the source and the FIFO, nothing else";
+}
+
+// A write or copy that fails part way (here beyond a file size limit, as on
+// a full disk) leaves the old file as it was and no temporary file, and
+// says so; in a set, no member replaces its old file unless all are whole.
+TEST(DataFilesTest, AWriteThatFailsLeavesTheOldFileAsItWas)
+{
+    TempDir dir("datafiles_fault");
+    const std::string source = dir.Write("source.bin", std::string(1500, 's'));
+    const std::string target = dir.Write("target", "old contents");
+    const auto before = FolderContents(dir.Path());
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "copied" : "written");
+        std::string error;
+        {
+            const FileSizeLimit full(1000);
+            error = copy ? CopyFileBytes(target, source, 0, 1500) : WriteFileBytes(target, std::string(1500, 'w'));
+        }
+        EXPECT_EQ(error, target + ": the file cannot be written (the file would be too large); the old file is left as "
+                                  "it was.");
+        EXPECT_EQ(FolderContents(dir.Path()), before);
+    }
+    const std::string other = dir.Write("other", "old other");
+    const auto withOther = FolderContents(dir.Path());
+    DataFileSet set(false);
+    {
+        const FileSizeLimit full(1000);
+        EXPECT_TRUE(set.Add(other, "new other"));
+        EXPECT_FALSE(set.Add(target, std::string(1500, 'w')));
+        EXPECT_FALSE(set.Commit());
+    }
+    EXPECT_NE(set.Error().find(target + ": 无法写入文件"), std::string::npos) << set.Error();
+    EXPECT_EQ(FolderContents(dir.Path()), withOther);
 }
 
 } // namespace

@@ -8,13 +8,18 @@
 #include "UffTestFiles.h"
 #include "UffTool.h"
 
+#include "../support/FaultInjection.h"
+
 #include "uff/Uff.h"
 
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numbers>
+
+#include <sys/stat.h>
 
 using namespace ufftest;
 
@@ -71,17 +76,26 @@ struct Outcome {
     std::string dataDir;
 };
 
+// The records written as the files in0.uff, in1.uff, ... of dir; their paths.
+std::vector<std::string> WriteInputs(const TempDir& dir, const std::vector<std::vector<uff::Record58>>& files,
+                                     uff::Encoding encoding = uff::Encoding::Binary)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        paths.push_back(dir.Sub("in" + std::to_string(i) + ".uff"));
+        EXPECT_EQ(uff::WriteFile(paths.back(), files[i], encoding), "");
+    }
+    return paths;
+}
+
 Outcome Import(const TempDir& dir, const std::vector<std::vector<uff::Record58>>& files,
-               uff::Encoding encoding = uff::Encoding::Binary, bool english = true)
+               uff::Encoding encoding = uff::Encoding::Binary, bool english = true, bool replace = false)
 {
     UffImportOptions options;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string path = dir.Sub("in" + std::to_string(i) + ".uff");
-        EXPECT_EQ(uff::WriteFile(path, files[i], encoding), "");
-        options.files.push_back(path);
-    }
+    options.files = WriteInputs(dir, files, encoding);
     options.outDir = dir.Sub("project");
     options.englishMessages = english;
+    options.replace = replace;
     Outcome outcome;
     outcome.result = ImportUffProject(options);
     outcome.dataDir = dir.Sub("project/data");
@@ -414,10 +428,23 @@ TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
     uneven.abscissaValues.assign(2048, 0.0);
     uff::Record58 complexTime = Time(1, 1, 1024, kStep);
     complexTime.ordinateType = 6;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto timeWith = [](std::size_t samples, std::size_t at, double value) {
+        uff::Record58 record = Time(1, 1, samples, kStep);
+        record.values[at] = value;
+        return record;
+    };
+    const auto frfWith = [](std::size_t at, double value, double f0 = 0) {
+        uff::Record58 record = Frf(1, 1, 3, 1, 513, 2.0, f0);
+        record.values[at] = value;
+        return record;
+    };
     struct Case {
         const char* name;
         std::vector<uff::Record58> records;
         std::vector<std::string> inError;
+        uff::Encoding encoding = uff::Encoding::Binary;
     };
     const std::vector<Case> cases = {
         {"no FRF matches", {Time(1, 1, 2048, kStep), Frf(2, 1, 3, 1, 513, 2.0)}, {"no FRF"}},
@@ -434,15 +461,44 @@ TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
         {"FRF off the line grid",
          {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0, 1.0)},
          {"record 1", "not a multiple"}},
+        // Numbers that are no numbers, in the data (left in the file and
+        // read in parts, or read as text) and in the header.
+        {"infinite sample left in the file",
+         {timeWith(2048, 1500, inf), Frf(1, 1, 3, 1, 513, 2.0)},
+         {"in0.uff record 0: sample 1500 is inf, not a finite number"}},
+        {"NaN sample read as text",
+         {timeWith(2048, 5, nan), Frf(1, 1, 3, 1, 513, 2.0)},
+         {"in0.uff record 0: sample 5 is nan"},
+         uff::Encoding::Ascii},
+        {"NaN sample after the first part read",
+         {timeWith(1100000, 1048580, -nan), Frf(1, 1, 3, 1, 513, 2.0)},
+         {"record 0: sample 1048580 is"}},
+        {"infinite FRF value",
+         {Time(1, 1, 2048, kStep), frfWith(2 * 7 + 1, -inf)},
+         {"in0.uff record 1: point 7 (imaginary part) is -inf"}},
+        {"NaN FRF value read as text",
+         {Time(1, 1, 2048, kStep), frfWith(2 * 300, nan)},
+         {"in0.uff record 1: point 300 (real part) is nan"},
+         uff::Encoding::Ascii},
+        {"NaN first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, nan)}, {"record 1", "not a multiple"}},
+        {"infinite first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, inf)}, {"record 1", "not a multiple"}},
+        // Sampling frequencies that make no wave: 1e-300 Hz resampled to
+        // 1024 x 1e300 Hz, and 2048 Hz resampled to 1024 x 1e306 Hz (beyond any double).
+        {"resampling to an absurd rate",
+         {Time(1, 1, 2048, 1e300), Frf(1, 1, 3, 1, 513, 1e300)},
+         {"would hold inf samples", "a wave holds at most"}},
+        {"resampling to no rate at all",
+         {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 1e306)},
+         {"samples at inf Hz", "a wave holds at most"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir("fail");
-        const Outcome o = Import(dir, {c.records});
+        const Outcome o = Import(dir, {c.records}, c.encoding);
         EXPECT_FALSE(o.result.ok);
         for (const std::string& part : c.inError)
             EXPECT_NE(o.result.error.find(part), std::string::npos) << o.result.error << " lacks " << part;
-        EXPECT_FALSE(fs::exists(dir.Sub("project/project.json")));
+        EXPECT_FALSE(fs::exists(dir.Sub("project"))) << "nothing is written";
     }
 }
 
@@ -504,6 +560,7 @@ TEST(UffImportTest, BigEndianBinaryRecords)
                                                  BinaryBlock(2, HeaderLines(kFrfDof, record7(6, 513, 2.0)),
                                                              RawBytes<double>(frf.values, true)))};
         options.outDir = dir.Sub("project");
+        options.replace = true; // the project of the type before
         const UffImportResult result = ImportUffProject(options);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(ReadSamples(dir.Sub("project/data/Uff1#R1.sts"), type == 2 ? 4 : 5), wave);
@@ -514,9 +571,9 @@ TEST(UffImportTest, BigEndianBinaryRecords)
     }
 }
 
-// Importing again into a project folder replaces its data files whole (the
-// same bytes as into a new folder), and a link planted among them is replaced,
-// not written through.
+// Importing again into a project folder, when asked to, replaces its data
+// files whole (the same bytes as into a new folder), and a link planted among
+// them is replaced, not written through.
 TEST(UffImportTest, ImportingAgainReplacesTheDataFiles)
 {
     TempDir dir("again");
@@ -529,7 +586,7 @@ TEST(UffImportTest, ImportingAgainReplacesTheDataFiles)
     fs::create_symlink(outside, first.dataDir + "/Uff1#1_1.frf");
     std::vector<uff::Record58> second = {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)};
     second[0].values[7] = 0.125;
-    const Outcome again = Import(dir, {second});
+    const Outcome again = Import(dir, {second}, uff::Encoding::Binary, true, true);
     const Outcome expected = Import(fresh, {second});
     ASSERT_TRUE(again.result.ok) << again.result.error;
     ASSERT_TRUE(expected.result.ok) << expected.result.error;
@@ -592,6 +649,9 @@ TEST(UffToolTest, ExitCodes)
     const std::string noFrf = dir.Sub("nofrf.uff");
     ASSERT_EQ(uff::WriteFile(noFrf, {Time(1, 1, 2048, kStep)}, uff::Encoding::Binary), "");
     const std::string missing = dir.Sub("missing.uff");
+    std::string cutBytes = ReadBytes(good);
+    cutBytes.resize(cutBytes.size() - 100); // the FRF loses its end
+    const std::string cut = dir.Write("cut.uff", cutBytes);
     const std::string out = dir.Sub("p");
     struct Case {
         std::vector<std::string> args;
@@ -606,6 +666,8 @@ TEST(UffToolTest, ExitCodes)
         {{"info", good}, 0},
         {{"info", "--json", good, good}, 0},
         {{"info", good, missing}, 1},
+        {{"info", cut}, 1},
+        {{"info", "--json", good, cut}, 1},
         {{"import", good}, 2},
         {{"import", "--out", out}, 2},
         {{"import", "--out"}, 2},
@@ -626,6 +688,9 @@ TEST(UffToolTest, ExitCodes)
         EXPECT_EQ(Tool(c.args, &stdOut, &stdErr), c.status) << stdErr;
         if (c.status == 2) {
             EXPECT_NE(stdErr.find("usage:"), std::string::npos);
+        }
+        if (c.status == 1 && c.args[0] == "info") {
+            EXPECT_NE(stdErr.find(c.args.back()), std::string::npos) << "names the file at fault";
         }
         if (c.status == 1 && c.args[0] == "import") {
             EXPECT_FALSE(fs::exists(out + "/project.json"));
@@ -649,7 +714,7 @@ TEST(UffToolTest, InfoJsonKeys)
              kTimeAxis + "\n" + kAccelAxis + "\n" + kNoAxis + "\n" + kNoAxis + "\n  1.0\n    -1\n";
     dir.Write("a.uff", bytes);
     std::string out;
-    ASSERT_EQ(Tool({"info", "--json", file}, &out), 0);
+    ASSERT_EQ(Tool({"info", "--json", file}, &out), 1) << "the last record is not whole";
     const auto json = JsonReader::Parse(out);
     ASSERT_TRUE(json) << out;
     ASSERT_EQ(json->Size(), 4u);
@@ -700,6 +765,91 @@ TEST(UffToolTest, InfoJsonKeys)
     const JsonValue& broken = (*json)[3];
     EXPECT_EQ(broken["points"].Number(), 100);
     EXPECT_NE(broken["error"].Text().find("record 3"), std::string::npos);
+}
+
+// What is in the project folder already stays byte for byte unless the
+// import is asked to replace it; then it is what an import into a new folder gives.
+TEST(UffToolTest, ExistingProjectOrDataFilesAreReplacedOnlyWhenAsked)
+{
+    const std::vector<uff::Record58> records = {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)};
+    TempDir fresh("replace_fresh");
+    ASSERT_TRUE(Import(fresh, {records}).result.ok);
+    const auto expected = FolderContents(fresh.Path() / "project");
+    for (const char* planted : {"project.json", "data/Uff1#R1.sts", "data/Uff1#R1.tsp", "data/Uff1#1_1.frf"}) {
+        SCOPED_TRACE(planted);
+        TempDir dir("replace");
+        const std::string input = WriteInputs(dir, {records}).at(0);
+        const std::string project = dir.Sub("project");
+        fs::create_directories(project + "/data");
+        dir.Write(std::string("project/") + planted, "of an earlier project");
+        const auto before = FolderContents(project);
+
+        std::string err;
+        EXPECT_EQ(Tool({"import", "--out", project, input}, nullptr, &err), 1);
+        EXPECT_NE(err.find("the folder " + project + " already holds " + planted + ";"), std::string::npos) << err;
+        EXPECT_NE(err.find("--replace"), std::string::npos) << err;
+        EXPECT_EQ(FolderContents(project), before);
+
+        EXPECT_EQ(Tool({"import", "--replace", "--out", project, input}, nullptr, &err), 0) << err;
+        EXPECT_EQ(FolderContents(project), expected);
+    }
+}
+
+// A write that fails part way, as on a full disk (every file limited to a
+// size), leaves every file of the earlier project as it was, project.json
+// included, and no temporary file behind. The new files are: project.json
+// (about 400 bytes), the .tsp (about 40), the .sts (16384, copied from the
+// input) and the .frf (about 40000).
+TEST(UffToolTest, AWriteThatFailsLeavesTheEarlierProjectAsItWas)
+{
+    TempDir dir("fault");
+    ASSERT_TRUE(Import(dir, {{Time(1, 1, 4096, kStep), Time(2, 1, 4096, kStep), Frf(1, 1, 3, 1, 513, 2.0),
+                              Frf(2, 1, 3, 1, 513, 2.0)}})
+                    .result.ok);
+    const std::string project = dir.Sub("project");
+    const auto before = FolderContents(project);
+    std::vector<uff::Record58> other = {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)};
+    other[0].values[7] = 0.125;
+    TempDir inputs("fault_inputs");
+    const std::string input = WriteInputs(inputs, {other}).at(0);
+    for (const std::uint64_t limit : {0, 100, 16383, 20000}) {
+        SCOPED_TRACE(limit);
+        std::string err;
+        int status = 0;
+        {
+            const FileSizeLimit full(limit);
+            status = Tool({"import", "--replace", "--out", project, input}, nullptr, &err);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("the file cannot be written (the file would be too large); the old file is left as it was"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(FolderContents(project), before);
+    }
+}
+
+// A FIFO would block a plain open for ever; it, a folder and a device are
+// refused at once, by name, and nothing is written.
+TEST(UffToolTest, InputsThatAreNoPlainFilesAreRefusedAtOnce)
+{
+    TempDir dir("fifo");
+    const std::string fifo = dir.Sub("pipe.uff");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.Sub("folder.uff");
+    fs::create_directories(folder);
+    const std::string out = dir.Sub("p");
+    for (const std::string& input : {fifo, folder, std::string("/dev/null")}) {
+        for (const std::string command : {"info", "import"}) {
+            SCOPED_TRACE(command + " " + input);
+            std::vector<std::string> args = {command, input};
+            if (command == "import")
+                args = {command, "--out", out, input};
+            std::string err;
+            EXPECT_EQ(Tool(args, nullptr, &err), 1);
+            EXPECT_NE(err.find(input + ": cannot be read ("), std::string::npos) << err;
+        }
+    }
+    EXPECT_FALSE(fs::exists(out));
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,23 @@ inline std::string ReadBytes(const std::string& path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+// Every entry under folder (hidden ones too) by its relative path: a file's
+// bytes, or what else it is.
+inline std::map<std::string, std::string> FolderContents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink())
+            contents[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            contents[name] = ReadBytes(entry.path().string());
+        else
+            contents[name] = entry.is_directory() ? "folder" : "other";
+    }
+    return contents;
 }
 
 // Record 6 of a time response at node 12, +Z, named "Seat".

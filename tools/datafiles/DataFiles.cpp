@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -193,50 +192,10 @@ std::string JsonNameList(const std::vector<std::string>& names)
 
 namespace {
 
-// Opens path for writing its new contents from the start (ended with
-// FinishReplacing). A file of its own (regular, one link) is overwritten in
-// place, reusing its blocks and cached pages: cutting it to nothing first makes
-// ext4 flush the rewritten file to disk on close, and a rewrite soon after then
-// waits for that. Anything else is removed and made anew, so a link is
-// replaced, never written through. -1 when it cannot.
-int OpenReplacing(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1)
-            return fd;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-}
-
-// Cuts off what is left of the old contents after size bytes, and closes.
-bool FinishReplacing(int fd, std::uint64_t size)
-{
-    const bool cut = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    return ::close(fd) == 0 && cut;
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies through a buffer: where the system cannot copy between the files.
-// Returns the bytes copied (fewer when the source ends), or -1.
-long long CopyThroughBuffer(int from, std::uint64_t offset, int to, std::uint64_t bytes)
+// Returns the bytes copied (fewer when the source ends), or -1 with the
+// failure reported to the file.
+long long CopyThroughBuffer(int from, std::uint64_t offset, SafeFile& to, std::uint64_t bytes)
 {
     std::vector<char> buffer(std::size_t(1) << 20);
     std::uint64_t done = 0;
@@ -249,26 +208,31 @@ long long CopyThroughBuffer(int from, std::uint64_t offset, int to, std::uint64_
             return -1;
         if (n == 0)
             break;
-        if (!WriteAll(to, buffer.data(), static_cast<std::size_t>(n)))
+        if (!to.Write(buffer.data(), static_cast<std::size_t>(n)))
             return -1;
         done += static_cast<std::uint64_t>(n);
     }
     return static_cast<long long>(done);
 }
 
-// Returns the bytes copied (fewer when the source ends), or -1.
-long long CopyRange(int from, std::uint64_t offset, int to, std::uint64_t bytes)
+// Copies into the file's own descriptor where the system can. Returns the
+// bytes copied (fewer when the source ends), or -1: with the failure reported
+// to the file, except where the source could not be read.
+long long CopyRange(int from, std::uint64_t offset, SafeFile& to, std::uint64_t bytes)
 {
     std::uint64_t done = 0;
     while (done < bytes) {
         auto position = static_cast<off64_t>(offset + done);
-        const ssize_t n = ::copy_file_range(from, &position, to, nullptr, static_cast<std::size_t>(bytes - done), 0);
+        const ssize_t n =
+            ::copy_file_range(from, &position, to.Descriptor(), nullptr, static_cast<std::size_t>(bytes - done), 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
             return CopyThroughBuffer(from, offset, to, bytes);
-        if (n < 0)
+        if (n < 0) {
+            to.Fail(WriteFailure::Step::kWrite, errno);
             return -1;
+        }
         if (n == 0)
             break;
         done += static_cast<std::uint64_t>(n);
@@ -278,37 +242,113 @@ long long CopyRange(int from, std::uint64_t offset, int to, std::uint64_t bytes)
 
 } // namespace
 
-std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes)
+SafeFile& DataFileSet::Begin(const std::filesystem::path& path)
 {
-    const int fd = OpenReplacing(path);
-    if (fd < 0)
-        return "cannot create " + path.string();
-    const bool written = WriteAll(fd, bytes.data(), bytes.size());
-    if (!FinishReplacing(fd, bytes.size()) || !written)
-        return "cannot write " + path.string();
-    return {};
+    End();
+    m_files.push_back(std::make_unique<SafeFile>(path.string()));
+    m_open = true;
+    return *m_files.back();
+}
+
+bool DataFileSet::End()
+{
+    if (!m_open)
+        return m_error.empty();
+    m_open = false;
+    SafeFile& file = *m_files.back();
+    if (!m_error.empty()) { // begun after the set had failed
+        file.Discard();
+        return false;
+    }
+    if (file.Failed())
+        return Fail(WriteFailureText(file.Failure(), file.Target(), m_english));
+    // Its way to the disk starts now; it is finished (flushed and closed)
+    // only once a number of later members are written, so that the waits for
+    // the disk overlap and one journal commit serves many files.
+    ::sync_file_range(file.Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (; m_files.size() - m_finished > kUnfinishedAtMost; ++m_finished) {
+        SafeFile& oldest = *m_files[m_finished];
+        if (const WriteFailure failure = oldest.Finish())
+            return Fail(WriteFailureText(failure, oldest.Target(), m_english));
+    }
+    return true;
+}
+
+bool DataFileSet::Add(const std::filesystem::path& path, std::string_view bytes)
+{
+    if (!m_error.empty())
+        return false;
+    Begin(path).Write(bytes);
+    return End();
+}
+
+bool DataFileSet::AddCopy(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
+                          std::uint64_t bytes)
+{
+    if (!m_error.empty())
+        return false;
+    const int from = OpenRegularFileForReading(source);
+    if (from < 0)
+        return Fail(m_english ? "cannot read " + source : "无法读取 " + source);
+    SafeFile& to = Begin(path);
+    const long long copied = to.Failed() ? -1 : CopyRange(from, offset, to, bytes);
+    ::close(from);
+    if (copied >= 0 && static_cast<std::uint64_t>(copied) < bytes)
+        return Fail(m_english ? source + ": the file is shorter than when it was read (" + std::to_string(bytes) +
+                                    " bytes at byte " + std::to_string(offset) + " to copy to " + path.string() + ")"
+                              : source + ": 文件比读取时短 (要从字节 " + std::to_string(offset) + " 起复制 " +
+                                    std::to_string(bytes) + " 个字节到 " + path.string() + ")");
+    if (copied < 0 && !to.Failed())
+        return Fail(m_english ? "cannot read " + source : "无法读取 " + source);
+    return End();
+}
+
+bool DataFileSet::Commit()
+{
+    if (!End())
+        return false;
+    std::vector<SafeFile*> files;
+    for (const auto& file : m_files)
+        files.push_back(file.get());
+    std::string failedTarget;
+    if (const WriteFailure failure = CommitTogether(files, &failedTarget))
+        return Fail(WriteFailureText(failure, failedTarget, m_english));
+    return true;
+}
+
+std::vector<std::filesystem::path> DataFileSet::Targets() const
+{
+    std::vector<std::filesystem::path> targets;
+    for (const auto& file : m_files)
+        targets.emplace_back(file->Target());
+    return targets;
+}
+
+// The first failure is the one told; with it the set is given up, and no
+// temporary file stays behind.
+bool DataFileSet::Fail(const std::string& error)
+{
+    if (m_error.empty())
+        m_error = error;
+    for (const auto& file : m_files)
+        file->Discard();
+    m_open = false;
+    return false;
+}
+
+std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, bool english)
+{
+    DataFileSet file(english);
+    file.Add(path, bytes) && file.Commit();
+    return file.Error();
 }
 
 std::string CopyFileBytes(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
-                          std::uint64_t bytes)
+                          std::uint64_t bytes, bool english)
 {
-    const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return "cannot read " + source;
-    const int to = OpenReplacing(path);
-    if (to < 0) {
-        ::close(from);
-        return "cannot create " + path.string();
-    }
-    const long long copied = CopyRange(from, offset, to, bytes);
-    ::close(from);
-    const bool closed = FinishReplacing(to, copied > 0 ? static_cast<std::uint64_t>(copied) : 0);
-    if (copied >= 0 && static_cast<std::uint64_t>(copied) < bytes)
-        return source + ": the file is shorter than when it was read (" + std::to_string(bytes) + " bytes at byte " +
-               std::to_string(offset) + " to copy to " + path.string() + ")";
-    if (copied < 0 || !closed)
-        return "cannot write " + path.string();
-    return {};
+    DataFileSet file(english);
+    file.AddCopy(path, source, offset, bytes) && file.Commit();
+    return file.Error();
 }
 
 std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, const WaveCalibration& calibration,

@@ -3,9 +3,12 @@
 // pieces of project.json.
 #pragma once
 
+#include "SafeFile.h"
+
 #include <complex>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +23,50 @@ std::string JsonQuote(std::string_view text);
 // ["a", "b", ...]
 std::string JsonNameList(const std::vector<std::string>& names);
 
-// Writes bytes to path, replacing the file. Returns an empty text on success,
-// else a message naming the file.
-std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+// Files that replace their old ones together: each is written whole to a
+// temporary file beside its target, and Commit renames them over their
+// targets in the order they were added, only once every one is complete.
+// Until then, and after any failure, every old file is as it was. Messages
+// name the file, in English or Chinese.
+class DataFileSet {
+public:
+    explicit DataFileSet(bool english = true) : m_english(english) {}
 
-// Writes the bytes [offset, offset + bytes) of the file source to path,
-// replacing it, without passing them through this process where the system
-// can copy between files. Empty on success, else a message naming the file.
+    // A member with the bytes; false once anything failed (Error says what).
+    bool Add(const std::filesystem::path& path, std::string_view bytes);
+    // A member with the bytes [offset, offset + bytes) of the file source,
+    // copied without passing them through this process where the system can.
+    bool AddCopy(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
+                 std::uint64_t bytes);
+    // A member the caller writes into bit by bit, finished by End.
+    SafeFile& Begin(const std::filesystem::path& path);
+    bool End();
+
+    bool Commit();
+    const std::string& Error() const { return m_error; }
+    std::vector<std::filesystem::path> Targets() const; // of every member, in order
+
+private:
+    bool Fail(const std::string& error);
+
+    static constexpr std::size_t kUnfinishedAtMost = 64; // members open at once (descriptors)
+
+    std::vector<std::unique_ptr<SafeFile>> m_files;
+    std::size_t m_finished = 0; // members before it are flushed and closed
+    bool m_open = false;        // the last member is still being written
+    bool m_english;
+    std::string m_error;
+};
+
+// Writes bytes to path, replacing the file whole or not at all. Returns an
+// empty text on success, else a message naming the file.
+std::string WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, bool english = true);
+
+// Writes the bytes [offset, offset + bytes) of the file source to path, as
+// WriteFileBytes, without passing them through this process where the system
+// can copy between files.
 std::string CopyFileBytes(const std::filesystem::path& path, const std::string& source, std::uint64_t offset,
-                          std::uint64_t bytes);
+                          std::uint64_t bytes, bool english = true);
 
 // Calibration of one wave: calibrated value = raw x dMultiplier / dDivisor.
 // Both are short decimals (they are written as text and read back exactly).

@@ -1,11 +1,13 @@
-// The generator's own transform: an unscaled radix-2 complex FFT, used to turn
-// the synthesised spectra of a frame into time samples.
+// The generator's own transform: an unscaled complex FFT (radix 2, with one
+// plain step for an odd factor), used to turn the synthesised spectra of a
+// frame into time samples.
 #pragma once
 
 #include <complex>
 #include <vector>
 
-// In-place DFT of data (size a power of two, at least 1):
+// In-place DFT of data (any size from 1; fast when it is a power of two
+// times a small odd number, as the frame lengths 1024 B are):
 //   X[k] = sum over t of data[t] * exp(sign * j * 2 pi k t / n), no scaling.
 // sign is -1 for the forward and +1 for the inverse direction.
 void SynthFftInPlace(std::vector<std::complex<double>>& data, int sign);

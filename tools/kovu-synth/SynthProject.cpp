@@ -5,9 +5,10 @@
 #include "SynthRandom.h"
 #include "SynthWriters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -55,21 +56,24 @@ bool IsOwnDataFile(const std::string& name, const std::string& prefix)
     return extension == ".tsp" || extension == ".sts" || extension == ".frf";
 }
 
-std::string PrepareDataDir(const fs::path& dataDir, const std::string& prefix)
+// Files of an earlier run with the same prefix that the new one does not
+// have, so that none is taken for part of the new project. Removed only once
+// the new files are in place.
+std::string RemoveStaleFiles(const fs::path& dataDir, const std::string& prefix, const std::vector<fs::path>& kept)
 {
     std::error_code error;
-    fs::create_directories(dataDir, error);
-    if (error)
-        return "cannot create the folder " + dataDir.string() + ": " + error.message();
-    for (const auto& entry : fs::directory_iterator(dataDir, error)) {
-        if (entry.is_regular_file() && IsOwnDataFile(entry.path().filename().string(), prefix)) {
-            fs::remove(entry.path(), error);
-            if (error)
-                return "cannot remove the earlier file " + entry.path().string() + ": " + error.message();
-        }
-    }
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(dataDir, error))
+        if (entry.is_regular_file() && IsOwnDataFile(entry.path().filename().string(), prefix) &&
+            std::find(kept.begin(), kept.end(), entry.path()) == kept.end())
+            stale.push_back(entry.path());
     if (error)
         return "cannot list the folder " + dataDir.string() + ": " + error.message();
+    for (const fs::path& file : stale) {
+        fs::remove(file, error);
+        if (error)
+            return "cannot remove the earlier file " + file.string() + ": " + error.message();
+    }
     return {};
 }
 
@@ -120,8 +124,8 @@ void AddNoise(const SynthOptions& o, std::vector<std::vector<double>>& waves)
     }
 }
 
-std::string WriteWaves(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataDir,
-                       const std::vector<std::vector<double>>& waves)
+void AddWaves(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataDir,
+              const std::vector<std::vector<double>>& waves, DataFileSet& files)
 {
     for (int r = 0; r < o.nResponses; ++r) {
         double peak = 0.0;
@@ -129,41 +133,38 @@ std::string WriteWaves(const SynthOptions& o, const SynthGrid& grid, const fs::p
             peak = std::max(peak, std::abs(x));
         const SynthCalibration calibration = ChooseCalibration(o.nSampleType, peak);
         const std::string stem = Prefix(o) + "#R" + std::to_string(r + 1);
-        std::string error =
-            WriteFileBytes(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
-        if (error.empty())
-            error = WriteFileBytes(dataDir / (stem + ".tsp"),
-                                   TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration,
-                                                 o.responseUnits[r], "R" + std::to_string(r + 1)));
-        if (!error.empty())
-            return error;
+        files.Add(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
+        files.Add(dataDir / (stem + ".tsp"),
+                  TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration, o.responseUnits[r],
+                                "R" + std::to_string(r + 1)));
     }
-    return {};
 }
 
-std::string WriteFrfs(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataDir, const SynthCube& frf,
-                      const std::vector<std::vector<int>>& flags)
+void AddFrfs(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataDir, const SynthCube& frf,
+             const std::vector<std::vector<int>>& flags, DataFileSet& files)
 {
     for (int r = 0; r < o.nResponses; ++r) {
         for (int p = 0; p < o.nPaths; ++p) {
             if (!flags[p][r])
                 continue;
             const std::string name = Prefix(o) + "#" + std::to_string(r + 1) + "_" + std::to_string(p + 1) + ".frf";
-            const std::string error =
-                WriteFileBytes(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
-            if (!error.empty())
-                return error;
+            files.Add(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
         }
     }
-    return {};
 }
 
-std::string WriteForces(const SynthOptions& o, const SynthGrid& grid, const fs::path& file, const SynthCube& forces,
-                        const Responses& responses)
+// The text goes to the file a megabyte at a time: it can be far larger than the cubes it comes from.
+void AddForces(const SynthOptions& o, const SynthGrid& grid, const fs::path& path, const SynthCube& forces,
+               const Responses& responses, DataFileSet& files)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return "cannot create " + file.string();
+    SafeFile& file = files.Begin(path);
+    std::ostringstream out;
+    const auto flushIfLarge = [&] {
+        if (out.tellp() >= (1 << 20)) {
+            file.Write(out.view());
+            out.str({});
+        }
+    };
     out << "# kovu-synth true forces of test " << o.strTestName << ", number " << o.strTestNo << "\n"
         << "# meta,KEY,VALUE | power,PATH,LINE,MEAN |F|^2 | response_power,RESPONSE,LINE,MEAN |Y|^2 without noise\n"
         << "# force,PATH,FRAME,LINE,RE,IM; paths and responses from 1, frames and lines from 0;\n"
@@ -187,21 +188,24 @@ std::string WriteForces(const SynthOptions& o, const SynthGrid& grid, const fs::
                 power += std::norm(forces.At(p, k, l)) / grid.nFrames;
             out << "power," << p + 1 << "," << l << "," << FormatReal(power) << "\n";
         }
+        flushIfLarge();
     }
-    for (int r = 0; r < o.nResponses; ++r)
+    for (int r = 0; r < o.nResponses; ++r) {
         for (int l = 0; l < grid.nLines; ++l)
             out << "response_power," << r + 1 << "," << l << "," << FormatReal(responses.power[r][l]) << "\n";
+        flushIfLarge();
+    }
     for (int p = 0; p < o.nPaths; ++p)
-        for (int k = 0; k < grid.nFrames; ++k)
+        for (int k = 0; k < grid.nFrames; ++k) {
             for (int l = 0; l < grid.nLines; ++l) {
                 const std::complex<double> f = forces.At(p, k, l);
                 out << "force," << p + 1 << "," << k << "," << l << "," << FormatReal(f.real()) << ","
                     << FormatReal(f.imag()) << "\n";
             }
-    out.close();
-    if (!out)
-        return "cannot write " + file.string();
-    return {};
+            flushIfLarge();
+        }
+    file.Write(out.view());
+    files.End();
 }
 
 std::string ProjectJson(const SynthOptions& o, const std::vector<std::vector<int>>& flags)
@@ -238,22 +242,29 @@ SynthResult Generate(const SynthOptions& o)
 
     const std::vector<std::vector<int>> flags = FrfFlags(o);
     result.warnings = Warnings(o, flags);
-    result.strError = PrepareDataDir(dataDir, Prefix(o));
-    if (!result.strError.empty())
+    std::error_code error;
+    fs::create_directories(dataDir, error);
+    if (error) {
+        result.strError = "cannot create the folder " + dataDir.string() + ": " + error.message();
         return result;
+    }
 
     const SynthCube frf = BuildModalFrfs(o, result.grid);
     const SynthCube forces = BuildForces(o, result.grid);
     Responses responses = SynthesiseResponses(o, result.grid, frf, forces, flags);
     AddNoise(o, responses.waves);
 
-    result.strError = WriteWaves(o, result.grid, dataDir, responses.waves);
-    if (result.strError.empty())
-        result.strError = WriteFrfs(o, result.grid, dataDir, frf, flags);
-    if (result.strError.empty())
-        result.strError = WriteForces(o, result.grid, forcesFile, forces, responses);
-    if (result.strError.empty())
-        result.strError = WriteFileBytes(result.strProjectFile, ProjectJson(o, flags));
+    // Every file is written whole before any replaces its old one, the project file last.
+    DataFileSet files;
+    AddWaves(o, result.grid, dataDir, responses.waves, files);
+    AddFrfs(o, result.grid, dataDir, frf, flags, files);
+    AddForces(o, result.grid, forcesFile, forces, responses, files);
+    files.Add(result.strProjectFile, ProjectJson(o, flags));
+    if (!files.Commit()) {
+        result.strError = files.Error();
+        return result;
+    }
+    result.strError = RemoveStaleFiles(dataDir, Prefix(o), files.Targets());
     result.bOk = result.strError.empty();
     return result;
 }

@@ -48,9 +48,11 @@ struct SynthResult {
 };
 
 // Writes the project described by options, which must have passed
-// FinishSynthOptions (ParseSynthArguments does that). Files of earlier runs
-// with the same test prefix in the data folder are removed first, so that no
-// stale wave or FRF file is taken for part of the new project.
+// FinishSynthOptions (ParseSynthArguments does that). Every file is written
+// whole before any replaces its old one (project.json last), so a failure
+// leaves the folder as it was. Then files of earlier runs with the same test
+// prefix in the data folder that this run did not write are removed, so that
+// no stale wave or FRF file is taken for part of the new project.
 SynthResult GenerateSynthProject(const SynthOptions& options);
 
 // The command line: parses args (without the program name), generates, reports.

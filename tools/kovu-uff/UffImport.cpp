@@ -1,6 +1,8 @@
 // The import plans the whole project from the files first (responses, paths,
-// grid, adjustments) and touches the output folder only when the plan holds;
-// project.json is written last, so a failed import leaves none behind.
+// grid, adjustments) and touches the output folder only when the plan holds.
+// Every file is written whole to a temporary file first, and all replace
+// their old ones together, project.json last: a failed import leaves the
+// folder as it was.
 #include "UffImport.h"
 
 #include "DataFiles.h"
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -31,6 +34,10 @@ constexpr double kWholeHzTolerance = 1e-5;
 constexpr double kPowerOfTwoTolerance = 1e-6;
 constexpr double kSpacingTolerance = 1e-6;
 constexpr double kLineOffsetTolerance = 1e-3; // of a line, for the first FRF frequency
+constexpr double kMaxLineOffset = 1e15;       // lines from 0 Hz to an FRF's first point, either way
+// The wave header counts blocks of 512 samples, and the module loads at most
+// as many samples as an int counts.
+constexpr std::size_t kMaxWaveSamples = std::numeric_limits<int>::max() / kBlock * kBlock;
 constexpr int kSampleFloat32 = 4;
 constexpr int kSampleFloat64 = 5;
 
@@ -159,6 +166,15 @@ double SampleFrequency(double step)
     return fs;
 }
 
+// A sample count computed in floating point, as a size when it is a whole
+// number a wave can hold; nothing for anything else (NaN included).
+std::optional<std::size_t> SampleCount(double count)
+{
+    if (!(count >= 0 && count <= static_cast<double>(kMaxWaveSamples)))
+        return std::nullopt;
+    return static_cast<std::size_t>(count);
+}
+
 struct Plan {
     std::vector<TimeRecord> times;
     std::vector<FrfRecord> frfs; // the FRFs used, in file order
@@ -200,8 +216,11 @@ private:
     bool PlanGrid();
     bool PlanBand();
     bool Resample();
+    bool CheckOutputFolder();
+    bool CheckFinite();
     bool WriteProject();
-    std::string WriteData(const fs::path& dataDir);
+    std::vector<fs::path> OutputFiles() const;
+    std::string AddData(DataFileSet& files, const fs::path& dataDir) const;
     std::vector<std::complex<double>> FrfLines(const uff::Record58& frf, const std::vector<double>& values) const;
     std::string ProjectJson() const;
     std::string Summary() const;
@@ -211,7 +230,6 @@ private:
     Plan m_plan;
     std::string m_error;
     std::vector<std::string> m_warnings;
-    bool m_writing = false; // the output folder is being changed
 };
 
 bool Importer::CheckOptions()
@@ -416,6 +434,68 @@ bool Importer::PlanFrfs()
     return true;
 }
 
+// The first number of the record that is NaN or infinite, read a part at a
+// time when the numbers were left in their file: its index in *index (npos
+// when there is none) and value in *value. Empty, else why it cannot be read.
+std::string FindNonFinite(const Source& source, const uff::Record58& record, std::size_t* index, double* value)
+{
+    const auto find = [&](const std::vector<double>& values, std::size_t first) {
+        const auto it = std::find_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); });
+        if (it == values.end())
+            return false;
+        *index = first + static_cast<std::size_t>(it - values.begin());
+        *value = *it;
+        return true;
+    };
+    *index = std::string::npos;
+    if (!record.dataInFile) {
+        find(record.values, 0);
+        return {};
+    }
+    constexpr std::size_t kPart = std::size_t(1) << 20; // numbers read at a time
+    const uff::DataInFile& data = *record.dataInFile;
+    std::vector<double> values;
+    for (std::size_t first = 0; first < data.numbers; first += kPart) {
+        uff::DataInFile part = data;
+        part.offset += static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(data.width);
+        part.numbers = std::min(kPart, data.numbers - first);
+        if (std::string error = uff::ReadData(source.file, part, values); !error.empty())
+            return error;
+        if (find(values, first))
+            return {};
+    }
+    return {};
+}
+
+// NaN or infinity would pass into the waves and FRFs and from there into
+// every result: a record holding one is refused, with the place.
+bool Importer::CheckFinite()
+{
+    const auto check = [&](const Source& source, const uff::Record58& record, bool time) {
+        std::size_t index = 0;
+        double value = 0;
+        if (std::string error = FindNonFinite(source, record, &index, &value); !error.empty())
+            return Fail(error);
+        if (index == std::string::npos)
+            return true;
+        const std::string at = std::to_string(record.IsComplex() ? index / 2 : index);
+        const std::string part =
+            record.IsComplex() ? (index % 2 ? m_t(" (imaginary part)", " (虚部)") : m_t(" (real part)", " (实部)"))
+                               : std::string();
+        return Fail(m_t(source.Name(m_t) + ": " + (time ? "sample " : "point ") + at + part + " is " +
+                            FormatReal(value) + ", not a finite number; the record cannot be imported",
+                        source.Name(m_t) + ": " + (time ? "采样点 " : "数据点 ") + at + part + " 为 " +
+                            FormatReal(value) + ", 不是有限数; 该记录不能导入"));
+    };
+    for (const TimeRecord& t : m_plan.times)
+        if (!check(t.source, t.record, true))
+            return false;
+    for (const FrfRecord& f : m_plan.frfs)
+        if (!check(f.source, f.record, false))
+            return false;
+    return true;
+}
+
 bool Importer::PlanGrid()
 {
     Plan& p = m_plan;
@@ -431,6 +511,15 @@ bool Importer::PlanGrid()
     p.resampled = std::abs(ratio - static_cast<double>(m)) > kPowerOfTwoTolerance * static_cast<double>(m);
     p.fsOut = p.resampled ? static_cast<double>(m) * p.df : p.fs;
     const double outSamples = std::floor(static_cast<double>(p.samples) * p.fsOut / p.fs);
+    if (!std::isfinite(p.fsOut) || !SampleCount(outSamples))
+        return Fail(m_t("the time responses of " + std::to_string(p.samples) + " samples at " + FormatReal(p.fs) +
+                            " Hz would hold " + FormatReal(outSamples) + " samples at " + FormatReal(p.fsOut) +
+                            " Hz (the FRF line spacing " + FormatReal(p.df) + " Hz times " + std::to_string(m) +
+                            "); a wave holds at most " + std::to_string(kMaxWaveSamples),
+                        "时间响应 (" + std::to_string(p.samples) + " 个采样点, " + FormatReal(p.fs) + " Hz) 将有 " +
+                            FormatReal(outSamples) + " 个采样点, 采样频率 " + FormatReal(p.fsOut) +
+                            " Hz (频响函数谱线间隔 " + FormatReal(p.df) + " Hz 乘以 " + std::to_string(m) +
+                            "); 一个波形最多 " + std::to_string(kMaxWaveSamples) + " 个"));
     if (outSamples < static_cast<double>(m))
         return Fail(m_t("the time responses hold " + std::to_string(p.samples) + " samples" +
                             (p.resampled ? " (" + FormatReal(outSamples) + " after resampling)" : std::string()) +
@@ -449,7 +538,13 @@ bool Importer::Resample()
     if (p.resampled) {
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT64_I, SOXR_FLOAT64_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        const auto capacity = static_cast<std::size_t>(std::ceil(static_cast<double>(p.samples) * p.fsOut / p.fs)) + 16;
+        const std::optional<std::size_t> expected =
+            SampleCount(std::ceil(static_cast<double>(p.samples) * p.fsOut / p.fs));
+        if (!expected)
+            return Fail(m_t("the time responses cannot be resampled from " + FormatReal(p.fs) + " Hz to " +
+                                FormatReal(p.fsOut) + " Hz",
+                            "时间响应不能从 " + FormatReal(p.fs) + " Hz 重采样为 " + FormatReal(p.fsOut) + " Hz"));
+        const std::size_t capacity = *expected + 16;
         std::size_t produced = capacity;
         for (TimeRecord& t : p.times) {
             if (const std::string failure = t.Load(); !failure.empty())
@@ -501,7 +596,8 @@ bool Importer::PlanBand()
     for (const FrfRecord& frf : p.frfs) {
         const double offset = frf.record.abscissaMin / p.df;
         const double whole = std::round(offset);
-        if (std::abs(offset - whole) > kLineOffsetTolerance || std::abs(whole) > 1e15)
+        // Written so that NaN fails too: only a line number in range goes on to the integers.
+        if (!(std::abs(offset - whole) <= kLineOffsetTolerance) || !(std::abs(whole) <= kMaxLineOffset))
             return Fail(m_t(frf.source.Name(m_t) + ": the first frequency " + FormatReal(frf.record.abscissaMin) +
                                 " Hz is not a multiple of the line spacing " + FormatReal(p.df) + " Hz",
                             frf.source.Name(m_t) + ": 起始频率 " + FormatReal(frf.record.abscissaMin) +
@@ -569,47 +665,49 @@ std::string SampleBytes(const std::vector<double>& wave, int sampleType)
     return bytes;
 }
 
-std::string WriteSamples(const fs::path& file, const std::vector<double>& wave, int sampleType)
+bool AddSamples(DataFileSet& files, const fs::path& file, const std::vector<double>& wave, int sampleType)
 {
     if (sampleType == kSampleFloat64 && std::endian::native == std::endian::little)
-        return WriteFileBytes(
-            file, std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
-    return WriteFileBytes(file, SampleBytes(wave, sampleType));
+        return files.Add(file,
+                         std::string_view(reinterpret_cast<const char*>(wave.data()), wave.size() * sizeof(double)));
+    return files.Add(file, SampleBytes(wave, sampleType));
 }
 
 // Samples left in the universal file are copied from it as they are when
 // they are little-endian numbers of the sample type's width; others are
 // decoded (one wave at a time) and written.
-std::string WriteSamples(const fs::path& file, const TimeRecord& time, int sampleType)
+bool AddSamples(DataFileSet& files, const fs::path& file, const TimeRecord& time, int sampleType,
+                std::string& readError)
 {
     const std::optional<uff::DataInFile>& data = time.record.dataInFile;
     if (!data)
-        return WriteSamples(file, time.record.values, sampleType);
+        return AddSamples(files, file, time.record.values, sampleType);
     if (data->width == (sampleType == kSampleFloat64 ? 8 : 4) && !data->bigEndian)
-        return CopyFileBytes(file, time.source.file, data->offset, data->Bytes());
+        return files.AddCopy(file, time.source.file, data->offset, data->Bytes());
     std::vector<double> wave;
-    if (std::string error = uff::ReadData(time.source.file, *data, wave); !error.empty())
-        return error;
-    return WriteSamples(file, wave, sampleType);
+    readError = uff::ReadData(time.source.file, *data, wave);
+    return readError.empty() && AddSamples(files, file, wave, sampleType);
 }
 
-std::string Importer::WriteData(const fs::path& dataDir)
+// Every data file of the project, in the set; empty on success, else a message.
+std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
 {
     const Plan& p = m_plan;
     const std::string prefix = m_o.testName + m_o.testNo;
     const int blocks = static_cast<int>(p.samples / kBlock);
+    std::string readError;
     for (std::size_t r = 0; r < p.times.size(); ++r) {
         const uff::Record58& record = p.times[r].record;
         // Single precision stays single, so the module loads the file's own values.
         const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
         const int number = static_cast<int>(r + 1);
-        std::string error = WriteSamples(dataDir / WaveSampleFileName(prefix, number), p.times[r], type);
-        if (error.empty())
-            error = WriteFileBytes(dataDir / WaveHeaderFileName(prefix, number),
-                                   TspHeaderText(p.fsOut, type, blocks, WaveCalibration{},
-                                                 UnitToken(record.ordinate.unitLabel), "R" + std::to_string(number)));
-        if (!error.empty())
-            return error;
+        const bool added =
+            AddSamples(files, dataDir / WaveSampleFileName(prefix, number), p.times[r], type, readError) &&
+            files.Add(dataDir / WaveHeaderFileName(prefix, number),
+                      TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
+                                    "R" + std::to_string(number)));
+        if (!added)
+            return readError.empty() ? files.Error() : readError;
     }
     std::vector<double> loaded; // the numbers of one FRF left in its file
     for (std::size_t path = 0; path < p.pathDofs.size(); ++path) {
@@ -622,12 +720,10 @@ std::string Importer::WriteData(const fs::path& dataDir)
             if (frf.dataInFile)
                 if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
                     return error;
-            const std::string error =
-                WriteFileBytes(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
-                               FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values),
-                                           UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel)));
-            if (!error.empty())
-                return error;
+            if (!files.Add(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
+                           FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values),
+                                       UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel))))
+                return files.Error();
         }
     }
     return {};
@@ -660,26 +756,61 @@ std::string Importer::ProjectJson() const
            ",\n  \"frf_band_hz\": [" + FormatReal(p.bandFirst) + ", " + FormatReal(p.bandLast) + "]\n}\n";
 }
 
+// The names of the files the import writes, project.json first.
+std::vector<fs::path> Importer::OutputFiles() const
+{
+    const Plan& p = m_plan;
+    const fs::path outDir(m_o.outDir);
+    const fs::path dataDir = outDir / "data";
+    const std::string prefix = m_o.testName + m_o.testNo;
+    std::vector<fs::path> files = {outDir / "project.json"};
+    for (std::size_t r = 0; r < p.times.size(); ++r) {
+        files.push_back(dataDir / WaveSampleFileName(prefix, static_cast<int>(r + 1)));
+        files.push_back(dataDir / WaveHeaderFileName(prefix, static_cast<int>(r + 1)));
+    }
+    for (std::size_t path = 0; path < p.pathDofs.size(); ++path)
+        for (std::size_t r = 0; r < p.times.size(); ++r)
+            if (p.frfOf[path][r] >= 0)
+                files.push_back(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)));
+    return files;
+}
+
+// What is in the folder was not made by this import: it is replaced only when asked.
+bool Importer::CheckOutputFolder()
+{
+    if (m_o.replace)
+        return true;
+    for (const fs::path& file : OutputFiles()) {
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(file, error)))
+            continue;
+        const std::string folder = m_o.outDir;
+        const std::string name = fs::relative(file, folder, error).string();
+        return Fail(m_t("the folder " + folder + " already holds " + name +
+                            "; the import replaces existing files only when asked to (--replace), so nothing "
+                            "was written",
+                        "目录 " + folder + " 中已有 " + name +
+                            "; 导入只在要求时 (--replace) 替换已有文件, 因此未写入任何文件"));
+    }
+    return true;
+}
+
+// The data files first, then project.json, all renamed into place together
+// once all are written: a failure leaves the folder as it was.
 bool Importer::WriteProject()
 {
     const fs::path outDir(m_o.outDir);
     const fs::path dataDir = outDir / "data";
-    const fs::path projectFile = outDir / "project.json";
-    m_writing = true;
     std::error_code error;
     fs::create_directories(dataDir, error);
     if (error)
         return Fail(m_t("cannot create the folder " + dataDir.string() + ": " + error.message(),
                         "无法创建目录 " + dataDir.string() + ": " + error.message()));
-    // An earlier project file would describe data files being replaced now.
-    fs::remove(projectFile, error);
-    std::string failure = WriteData(dataDir);
-    if (failure.empty())
-        failure = WriteFileBytes(projectFile, ProjectJson());
-    if (!failure.empty()) {
-        fs::remove(projectFile, error);
+    DataFileSet files(m_t.english);
+    if (std::string failure = AddData(files, dataDir); !failure.empty())
         return Fail(failure);
-    }
+    if (!files.Add(outDir / "project.json", ProjectJson()) || !files.Commit())
+        return Fail(files.Error());
     return true;
 }
 
@@ -722,14 +853,10 @@ UffImportResult Importer::Run()
     UffImportResult result;
     bool ok = false;
     try {
-        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() && Resample() &&
-             WriteProject();
+        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() &&
+             CheckOutputFolder() && CheckFinite() && Resample() && WriteProject();
     } catch (const std::exception& e) { // out of memory or a failing file system call
         Fail(m_t("import failed: ", "导入失败: ") + e.what());
-        if (m_writing) {
-            std::error_code error;
-            fs::remove(fs::path(m_o.outDir) / "project.json", error);
-        }
     }
     result.ok = ok;
     result.warnings = m_warnings;

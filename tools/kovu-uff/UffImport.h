@@ -13,6 +13,9 @@ struct UffImportOptions {
     std::string testNo = "1";
     bool englishProject = true;  // the project's "language"
     bool englishMessages = true; // language of summary, warnings and errors
+    // Replace a project.json and data files of the same names already in
+    // outDir; without it the import refuses such a folder and writes nothing.
+    bool replace = false;
 };
 
 struct UffImportResult {

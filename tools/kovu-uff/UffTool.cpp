@@ -11,9 +11,11 @@ namespace {
 
 const char* const kUsage =
     "usage: kovu-uff info [--json] FILE...\n"
-    "       kovu-uff import --out DIR [--test-name NAME] [--test-no NO] [--language english|chinese] FILE...\n"
+    "       kovu-uff import --out DIR [--test-name NAME] [--test-no NO] [--language english|chinese]\n"
+    "                       [--replace] FILE...\n"
     "info lists every record of the universal files; import makes DIR/project.json and DIR/data/\n"
-    "from their time responses (function type 1) and FRFs (function type 4).\n";
+    "from their time responses (function type 1) and FRFs (function type 4). It replaces a\n"
+    "project.json or data files of the same names already in DIR only with --replace.\n";
 
 int BadArguments(std::ostream& err, const std::string& message)
 {
@@ -91,7 +93,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (files.empty())
         return BadArguments(err, "info needs at least one FILE");
-    bool allOpened = true;
+    bool allRead = true;
     bool first = true;
     if (json)
         out << "[";
@@ -99,7 +101,13 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const uff::FileContents contents = uff::ReadFile(file);
         if (!contents.error.empty()) {
             err << "kovu-uff: " << contents.error << "\n";
-            allOpened = false;
+            allRead = false;
+        }
+        const auto broken = std::count_if(contents.listing.begin(), contents.listing.end(),
+                                          [](const uff::RecordInfo& info) { return !info.error.empty(); });
+        if (broken > 0) {
+            err << "kovu-uff: " << file << ": " << broken << " record(s) cannot be read whole\n";
+            allRead = false;
         }
         for (const uff::RecordInfo& info : contents.listing) {
             if (json) {
@@ -112,7 +120,7 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     if (json)
         out << (first ? "]\n" : "\n]\n");
-    return allOpened ? 0 : 1;
+    return allRead ? 0 : 1;
 }
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -129,6 +137,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             options.testName = args[++i];
         } else if (arg == "--test-no") {
             options.testNo = args[++i];
+        } else if (arg == "--replace") {
+            options.replace = true;
         } else if (arg == "--language") {
             const std::string& language = args[++i];
             if (language != "english" && language != "chinese")

@@ -26,22 +26,33 @@ using namespace detail;
 
 namespace {
 
+// Opens an input for reading without blocking (a FIFO would hang a plain
+// open), and only a regular file, whose status goes to info; else -1 and
+// why in error. Reads of a regular file never block, whatever the flag says.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Read-only view of a whole file: mapped where possible, else read.
 class FileBytes {
 public:
     explicit FileBytes(const std::string& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            m_error = std::strerror(errno);
-            return;
-        }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            m_error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
-            ::close(fd);
+        const int fd = OpenRegularFile(path, info, m_error);
+        if (fd < 0)
             return;
-        }
         m_size = static_cast<std::size_t>(info.st_size);
         if (m_size > 0) {
             void* map = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -738,11 +749,12 @@ std::string ReadData(const std::string& path, const DataInFile& data, std::vecto
     values.clear();
     if (data.width != 4 && data.width != 8)
         return path + ": numbers of " + std::to_string(data.width) + " bytes cannot be read";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return path + ": cannot be read (" + std::strerror(errno) + ")";
+    std::string error;
     struct stat info {};
-    const auto size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const int fd = OpenRegularFile(path, info, error);
+    if (fd < 0)
+        return path + ": cannot be read (" + error + ")";
+    const auto size = static_cast<std::uint64_t>(info.st_size);
     const auto width = static_cast<std::size_t>(data.width);
     const std::string shorter = path + ": the file is shorter than when it was read (" + std::to_string(data.numbers) +
                                 " numbers at byte " + std::to_string(data.offset) + ")";
