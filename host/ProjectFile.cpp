@@ -66,7 +66,7 @@ std::optional<int> WholeNumber(const QJsonValue& value, int low, int high)
 }
 
 // Opens the project file into `file` only when it is a regular file: a FIFO,
-// folder or device in its place is refused at once (EINVAL), never waited
+// folder or device in its place is refused at once (EISDIR, EINVAL), never waited
 // on. False with errno set when it cannot be opened.
 bool OpenProjectForReading(const QString& path, QFile& file)
 {
@@ -76,7 +76,8 @@ bool OpenProjectForReading(const QString& path, QFile& file)
 
 QString ReadErrorText(int error, bool english)
 {
-    return error == EINVAL ? TextQ(HostTexts::kNotARegularFile, english) : QString::fromLocal8Bit(std::strerror(error));
+    return error == EINVAL || error == EISDIR ? TextQ(HostTexts::kNotARegularFile, english)
+                                              : QString::fromLocal8Bit(std::strerror(error));
 }
 
 // Collects the first problem found; every check after it is skipped.
@@ -121,7 +122,7 @@ QJsonObject ProjectReader::readObject()
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR)
             fail(HostTexts::kProjectFileDoesNotExist);
-        else if (error == EINVAL)
+        else if (error == EINVAL || error == EISDIR)
             fail(HostTexts::kProjectNotAFile);
         else
             fail(HostTexts::kProjectCannotBeRead, {ReadErrorText(error, m_english)});

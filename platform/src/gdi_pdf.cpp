@@ -1,6 +1,6 @@
 // PDF document DCs: pages of a QPdfWriter, drawn through the printer path.
-#include "gdi_impl.h"
 #include "SafeFileDevice.h"
+#include "gdi_impl.h"
 
 #include <QPageLayout>
 #include <QPageSize>

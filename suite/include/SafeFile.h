@@ -104,5 +104,5 @@ std::string FolderBusyText(const std::string& folder, bool english);
 
 // Opens an input file for reading: without blocking (a FIFO does not hang
 // the open), and only a regular file. The descriptor, or -1 with errno set
-// (EINVAL for something that is not a regular file).
+// (EISDIR for a folder, EINVAL for anything else that is not a regular file).
 int OpenRegularFileForReading(const std::string& path);

@@ -290,7 +290,7 @@ int OpenRegularFileForReading(const std::string& path)
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        errno = EINVAL;
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         return -1;
     }
     // Reads of a regular file never block; the flag goes so that nothing

@@ -3,11 +3,11 @@
 // moment, or watched for a hang; with the peak memory it took.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include <vector>
 
 struct ChildOptions {
-    std::optional<std::uint64_t> fileSizeLimit; // bytes a file may grow to; writes beyond fail (EFBIG)
+    std::optional<std::uint64_t> fileSizeLimit;         // bytes a file may grow to; writes beyond fail (EFBIG)
     std::optional<std::chrono::microseconds> killAfter; // SIGKILL this long after the start
     std::chrono::milliseconds timeout{120000};          // then it counts as hung and is killed
 };

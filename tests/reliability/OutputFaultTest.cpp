@@ -117,7 +117,8 @@ TEST_P(OutputFaultTest, AKillAtAnyMomentLeavesTheOldFilesOrWholeNewOnes)
     MakeReference();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Batch(Actions()).exitCode, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     std::mt19937 random(20261231);
     // Most of a run is start-up and computation; the kills gather towards its end, where the writing is.
     std::uniform_int_distribution<long long> moment(whole.count() / 3, whole.count() * 11 / 10);
@@ -132,8 +133,8 @@ TEST_P(OutputFaultTest, AKillAtAnyMomentLeavesTheOldFilesOrWholeNewOnes)
         for (const std::string& file : GetParam().files) {
             const std::string bytes = ReadBytes(Dir() / file);
             const bool old = bytes == OldContents(file);
-            ASSERT_TRUE(old || IsWholeNew(file, bytes))
-                << "attempt " << attempt << ": " << file << " holds " << bytes.size() << " bytes, neither old nor whole";
+            ASSERT_TRUE(old || IsWholeNew(file, bytes)) << "attempt " << attempt << ": " << file << " holds "
+                                                        << bytes.size() << " bytes, neither old nor whole";
             (old ? oldKept : newWhole) += 1;
         }
     }

@@ -7,6 +7,8 @@
 
 #include "UffText.h"
 
+#include "SafeFile.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -28,16 +30,16 @@ namespace {
 
 // Opens an input for reading without blocking (a FIFO would hang a plain
 // open), and only a regular file, whose status goes to info; else -1 and
-// why in error. Reads of a regular file never block, whatever the flag says.
+// why in error.
 int OpenRegularFile(const std::string& path, struct stat& info, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegularFileForReading(path);
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = errno == EISDIR ? "it is a folder" : errno == EINVAL ? "not a regular file" : std::strerror(errno);
         return -1;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "it is a folder" : "not a regular file";
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
         ::close(fd);
         return -1;
     }
