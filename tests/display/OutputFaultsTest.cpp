@@ -5,6 +5,7 @@
 // file, and says in a message and the status note which file failed and why.
 #include "DisplayFixture.h"
 #include "FaultInjection.h"
+#include "FileBytes.h"
 
 #include "SafeFile.h"
 #include "afx/filedialog.h"
@@ -27,15 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Formatted(const BilingualText& format, const std::string& path)
 {
@@ -131,12 +123,12 @@ protected:
     static void PlantOldFiles(const OutputKind& kind, const fs::path& folder)
     {
         for (const std::string& name : kind.files)
-            Put(folder / name, "old " + name);
+            PutFileBytes(folder / name, "old " + name);
     }
     static void ExpectOldFiles(const OutputKind& kind, const fs::path& folder)
     {
         for (const std::string& name : kind.files)
-            EXPECT_EQ(ReadAll(folder / name), "old " + name) << kind.name << ": " << name;
+            EXPECT_EQ(ReadFileBytes(folder / name), "old " + name) << kind.name << ": " << name;
     }
 
     // The folder holds the output's files (and the lock of a folder export), no temporary file.
@@ -232,7 +224,7 @@ TEST_F(OutputFaultsTest, ALinkOrFifoPlantedWhereAFileGoesIsReplacedNotWrittenThr
             const fs::path folder = Folder(kind, link ? "links" : "fifos");
             for (const std::string& name : kind.files) {
                 if (link) {
-                    Put(elsewhere / (std::string(kind.name) + name), "target");
+                    PutFileBytes(elsewhere / (std::string(kind.name) + name), "target");
                     fs::create_symlink(elsewhere / (std::string(kind.name) + name), folder / name);
                 } else {
                     ASSERT_EQ(::mkfifo((folder / name).c_str(), 0644), 0);
@@ -244,7 +236,7 @@ TEST_F(OutputFaultsTest, ALinkOrFifoPlantedWhereAFileGoesIsReplacedNotWrittenThr
                 EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / name))) << name;
                 EXPECT_GT(fs::file_size(folder / name), 0u) << name;
                 if (link) {
-                    EXPECT_EQ(ReadAll(elsewhere / (std::string(kind.name) + name)), "target") << name;
+                    EXPECT_EQ(ReadFileBytes(elsewhere / (std::string(kind.name) + name)), "target") << name;
                 }
             }
             ExpectOnlyTheFiles(kind, folder);
@@ -276,7 +268,7 @@ TEST_F(OutputFaultsTest, AFolderAnotherProgramWritesIntoIsLeftAloneWithTheBusyMe
         Run(kind, folder);
         EXPECT_TRUE(m_messages.empty()) << m_messages.front();
         for (const std::string& name : kind.files)
-            EXPECT_NE(ReadAll(folder / name), "old " + name) << name;
+            EXPECT_NE(ReadFileBytes(folder / name), "old " + name) << name;
         ExpectOnlyTheFiles(kind, folder);
     }
 }

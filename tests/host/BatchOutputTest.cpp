@@ -28,35 +28,7 @@ constexpr int kDemoLines = 1025;
 
 const char* const kStyles[] = {"bitmap", "spectrum", "vector", "force", "decomposition"};
 
-class BatchOutputTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
-        const ProcessRun made = Execute(synth, {"--demo", "--out", "demo"}, s_dir->path());
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
-    static fs::path Dir() { return s_dir->path().toStdString(); }
-
-    static ProcessRun Batch(std::vector<std::string> actions)
-    {
-        std::vector<std::string> args = {"--batch", "--project", (Dir() / "demo" / "project.json").string()};
-        args.insert(args.end(), actions.begin(), actions.end());
-        return Execute(KOVU_BINARY, args, s_dir->path());
-    }
-
-    static QTemporaryDir* s_dir;
-};
-
-QTemporaryDir* BatchOutputTest::s_dir = nullptr;
+using BatchOutputTest = DemoProjectSuite;
 
 int DistinctColours(const QImage& image)
 {

@@ -32,24 +32,8 @@ const BatchOutput kBatchOutputs[] = {
 
 void PrintTo(const BatchOutput& output, std::ostream* os) { *os << output.option; }
 
-class BatchSafeOutputTest : public testing::Test {
+class BatchSafeOutputTest : public DemoProjectSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
-        const ProcessRun made = Execute(synth, {"--demo", "--out", "demo"}, s_dir->path());
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-
-    static fs::path Dir() { return s_dir->path().toStdString(); }
-
     // Each output into a folder of its own, with `planted` where it goes.
     static std::vector<std::unique_ptr<PlantedTarget>> Plant(const std::string& run,
                                                              const std::vector<BatchOutput>& outputs, Planted planted)
@@ -64,8 +48,7 @@ protected:
     static ProcessRun Batch(const std::vector<BatchOutput>& outputs,
                             const std::vector<std::unique_ptr<PlantedTarget>>& targets, std::uint64_t sizeLimit = 0)
     {
-        std::vector<std::string> args = {"--batch", "--project", (Dir() / "demo" / "project.json").string(),
-                                         "--english", "--compute"};
+        std::vector<std::string> args = {"--batch", "--project", DemoProject().string(), "--english", "--compute"};
         for (std::size_t i = 0; i < outputs.size(); ++i)
             args.insert(args.end(), {outputs[i].option, targets[i]->Path().string()});
         std::optional<FileSizeLimit> limit; // the program started meanwhile has it too
@@ -73,11 +56,7 @@ protected:
             limit.emplace(sizeLimit);
         return Execute(KOVU_BINARY, args, s_dir->path());
     }
-
-    static QTemporaryDir* s_dir;
 };
-
-QTemporaryDir* BatchSafeOutputTest::s_dir = nullptr;
 
 class BatchOutputOnAFullDiskTest : public BatchSafeOutputTest, public testing::WithParamInterface<BatchOutput> {};
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,3 +63,34 @@ inline std::vector<std::map<std::string, std::string>> PanelDumps(const std::str
     }
     return dumps;
 }
+
+// A test suite that runs the built program on one demo project, made once
+// for the suite in a folder of its own (relative file names land there).
+class DemoProjectSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        const std::filesystem::path synth = std::filesystem::path(KOVU_BINARY).parent_path() / "kovu-synth";
+        const ProcessRun made = Execute(synth, {"--demo", "--out", "demo"}, s_dir->path());
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static std::filesystem::path Dir() { return s_dir->path().toStdString(); }
+    static std::filesystem::path DemoProject() { return Dir() / "demo" / "project.json"; }
+
+    static ProcessRun Batch(std::vector<std::string> actions)
+    {
+        std::vector<std::string> args = {"--batch", "--project", DemoProject().string()};
+        args.insert(args.end(), actions.begin(), actions.end());
+        return Execute(KOVU_BINARY, args, s_dir->path());
+    }
+
+    static inline QTemporaryDir* s_dir = nullptr;
+};

@@ -16,21 +16,21 @@ namespace {
 
 void ReplaceFirst(const fs::path& file, const std::string& from, const std::string& to)
 {
-    std::string text = ReadBytes(file);
+    std::string text = ReadFileBytes(file);
     const std::size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
-    WriteBytes(file, text.replace(at, from.size(), to));
+    PutFileBytes(file, text.replace(at, from.size(), to));
 }
 
 // Line `line` (from 0) of a text file replaced.
 void ReplaceLine(const fs::path& file, int line, const std::string& with)
 {
-    std::string text = ReadBytes(file);
+    std::string text = ReadFileBytes(file);
     std::size_t start = 0;
     for (int i = 0; i < line; ++i)
         start = text.find('\n', start) + 1;
     const std::size_t end = text.find('\n', start);
-    WriteBytes(file, text.replace(start, end - start, with));
+    PutFileBytes(file, text.replace(start, end - start, with));
 }
 
 void Shorten(const fs::path& file, std::uintmax_t by) { fs::resize_file(file, fs::file_size(file) - by); }
@@ -107,9 +107,9 @@ std::vector<InputCase> InputCases()
         {"frf_missing_that_auto_does_not_need",
          [=](const fs::path& d, const fs::path& project) {
              fs::remove(frf(d, 3, 2));
-             std::string text = ReadBytes(project);
+             std::string text = ReadFileBytes(project);
              text = text.substr(0, text.find("\"frf_available\"")) + "\"frf_available\": \"auto\"\n}\n";
-             WriteBytes(project, text);
+             PutFileBytes(project, text);
          },
          kCompute,
          0,

@@ -68,7 +68,7 @@ protected:
         const ChildRun run = Batch(Actions());
         ASSERT_EQ(run.exitCode, 0) << run.err;
         for (const std::string& file : GetParam().files) {
-            m_reference[file] = ReadBytes(Dir() / file);
+            m_reference[file] = ReadFileBytes(Dir() / file);
             ASSERT_TRUE(IsWhole(file, m_reference[file])) << file;
         }
     }
@@ -78,7 +78,7 @@ protected:
     {
         fs::create_directories(Dir() / "out");
         for (const std::string& file : GetParam().files)
-            WriteBytes(Dir() / file, OldContents(file));
+            PutFileBytes(Dir() / file, OldContents(file));
     }
     static std::string OldContents(const std::string& file) { return "what the user had in " + file + "\n"; }
 
@@ -104,7 +104,7 @@ TEST_P(OutputFaultTest, AFullDiskLeavesEveryOldFileAndFails)
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("kovu: "), std::string::npos) << "the failure is named: " << run.err;
     for (const std::string& file : GetParam().files)
-        EXPECT_TRUE(ReadBytes(Dir() / file) == OldContents(file)) << file << " was changed";
+        EXPECT_TRUE(ReadFileBytes(Dir() / file) == OldContents(file)) << file << " was changed";
     EXPECT_EQ(TemporaryFilesIn(Dir() / "out"), std::vector<std::string>{});
 }
 
@@ -131,7 +131,7 @@ TEST_P(OutputFaultTest, AKillAtAnyMomentLeavesTheOldFilesOrWholeNewOnes)
         kill.killAfter = std::chrono::microseconds(moment(random));
         Batch(Actions(), kill);
         for (const std::string& file : GetParam().files) {
-            const std::string bytes = ReadBytes(Dir() / file);
+            const std::string bytes = ReadFileBytes(Dir() / file);
             const bool old = bytes == OldContents(file);
             ASSERT_TRUE(old || IsWholeNew(file, bytes)) << "attempt " << attempt << ": " << file << " holds "
                                                         << bytes.size() << " bytes, neither old nor whole";
@@ -148,7 +148,7 @@ TEST_P(OutputFaultTest, PlantedLinksAndFifosAreReplaced)
 {
     MakeReference();
     const fs::path victim = Dir() / "elsewhere.txt";
-    WriteBytes(victim, "a file of someone else's\n");
+    PutFileBytes(victim, "a file of someone else's\n");
     const std::vector<std::string>& files = GetParam().files;
     for (std::size_t i = 0; i < files.size(); ++i) {
         fs::remove(Dir() / files[i]);
@@ -168,10 +168,10 @@ TEST_P(OutputFaultTest, PlantedLinksAndFifosAreReplaced)
     const ChildRun run = Batch(Actions(), watched);
     ASSERT_FALSE(run.hung) << "a FIFO in an output's place hung the program";
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadBytes(victim), "a file of someone else's\n");
+    EXPECT_EQ(ReadFileBytes(victim), "a file of someone else's\n");
     for (const std::string& file : files) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir() / file))) << file;
-        EXPECT_TRUE(IsWholeNew(file, ReadBytes(Dir() / file))) << file << " is not the whole new file";
+        EXPECT_TRUE(IsWholeNew(file, ReadFileBytes(Dir() / file))) << file << " is not the whole new file";
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(ReliabilityFixture, TwoExportsIntoOneFolderNeverInterleave)
     ASSERT_EQ(Batch(actions).exitCode, 0);
     std::map<std::string, std::string> reference;
     for (const std::string& file : CsvFiles("out"))
-        reference[file] = ReadBytes(Dir() / file);
+        reference[file] = ReadFileBytes(Dir() / file);
     for (int attempt = 0; attempt < 10; ++attempt) {
         fs::remove_all(Dir() / "out");
         Child first(KovuBinary(), BatchArgs(actions), Dir());
@@ -198,7 +198,7 @@ TEST_F(ReliabilityFixture, TwoExportsIntoOneFolderNeverInterleave)
                 << run->err;
         EXPECT_TRUE(a.exitCode == 0 || b.exitCode == 0);
         for (const auto& [file, bytes] : reference)
-            ASSERT_TRUE(ReadBytes(Dir() / file) == bytes) << "attempt " << attempt << ": " << file;
+            ASSERT_TRUE(ReadFileBytes(Dir() / file) == bytes) << "attempt " << attempt << ": " << file;
         EXPECT_EQ(TemporaryFilesIn(Dir() / "out"), std::vector<std::string>{});
     }
 }

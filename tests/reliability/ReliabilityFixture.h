@@ -2,6 +2,7 @@
 // built programs run on it as child processes.
 #pragma once
 
+#include "../support/FileBytes.h"
 #include "ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,6 @@ constexpr int kDemoPaths = 6;
 inline std::filesystem::path KovuBinary() { return KOVU_BINARY; }
 inline std::filesystem::path ToolBinary(const char* name) { return KovuBinary().parent_path() / name; }
 
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 inline bool EndsWith(const std::string& text, const std::string& end)
 {

@@ -4,6 +4,7 @@
 #include "SafeFile.h"
 
 #include "../support/FaultInjection.h"
+#include "../support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 class SafeFileTest : public testing::Test {
 protected:
@@ -60,15 +52,15 @@ protected:
 TEST_F(SafeFileTest, CommitReplacesTheOldFileWhole)
 {
     const fs::path target = m_dir / "out.csv";
-    Put(target, "old contents");
+    PutFileBytes(target, "old contents");
     ::chmod(target.c_str(), 0640);
     SafeFile file(target.string());
     ASSERT_FALSE(file.Failed());
     EXPECT_TRUE(file.Write("new "));
-    EXPECT_EQ(ReadAll(target), "old contents"); // nothing shows before the commit
+    EXPECT_EQ(ReadFileBytes(target), "old contents"); // nothing shows before the commit
     EXPECT_TRUE(file.Write("contents"));
     EXPECT_FALSE(file.Commit());
-    EXPECT_EQ(ReadAll(target), "new contents");
+    EXPECT_EQ(ReadFileBytes(target), "new contents");
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640));
     ExpectOnly({"out.csv"});
 }
@@ -77,7 +69,7 @@ TEST_F(SafeFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy)
 {
     const fs::path target = m_dir / "out.csv";
     const std::string old(5000, 'o');
-    Put(target, old);
+    PutFileBytes(target, old);
     WriteFailure failure;
     {
         FileSizeLimit limit(1000); // every write beyond byte 1000 fails, as on a full disk
@@ -85,7 +77,7 @@ TEST_F(SafeFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy)
     }
     EXPECT_EQ(failure.step, WriteFailure::Step::kWrite);
     EXPECT_EQ(failure.error, EFBIG);
-    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_EQ(ReadFileBytes(target), old);
     ExpectOnly({"out.csv"});
     EXPECT_NE(WriteFailureText(failure, target.string(), true).find(target.string()), std::string::npos);
     EXPECT_NE(WriteFailureText({WriteFailure::Step::kWrite, ENOSPC}, "f", false).find("磁盘空间不足"),
@@ -106,22 +98,22 @@ TEST_F(SafeFileTest, AnUncommittedFileLeavesNothingBehind)
 TEST_F(SafeFileTest, PlantedLinksAndFifosAreReplacedNotFollowed)
 {
     const fs::path elsewhere = m_dir / "elsewhere.txt";
-    Put(elsewhere, "not ours");
+    PutFileBytes(elsewhere, "not ours");
     fs::create_symlink(elsewhere, m_dir / "link.csv");
     ASSERT_EQ(::mkfifo((m_dir / "fifo.csv").c_str(), 0666), 0);
     for (const char* name : {"link.csv", "fifo.csv"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(WriteWholeFile((m_dir / name).string(), "results")); // a FIFO would hang a plain open
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(m_dir / name)));
-        EXPECT_EQ(ReadAll(m_dir / name), "results");
+        EXPECT_EQ(ReadFileBytes(m_dir / name), "results");
     }
-    EXPECT_EQ(ReadAll(elsewhere), "not ours");
+    EXPECT_EQ(ReadFileBytes(elsewhere), "not ours");
 }
 
 TEST_F(SafeFileTest, FilesCommittedTogetherAppearOnlyWhenAllAreWhole)
 {
-    Put(m_dir / "a.csv", "old a");
-    Put(m_dir / "b.csv", "old b");
+    PutFileBytes(m_dir / "a.csv", "old a");
+    PutFileBytes(m_dir / "b.csv", "old b");
     std::string failedTarget;
     {
         SafeFile a((m_dir / "a.csv").string());
@@ -133,8 +125,8 @@ TEST_F(SafeFileTest, FilesCommittedTogetherAppearOnlyWhenAllAreWhole)
         EXPECT_TRUE(CommitTogether({&a, &b}, &failedTarget));
     }
     EXPECT_EQ(failedTarget, (m_dir / "b.csv").string());
-    EXPECT_EQ(ReadAll(m_dir / "a.csv"), "old a");
-    EXPECT_EQ(ReadAll(m_dir / "b.csv"), "old b");
+    EXPECT_EQ(ReadFileBytes(m_dir / "a.csv"), "old a");
+    EXPECT_EQ(ReadFileBytes(m_dir / "b.csv"), "old b");
     ExpectOnly({"a.csv", "b.csv"});
     {
         SafeFile a((m_dir / "a.csv").string());
@@ -143,8 +135,8 @@ TEST_F(SafeFileTest, FilesCommittedTogetherAppearOnlyWhenAllAreWhole)
         b.Write("new b");
         EXPECT_FALSE(CommitTogether({&a, &b}, &failedTarget));
     }
-    EXPECT_EQ(ReadAll(m_dir / "a.csv"), "new a");
-    EXPECT_EQ(ReadAll(m_dir / "b.csv"), "new b");
+    EXPECT_EQ(ReadFileBytes(m_dir / "a.csv"), "new a");
+    EXPECT_EQ(ReadFileBytes(m_dir / "b.csv"), "new b");
 }
 
 // A kill at any moment leaves either the old file or the whole new one.
@@ -156,7 +148,7 @@ TEST_F(SafeFileTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne)
     std::mt19937 random(7);
     int sawNew = 0;
     for (int attempt = 0; attempt < 40; ++attempt) {
-        Put(target, old);
+        PutFileBytes(target, old);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -169,7 +161,7 @@ TEST_F(SafeFileTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne)
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        const std::string now = ReadAll(target);
+        const std::string now = ReadFileBytes(target);
         ASSERT_TRUE(now == old || now == fresh) << "attempt " << attempt << ": " << now.size() << " bytes";
         sawNew += now == fresh;
     }
@@ -190,7 +182,7 @@ TEST_F(SafeFileTest, OneProcessAtATimeHoldsAFolder)
 
 TEST_F(SafeFileTest, InputsMustBeRegularFiles)
 {
-    Put(m_dir / "plain", "data");
+    PutFileBytes(m_dir / "plain", "data");
     ASSERT_EQ(::mkfifo((m_dir / "fifo").c_str(), 0666), 0);
     const int plain = OpenRegularFileForReading((m_dir / "plain").string());
     EXPECT_GE(plain, 0);
