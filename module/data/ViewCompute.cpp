@@ -129,7 +129,8 @@ void ClearComponentsBeyondRank(CTULOView& view, int frames)
 void WarnFewFrames(int frames, int paths, bool english)
 {
     CString text;
-    text.Format(DataTexts::kFewFrames.In(english), frames, paths, frames);
+    const BilingualText& format = frames == 1 ? DataTexts::kFewFramesOne : DataTexts::kFewFrames;
+    text.Format(format.In(english), frames, paths, frames);
     AfxMessageBox(text, MB_OK);
 }
 

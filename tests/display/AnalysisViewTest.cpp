@@ -167,6 +167,24 @@ TEST_F(AnalysisViewTest, NotComputedMessageIsChineseInChineseMode)
 
 class PrintedViewTest : public DisplayTest {};
 
+// The inversion-quality page asked for before Compute says why it is empty.
+TEST_F(PrintedViewTest, InversionQualityPageBeforeComputeSaysItNeedsOne)
+{
+    ASSERT_TRUE(OpenComputed());
+    m_view->m_bComputed = 0;
+    for (const bool english : {true, false}) {
+        SetEnglish(english);
+        const char* hint = english ? "The inversion quality is known only after a computation." : "计算之后才有求逆质量。";
+        m_view->m_bInversionQualityPage = 0;
+        Draw();
+        EXPECT_EQ(FindText(Records(), hint), nullptr) << "a display style's empty page has no hint";
+        m_view->m_bInversionQualityPage = 1;
+        Draw();
+        EXPECT_NE(FindText(Records(), hint), nullptr);
+        EXPECT_EQ(ControlText(m_form, IDC_READOUT), english ? "Not computed yet!" : "还未计算!");
+    }
+}
+
 TEST_F(PrintedViewTest, PrintingGivesOnePageAndTheNextPaintIsForTheScreenAgain)
 {
     m_pApp->m_bEnglish = 1;
