@@ -53,7 +53,7 @@ void CTULOFRM::OnUpdateFrameTitle(BOOL)
 {
     const CHostApp* app = GetHostApp();
     const bool english = app && app->m_bEnglish;
-    if (!app) {
+    if (!app || (app->m_strTestName.IsEmpty() && app->m_strTestNo.IsEmpty())) {
         SetWindowText(ShellTexts::kFrameTitle.In(english));
         return;
     }
