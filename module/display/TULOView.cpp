@@ -209,9 +209,9 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
     // The inversion-quality page asked for before Compute says why it is empty.
     if (m_bInversionQualityPage) {
         const CRect& page = pageScope.Page();
-        pDC->TextOut(page.left + 4, page.top + 4,
-                     ElideMiddle(pDC, DisplayTexts::kInversionQualityNeedsComputation.In(m_pApp->m_bEnglish),
-                                 page.Width() - 8));
+        pDC->TextOut(
+            page.left + 4, page.top + 4,
+            ElideMiddle(pDC, DisplayTexts::kInversionQualityNeedsComputation.In(m_pApp->m_bEnglish), page.Width() - 8));
     }
     if (CTULOFORM* form = GetForm())
         form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));

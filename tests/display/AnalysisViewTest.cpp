@@ -174,7 +174,8 @@ TEST_F(PrintedViewTest, InversionQualityPageBeforeComputeSaysItNeedsOne)
     m_view->m_bComputed = 0;
     for (const bool english : {true, false}) {
         SetEnglish(english);
-        const char* hint = english ? "The inversion quality is known only after a computation." : "计算之后才有求逆质量。";
+        const char* hint =
+            english ? "The inversion quality is known only after a computation." : "计算之后才有求逆质量。";
         m_view->m_bInversionQualityPage = 0;
         Draw();
         EXPECT_EQ(FindText(Records(), hint), nullptr) << "a display style's empty page has no hint";

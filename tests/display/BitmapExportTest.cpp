@@ -176,8 +176,8 @@ TEST_F(BitmapExportTest, BeforeComputingThePictureCommandsSayNothingIsComputed)
     for (const Case& c : cases)
         for (const bool english : {true, false})
             for (const int pane : {0, 1}) { // the panel or the view has the keyboard
-                SCOPED_TRACE(testing::Message() << c.command << (english ? " English" : " Chinese") << " pane "
-                                                << pane);
+                SCOPED_TRACE(testing::Message()
+                             << c.command << (english ? " English" : " Chinese") << " pane " << pane);
                 m_pApp->m_bEnglish = english;
                 d.frame->GetSplitter().SetActivePane(0, pane);
                 m_messages.clear();

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -206,8 +206,8 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
 // anew in it, not added to the old ones.
 TEST_F(MainFrameTest, ToolBarFollowsTheProjectLanguage)
 {
-    const std::vector<std::string> english = {"New",        "Print",   "Preview",           "Save Bitmap", "Copy Bitmap",
-                                              "Export CSV", "Colours", "Inversion Quality", "About"};
+    const std::vector<std::string> english = {
+        "New", "Print", "Preview", "Save Bitmap", "Copy Bitmap", "Export CSV", "Colours", "Inversion Quality", "About"};
     const std::vector<std::string> chinese = {"新建",    "打印",     "打印预览", "位图存盘", "位图复制",
                                               "输出CSV", "图形色彩", "求逆质量", "关于"};
     Start(std::nullopt);

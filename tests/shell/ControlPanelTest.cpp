@@ -13,8 +13,8 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPalette>
 #include <QObject>
+#include <QPalette>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QWidget>
@@ -186,8 +186,8 @@ TEST_P(LanguageTest, ControlTextsFollowTheLanguage)
     for (const ControlTexts& texts : kControlTexts)
         EXPECT_EQ(ControlText(opened.form, texts.id), GetParam() ? texts.english : texts.chinese) << texts.id;
 
-    const std::set<UINT> projectWords = {IDC_DATA_PATH, IDC_TEST_NAME, IDC_TEST_NO, IDC_RESPONSE_COMBO, IDC_STATUS,
-                                         IDC_READOUT,   IDC_TIME_START, IDC_TIME_END};
+    const std::set<UINT> projectWords = {IDC_DATA_PATH, IDC_TEST_NAME, IDC_TEST_NO,    IDC_RESPONSE_COMBO,
+                                         IDC_STATUS,    IDC_READOUT,   IDC_TIME_START, IDC_TIME_END};
     for (const CFormView::Item& item : opened.form->GetItems()) {
         const std::string text = item.wnd->GetWindowText().str();
         if (projectWords.count(item.res->id) || item.res->kind == ResControlKind::ProgressBar ||

@@ -149,8 +149,8 @@ TEST(ModuleResourcesTest, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->popups.size(), 6u);
         const std::vector<UINT> ids = CommandIds(menu->popups);
-        for (UINT command : {UINT{ID_FILE_PRINT}, UINT{ID_FILE_PRINT_PREVIEW}, IDM_SAVE_BITMAP, IDM_COPY_BITMAP,
-                             IDM_EXPORT_RESULTS})
+        for (UINT command :
+             {UINT{ID_FILE_PRINT}, UINT{ID_FILE_PRINT_PREVIEW}, IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_RESULTS})
             EXPECT_TRUE(Contains(ids, command)) << id << " " << command;
         for (size_t i = 0; i < menu->popups.size(); ++i) {
             const bool isHelp = i + 1 == menu->popups.size();

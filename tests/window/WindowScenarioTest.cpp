@@ -31,13 +31,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
