@@ -1,6 +1,7 @@
 #include "HostResources.h"
 
 #include "HostCommands.h"
+#include "MenuTexts.h"
 
 #include <QIcon>
 #include <QImage>
@@ -15,61 +16,34 @@ ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags =
     return {0, text, MF_POPUP | flags, std::move(items)};
 }
 
-// The same commands as the module's menu 206, less those only an open
-// analysis document serves (bitmap, printing, window arrangement).
-ResMenu ChineseMenu()
+// The same commands as the module's menus 206 and 207, less those only an
+// open analysis document serves (bitmaps, printing, the CSV export, window
+// arrangement), with the same texts.
+ResMenu HostMenu(bool english)
 {
-    return {
-        kHostMenuChinese,
-        {
-            Popup("文件(&F)",
-                  {Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"), Item(IDM_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O"),
-                   Separator(), Item(IDM_PARAMETERS, "参数设置(&P)"), Separator(),
-                   Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), Separator(), Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
-                   Item(IDM_EXPORT_UFF, "输出UFF文件"), Item(IDM_IMPORT_UFF, "导入UFF格式文件"), Separator(),
-                   Item(IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L"),
-                   Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"), Separator(),
-                   Item(ID_FILE_MRU_FILE1, "最近的项目"), Separator(), Item(ID_APP_EXIT, "退出(&X)")}),
-            Popup("FRF计算(&C)",
-                  {Item(IDM_RANDOM_SAMPLING, "随机采样(&R)"), Item(IDM_VARIABLE_TIMEBASE_SAMPLING, "变时基采样(&V)"),
-                   Item(IDM_FRF_COMPUTE, "频响函数计算(&F)"), Item(IDM_FRF_REALTIME, "频响函数实时分析(&T)"),
-                   Item(IDM_FRF_SHOW, "显示频响函数(&D)")}),
-            Popup("传递路径分析(&T)",
-                  {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"), Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
-                   Item(IDM_TPA_TIME, "时域法传递路径分析(&T)")}),
-            Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"), Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
-                               Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),
-            Popup("帮助(&H)",
-                  {Item(ID_HELP_FINDER, "帮助主题(&H)"), Separator(), Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
-                  MF_HELP),
-        }};
-}
-
-ResMenu EnglishMenu()
-{
-    return {kHostMenuEnglish,
+    const auto item = [english](UINT command, const BilingualText& text) { return Item(command, text.In(english)); };
+    const auto popup = [english](const BilingualText& text, std::vector<ResMenuItem> items, UINT flags = 0) {
+        return Popup(text.In(english), std::move(items), flags);
+    };
+    using namespace MenuTexts;
+    return {HostMenuId(english),
             {
-                Popup("&File", {Item(ID_FILE_NEW, "&New\tCtrl+N"), Item(IDM_OPEN_PROJECT, "&Open Project...\tCtrl+O"),
-                                Separator(), Item(IDM_PARAMETERS, "&Parameter Settings"), Separator(),
-                                Item(ID_FILE_PRINT_SETUP, "Print Set&up..."), Separator(),
-                                Item(IDM_OUTPUT_REPORT, "&Generate Report"), Item(IDM_EXPORT_UFF, "&Export UFF File"),
-                                Item(IDM_IMPORT_UFF, "&Import UFF File"), Separator(),
-                                Item(IDM_LOAD_MAIN_MENU, "&Load Main Menu\tCtrl+L"),
-                                Item(IDM_RETURN_MAIN_MENU, "Return to &Main Menu\tCtrl+M"), Separator(),
-                                Item(ID_FILE_MRU_FILE1, "Recent Projects"), Separator(), Item(ID_APP_EXIT, "E&xit")}),
-                Popup("FRF &Computation",
-                      {Item(IDM_RANDOM_SAMPLING, "&Random Sampling"),
-                       Item(IDM_VARIABLE_TIMEBASE_SAMPLING, "&Variable Time Base Sampling"),
-                       Item(IDM_FRF_COMPUTE, "&FRF Computation"), Item(IDM_FRF_REALTIME, "FRF &Real-Time Analysis"),
-                       Item(IDM_FRF_SHOW, "&Display FRF")}),
-                Popup("&Transfer Path Analysis", {Item(IDM_OPERATING_SAMPLING, "&Operating Data Sampling"),
-                                                  Item(IDM_TPA_FREQUENCY, "Frequency Domain &Analysis"),
-                                                  Item(IDM_TPA_TIME, "&Time Domain Analysis")}),
-                Popup("&View", {Item(ID_VIEW_TOOLBAR, "&Tool Bar"), Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
-                                Item(IDM_GRAPH_COLORS, "Graph &Colours")}),
-                Popup("&Help",
-                      {Item(ID_HELP_FINDER, "&Help Topics"), Separator(),
-                       Item(ID_APP_ABOUT, "&About Transfer Path Analysis...")},
+                popup(kFileMenu,
+                      {item(ID_FILE_NEW, kNewItem), item(IDM_OPEN_PROJECT, kOpenProjectItem), Separator(),
+                       item(IDM_PARAMETERS, kParametersItem), Separator(), item(ID_FILE_PRINT_SETUP, kPrintSetupItem),
+                       Separator(), item(IDM_OUTPUT_REPORT, kOutputReportItem), item(IDM_EXPORT_UFF, kExportUffItem),
+                       item(IDM_IMPORT_UFF, kImportUffItem), Separator(), item(IDM_LOAD_MAIN_MENU, kLoadMainMenuItem),
+                       item(IDM_RETURN_MAIN_MENU, kReturnMainMenuItem), Separator(),
+                       item(ID_FILE_MRU_FILE1, kRecentProjectsItem), Separator(), item(ID_APP_EXIT, kExitItem)}),
+                popup(kFrfMenu, {item(IDM_RANDOM_SAMPLING, kRandomSamplingItem),
+                                 item(IDM_VARIABLE_TIMEBASE_SAMPLING, kVariableTimeBaseItem),
+                                 item(IDM_FRF_COMPUTE, kFrfComputeItem), item(IDM_FRF_REALTIME, kFrfRealTimeItem),
+                                 item(IDM_FRF_SHOW, kFrfShowItem)}),
+                popup(kTpaMenu, {item(IDM_OPERATING_SAMPLING, kOperatingSamplingItem),
+                                 item(IDM_TPA_FREQUENCY, kTpaFrequencyItem), item(IDM_TPA_TIME, kTpaTimeItem)}),
+                popup(kViewMenu, {item(ID_VIEW_TOOLBAR, kToolBarItem), item(ID_VIEW_STATUS_BAR, kStatusBarItem),
+                                  item(IDM_GRAPH_COLORS, kGraphColoursItem)}),
+                popup(kHelpMenu, {item(ID_HELP_FINDER, kHelpTopicsItem), Separator(), item(ID_APP_ABOUT, kAboutItem)},
                       MF_HELP),
             }};
 }
@@ -81,7 +55,8 @@ ResAccelTable HostAccelerators(UINT id)
             {{"Ctrl+N", ID_FILE_NEW},
              {"Ctrl+O", IDM_OPEN_PROJECT},
              {"Ctrl+L", IDM_LOAD_MAIN_MENU},
-             {"Ctrl+M", IDM_RETURN_MAIN_MENU}}};
+             {"Ctrl+M", IDM_RETURN_MAIN_MENU},
+             {"Ctrl+Q", ID_APP_EXIT}}};
 }
 
 // Our logo: a white K over a yellow wave with a red measurement point,
@@ -160,7 +135,7 @@ std::string PlainMenuText(std::string text)
 
 const ResourceTable& HostResources()
 {
-    static const ResourceTable table{{ChineseMenu(), EnglishMenu()},
+    static const ResourceTable table{{HostMenu(false), HostMenu(true)},
                                      {},
                                      {Logo()},
                                      {HostAccelerators(kHostMenuChinese), HostAccelerators(kHostMenuEnglish)}};

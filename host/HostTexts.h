@@ -470,7 +470,25 @@
           "不是普通文件") \
     ENTRY(kProjectNotSavedNote, \
           "Not saved to %1: %2", \
-          "未保存到 %1: %2")
+          "未保存到 %1: %2") \
+    ENTRY(kSaveBitmapButton, \
+          "Save Bitmap", \
+          "位图存盘") \
+    ENTRY(kCopyBitmapButton, \
+          "Copy Bitmap", \
+          "位图复制") \
+    ENTRY(kExportResultsButton, \
+          "Export CSV", \
+          "输出CSV") \
+    ENTRY(kUserGuideTitle, \
+          "KOVU User Guide", \
+          "KOVU 用户指南") \
+    ENTRY(kClose, \
+          "Close", \
+          "关闭") \
+    ENTRY(kRecentProjectGone, \
+          "The project %1 no longer exists; it is taken off the recent projects.", \
+          "项目 %1 已不存在, 已从最近的项目中删去。")
 // clang-format on
 
 namespace HostTexts {

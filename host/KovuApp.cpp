@@ -5,6 +5,7 @@
 #include "HostText.h"
 #include "MainFrame.h"
 #include "QtTranslations.h"
+#include "UserGuide.h"
 
 #include "UffImport.h"
 
@@ -41,7 +42,12 @@ ON_RECENT_PROJECT(4)
 ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
 ON_SUITE_MODULE(32771)
 ON_SUITE_MODULE(32801)
-ON_COMMAND(IDM_EXPORT_UFF, &CKovuApp::OnExportUffWithoutView)
+ON_COMMAND(IDM_EXPORT_UFF, &CKovuApp::OnExportWithoutView)
+ON_COMMAND(IDM_EXPORT_RESULTS, &CKovuApp::OnExportWithoutView)
+ON_COMMAND(IDM_SAVE_BITMAP, &CKovuApp::OnExportWithoutView)
+ON_COMMAND(IDM_COPY_BITMAP, &CKovuApp::OnExportWithoutView)
+ON_COMMAND(ID_FILE_PRINT, &CKovuApp::OnPrintWithoutView)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CKovuApp::OnPrintWithoutView)
 ON_COMMAND(IDM_IMPORT_UFF, &CKovuApp::OnImportUff)
 ON_SUITE_MODULE(32784)
 ON_SUITE_MODULE(32782)
@@ -52,7 +58,7 @@ ON_SUITE_MODULE(32983)
 ON_SUITE_MODULE(32984)
 ON_SUITE_MODULE(32982)
 ON_SUITE_MODULE(32776)
-ON_SUITE_MODULE(ID_HELP_FINDER)
+ON_COMMAND(ID_HELP_FINDER, &CKovuApp::OnHelpFinder)
 END_MESSAGE_MAP()
 
 CKovuApp::CKovuApp(std::optional<bool> languageOverride) : m_languageOverride(languageOverride)
@@ -60,7 +66,9 @@ CKovuApp::CKovuApp(std::optional<bool> languageOverride) : m_languageOverride(la
     m_bEnglish = ChooseEnglish(languageOverride, std::nullopt);
     const GraphColors colors = DefaultGraphColors();
     std::copy(colors.begin(), colors.end(), m_crGraph);
+    m_strAppName = "KOVU";
     LoadStdProfileSettings(kRecentProjectCount);
+    ForgetMissingProjects();
     UseQtTranslations(IsEnglish());
 }
 
@@ -246,11 +254,30 @@ void CKovuApp::OnOpenProject()
 
 void CKovuApp::OnRecentProject(UINT index)
 {
-    if (index < GetRecentFiles().size())
-        AskAndSwitchProject(GetRecentFiles()[index]);
+    if (index >= GetRecentFiles().size())
+        return;
+    const std::string file = GetRecentFiles()[index];
+    if (QFileInfo(QString::fromStdString(file)).isFile()) {
+        AskAndSwitchProject(file);
+        return;
+    }
+    RemoveFromRecentFileList(file.c_str());
+    const QString text = TextQ(HostTexts::kRecentProjectGone, IsEnglish()).arg(QString::fromStdString(file));
+    AfxMessageBox(text.toUtf8().constData(), MB_ICONEXCLAMATION);
 }
 
-void CKovuApp::OnExportUffWithoutView() { AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()), MB_OK); }
+void CKovuApp::ForgetMissingProjects()
+{
+    for (const std::string& file : std::vector<std::string>(GetRecentFiles()))
+        if (!QFileInfo(QString::fromStdString(file)).isFile())
+            RemoveFromRecentFileList(file.c_str());
+}
+
+void CKovuApp::OnExportWithoutView() { AfxMessageBox(SharedTexts::kNothingToExport.In(IsEnglish()), MB_OK); }
+
+void CKovuApp::OnPrintWithoutView() { AfxMessageBox(SharedTexts::kNothingToPrint.In(IsEnglish()), MB_OK); }
+
+void CKovuApp::OnHelpFinder() { ShowUserGuide(m_pMainWnd ? m_pMainWnd->GetQWidget() : nullptr, IsEnglish()); }
 
 void CKovuApp::OnImportUff()
 {

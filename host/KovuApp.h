@@ -61,8 +61,12 @@ protected:
     void OnOpenProject();
     void OnRecentProject(UINT index);
     void OnSuiteModule(UINT commandId);
-    // Export of results with no analysis view to take it: nothing to export.
-    void OnExportUffWithoutView();
+    // An output command with no analysis view to take it: there is nothing
+    // to export or print.
+    void OnExportWithoutView();
+    void OnPrintWithoutView();
+    // Help Topics: the user guide.
+    void OnHelpFinder();
     // Universal files the user picks become a new project, which is opened.
     void OnImportUff();
     DECLARE_MESSAGE_MAP()
@@ -75,6 +79,8 @@ private:
     void InitModule();
 
     bool HasOpenDocuments() const;
+    // Takes the projects whose file is gone off the recent projects.
+    void ForgetMissingProjects();
 
     std::optional<bool> m_languageOverride;
     bool m_bHasProject = false;

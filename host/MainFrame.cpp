@@ -73,6 +73,9 @@ void CMainFrame::AddToolBarButtons()
     AddToolBarButton(ID_FILE_NEW, HostTexts::kNewButton.In(english));
     AddToolBarButton(ID_FILE_PRINT, HostTexts::kPrintButton.In(english));
     AddToolBarButton(ID_FILE_PRINT_PREVIEW, HostTexts::kPreviewButton.In(english));
+    AddToolBarButton(IDM_SAVE_BITMAP, HostTexts::kSaveBitmapButton.In(english));
+    AddToolBarButton(IDM_COPY_BITMAP, HostTexts::kCopyBitmapButton.In(english));
+    AddToolBarButton(IDM_EXPORT_RESULTS, HostTexts::kExportResultsButton.In(english));
     AddToolBarButton(IDM_GRAPH_COLORS, HostTexts::kColoursButton.In(english));
     AddToolBarButton(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
     AddToolBarButton(ID_APP_ABOUT, HostTexts::kAboutButton.In(english));

@@ -183,7 +183,11 @@
           "%s: 未读取: 调入止于 %s") \
     ENTRY(kLeftOutNotListed, \
           "%s: not listed: the response list stops at %s", \
-          "%s: 未列入: 响应点列表止于 %s")
+          "%s: 未列入: 响应点列表止于 %s") \
+    ENTRY(kFewFramesOne, \
+          "Only %d frame was averaged for %d paths: the principal components beyond %d carry no " \
+          "information and are shown as -inf.", \
+          "平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。")
 // clang-format on
 
 namespace DataTexts {

@@ -163,6 +163,19 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
     return true;
 }
 
+// Stands the progress bar at its end when the load is over, however it ends.
+class ProgressAtEndWhenDone {
+public:
+    ProgressAtEndWhenDone(CProgressCtrl& progress, int end) : m_progress(progress), m_end(end) {}
+    ProgressAtEndWhenDone(const ProgressAtEndWhenDone&) = delete;
+    ProgressAtEndWhenDone& operator=(const ProgressAtEndWhenDone&) = delete;
+    ~ProgressAtEndWhenDone() { m_progress.SetPos(m_end); }
+
+private:
+    CProgressCtrl& m_progress;
+    int m_end;
+};
+
 } // namespace
 
 // The files are read and parsed on all cores once the first usable file has
@@ -180,6 +193,7 @@ void CTULOView::LoadFrfs()
     const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
     form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadFrf.In(english));
     form->m_progress.SetRange(1, static_cast<short>(P * R));
+    const ProgressAtEndWhenDone progressAtEnd(form->m_progress, P * R);
 
     std::vector<FrfPair> pairs;
     for (int r = 0; r < R; ++r) {

@@ -8,6 +8,7 @@
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
+#include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ void ClearComponentsBeyondRank(CTULOView& view, int frames)
 void WarnFewFrames(int frames, int paths, bool english)
 {
     CString text;
-    text.Format(DataTexts::kFewFrames.In(english), frames, paths, frames);
+    const BilingualText& format = frames == 1 ? DataTexts::kFewFramesOne : DataTexts::kFewFrames;
+    text.Format(format.In(english), frames, paths, frames);
     AfxMessageBox(text, MB_OK);
 }
 
@@ -178,8 +180,13 @@ void CTULOView::ComputeTpa()
     // computation's state again, as after a stop before any result was touched.
     if (outcome == TpaOutcome::NotFinite)
         progress.Restore();
-    if (outcome != TpaOutcome::Computed)
+    // The results shown, if any, are not those of the computation asked for.
+    m_bComputeFailed = outcome != TpaOutcome::Computed;
+    if (m_bComputeFailed) {
+        if (m_bComputed)
+            Invalidate(FALSE); // the readout says so
         return;
+    }
     std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);
     // Set only now, so that after a stop they still describe the results shown.
     m_nAverages = frames;
@@ -193,6 +200,9 @@ void CTULOView::ComputeTpa()
     ++m_nCompletedComputations;
     form->m_progress.SetRange(0, 0);
     form->UpdateWindow();
+    // What the status bar said before (settings that take effect at the next
+    // Compute) is done with.
+    ShowStatusText("");
     Invalidate();
 }
 
@@ -201,6 +211,8 @@ bool CTULOView::ResultsOutOfDate() const
     const CTULOFORM* form = GetForm();
     if (!m_bComputed || !form)
         return false;
+    if (m_bComputeFailed)
+        return true;
     CString startText, endText;
     form->GetDlgItemText(IDC_TIME_START, startText);
     form->GetDlgItemText(IDC_TIME_END, endText);

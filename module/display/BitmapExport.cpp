@@ -73,6 +73,10 @@ void CTULOView::OnCopyBitmap()
 {
     if (!m_pMemDC)
         return;
+    if (!m_bComputed) {
+        ShowNothingToExport();
+        return;
+    }
     CClientDC dc(this);
     CRect client;
     GetClientRect(&client);
@@ -120,6 +124,10 @@ void BuildExportPalette(CDC& windowDC, CPalette& palette)
 
 void CTULOView::OnSaveBitmap()
 {
+    if (!m_bComputed) {
+        ShowNothingToExport();
+        return;
+    }
     CWindowDC windowDC(this);
     CFileDialog dialog(FALSE, "bmp", ProposedBitmapName(m_pApp->m_strTestName), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        "BMP Files (*.bmp)|*.bmp||", AfxGetMainWnd());

@@ -161,14 +161,32 @@ CString TargetLabel(const CTULOView& view, const PageContext& page)
 
 CString TotalLabel(const PageContext& page) { return DisplayTexts::kTotalLabel.In(page.english); }
 
+namespace {
+
+// Whether a path's name starts with the word the label puts before it
+// ("Path 2" under "Path %s"), which would then say it twice.
+bool NameRepeatsLabelWord(const std::string& name, const std::string& format)
+{
+    std::string word = format.substr(0, format.find("%s"));
+    while (!word.empty() && (word.back() == ' ' || word.back() == ':'))
+        word.pop_back();
+    return !word.empty() && name.compare(0, word.size(), word) == 0;
+}
+
+} // namespace
+
 CString SeriesLabel(const CTULOView& view, const PageContext& page, int j, const BilingualText& componentText,
                     const BilingualText& pathText)
 {
     CString text;
-    if (page.componentMode)
+    if (page.componentMode) {
         text.Format(componentText.In(page.english), j + 1);
-    else
-        text.Format(pathText.In(page.english), view.m_pApp->m_strExcitation[j].GetString());
+        return text;
+    }
+    const CString& name = view.m_pApp->m_strExcitation[j];
+    if (NameRepeatsLabelWord(name.str(), pathText.In(page.english)))
+        return name;
+    text.Format(pathText.In(page.english), name.GetString());
     return text;
 }
 

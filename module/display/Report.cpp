@@ -327,7 +327,10 @@ private:
         for (int r = summary.firstRow; r < summary.firstRow + summary.rowCount; ++r) {
             const int n = v.ResponseNumber(r);
             CString name;
-            name.Format("%d (%s)", n, TargetName(v, ReportResponse(r)).GetString());
+            // The validation mark after the name's parentheses, not inside them.
+            name.Format("%d (%s)", n, v.m_pApp->m_strMeasPoint[n].GetString());
+            if (v.IsValidationResponse(r))
+                name += DisplayTexts::kValidationMark.In(m_english);
             m_doc.TextOut(x0, y, ElideMiddle(&m_doc, name, xTarget - x0 - 20));
             m_doc.TextOut(x0, y + line, ElideMiddle(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
             m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));

@@ -1,5 +1,6 @@
 #include "display/TULOView.h"
 
+#include "SharedTexts.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
@@ -205,6 +206,13 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
 {
     const PageScope pageScope = SetUpPage(pDC);
     pDC->SetTextColor(PageTextColour(*this, pDC));
+    // The inversion-quality page asked for before Compute says why it is empty.
+    if (m_bInversionQualityPage) {
+        const CRect& page = pageScope.Page();
+        pDC->TextOut(
+            page.left + 4, page.top + 4,
+            ElideMiddle(pDC, DisplayTexts::kInversionQualityNeedsComputation.In(m_pApp->m_bEnglish), page.Width() - 8));
+    }
     if (CTULOFORM* form = GetForm())
         form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
 }
@@ -253,7 +261,15 @@ void CTULOView::PaintOffScreen(CDC& reference, CDC& memDC, CBitmap& picture, Pic
         whileSelected();
 }
 
-BOOL CTULOView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+// Before any computation a page would show the background only.
+BOOL CTULOView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!m_bComputed) {
+        AfxMessageBox(SharedTexts::kNothingToPrint.In(m_pApp && m_pApp->m_bEnglish), MB_OK);
+        return FALSE;
+    }
+    return DoPreparePrinting(pInfo);
+}
 
 void CTULOView::OnLButtonDown(UINT nFlags, CPoint point)
 {

@@ -72,8 +72,8 @@ public:
 
     // --- computation (data/ViewCompute.cpp) ---
     void ComputeTpa();
-    // Whether the panel's time range differs from the one the results shown
-    // were computed for.
+    // Whether the results shown are not those the panel asks for: the last
+    // Compute failed, or the time range differs from theirs.
     bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
@@ -190,6 +190,7 @@ public:
     int m_nOutputMode = 0;        // 0 screen or clipboard, 1 printing, 2 bitmap file
     int m_bFixedSize = 0;         // draw on the fixed 1280 x 800 page (bitmap file)
     int m_bComputed = 0;
+    bool m_bComputeFailed = false;             // the last Compute did not finish
     int m_bInversionQualityPage = 0;           // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;                 // page height / width of the last page set-up

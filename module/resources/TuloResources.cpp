@@ -1,7 +1,9 @@
-// The module's resource table. Texts are the module's own (Chinese menus in
-// both languages; the control panel replaces its texts in English mode).
+// The module's resource table. The menus' texts come from the shared menu
+// catalogue, one menu for each language; the control panel's template holds
+// its Chinese texts, and the panel puts those of the host's language in.
 #include "resources/TuloResources.h"
 
+#include "MenuTexts.h"
 #include "SharedTexts.h"
 #include "resources/resource.h"
 #include "shell/ShellTexts.h"
@@ -17,71 +19,56 @@ ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags =
     return {0, text, MF_POPUP | flags, std::move(items)};
 }
 
-// The inversion's two commands close the analysis menu, in the language of
-// the document type's menu.
-ResMenuItem InversionSettingsItem(bool english)
+// The shared menu of the document type, in the language of the template:
+// both languages carry every command, the bitmap ones and the CSV export
+// included.
+ResMenu TypeMenu(UINT id, bool english)
 {
-    return Item(IDM_INVERSION_SETTINGS, ShellTexts::kInversionSettingsMenu.In(english));
-}
-ResMenuItem InversionQualityItem(bool english)
-{
-    return Item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
-}
-
-// The shared menu of the document type. The English menu lacks the two
-// bitmap commands (and the separator after them).
-ResMenu TypeMenu(UINT id, bool withBitmapCommands)
-{
-    std::vector<ResMenuItem> file = {
-        Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"),
-        Item(IDM_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O"),
-        Separator(),
-        Item(IDM_PARAMETERS, "参数设置(&P)"),
-        Separator(),
-        Item(IDM_SAVE_BITMAP, "位图存盘(&B) \tCtrl+B"),
-        Item(IDM_COPY_BITMAP, "位图复制(&C)\tCtrl+C"),
-        Separator(),
-        Item(ID_FILE_PRINT, "打印(&P)...\tCtrl+P"),
-        Item(ID_FILE_PRINT_PREVIEW, "打印预览(&V)"),
-        Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."),
-        Separator(),
-        Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
-        Item(IDM_EXPORT_UFF, "输出UFF文件"),
-        Item(IDM_IMPORT_UFF, "导入UFF格式文件"),
-        Separator(),
-        Item(IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L"),
-        Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"),
-        Separator(),
-        Item(ID_FILE_MRU_FILE1, "最近的项目"),
-        Separator(),
-        Item(ID_APP_EXIT, "退出(&X)"),
+    const auto item = [english](UINT command, const BilingualText& text) { return Item(command, text.In(english)); };
+    const auto popup = [english](const BilingualText& text, std::vector<ResMenuItem> items, UINT flags = 0) {
+        return Popup(text.In(english), std::move(items), flags);
     };
-    // Erased rather than inserted: inserting a braced list here brings in a
-    // GNU unique symbol, which would keep the library from ever unloading.
-    if (!withBitmapCommands) {
-        constexpr int kSaveBitmapIndex = 5; // save, copy and their separator
-        file.erase(file.begin() + kSaveBitmapIndex, file.begin() + kSaveBitmapIndex + 3);
-    }
-    return {
-        id,
-        {
-            Popup("文件(&F)", std::move(file)),
-            Popup("FRF计算(&C)",
-                  {Item(IDM_RANDOM_SAMPLING, "随机采样(&R)"), Item(IDM_VARIABLE_TIMEBASE_SAMPLING, "变时基采样(&V)"),
-                   Item(IDM_FRF_COMPUTE, "频响函数计算(&F)"), Item(IDM_FRF_REALTIME, "频响函数实时分析(&T)"),
-                   Item(IDM_FRF_SHOW, "显示频响函数(&D)")}),
-            Popup("传递路径分析(&T)",
-                  {Item(IDM_OPERATING_SAMPLING, "运行数据采样(&R)"), Item(IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)"),
-                   Item(IDM_TPA_TIME, "时域法传递路径分析(&T)"), Separator(),
-                   InversionSettingsItem(!withBitmapCommands), InversionQualityItem(!withBitmapCommands)}),
-            Popup("查看(&V)", {Item(ID_VIEW_TOOLBAR, "工具栏(&T)"), Item(ID_VIEW_STATUS_BAR, "状态栏(&S)"),
-                               Item(IDM_GRAPH_COLORS, "图形色彩(&C)")}),
-            Popup("窗口(&W)", {Item(ID_WINDOW_CASCADE, "层叠(&C)"), Item(ID_WINDOW_TILE_HORZ, "平铺(&T)"),
-                               Item(ID_WINDOW_ARRANGE, "排列图标(&A)")}),
-            Popup("帮助(&H)",
-                  {Item(ID_HELP_FINDER, "帮助主题(&H)"), Separator(), Item(ID_APP_ABOUT, "关于传递路径分析(&A)...")},
-                  MF_HELP),
-        }};
+    using namespace MenuTexts;
+    return {id,
+            {
+                popup(kFileMenu, {item(ID_FILE_NEW, kNewItem),
+                                  item(IDM_OPEN_PROJECT, kOpenProjectItem),
+                                  Separator(),
+                                  item(IDM_PARAMETERS, kParametersItem),
+                                  Separator(),
+                                  item(IDM_SAVE_BITMAP, kSaveBitmapItem),
+                                  item(IDM_COPY_BITMAP, kCopyBitmapItem),
+                                  Separator(),
+                                  item(ID_FILE_PRINT, kPrintItem),
+                                  item(ID_FILE_PRINT_PREVIEW, kPrintPreviewItem),
+                                  item(ID_FILE_PRINT_SETUP, kPrintSetupItem),
+                                  Separator(),
+                                  item(IDM_OUTPUT_REPORT, kOutputReportItem),
+                                  item(IDM_EXPORT_RESULTS, kExportResultsItem),
+                                  item(IDM_EXPORT_UFF, kExportUffItem),
+                                  item(IDM_IMPORT_UFF, kImportUffItem),
+                                  Separator(),
+                                  item(IDM_LOAD_MAIN_MENU, kLoadMainMenuItem),
+                                  item(IDM_RETURN_MAIN_MENU, kReturnMainMenuItem),
+                                  Separator(),
+                                  item(ID_FILE_MRU_FILE1, kRecentProjectsItem),
+                                  Separator(),
+                                  item(ID_APP_EXIT, kExitItem)}),
+                popup(kFrfMenu, {item(IDM_RANDOM_SAMPLING, kRandomSamplingItem),
+                                 item(IDM_VARIABLE_TIMEBASE_SAMPLING, kVariableTimeBaseItem),
+                                 item(IDM_FRF_COMPUTE, kFrfComputeItem), item(IDM_FRF_REALTIME, kFrfRealTimeItem),
+                                 item(IDM_FRF_SHOW, kFrfShowItem)}),
+                popup(kTpaMenu, {item(IDM_OPERATING_SAMPLING, kOperatingSamplingItem),
+                                 item(IDM_TPA_FREQUENCY, kTpaFrequencyItem), item(IDM_TPA_TIME, kTpaTimeItem),
+                                 Separator(), item(IDM_INVERSION_SETTINGS, ShellTexts::kInversionSettingsMenu),
+                                 item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality)}),
+                popup(kViewMenu, {item(ID_VIEW_TOOLBAR, kToolBarItem), item(ID_VIEW_STATUS_BAR, kStatusBarItem),
+                                  item(IDM_GRAPH_COLORS, kGraphColoursItem)}),
+                popup(kWindowMenu, {item(ID_WINDOW_CASCADE, kCascadeItem), item(ID_WINDOW_TILE_HORZ, kTileItem),
+                                    item(ID_WINDOW_ARRANGE, kArrangeIconsItem)}),
+                popup(kHelpMenu, {item(ID_HELP_FINDER, kHelpTopicsItem), Separator(), item(ID_APP_ABOUT, kAboutItem)},
+                      MF_HELP),
+            }};
 }
 
 // The document type's keys, whichever menu (with or without the bitmap
@@ -122,9 +109,9 @@ ResDialog ControlPanelDialog()
                 {IDC_STYLE_VECTOR, Kind::RadioButton, 0, 20, 205, 63, 10, "矢量图显示"},
                 {IDC_STYLE_SOURCE_FORCE, Kind::RadioButton, 0, 20, 221, 63, 10, "激励谱显示"},
                 {IDC_STYLE_DECOMPOSITION, Kind::RadioButton, 0, 20, 236, 63, 10, "激励源分解"},
-                {IDC_STATIC, Kind::Static, WS_GROUP, 9, 5, 84, 9, "Data Path"},
-                {IDC_STATIC, Kind::Static, WS_GROUP, 9, 33, 46, 9, "Name"},
-                {IDC_STATIC, Kind::Static, WS_GROUP, 60, 33, 39, 9, "Test No."},
+                {IDC_DATA_PATH_LABEL, Kind::Static, WS_GROUP, 9, 5, 84, 9, "Data Path"},
+                {IDC_TEST_NAME_LABEL, Kind::Static, WS_GROUP, 9, 33, 46, 9, "Name"},
+                {IDC_TEST_NO_LABEL, Kind::Static, WS_GROUP, 60, 33, 39, 9, "Test No."},
                 {IDC_DATA_PATH, Kind::Edit, kReadOnlyEdit, 8, 18, 92, 13, ""},
                 {IDC_TEST_NAME, Kind::Edit, kReadOnlyEdit, 8, 44, 39, 13, ""},
                 {IDC_TEST_NO, Kind::Edit, kReadOnlyEdit, 61, 44, 39, 13, ""},
@@ -139,7 +126,8 @@ ResDialog ControlPanelDialog()
                 {IDC_TIME_START, Kind::Edit, kTimeEdit, 10, 139, 31, 15, ""},
                 {IDC_TIME_END, Kind::Edit, kTimeEdit, 66, 139, 31, 15, ""},
                 {IDC_TIME_TO, Kind::Static, SS_CENTER | WS_GROUP, 44, 142, 18, 12, "到"},
-                {IDC_MAIN_COMPONENT, Kind::CheckBox, WS_TABSTOP, 18, 253, 58, 18, "主分量分析"},
+                // As wide as the style group above it, for the English text.
+                {IDC_MAIN_COMPONENT, Kind::CheckBox, WS_TABSTOP, 18, 253, 83, 18, "主分量分析"},
                 // The readout holds six lines (the out-of-date note, four
                 // values, the averaging); the list starts below it and keeps
                 // its bottom edge.
@@ -199,7 +187,7 @@ const ResIconImage& SmallIcon()
 ResourceTable BuildTable()
 {
     ResourceTable table;
-    table.menus = {TypeMenu(IDR_TULOTYPE, true), TypeMenu(IDR_TULOTYPE_EN, false), ToolMenu()};
+    table.menus = {TypeMenu(IDR_TULOTYPE, false), TypeMenu(IDR_TULOTYPE_EN, true), ToolMenu()};
     table.dialogs = {ControlPanelDialog()};
     table.icons = {{IDR_TULOTYPE, {LargeIcon(), SmallIcon()}}, {IDR_TULOTYPE_EN, {LargeIcon(), SmallIcon()}}};
     table.accelerators = {TypeAccelerators(IDR_TULOTYPE), TypeAccelerators(IDR_TULOTYPE_EN)};

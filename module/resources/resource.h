@@ -7,7 +7,7 @@
 
 // ---- resources --------------------------------------------------------------
 constexpr UINT IDR_TULOTYPE = 206;    // menu and icon group of the document type, Chinese
-constexpr UINT IDR_TULOTYPE_EN = 207; // the same in English mode (menu without the bitmap items)
+constexpr UINT IDR_TULOTYPE_EN = 207; // the same in English mode
 constexpr UINT IDD_TULO_FORM = 72;    // control panel form
 constexpr UINT IDR_TOOL_MENU = 11000; // "Tool" popup; carried for the host, never loaded here
 
@@ -33,6 +33,10 @@ constexpr UINT IDC_TIME_TO = 16024;
 constexpr UINT IDC_MAIN_COMPONENT = 15000;
 constexpr UINT IDC_PATH_LIST = 15002;
 constexpr UINT IDC_READOUT = 15006;
+// The labels of the three identification fields, which take the host's language.
+constexpr UINT IDC_DATA_PATH_LABEL = 1009;
+constexpr UINT IDC_TEST_NAME_LABEL = 1002;
+constexpr UINT IDC_TEST_NO_LABEL = 1004;
 
 // ---- menu commands ------------------------------------------------------------
 // The module handles IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_UFF and the framework's
@@ -41,8 +45,7 @@ constexpr UINT IDC_READOUT = 15006;
 constexpr UINT IDM_PARAMETERS = 32771;
 constexpr UINT IDM_SAVE_BITMAP = 32774;
 constexpr UINT IDM_COPY_BITMAP = 32777;
-// The view's results export as CSV files (no menu item; the batch runner
-// sends it).
+// "Export Results (CSV)": the view's results as CSV files.
 constexpr UINT IDM_EXPORT_RESULTS = 33120;
 // "Generate Report": report.pdf and the CSV files of the export.
 constexpr UINT IDM_OUTPUT_REPORT = 32801;

@@ -1,6 +1,6 @@
 // The texts of the module's frame, menu commands and control panel, each in
-// English and in Chinese. The dialog templates' and the Chinese menus' own
-// texts stay with the resources.
+// English and in Chinese. The menus' texts are in MenuTexts.h; the control
+// panel's Chinese texts are also its dialog template's.
 #pragma once
 
 #include "BilingualText.h"
@@ -45,7 +45,55 @@
           "分量 %d") \
     ENTRY(kInversionSettingsMenu, \
           "Inversion Settings…", \
-          "求逆设置…")
+          "求逆设置…") \
+    ENTRY(kBitmapStyleButton, \
+          "Bitmap", \
+          "位图显示") \
+    ENTRY(kSpectrumStyleButton, \
+          "Spectrum", \
+          "谱图显示") \
+    ENTRY(kVectorStyleButton, \
+          "Vector Graph", \
+          "矢量图显示") \
+    ENTRY(kSourceForceStyleButton, \
+          "Source Force", \
+          "激励谱显示") \
+    ENTRY(kDecompositionStyleButton, \
+          "Source Decomposition", \
+          "激励源分解") \
+    ENTRY(kComputeButton, \
+          "Compute", \
+          "计算") \
+    ENTRY(kDisplayStyleGroup, \
+          "Display Style", \
+          "显示方式") \
+    ENTRY(kResponseLabel, \
+          "Response", \
+          "响应点") \
+    ENTRY(kTimeRangeGroup, \
+          "Time District", \
+          "分析时间区间") \
+    ENTRY(kTimeRangeTo, \
+          "to", \
+          "到") \
+    ENTRY(kMainComponentCheck, \
+          "Main Components", \
+          "主分量分析") \
+    ENTRY(kDataPathLabel, \
+          "Data Path", \
+          "数据路径") \
+    ENTRY(kTestNameLabel, \
+          "Name", \
+          "试验名称") \
+    ENTRY(kTestNoLabel, \
+          "Test No.", \
+          "试验编号") \
+    ENTRY(kFrameTitleOfTest, \
+          "Frequency Domain Transfer Path Analysis - %s %s", \
+          "频域传递路径分析 - %s %s") \
+    ENTRY(kFrameTitleOfTestAgain, \
+          "Frequency Domain Transfer Path Analysis - %s %s:%d", \
+          "频域传递路径分析 - %s %s:%d")
 // clang-format on
 
 namespace ShellTexts {

@@ -35,24 +35,27 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Texts that replace the dialog's in English mode. The identification
-// labels are English in the template already, and the principal-component
-// check box keeps its Chinese text.
-struct EnglishText {
+// The texts of the panel's controls, set in the host's language (the
+// template holds the Chinese ones, the identification labels excepted).
+struct ControlText {
     UINT id;
-    const char* text;
+    BilingualText text;
 };
-constexpr EnglishText kEnglishTexts[] = {
-    {IDC_STYLE_BITMAP, "Bitmap"},
-    {IDC_STYLE_SPECTRUM, "Spectrum"},
-    {IDC_STYLE_VECTOR, "Vector Graph"},
-    {IDC_STYLE_SOURCE_FORCE, "Source Force"},
-    {IDC_STYLE_DECOMPOSITION, "Source Decomposition"},
-    {IDC_COMPUTE, "Compute"},
-    {IDC_STYLE_GROUP, "Display Style"},
-    {IDC_RESPONSE_LABEL, "Response"},
-    {IDC_TIME_GROUP, "Time District"},
-    {IDC_TIME_TO, "to"},
+constexpr ControlText kControlTexts[] = {
+    {IDC_STYLE_BITMAP, ShellTexts::kBitmapStyleButton},
+    {IDC_STYLE_SPECTRUM, ShellTexts::kSpectrumStyleButton},
+    {IDC_STYLE_VECTOR, ShellTexts::kVectorStyleButton},
+    {IDC_STYLE_SOURCE_FORCE, ShellTexts::kSourceForceStyleButton},
+    {IDC_STYLE_DECOMPOSITION, ShellTexts::kDecompositionStyleButton},
+    {IDC_COMPUTE, ShellTexts::kComputeButton},
+    {IDC_STYLE_GROUP, ShellTexts::kDisplayStyleGroup},
+    {IDC_RESPONSE_LABEL, ShellTexts::kResponseLabel},
+    {IDC_TIME_GROUP, ShellTexts::kTimeRangeGroup},
+    {IDC_TIME_TO, ShellTexts::kTimeRangeTo},
+    {IDC_MAIN_COMPONENT, ShellTexts::kMainComponentCheck},
+    {IDC_DATA_PATH_LABEL, ShellTexts::kDataPathLabel},
+    {IDC_TEST_NAME_LABEL, ShellTexts::kTestNameLabel},
+    {IDC_TEST_NO_LABEL, ShellTexts::kTestNoLabel},
 };
 
 constexpr int kPathListColumns = 4;
@@ -121,11 +124,18 @@ void CTULOFORM::OnInitialUpdate()
     if (!g_pApp)
         return;
     ShowTestIdentification();
-    if (g_pApp->m_bEnglish)
-        ApplyEnglishTexts();
+    ApplyLanguageTexts(g_pApp->m_bEnglish != 0);
     FillResponseList();
     SetUpPathList();
     UpdateData(FALSE);
+}
+
+BOOL CTULOFORM::OnCmdMsg(UINT nID, int nCode)
+{
+    if (CFormView::OnCmdMsg(nID, nCode))
+        return TRUE;
+    CTULOView* view = GetOwnView();
+    return view && view->OnCmdMsg(nID, nCode);
 }
 
 CTULOView* CTULOFORM::GetOwnView() const
@@ -141,10 +151,10 @@ void CTULOFORM::ShowTestIdentification()
     SetDlgItemText(IDC_TEST_NO, g_pApp->m_strTestNo);
 }
 
-void CTULOFORM::ApplyEnglishTexts()
+void CTULOFORM::ApplyLanguageTexts(bool english)
 {
-    for (const EnglishText& entry : kEnglishTexts)
-        SetDlgItemText(entry.id, entry.text);
+    for (const ControlText& entry : kControlTexts)
+        SetDlgItemText(entry.id, entry.text.In(english));
 }
 
 // Lists the responses 1, 2, ... whose sample file exists, up to the first

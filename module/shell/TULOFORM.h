@@ -19,6 +19,10 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnInitialUpdate() override;
+    // The panel's own commands, then its view's: a command from the menu,
+    // the tool bar or a key reaches the analysis view while a control of
+    // the panel has the focus.
+    BOOL OnCmdMsg(UINT nID, int nCode) override;
 
     // The analysis view of this panel's own frame; null outside a frame.
     CTULOView* GetOwnView() const;
@@ -46,7 +50,7 @@ protected:
 
 private:
     void ShowTestIdentification();
-    void ApplyEnglishTexts();
+    void ApplyLanguageTexts(bool english);
     void FillResponseList();
     void SetUpPathList();
     // Sets g_pView to this frame's view and returns it.

@@ -5,6 +5,9 @@
 #include "shell/ShellTexts.h"
 #include "shell/TULOFORM.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CTULOFRM, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CTULOFRM, CMDIChildWnd)
@@ -43,11 +46,40 @@ void CTULOFRM::ActivateFrame(int nCmdShow)
     CMDIChildWnd::ActivateFrame(nCmdShow);
 }
 
-// A fixed title: the document's name is never shown.
+// The module's title and the test analysed, never the document's name; a
+// second window on the same test also gets its number, as the first free
+// one among the open analysis frames.
 void CTULOFRM::OnUpdateFrameTitle(BOOL)
 {
     const CHostApp* app = GetHostApp();
-    SetWindowText(ShellTexts::kFrameTitle.In(app && app->m_bEnglish));
+    const bool english = app && app->m_bEnglish;
+    if (!app || (app->m_strTestName.IsEmpty() && app->m_strTestNo.IsEmpty())) {
+        SetWindowText(ShellTexts::kFrameTitle.In(english));
+        return;
+    }
+    if (m_nWindowNumber == 0)
+        m_nWindowNumber = FirstFreeWindowNumber();
+    CString title;
+    if (m_nWindowNumber == 1)
+        title.Format(ShellTexts::kFrameTitleOfTest.In(english), app->m_strTestName.GetString(),
+                     app->m_strTestNo.GetString());
+    else
+        title.Format(ShellTexts::kFrameTitleOfTestAgain.In(english), app->m_strTestName.GetString(),
+                     app->m_strTestNo.GetString(), m_nWindowNumber);
+    SetWindowText(title);
+}
+
+int CTULOFRM::FirstFreeWindowNumber() const
+{
+    std::vector<int> taken;
+    if (const CMDIFrameWnd* main = GetMDIFrame())
+        for (const CMDIChildWnd* child : main->GetMDIChildren())
+            if (const auto* frame = dynamic_cast<const CTULOFRM*>(child); frame && frame != this)
+                taken.push_back(frame->m_nWindowNumber);
+    int number = 1;
+    while (std::find(taken.begin(), taken.end(), number) != taken.end())
+        ++number;
+    return number;
 }
 
 CTULOFRM* CTULOFRM::FromPane(const CWnd* pWnd)

@@ -34,5 +34,10 @@ public:
 protected:
     CLockSplitter m_wndSplitter;
 
+private:
+    // The smallest window number no other open analysis frame has.
+    int FirstFreeWindowNumber() const;
+    int m_nWindowNumber = 0; // 1 for the first window on the test; 0 before a title was set
+
     DECLARE_MESSAGE_MAP()
 };

@@ -223,6 +223,19 @@ void CWinApp::AddToRecentFileList(const char* path)
         main->RefreshMenu();
 }
 
+void CWinApp::RemoveFromRecentFileList(const char* path)
+{
+    if (!path)
+        return;
+    const auto gone = std::remove(m_recentFiles.begin(), m_recentFiles.end(), std::string(path));
+    if (gone == m_recentFiles.end())
+        return;
+    m_recentFiles.erase(gone, m_recentFiles.end());
+    SaveRecentFiles();
+    if (auto* main = dynamic_cast<CMDIFrameWnd*>(m_pMainWnd))
+        main->RefreshMenu();
+}
+
 void CWinApp::SaveRecentFiles() const
 {
     QStringList files;
@@ -243,7 +256,10 @@ int AfxShowMessageBox(const char* text, UINT nType)
 {
     CWnd* main = AfxGetMainWnd();
     QMessageBox box(main ? main->GetQWidget() : nullptr);
-    box.setWindowTitle(QApplication::applicationDisplayName());
+    // As the framework titles its message boxes: with the program's name.
+    const CWinApp* app = AfxGetApp();
+    box.setWindowTitle(app && !app->m_strAppName.empty() ? QString::fromStdString(app->m_strAppName)
+                                                         : QApplication::applicationDisplayName());
     box.setText(QString::fromUtf8(text ? text : ""));
     const UINT icon = nType & 0xF0;
     box.setIcon(icon == MB_ICONINFORMATION ? QMessageBox::Information

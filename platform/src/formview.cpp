@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,6 +151,12 @@ void CFormView::BuildControls(const ResDialog& dlg)
         case ResControlKind::Edit: {
             auto* e = new QLineEdit(text, m_pCanvas);
             e->setReadOnly(item.style & ES_READONLY);
+            if (item.style & ES_READONLY) {
+                // As Windows draws a read-only edit: on the dialog's colour.
+                QPalette palette = e->palette();
+                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+                e->setPalette(palette);
+            }
             e->setFrame(item.style & WS_BORDER);
             e->installEventFilter(new EditFocusNotifier(this, item.id, e));
             w = e;

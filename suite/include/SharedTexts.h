@@ -32,7 +32,10 @@
     ENTRY(kFileTooLarge, "the file would be too large", "文件过大") \
     ENTRY(kInputOutputError, "input/output error", "输入/输出错误") \
     ENTRY(kQuotaExceeded, "the disk quota is used up", "磁盘配额已用完") \
-    ENTRY(kWriteIncomplete, "the writer stopped before the end", "写入未完成")
+    ENTRY(kWriteIncomplete, "the writer stopped before the end", "写入未完成") \
+    ENTRY(kNothingToPrint, \
+          "Nothing to print: no results have been computed yet.", \
+          "没有可打印的结果: 尚未计算。")
 // clang-format on
 
 namespace SharedTexts {

@@ -207,6 +207,54 @@ TEST_F(ComputeTpaTest, PanelShowsTheFinishedStateAfterComputing)
     EXPECT_EQ(opened.view->m_nAverages, 2);
 }
 
+// A Compute that ends with results leaves no earlier note in the main
+// window's status bar (the settings that were to take effect at it).
+TEST_F(ComputeTpaTest, ComputeWithResultsClearsTheStatusBar)
+{
+    MakeProject(2, 3, 2);
+    m_pMainFrame->SetStatusText("The inversion settings take effect at the next Compute.");
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    ASSERT_EQ(opened.view->m_bComputed, 1);
+    EXPECT_EQ(m_pMainFrame->GetStatusText().str(), "");
+}
+
+// A Compute that fails leaves the results of the one before on show: the
+// readout marks them out of date until a Compute ends with results again.
+TEST_F(ComputeTpaTest, FailedComputeMarksTheShownResultsOutOfDate)
+{
+    MakeProject(2, 3, 2);
+    m_pApp->m_bEnglish = 1;
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    CTULOView& v = *opened.view;
+    ASSERT_EQ(v.m_bComputed, 1);
+    const auto readoutIsStale = [&] {
+        opened.form->UpdateCursorReadout();
+        return ControlText(opened.form, IDC_READOUT).str().rfind("Results are out of date: compute again", 0) == 0;
+    };
+    EXPECT_FALSE(readoutIsStale());
+    double savedRe[3], savedIm[3];
+    for (int r = 0; r < 3; ++r) {
+        savedRe[r] = v.m_pppFrfRe[1][r][5];
+        savedIm[r] = v.m_pppFrfIm[1][r][5];
+        v.m_pppFrfRe[1][r][5] = v.m_pppFrfIm[1][r][5] = 0.0; // no solution at line 5
+    }
+    m_pMainFrame->SetStatusText("a note");
+    Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+    EXPECT_TRUE(v.ResultsOutOfDate());
+    EXPECT_TRUE(readoutIsStale());
+    EXPECT_EQ(m_pMainFrame->GetStatusText().str(), "a note") << "only a Compute with results clears it";
+
+    for (int r = 0; r < 3; ++r) {
+        v.m_pppFrfRe[1][r][5] = savedRe[r];
+        v.m_pppFrfIm[1][r][5] = savedIm[r];
+    }
+    Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
+    ASSERT_EQ(v.m_nCompletedComputations, 2);
+    EXPECT_FALSE(readoutIsStale());
+}
+
 // FRFs so small at one line that the identified forces overflow: the
 // results are not numbers and must not stand.
 class ComputeOverflowTest : public ComputeTpaTest, public ::testing::WithParamInterface<bool> {};
@@ -585,6 +633,20 @@ TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWar
         }
         opened.form->m_bMainComponent = 0;
     }
+}
+
+// One frame is one frame, not "1 frames".
+TEST_F(ComputeTpaTest, FewFramesWarningSaysOneFrameInTheSingular)
+{
+    MakeProject(3, 3, 1);
+    m_pApp->m_bEnglish = 1;
+    m_messages.clear();
+    const OpenedDocument opened = OpenAndCompute();
+    ASSERT_NE(opened.view, nullptr);
+    ASSERT_EQ(opened.view->m_nAverages, 1);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("Only 1 frame was averaged for 3 paths: the principal components beyond 1 ", 0), 0u)
+        << m_messages[0];
 }
 
 // After the time range changes the readout says the results shown are out

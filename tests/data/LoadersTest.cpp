@@ -49,7 +49,7 @@ TEST_F(LoaderTest, LoadsCalibratedWavesFrfsAndTheGrid)
     opened.form->m_progress.GetRange(lower, upper);
     EXPECT_EQ(lower, 1);
     EXPECT_EQ(upper, 6);
-    EXPECT_EQ(opened.form->m_progress.GetPos(), 5);
+    EXPECT_EQ(opened.form->m_progress.GetPos(), 6) << "the bar stands at its end once the load is over";
     ASSERT_EQ(m_pMainFrame->m_documentLoaded.size(), 1u);
     EXPECT_EQ(m_pMainFrame->m_documentLoaded.front(), 2u);
 }

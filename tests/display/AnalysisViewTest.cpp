@@ -1,5 +1,5 @@
 // The analysis view's window side: page set-up, cursor, painting and printing.
-#include "ModuleFixture.h"
+#include "DisplayFixture.h"
 
 #include "afx/gdi.h"
 #include "display/ViewLayout.h"
@@ -165,24 +165,44 @@ TEST_F(AnalysisViewTest, NotComputedMessageIsChineseInChineseMode)
     EXPECT_EQ(ControlText(d.form, IDC_READOUT), "还未计算!");
 }
 
-TEST_F(AnalysisViewTest, PrintingBeforeComputingGivesOneBlankPage)
+class PrintedViewTest : public DisplayTest {};
+
+// The inversion-quality page asked for before Compute says why it is empty.
+TEST_F(PrintedViewTest, InversionQualityPageBeforeComputeSaysItNeedsOne)
+{
+    ASSERT_TRUE(OpenComputed());
+    m_view->m_bComputed = 0;
+    for (const bool english : {true, false}) {
+        SetEnglish(english);
+        const char* hint =
+            english ? "The inversion quality is known only after a computation." : "计算之后才有求逆质量。";
+        m_view->m_bInversionQualityPage = 0;
+        Draw();
+        EXPECT_EQ(FindText(Records(), hint), nullptr) << "a display style's empty page has no hint";
+        m_view->m_bInversionQualityPage = 1;
+        Draw();
+        EXPECT_NE(FindText(Records(), hint), nullptr);
+        EXPECT_EQ(ControlText(m_form, IDC_READOUT), english ? "Not computed yet!" : "还未计算!");
+    }
+}
+
+TEST_F(PrintedViewTest, PrintingGivesOnePageAndTheNextPaintIsForTheScreenAgain)
 {
     m_pApp->m_bEnglish = 1;
-    const OpenedDocument d = OpenDocument();
+    ASSERT_TRUE(OpenComputed());
     const std::filesystem::path pdf = m_dataDir / "page.pdf";
     AfxSetPrintToFile(pdf.string().c_str());
     // The print command reaches the active view through the main frame.
-    d.frame->GetSplitter().SetActivePane(0, 1);
+    m_doc.frame->GetSplitter().SetActivePane(0, 1);
     m_pMainFrame->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
     AfxSetPrintToFile(nullptr);
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_EQ(AfxGetLastPrintedPageCount(), 1);
-    EXPECT_EQ(d.view->m_nOutputMode, 1);
-    EXPECT_DOUBLE_EQ(d.view->m_dPageRatio, 252.0 / 178.0);
-    EXPECT_EQ(ControlText(d.form, IDC_READOUT), "Not computed yet!");
+    EXPECT_EQ(m_view->m_nOutputMode, 1);
+    EXPECT_DOUBLE_EQ(m_view->m_dPageRatio, 252.0 / 178.0);
     // The next screen paint draws for the screen again.
-    grabView(d.view);
-    EXPECT_EQ(d.view->m_nOutputMode, 0);
+    grabView(m_view);
+    EXPECT_EQ(m_view->m_nOutputMode, 0);
 }
 
 TEST_F(AnalysisViewTest, ArrowKeysAndClicksMoveTheCursor)

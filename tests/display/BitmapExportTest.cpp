@@ -151,23 +151,44 @@ TEST_F(BitmapExportTest, CancelWritesNothing)
     EXPECT_EQ(bitmaps, 0);
 }
 
-TEST_F(BitmapExportTest, BeforeComputingTheFileShowsOnlyThePageBackground)
+// Before any computation a picture would be the page background alone: the
+// bitmap and print commands say there is nothing yet, as the exports do,
+// from the view and from the panel alike, and nothing is written.
+TEST_F(BitmapExportTest, BeforeComputingThePictureCommandsSayNothingIsComputed)
 {
-    m_pApp->m_crGraph[kPageColour] = RGB(10, 200, 30);
+    struct Case {
+        UINT command;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {IDM_SAVE_BITMAP, "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"},
+        {IDM_COPY_BITMAP, "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"},
+        {ID_FILE_PRINT, "Nothing to print: no results have been computed yet.", "没有可打印的结果: 尚未计算。"},
+        {ID_FILE_PRINT_PREVIEW, "Nothing to print: no results have been computed yet.", "没有可打印的结果: 尚未计算。"},
+    };
     CreateResponseFiles({1, 2});
     const OpenedDocument d = OpenDocument();
     ASSERT_NE(d.view, nullptr);
     m_answer = (m_dataDir / "blank.bmp").string();
-    // From the control panel, as its button does.
-    d.form->SendMessage(WM_COMMAND, IDM_SAVE_BITMAP, 0);
-    const auto bytes = ReadFile(m_dataDir / "blank.bmp");
-    ASSERT_EQ(bytes.size(), 54u + 1280u * 800u * 4u);
-    for (std::size_t at : {std::size_t{54}, bytes.size() - 4, std::size_t{54 + 4 * (400 * 1280 + 640)}}) {
-        EXPECT_EQ(bytes[at], 30);      // blue
-        EXPECT_EQ(bytes[at + 1], 200); // green
-        EXPECT_EQ(bytes[at + 2], 10);  // red
-    }
-    EXPECT_EQ(ControlText(d.form, IDC_READOUT), "Not computed yet!");
+    const std::filesystem::path pdf = m_dataDir / "blank.pdf";
+    AfxSetPrintToFile(pdf.string().c_str());
+    for (const Case& c : cases)
+        for (const bool english : {true, false})
+            for (const int pane : {0, 1}) { // the panel or the view has the keyboard
+                SCOPED_TRACE(testing::Message()
+                             << c.command << (english ? " English" : " Chinese") << " pane " << pane);
+                m_pApp->m_bEnglish = english;
+                d.frame->GetSplitter().SetActivePane(0, pane);
+                m_messages.clear();
+                m_pMainFrame->SendMessage(WM_COMMAND, c.command, 0);
+                EXPECT_EQ(m_messages, std::vector<std::string>{english ? c.english : c.chinese});
+            }
+    AfxSetPrintToFile(nullptr);
+    EXPECT_TRUE(m_requests.empty()) << "no file was asked for";
+    EXPECT_FALSE(std::filesystem::exists(m_dataDir / "blank.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(AfxGetClipboardBitmapSize(), CSize(0, 0));
 }
 
 TEST_F(BitmapExportTest, ClipboardGetsThePictureAtTheClientSize)

@@ -103,6 +103,35 @@ TEST_F(DrawCommonTest, PageContextFollowsThePanel)
     EXPECT_EQ(SeriesPowerRow(*m_view, page, 3), nullptr);
 }
 
+// A path named after the label's own word keeps its name alone: "Path 2",
+// not "Path Path 2"; other names follow the label.
+TEST_F(DrawCommonTest, SeriesLabelsSayTheWordPathOnce)
+{
+    ASSERT_TRUE(OpenComputed({3, 2, 9, 1024}));
+    struct Case {
+        const char* name;
+        bool english;
+        const BilingualText* format;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Path 2", true, &DisplayTexts::kPathLabel, "Path 2"},
+        {"Path 2", true, &DisplayTexts::kSpectrumPathLabel, "Path 2"},
+        {"Engine mount", true, &DisplayTexts::kPathLabel, "Path Engine mount"},
+        {"Engine mount", true, &DisplayTexts::kSpectrumPathLabel, "Path: Engine mount"},
+        {"Pathway", true, &DisplayTexts::kPathLabel, "Pathway"},
+        {"路径2", false, &DisplayTexts::kPathLabel, "路径2"},
+        {"悬置", false, &DisplayTexts::kPathLabel, "路径 悬置"},
+        {"悬置", false, &DisplayTexts::kSpectrumPathLabel, "路径: 悬置"},
+    };
+    for (const Case& c : cases) {
+        m_pApp->m_strExcitation[1] = c.name;
+        SetEnglish(c.english);
+        const PageContext page = ReadPageContext(*m_view);
+        EXPECT_EQ(SeriesLabel(*m_view, page, 1, DisplayTexts::kComponentLabel, *c.format).str(), c.label) << c.name;
+    }
+}
+
 TEST_F(DrawCommonTest, CursorBarChartSlotsBarsAndLabels)
 {
     ASSERT_TRUE(OpenComputed({3, 1, 9, 1024}));

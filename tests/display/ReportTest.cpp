@@ -154,6 +154,23 @@ TEST_F(ReportTest, ReportPagesLeaveThePanelsSelectionAndReadoutAlone)
     EXPECT_EQ(m_view->m_pReportPage, nullptr);
 }
 
+// A validation response's summary row: its number, its name in
+// parentheses, and the mark after them, not nested inside.
+TEST_F(ReportTest, SummaryMarksAValidationResponseAfterItsName)
+{
+    ASSERT_TRUE(OpenComputed({3, 2, 9, 1024.0}));
+    FillVaryingResults();
+    m_pApp->m_strMeasPoint[2] = "Floor front";
+    m_view->m_bHeldOut[1] = 1;
+    for (const bool english : {true, false}) {
+        SetEnglish(english);
+        const std::vector<Page> pages = DrawReportPages();
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_TRUE(HasText(pages[1], english ? "2 (Floor front) (validation)" : "2 (Floor front)（验证）"))
+            << testing::PrintToString(TextsOf(pages[1]));
+    }
+}
+
 TEST_F(ReportTest, SummaryLevelsAndSharesMatchSumsOfTheExportedFiles)
 {
     const int P = 4, R = 2, L = 17;

@@ -80,7 +80,7 @@ TEST_F(BatchEndToEndTest, EnglishPanelShowsTheProject)
     const KovuRun run = Batch({"--english", "--dump-panel"});
     ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
-    EXPECT_EQ(dump["title"], "Frequency Domain Transfer Path Analysis");
+    EXPECT_EQ(dump["title"], "Frequency Domain Transfer Path Analysis - Car01 1");
     EXPECT_EQ(dump["data_path"], fs::canonical(m_root / "data").string());
     EXPECT_EQ(dump["test_name"], "Car01");
     EXPECT_EQ(dump["test_no"], "1");
@@ -113,15 +113,16 @@ TEST_F(BatchEndToEndTest, ChineseOverridesTheProjectLanguage)
     const KovuRun run = Batch({"--chinese", "--dump-panel"});
     ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
     auto dump = Dump(run.out);
-    EXPECT_EQ(dump["title"], "频域传递路径分析");
+    EXPECT_EQ(dump["title"], "频域传递路径分析 - Car01 1");
     EXPECT_EQ(dump["columns"], "路径 | 大小(dB) | 相位 | 激励(dB)");
 }
 
 TEST_F(BatchEndToEndTest, ProjectLanguageHoldsWithoutAnOverride)
 {
     WriteProject("chinese");
-    EXPECT_EQ(Dump(Batch({"--dump-panel"}).out)["title"], "频域传递路径分析");
-    EXPECT_EQ(Dump(Batch({"--english", "--dump-panel"}).out)["title"], "Frequency Domain Transfer Path Analysis");
+    EXPECT_EQ(Dump(Batch({"--dump-panel"}).out)["title"], "频域传递路径分析 - Car01 1");
+    EXPECT_EQ(Dump(Batch({"--english", "--dump-panel"}).out)["title"],
+              "Frequency Domain Transfer Path Analysis - Car01 1");
 }
 
 TEST_F(BatchEndToEndTest, ActionsRunInOrderAsUserActions)
@@ -190,62 +191,24 @@ TEST_F(BatchEndToEndTest, ScreenshotShowsTheWholeWindow)
     EXPECT_EQ(lightAndDark(0, 60, 240, 300), std::pair(true, true)) << "panel";
 }
 
-// "/Type /Page" objects, not the "/Type /Pages" tree.
-int PdfPageCount(const QByteArray& pdf)
+// Before any computation a page would be blank: the print says there is
+// nothing to print, writes no file and fails.
+TEST_F(BatchEndToEndTest, PrintBeforeAnyComputationSaysThereIsNothingToPrint)
 {
-    int pages = 0;
-    const QByteArray tag = "/Type /Page";
-    for (qsizetype at = pdf.indexOf(tag); at >= 0; at = pdf.indexOf(tag, at + 1))
-        if (at + tag.size() >= pdf.size() || pdf[at + tag.size()] != 's')
-            ++pages;
-    return pages;
+    const KovuRun run = Batch({"--english", "--print", "page.pdf"});
+    EXPECT_EQ(run.exitCode, 1) << "an action failed: " << run.err;
+    EXPECT_NE(run.err.find("message: Nothing to print: no results have been computed yet."), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(m_root / "page.pdf"));
 }
 
-// Width and height of the first page's media box in points; 0 x 0 when none.
-std::pair<double, double> PdfMediaBox(const QByteArray& pdf)
-{
-    const qsizetype at = pdf.indexOf("/MediaBox [");
-    double left = 0, bottom = 0, right = 0, top = 0;
-    if (at < 0 || std::sscanf(pdf.constData() + at, "/MediaBox [%lf %lf %lf %lf", &left, &bottom, &right, &top) != 4)
-        return {0, 0};
-    return {right - left, top - bottom};
-}
-
-// The page before any computation is blank; drawing it puts the message
-// into the readout. The next screen paint sets the output mode back.
-TEST_F(BatchEndToEndTest, PrintWritesOnePageBeforeAnyComputation)
-{
-    const KovuRun run =
-        Batch({"--english", "--print", "page.pdf", "--dump-panel", "--screenshot", "shot.png", "--dump-panel"});
-    ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;
-    QFile pdf(QString::fromStdString((m_root / "page.pdf").string()));
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "relative to the current folder";
-    const QByteArray bytes = pdf.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF-"));
-    EXPECT_EQ(PdfPageCount(bytes), 1);
-    const auto [width, height] = PdfMediaBox(bytes);
-    EXPECT_NEAR(width, 595.3, 1.0) << "A4 portrait: 210 mm wide";
-    EXPECT_NEAR(height, 841.9, 1.0) << "297 mm high";
-    const size_t second = run.out.find("title: ", 1);
-    ASSERT_NE(second, std::string::npos) << run.out;
-    auto printed = Dump(run.out.substr(0, second));
-    auto painted = Dump(run.out.substr(second));
-    EXPECT_EQ(printed["readout"], "Not computed yet!");
-    EXPECT_EQ(printed["output_mode"], "1");
-    EXPECT_EQ(printed["cursor"], "0");
-    EXPECT_EQ(painted["output_mode"], "0");
-}
-
-// Until the FRFs are loaded there are no lines and the cursor stays at 0.
-// The print sets the output mode to 1, and only a repaint of the view sets
-// it back: output mode 0 afterwards shows that the key or click reached
-// the view, which repaints after each.
+// Until the FRFs are loaded there are no lines: keys and clicks leave the
+// cursor at 0, and the view stays in its screen mode.
 class BatchViewActionTest : public BatchEndToEndTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(BatchViewActionTest, ReachTheViewAndLeaveTheCursorWithoutLines)
 {
-    std::vector<std::string> args = {"--print", "page.pdf"};
-    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    std::vector<std::string> args = GetParam();
     args.push_back("--dump-panel");
     const KovuRun run = Batch(args);
     ASSERT_EQ(run.exitCode, kRanWithInputsLeftOut) << run.err;

@@ -58,7 +58,7 @@ TEST_F(BatchLoadingTest, PanelShowsWhatTheLoadersLeft)
     ASSERT_EQ(dumps.size(), 1u);
     const auto& panel = dumps[0];
     EXPECT_EQ(panel.at("status"), "Load FRF");
-    EXPECT_EQ(panel.at("progress"), "1 48 47") << "range 1 to P x R, at the last pair";
+    EXPECT_EQ(panel.at("progress"), "1 48 48") << "range 1 to P x R, at its end once the load is over";
     EXPECT_EQ(panel.at("time_start"), "0");
     EXPECT_EQ(panel.at("time_end"), "3.20");
     EXPECT_EQ(panel.at("cursor"), "512") << "the middle of 1025 lines";

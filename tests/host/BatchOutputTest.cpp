@@ -132,6 +132,10 @@ TEST_F(BatchOutputTest, CopyAndPrintOfTheComputedPage)
     EXPECT_LT(copy.width(), 1200) << "the view's client area, beside the panel";
     EXPECT_GT(copy.width(), 300);
     EXPECT_GT(fs::file_size(Dir() / "page.pdf"), 1000u);
+    // One A4 portrait page, 210 x 297 mm, as the PDF reader sees it.
+    const ProcessRun info = Execute("/usr/bin/pdfinfo", {(Dir() / "page.pdf").string()}, QDir::currentPath());
+    EXPECT_EQ(PdfPageCount(Dir() / "page.pdf"), 1);
+    EXPECT_NE(info.out.find("595 x 842 pts (A4)"), std::string::npos) << info.out;
 }
 
 // The demo project with keys added, written beside it (its data path is

@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 
@@ -204,8 +206,10 @@ TEST_F(MainFrameTest, DocumentLoadedNoteInTheHostLanguage)
 // anew in it, not added to the old ones.
 TEST_F(MainFrameTest, ToolBarFollowsTheProjectLanguage)
 {
-    const std::vector<std::string> english = {"New", "Print", "Preview", "Colours", "Inversion Quality", "About"};
-    const std::vector<std::string> chinese = {"新建", "打印", "打印预览", "图形色彩", "求逆质量", "关于"};
+    const std::vector<std::string> english = {
+        "New", "Print", "Preview", "Save Bitmap", "Copy Bitmap", "Export CSV", "Colours", "Inversion Quality", "About"};
+    const std::vector<std::string> chinese = {"新建",    "打印",     "打印预览", "位图存盘", "位图复制",
+                                              "输出CSV", "图形色彩", "求逆质量", "关于"};
     Start(std::nullopt);
     EXPECT_EQ(ToolBarTexts(), english);
     m_app->UseProject(Project(false));
@@ -521,6 +525,139 @@ TEST_F(MainFrameTest, GraphColoursThatCannotBeSavedAreAMessageAndANote)
         EXPECT_EQ(m_messages[0], WriteFailureText({WriteFailure::Step::kWrite, EFBIG}, file, english));
         EXPECT_EQ(StatusText(), english ? "Not saved to " + file + ": the colours" : "未保存到 " + file + ": 颜色");
         Stop();
+    }
+}
+
+// A project whose file is gone leaves the recent ones when the program
+// starts, and when its entry is chosen (after saying so).
+TEST_F(HostAppTest, RecentProjectsThatAreGoneAreDropped)
+{
+    QTemporaryDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i)
+        files.push_back(WriteProject(dir, QStringLiteral("gone%1").arg(i), "Car"));
+    {
+        CKovuApp app(true);
+        for (const std::string& file : files)
+            ASSERT_TRUE(app.OpenProjectFile(file));
+    }
+    std::filesystem::remove(files[1]);
+    CKovuApp app(true);
+    EXPECT_EQ(app.GetRecentFiles(), (std::vector<std::string>{files[2], files[0]}));
+
+    std::filesystem::remove(files[0]);
+    m_messages.clear();
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1 + 1, 0));
+    EXPECT_EQ(m_messages, std::vector<std::string>{"The project " + files[0] +
+                                                   " no longer exists; it is taken off the recent projects."});
+    EXPECT_EQ(app.GetRecentFiles(), std::vector<std::string>{files[2]});
+    EXPECT_EQ(CKovuApp(true).GetRecentFiles(), std::vector<std::string>{files[2]}) << "and stays off";
+}
+
+// The picture and output commands of the tool bar with no analysis view:
+// there is nothing computed to export or print.
+TEST_F(HostAppTest, OutputCommandsWithoutAViewHaveNothingComputed)
+{
+    struct Case {
+        UINT command;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {IDM_SAVE_BITMAP, "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"},
+        {IDM_COPY_BITMAP, "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"},
+        {IDM_EXPORT_RESULTS, "Nothing to export: no results have been computed yet.", "没有可输出的结果: 尚未计算。"},
+        {ID_FILE_PRINT, "Nothing to print: no results have been computed yet.", "没有可打印的结果: 尚未计算。"},
+        {ID_FILE_PRINT_PREVIEW, "Nothing to print: no results have been computed yet.", "没有可打印的结果: 尚未计算。"},
+    };
+    for (const bool english : {true, false}) {
+        CKovuApp app(english);
+        for (const Case& c : cases) {
+            m_messages.clear();
+            EXPECT_TRUE(app.OnCmdMsg(c.command, 0)) << c.command;
+            EXPECT_EQ(m_messages, std::vector<std::string>{english ? c.english : c.chinese}) << c.command;
+        }
+    }
+}
+
+// Message boxes carry the program's name as their title.
+TEST_F(HostAppTest, MessageBoxesAreTitledWithTheProgramsName)
+{
+    CKovuApp app(true);
+    QString title;
+    QTimer::singleShot(0, [&title] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            box->accept();
+        }
+    });
+    AfxShowMessageBox("a message", MB_OK);
+    EXPECT_EQ(title.toStdString(), "KOVU");
+}
+
+// Help Topics shows the user's part of the README in a window of its own,
+// titled in the host's language; the developers' part is left out.
+TEST_F(MainFrameTest, HelpTopicsShowTheUserGuide)
+{
+    for (const bool english : {true, false}) {
+        Start(english);
+        QString title, text;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* browser = dialog ? dialog->findChild<QTextBrowser*>() : nullptr;
+            if (!browser)
+                return;
+            title = dialog->windowTitle();
+            text = browser->toPlainText();
+            dialog->reject();
+        });
+        Command(ID_HELP_FINDER);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(title.toStdString(), english ? "KOVU User Guide" : "KOVU 用户指南");
+        EXPECT_TRUE(text.contains(QStringLiteral("The project file"))) << text.left(200).toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("kovu [--project FILE]")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Working on the code")));
+        Stop();
+    }
+}
+
+// Every popup and item of the host's menus is in the menu's language: a
+// Chinese character in each Chinese text, none in the English ones.
+TEST(HostResourcesTest, EveryMenuTextIsInItsMenusLanguage)
+{
+    const auto hasChinese = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xE3 && byte <= 0xEF; // lead byte of every CJK ideograph
+        });
+    };
+    for (const bool english : {true, false}) {
+        const ResMenu* menu = FindMenu(HostMenuId(english));
+        ASSERT_TRUE(menu);
+        int texts = 0;
+        for (const ResMenuItem& popup : menu->popups) {
+            EXPECT_EQ(hasChinese(popup.text), !english) << popup.text;
+            for (const ResMenuItem& item : popup.items)
+                if (!(item.flags & MF_SEPARATOR)) {
+                    EXPECT_EQ(hasChinese(item.text), !english) << item.text;
+                    ++texts;
+                }
+        }
+        EXPECT_EQ(texts, 24) << "every command of the host's menu";
+    }
+}
+
+// Ctrl+Q quits, whichever menu shows.
+TEST(HostResourcesTest, CtrlQQuitsInBothLanguages)
+{
+    AfxSetAppResources(&HostResources());
+    for (const bool english : {true, false}) {
+        const ResAccelTable* table = AfxFindAccelerators(HostMenuId(english));
+        ASSERT_TRUE(table);
+        const auto quit = std::find_if(table->entries.begin(), table->entries.end(),
+                                       [](const ResAccel& a) { return std::string(a.key) == "Ctrl+Q"; });
+        ASSERT_NE(quit, table->entries.end());
+        EXPECT_EQ(quit->id, static_cast<UINT>(ID_APP_EXIT));
     }
 }
 

@@ -12,11 +12,14 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QObject>
+#include <QPalette>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -156,8 +159,22 @@ const ControlTexts kControlTexts[] = {
     {IDC_RESPONSE_LABEL, "响应点", "Response"},
     {IDC_TIME_GROUP, "分析时间区间", "Time District"},
     {IDC_TIME_TO, "到", "to"},
-    {IDC_MAIN_COMPONENT, "主分量分析", "主分量分析"}, // never translated
+    {IDC_MAIN_COMPONENT, "主分量分析", "Main Components"},
+    {IDC_DATA_PATH_LABEL, "数据路径", "Data Path"},
+    {IDC_TEST_NAME_LABEL, "试验名称", "Name"},
+    {IDC_TEST_NO_LABEL, "试验编号", "Test No."},
 };
+
+// Every text of the panel is in the host's language: no Chinese character
+// in English mode, one in every text in Chinese mode (the identification
+// fields, the combo box and the readout hold the project's own words).
+bool HasChineseCharacter(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE3 && byte <= 0xEF;
+    });
+}
 
 class LanguageTest : public ModuleTest, public ::testing::WithParamInterface<int> {};
 
@@ -169,12 +186,34 @@ TEST_P(LanguageTest, ControlTextsFollowTheLanguage)
     for (const ControlTexts& texts : kControlTexts)
         EXPECT_EQ(ControlText(opened.form, texts.id), GetParam() ? texts.english : texts.chinese) << texts.id;
 
-    // The identification labels have no ids: the first three static texts.
-    std::vector<std::string> labels;
-    for (const CFormView::Item& item : opened.form->GetItems())
-        if (item.res->kind == ResControlKind::Static && item.res->id == IDC_STATIC)
-            labels.push_back(item.wnd->GetWindowText().str());
-    EXPECT_EQ(labels, (std::vector<std::string>{"Data Path", "Name", "Test No."}));
+    const std::set<UINT> projectWords = {IDC_DATA_PATH, IDC_TEST_NAME, IDC_TEST_NO,    IDC_RESPONSE_COMBO,
+                                         IDC_STATUS,    IDC_READOUT,   IDC_TIME_START, IDC_TIME_END};
+    for (const CFormView::Item& item : opened.form->GetItems()) {
+        const std::string text = item.wnd->GetWindowText().str();
+        if (projectWords.count(item.res->id) || item.res->kind == ResControlKind::ProgressBar ||
+            item.res->kind == ResControlKind::ListView || text.empty())
+            continue;
+        EXPECT_EQ(HasChineseCharacter(text), !GetParam()) << item.res->id << " " << text;
+    }
+}
+
+// The identification fields cannot be edited, and look it: the window's
+// colour behind their text, not an editable field's.
+TEST_P(LanguageTest, IdentificationFieldsLookReadOnly)
+{
+    m_pApp->m_bEnglish = GetParam();
+    const OpenedDocument opened = OpenDocument();
+    ASSERT_TRUE(opened.form);
+    const auto* editable = qobject_cast<QLineEdit*>(opened.form->GetDlgItem(IDC_TIME_START)->GetQWidget());
+    ASSERT_NE(editable, nullptr);
+    EXPECT_FALSE(editable->isReadOnly());
+    for (UINT id : {IDC_DATA_PATH, IDC_TEST_NAME, IDC_TEST_NO}) {
+        const auto* edit = qobject_cast<QLineEdit*>(opened.form->GetDlgItem(id)->GetQWidget());
+        ASSERT_NE(edit, nullptr) << id;
+        EXPECT_TRUE(edit->isReadOnly()) << id;
+        EXPECT_EQ(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window)) << id;
+        EXPECT_NE(edit->palette().color(QPalette::Base), editable->palette().color(QPalette::Base)) << id;
+    }
 }
 
 TEST_P(LanguageTest, PathListHasFourEqualColumnsAndARowPerPath)

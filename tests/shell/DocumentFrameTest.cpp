@@ -16,8 +16,8 @@ bool MenuHasCommand(const std::vector<ResMenuItem>& items, UINT id)
 
 class DocumentFrameTest : public ModuleTest, public ::testing::WithParamInterface<int> {};
 
-// The language at registration chooses the template's resources; the
-// English menu has no bitmap commands.
+// The language at registration chooses the template's resources; both
+// menus carry the bitmap commands and the CSV export.
 TEST_P(DocumentFrameTest, TemplateResourcesFollowTheLanguage)
 {
     const bool english = GetParam() != 0;
@@ -33,21 +33,35 @@ TEST_P(DocumentFrameTest, TemplateResourcesFollowTheLanguage)
 
     const ResMenu* menu = AfxFindMenu(opened.frame->GetMenuId());
     ASSERT_TRUE(menu);
-    EXPECT_EQ(MenuHasCommand(menu->popups, IDM_SAVE_BITMAP), !english);
-    EXPECT_EQ(MenuHasCommand(menu->popups, IDM_COPY_BITMAP), !english);
+    for (UINT id : {IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_RESULTS})
+        EXPECT_TRUE(MenuHasCommand(menu->popups, id)) << id;
 }
 
-TEST_P(DocumentFrameTest, TitleIsFixedWhateverTheDocumentIsCalled)
+// The title names the module and the test, never the document; a second
+// window on the test gets its number, and a number set free is taken again.
+TEST_P(DocumentFrameTest, TitleNamesTheTestWhateverTheDocumentIsCalled)
 {
     m_pApp->m_bEnglish = GetParam();
-    const OpenedDocument opened = OpenDocument();
-    ASSERT_TRUE(opened.frame);
-    const char* title = GetParam() ? "Frequency Domain Transfer Path Analysis" : "频域传递路径分析";
-    EXPECT_EQ(opened.frame->GetWindowText(), title);
+    const std::string module = GetParam() ? "Frequency Domain Transfer Path Analysis" : "频域传递路径分析";
+    const OpenedDocument first = OpenDocument();
+    ASSERT_TRUE(first.frame);
+    EXPECT_EQ(first.frame->GetWindowText(), module + " - Road 07");
 
-    opened.doc->SetTitle("Road07.tpa");
-    opened.frame->OnUpdateFrameTitle(TRUE);
-    EXPECT_EQ(opened.frame->GetWindowText(), title);
+    first.doc->SetTitle("Road07.tpa");
+    first.frame->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(first.frame->GetWindowText(), module + " - Road 07");
+
+    const OpenedDocument second = OpenDocument();
+    ASSERT_TRUE(second.frame);
+    EXPECT_EQ(second.frame->GetWindowText(), module + " - Road 07:2");
+    const OpenedDocument third = OpenDocument();
+    ASSERT_TRUE(third.frame);
+    EXPECT_EQ(third.frame->GetWindowText(), module + " - Road 07:3");
+    second.frame->SendMessage(WM_CLOSE);
+    ProcessEvents();
+    const OpenedDocument fourth = OpenDocument();
+    ASSERT_TRUE(fourth.frame);
+    EXPECT_EQ(fourth.frame->GetWindowText(), module + " - Road 07:2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DocumentFrameTest, ::testing::Values(0, 1),

@@ -37,27 +37,110 @@ std::vector<UINT> CommandIds(const std::vector<ResMenuItem>& items)
 
 bool Contains(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-TEST(ModuleResourcesTest, EnglishMenuIsTheChineseOneWithoutTheBitmapCommands)
+// One line of a menu walk: a popup (id 0, its items follow until the next
+// popup), an item, or a separator ("-").
+struct MenuLine {
+    UINT id;
+    const char* chinese;
+    const char* english;
+};
+constexpr UINT kPopupLine = 0xFFFF;
+
+// The document type's menu in both languages, popup by popup. The Chinese
+// texts are the menu's own (the open project, recent projects, CSV export
+// and inversion items are the host's additions).
+const MenuLine kTypeMenu[] = {
+    {kPopupLine, "文件(&F)", "&File"},
+    {ID_FILE_NEW, "新建(&N)\tCtrl+N", "&New\tCtrl+N"},
+    {IDM_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O", "&Open Project...\tCtrl+O"},
+    {0, "-", "-"},
+    {IDM_PARAMETERS, "参数设置(&P)", "&Parameter Settings"},
+    {0, "-", "-"},
+    {IDM_SAVE_BITMAP, "位图存盘(&B) \tCtrl+B", "Save &Bitmap\tCtrl+B"},
+    {IDM_COPY_BITMAP, "位图复制(&C)\tCtrl+C", "&Copy Bitmap\tCtrl+C"},
+    {0, "-", "-"},
+    {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", "&Print...\tCtrl+P"},
+    {ID_FILE_PRINT_PREVIEW, "打印预览(&V)", "Print Pre&view"},
+    {ID_FILE_PRINT_SETUP, "打印设置(&R)...", "Print Set&up..."},
+    {0, "-", "-"},
+    {IDM_OUTPUT_REPORT, "输出报告(&G)", "&Generate Report"},
+    {IDM_EXPORT_RESULTS, "输出CSV结果文件", "Export &Results (CSV)"},
+    {IDM_EXPORT_UFF, "输出UFF文件", "&Export UFF File"},
+    {IDM_IMPORT_UFF, "导入UFF格式文件", "&Import UFF File"},
+    {0, "-", "-"},
+    {IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L", "&Load Main Menu\tCtrl+L"},
+    {IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M", "Return to &Main Menu\tCtrl+M"},
+    {0, "-", "-"},
+    {ID_FILE_MRU_FILE1, "最近的项目", "Recent Projects"},
+    {0, "-", "-"},
+    {ID_APP_EXIT, "退出(&X)", "E&xit"},
+    {kPopupLine, "FRF计算(&C)", "FRF &Computation"},
+    {IDM_RANDOM_SAMPLING, "随机采样(&R)", "&Random Sampling"},
+    {IDM_VARIABLE_TIMEBASE_SAMPLING, "变时基采样(&V)", "&Variable Time Base Sampling"},
+    {IDM_FRF_COMPUTE, "频响函数计算(&F)", "&FRF Computation"},
+    {IDM_FRF_REALTIME, "频响函数实时分析(&T)", "FRF &Real-Time Analysis"},
+    {IDM_FRF_SHOW, "显示频响函数(&D)", "&Display FRF"},
+    {kPopupLine, "传递路径分析(&T)", "&Transfer Path Analysis"},
+    {IDM_OPERATING_SAMPLING, "运行数据采样(&R)", "&Operating Data Sampling"},
+    {IDM_TPA_FREQUENCY, "频域法传递路径分析(&A)", "Frequency Domain &Analysis"},
+    {IDM_TPA_TIME, "时域法传递路径分析(&T)", "&Time Domain Analysis"},
+    {0, "-", "-"},
+    {IDM_INVERSION_SETTINGS, "求逆设置…", "Inversion Settings…"},
+    {IDM_INVERSION_QUALITY, "求逆质量", "Inversion Quality"},
+    {kPopupLine, "查看(&V)", "&View"},
+    {ID_VIEW_TOOLBAR, "工具栏(&T)", "&Tool Bar"},
+    {ID_VIEW_STATUS_BAR, "状态栏(&S)", "&Status Bar"},
+    {IDM_GRAPH_COLORS, "图形色彩(&C)", "Graph &Colours"},
+    {kPopupLine, "窗口(&W)", "&Window"},
+    {ID_WINDOW_CASCADE, "层叠(&C)", "&Cascade"},
+    {ID_WINDOW_TILE_HORZ, "平铺(&T)", "&Tile"},
+    {ID_WINDOW_ARRANGE, "排列图标(&A)", "&Arrange Icons"},
+    {kPopupLine, "帮助(&H)", "&Help"},
+    {ID_HELP_FINDER, "帮助主题(&H)", "&Help Topics"},
+    {0, "-", "-"},
+    {ID_APP_ABOUT, "关于传递路径分析(&A)...", "&About Transfer Path Analysis..."},
+};
+
+// A menu as lines of kTypeMenu's form, in the language asked for.
+std::vector<std::pair<UINT, std::string>> WalkMenu(const ResMenu& menu)
 {
-    const ResMenu* chinese = Menu(IDR_TULOTYPE);
-    const ResMenu* english = Menu(IDR_TULOTYPE_EN);
-    ASSERT_TRUE(chinese && english);
-
-    std::vector<UINT> expected = CommandIds(chinese->popups);
-    const auto bitmapItems = std::find(expected.begin(), expected.end(), IDM_SAVE_BITMAP);
-    ASSERT_NE(bitmapItems, expected.end());
-    ASSERT_EQ(bitmapItems[1], IDM_COPY_BITMAP);
-    ASSERT_EQ(bitmapItems[2], 0u) << "a separator follows the bitmap commands";
-    expected.erase(bitmapItems, bitmapItems + 3);
-
-    const std::vector<UINT> actual = CommandIds(english->popups);
-    EXPECT_EQ(actual, expected);
-    EXPECT_FALSE(Contains(actual, IDM_SAVE_BITMAP));
-    EXPECT_FALSE(Contains(actual, IDM_COPY_BITMAP));
-    // No two separators in a row where the items went.
-    EXPECT_EQ(std::adjacent_find(actual.begin(), actual.end(), [](UINT a, UINT b) { return a == 0 && b == 0; }),
-              actual.end());
+    std::vector<std::pair<UINT, std::string>> lines;
+    for (const ResMenuItem& popup : menu.popups) {
+        lines.emplace_back(kPopupLine, popup.text);
+        for (const ResMenuItem& item : popup.items)
+            lines.emplace_back(item.flags & MF_SEPARATOR ? 0 : item.id, item.flags & MF_SEPARATOR ? "-" : item.text);
+    }
+    return lines;
 }
+
+bool HasChineseCharacter(const std::string& text)
+{
+    // Every CJK ideograph and fullwidth form is three bytes in UTF-8, led by 0xE3..0xEF.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xE3 && byte <= 0xEF;
+    });
+}
+
+class TypeMenuTest : public testing::TestWithParam<bool> {};
+
+TEST_P(TypeMenuTest, EveryPopupAndItemIsInTheTemplatesLanguage)
+{
+    const bool english = GetParam();
+    const ResMenu* menu = Menu(english ? IDR_TULOTYPE_EN : IDR_TULOTYPE);
+    ASSERT_TRUE(menu);
+    std::vector<std::pair<UINT, std::string>> expected;
+    for (const MenuLine& line : kTypeMenu)
+        expected.emplace_back(line.id, english ? line.english : line.chinese);
+    EXPECT_EQ(WalkMenu(*menu), expected);
+    for (const auto& [id, text] : WalkMenu(*menu))
+        if (text != "-") {
+            EXPECT_EQ(HasChineseCharacter(text), !english) << id << " " << text;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TypeMenuTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "English" : "Chinese"; });
 
 TEST(ModuleResourcesTest, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp)
 {
@@ -66,12 +149,13 @@ TEST(ModuleResourcesTest, BothTypeMenusCarryTheModuleCommandsAndRightJustifyHelp
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->popups.size(), 6u);
         const std::vector<UINT> ids = CommandIds(menu->popups);
-        EXPECT_TRUE(Contains(ids, ID_FILE_PRINT) && Contains(ids, ID_FILE_PRINT_PREVIEW)) << id;
+        for (UINT command :
+             {UINT{ID_FILE_PRINT}, UINT{ID_FILE_PRINT_PREVIEW}, IDM_SAVE_BITMAP, IDM_COPY_BITMAP, IDM_EXPORT_RESULTS})
+            EXPECT_TRUE(Contains(ids, command)) << id << " " << command;
         for (size_t i = 0; i < menu->popups.size(); ++i) {
             const bool isHelp = i + 1 == menu->popups.size();
             EXPECT_EQ((menu->popups[i].flags & MF_HELP) != 0, isHelp) << menu->popups[i].text;
         }
-        EXPECT_STREQ(menu->popups.back().text, "帮助(&H)");
     }
 }
 
@@ -159,7 +243,7 @@ TEST(ModuleResourcesTest, IconGroupsHoldTheSamePicturesAtBothSizes)
 
 namespace {
 
-// The English menu lacks the bitmap items; the keys are there in both.
+// The keys are the same in both languages.
 TEST(ModuleResourcesTest, BothTypesHaveTheSameAccelerators)
 {
     for (UINT id : {IDR_TULOTYPE, IDR_TULOTYPE_EN}) {

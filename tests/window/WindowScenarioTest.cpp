@@ -5,13 +5,18 @@
 // for what a user would wait for; a step that times out fails the run.
 //
 //   kovu_window_test PROJECT_A PROJECT_B BITMAP_FILE
+//   kovu_window_test --chinese PROJECT
 //
-// Opens PROJECT_A from the command line, PROJECT_B through File/Open
-// Project (confirming that A's analysis closes), computes, shows every
-// display style, toggles the component check box, moves the cursor by
-// mouse and keys, saves the bitmap by Ctrl+B, opens and closes the print
-// preview and leaves by File/Exit. Exit status 0 only when every step ran,
-// the bitmap file was written and no message but the confirmation appeared.
+// Opens PROJECT_A from the command line in English, checks that every menu
+// text is English and that the File menu holds the bitmap and CSV
+// commands, opens the user guide from the Help menu, opens PROJECT_B
+// through File/Open Project (confirming that A's analysis closes),
+// computes, shows every display style, toggles the component check box,
+// moves the cursor by mouse and keys, saves the bitmap by Ctrl+B, opens and
+// closes the print preview and leaves by File/Exit. Exit status 0 only when
+// every step ran, the bitmap file was written and no message but the
+// confirmation appeared. With --chinese it opens PROJECT in Chinese, checks
+// that every menu and panel text is Chinese, and leaves by Ctrl+Q.
 #include "Kovu.h"
 #include "PanelAccess.h"
 
@@ -25,14 +30,18 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -47,6 +56,10 @@ constexpr int kPollMs = 20;
 constexpr UINT kComputeButton = 1301;
 constexpr UINT kStyleButtons[] = {16003, 16004, 16005, 16006, 16008};
 constexpr UINT kComponentCheck = 15000;
+
+// Menu commands the File menus must hold (resources/resource.h).
+constexpr UINT kSaveBitmap = 32774, kCopyBitmap = 32777, kExportResults = 33120;
+constexpr UINT kRecentFirst = 57616, kRecentLast = kRecentFirst + 15; // the recent projects' entries
 
 struct Step {
     std::string name;
@@ -173,6 +186,62 @@ QToolButton* ToolButton(const char* text)
     return nullptr;
 }
 
+bool HasChineseCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+}
+
+// What is wrong with the menu bar shown: a text not in the language, or a
+// command the File menu lacks; empty when nothing is.
+std::string MenuBarProblem(bool english)
+{
+    auto* window = qobject_cast<QMainWindow*>(MainWidget());
+    if (!window)
+        return "no main window";
+    const QList<QAction*> popups = window->menuBar()->actions();
+    if (popups.isEmpty())
+        return "no menu";
+    for (QAction* popup : popups) {
+        if (HasChineseCharacter(popup->text()) == english)
+            return "popup " + popup->text().toStdString();
+        for (QAction* item : popup->menu()->actions()) {
+            const UINT id = item->data().toUInt();
+            if (item->isSeparator() || (id >= kRecentFirst && id <= kRecentLast))
+                continue; // a recent project is its file's name
+            if (HasChineseCharacter(item->text()) == english)
+                return "item " + item->text().toStdString();
+        }
+    }
+    for (UINT id : {kSaveBitmap, kCopyBitmap, kExportResults}) {
+        const QList<QAction*> file = popups.front()->menu()->actions();
+        if (std::none_of(file.begin(), file.end(), [id](QAction* a) { return a->data().toUInt() == id; }))
+            return "the File menu lacks command " + std::to_string(id);
+    }
+    return {};
+}
+
+void BuildChineseSteps(Scenario& s)
+{
+    s.steps.push_back({"the main window shows the analysis in Chinese",
+                       [] {
+                           return MainWidget() && MainWidget()->isVisible() && ViewWidget() &&
+                                  ViewWidget()->isVisible() && MainWidget()->isActiveWindow();
+                       },
+                       [] {
+                           if (const std::string problem = MenuBarProblem(false); !problem.empty())
+                               Fail("a Chinese menu bar: " + problem);
+                           // The component check box and the identification labels.
+                           for (UINT id : {kComponentCheck, 1009u, 1002u, 1004u}) {
+                               const std::optional<PanelWindows> panel = Panel();
+                               CWnd* control = panel && panel->panel ? panel->panel->GetDlgItem(id) : nullptr;
+                               const std::string text = control ? control->GetWindowText().str() : std::string();
+                               if (!HasChineseCharacter(QString::fromStdString(text)))
+                                   Fail("panel control " + std::to_string(id) + " reads " + text);
+                           }
+                           QTest::keyClick(MainWidget(), Qt::Key_Q, Qt::ControlModifier); // the program ends
+                       }});
+}
+
 void BuildSteps(Scenario& s)
 {
     auto add = [&s](std::string name, std::function<bool()> ready, std::function<void()> act) {
@@ -192,6 +261,27 @@ void BuildSteps(Scenario& s)
         });
     add(
         "the main window is active", [] { return MainWidget()->isActiveWindow(); },
+        [] {
+            if (const std::string problem = MenuBarProblem(true); !problem.empty())
+                Fail("an English menu bar: " + problem);
+            const auto* check = qobject_cast<QAbstractButton*>(ControlWidget(kComponentCheck));
+            if (!check || check->text() != QLatin1String("Main Components"))
+                Fail("the component check box is not in English");
+            QTest::keyClick(MainWidget(), Qt::Key_H, Qt::AltModifier);
+        });
+    add(
+        "Alt+H opens the Help menu", [] { return OpenPopup() != nullptr; },
+        [] { QTest::keyClick(OpenPopup(), Qt::Key_H); }); // &Help Topics
+    add(
+        "Help Topics shows the user guide",
+        [] {
+            auto* guide = Modal<QDialog>();
+            auto* browser = guide ? guide->findChild<QTextBrowser*>() : nullptr;
+            return browser && browser->toPlainText().contains(QStringLiteral("The project file"));
+        },
+        [] { Modal<QDialog>()->reject(); });
+    add(
+        "the user guide closes", [] { return NoModal() && MainWidget()->isActiveWindow(); },
         [] { QTest::keyClick(MainWidget(), Qt::Key_O, Qt::ControlModifier); });
     add(
         "Ctrl+O opens the Open Project dialog", [] { return Modal<QFileDialog>() != nullptr; },
@@ -284,11 +374,27 @@ Q_COREAPP_STARTUP_FUNCTION(StartScenario)
 
 int main(int argc, char** argv)
 {
+    Scenario& s = scenario();
+    if (argc == 3 && std::string(argv[1]) == "--chinese") {
+        BuildChineseSteps(s);
+        std::vector<char*> args = {argv[0], const_cast<char*>("--chinese"), const_cast<char*>("--project"), argv[2]};
+        AfxSetMessageBoxHandler([](const char* text, UINT type) {
+            scenario().messages.push_back(text);
+            return AfxShowMessageBox(text, type);
+        });
+        const int code = KovuMain(static_cast<int>(args.size()), args.data());
+        if (!s.failure.empty())
+            return 1;
+        if (s.next != s.steps.size()) {
+            std::cerr << "window test: the program ended before: " << s.steps[s.next].name << std::endl;
+            return 1;
+        }
+        return code;
+    }
     if (argc != 4) {
-        std::cerr << "usage: kovu_window_test PROJECT_A PROJECT_B BITMAP_FILE" << std::endl;
+        std::cerr << "usage: kovu_window_test PROJECT_A PROJECT_B BITMAP_FILE | --chinese PROJECT" << std::endl;
         return 2;
     }
-    Scenario& s = scenario();
     s.projectB = argv[2];
     s.bitmapFile = argv[3];
     BuildSteps(s);

@@ -17,3 +17,4 @@ mkdir -m 700 "$work/runtime"
 export QT_QPA_PLATFORM=xcb
 xvfb-run -a -s "-screen 0 1600x1000x24" \
   "$bin/kovu_window_test" "$work/a/project.json" "$work/b/project.json" "$work/saved.bmp"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$bin/kovu_window_test" --chinese "$work/a/project.json"

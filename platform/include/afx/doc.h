@@ -100,6 +100,8 @@ public:
     // and its entries send ID_FILE_MRU_FILE1 + index.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void AddToRecentFileList(const char* path);
+    // Takes a path off the list (a project that is gone); the menus follow.
+    void RemoveFromRecentFileList(const char* path);
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
 
     // The language of the framework's own messages (a print that could not
@@ -107,6 +109,9 @@ public:
     virtual bool MessagesInEnglish() const { return true; }
 
     CWnd* m_pMainWnd = nullptr;
+    // The program's name, the title of its message boxes; empty: Qt's
+    // application name.
+    std::string m_strAppName;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
 private:
