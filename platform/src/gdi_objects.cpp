@@ -1,8 +1,8 @@
 // GDI objects: pens, brushes, fonts, bitmaps, the stock objects and
 // detached handles.
-#include "SafeFileDevice.h"
 #include "gdi_impl.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -328,15 +328,18 @@ int CBitmap::GetBitmap(BITMAP* info) const
     return static_cast<int>(sizeof(BITMAP));
 }
 
+// Encoded in memory first: the PNG encoder leaks when a write fails under
+// it, and a picture of a page is a few hundred kilobytes at most.
 WriteFailure AfxWritePngFile(const QImage& image, const std::string& pngPath)
 {
-    SafeFileDevice device(pngPath);
-    QImageWriter writer(&device, "png");
-    // A failed write of the device has its reason already; the encoder's own
-    // failure (no picture) has none.
-    if (!device.File().Failed() && !writer.write(image))
-        device.File().Fail(WriteFailure::Step::kWrite, 0);
-    return device.TakeFile()->Commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    SafeFile file(pngPath);
+    if (!file.Failed() && !QImageWriter(&buffer, "png").write(image))
+        file.Fail(WriteFailure::Step::kWrite, 0); // no picture to encode
+    file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return file.Commit();
 }
 
 bool AfxSaveBitmapPng(const CBitmap& bitmap, const char* pngPath, WriteFailure* failure)
