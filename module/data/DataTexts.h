@@ -183,7 +183,19 @@
           "%s: 未读取: 调入止于 %s") \
     ENTRY(kLeftOutNotListed, \
           "%s: not listed: the response list stops at %s", \
-          "%s: 未列入: 响应点列表止于 %s")
+          "%s: 未列入: 响应点列表止于 %s") \
+    ENTRY(kFilesNotLoaded, \
+          "%d files were not loaded:", \
+          "有 %d 个文件未调入:") \
+    ENTRY(kAndMoreFiles, \
+          "and %d more", \
+          "另有 %d 个") \
+    ENTRY(kFilesNotLoadedNote, \
+          "%d files not loaded", \
+          "%d 个文件未调入") \
+    ENTRY(kOneFileNotLoadedNote, \
+          "1 file not loaded", \
+          "1 个文件未调入")
 // clang-format on
 
 namespace DataTexts {
