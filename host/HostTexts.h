@@ -291,9 +291,6 @@
     ENTRY(kProjectNotAnObject, \
           "%1: the project must be a JSON object { ... }", \
           "%1: 项目必须是 JSON 对象 { ... }") \
-    ENTRY(kUnknownKey, \
-          "%1: unknown key \"%2\"", \
-          "%1: 未知的键 \"%2\"") \
     ENTRY(kKeyHasControlCharacter, \
           "%1: \"%2\" contains a control character", \
           "%1: \"%2\" 含有控制字符") \
@@ -470,7 +467,13 @@
           "不是普通文件") \
     ENTRY(kProjectNotSavedNote, \
           "Not saved to %1: %2", \
-          "未保存到 %1: %2")
+          "未保存到 %1: %2") \
+    ENTRY(kUnknownKeyIgnored, \
+          "%1: the key %2 is not one this program knows: it is ignored, and kept in the file", \
+          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中") \
+    ENTRY(kUnknownKeysIgnored, \
+          "%1: the keys %2 are not ones this program knows: they are ignored, and kept in the file", \
+          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中")
 // clang-format on
 
 namespace HostTexts {

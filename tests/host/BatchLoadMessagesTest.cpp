@@ -1,7 +1,6 @@
-// The built program on a 50 x 50 project whose headers and FRF files are
-// all missing: one message for the whole load (the box a user would have to
-// close 2 501 times otherwise), the count in the panel dump, and every input
-// left out still named on stderr.
+// What the built program tells of a project: one message for the files its
+// load misses, however many they are, and one warning for the keys of the
+// project file it does not know.
 #include "KovuProcess.h"
 
 #include <QTemporaryDir>
@@ -9,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -23,7 +24,10 @@ int Occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
-TEST(BatchMissingFilesTest, OneMessageForEveryFileMissing)
+// A 50 x 50 project whose headers and FRF files are all missing: one
+// message for the whole load (the box a user would otherwise close 2 501
+// times), the count in the panel dump, and every input left out still named.
+TEST(BatchLoadMessagesTest, OneMessageForEveryFileMissing)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -54,6 +58,32 @@ TEST(BatchMissingFilesTest, OneMessageForEveryFileMissing)
     const auto dumps = PanelDumps(run.out);
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0].at("files_not_loaded"), "2501");
+}
+
+// A key the program does not know is told once on stderr, and the run goes
+// on.
+TEST(BatchLoadMessagesTest, UnknownKeyIsToldOnceAndKept)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const fs::path folder = fs::path(dir.path().toStdString()) / "demo";
+    const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
+    ASSERT_EQ(Execute(synth, {"--out", folder.string()}, dir.path()).exitCode, 0);
+    const fs::path project = folder / "project.json";
+    std::ifstream in(project);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    text.insert(text.find('{') + 1, "\n  \"comment\": \"seat rail re-glued\",");
+    std::ofstream(project) << text;
+
+    const ProcessRun run = Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--dump-panel"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "message: "), 1) << run.err;
+    EXPECT_NE(run.err.find("message: " + project.string() +
+                           ": the key \"comment\" is not one this program knows: it is ignored, and kept in the file\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(PanelDumps(run.out).size(), 1u);
 }
 
 } // namespace
