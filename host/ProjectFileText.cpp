@@ -135,8 +135,8 @@ std::vector<QByteArray> AddedMembers(const ObjectLayout& layout, const QJsonObje
 {
     std::vector<QByteArray> added;
     for (const QString& key : after.keys()) {
-        const bool present = std::any_of(layout.members.begin(), layout.members.end(),
-                                         [&](const Member& m) { return m.key == key; });
+        const bool present =
+            std::any_of(layout.members.begin(), layout.members.end(), [&](const Member& m) { return m.key == key; });
         if (!present)
             added.push_back(JsonValueText(key) + ": " + JsonValueText(after.value(key)));
     }
@@ -196,9 +196,8 @@ QByteArray EditedObjectText(const QByteArray& text, const QJsonObject& before, c
     }
     // From the end back, so that the places still hold; where an insertion
     // meets a removal at the same place, the removal goes first.
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) {
-        return a.begin != b.begin ? a.begin > b.begin : a.end > b.end;
-    });
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice& a, const Splice& b) { return a.begin != b.begin ? a.begin > b.begin : a.end > b.end; });
     QByteArray out = text;
     for (const Splice& s : splices)
         out.replace(s.begin, s.end - s.begin, s.with);
@@ -209,7 +208,8 @@ QByteArray JsonValueText(const QJsonValue& value)
 {
     std::vector<QByteArray> items;
     if (value.isArray()) {
-        for (const QJsonValue& item : value.toArray())
+        const QJsonArray array = value.toArray();
+        for (const auto& item : array)
             items.push_back(JsonValueText(item));
         return "[" + Join(items, ", ") + "]";
     }

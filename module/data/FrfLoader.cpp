@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // Whether the grid a first header declares is backed by data, so that the
 // arrays it sizes stay in proportion to the inputs: the file can hold its
 // four blocks (a value takes two characters at least), or the waves hold a

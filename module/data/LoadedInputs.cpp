@@ -15,10 +15,7 @@ std::string LoadedInputs::LeftOutText() const
     return text;
 }
 
-int LoadedInputs::FilesNotLoaded() const
-{
-    return static_cast<int>(waveFileMessages.size() + frfFileMessages.size());
-}
+int LoadedInputs::FilesNotLoaded() const { return static_cast<int>(waveFileMessages.size() + frfFileMessages.size()); }
 
 std::string LoadedInputs::FilesNotLoadedMessage(bool english) const
 {

@@ -56,7 +56,8 @@ std::optional<Refusal> HeaderProblem(bool english, const CString& path, const Wa
         if (header.nBlockCount <= 0)
             refusal.message = FormatString(DataTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
         else
-            refusal.message = FormatString(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
+            refusal.message =
+                FormatString(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
         refusal.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), name, header.nBlockCount);
     } else if (!SampleFrequencyInRange(header.dSampleFreq, kSamplesPerBlock * header.nBlockCount)) {
         refusal.message = FormatString(DataTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
@@ -166,9 +167,9 @@ struct WavePlan {
     std::string refusal;        // its file's message, gathered when the plan is taken
     std::string warning;        // shown when the plan is taken
     bool missingHeader = false; // the load ends here
-    bool load = false;             // the header is usable: its settings are taken
-    bool readSamples = false;      // and its sample file is long enough to be read
-    bool stops = false;            // its sample file is too short: the load ends here
+    bool load = false;          // the header is usable: its settings are taken
+    bool readSamples = false;   // and its sample file is long enough to be read
+    bool stops = false;         // its sample file is too short: the load ends here
     CString headerPath, samplePath, unit;
     WaveHeader header;
     std::string leftOut; // the line of the inputs left out; empty while nothing is wrong

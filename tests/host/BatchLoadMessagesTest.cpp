@@ -33,7 +33,8 @@ TEST(BatchLoadMessagesTest, OneMessageForEveryFileMissing)
     ASSERT_TRUE(dir.isValid());
     const fs::path folder = fs::path(dir.path().toStdString()) / "big";
     const fs::path synth = fs::path(KOVU_BINARY).parent_path() / "kovu-synth";
-    const ProcessRun made = Execute(synth, {"--paths", "50", "--responses", "50", "--out", folder.string()}, dir.path());
+    const ProcessRun made =
+        Execute(synth, {"--paths", "50", "--responses", "50", "--out", folder.string()}, dir.path());
     ASSERT_EQ(made.exitCode, 0) << made.err;
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(folder / "data"))
@@ -79,9 +80,10 @@ TEST(BatchLoadMessagesTest, UnknownKeyIsToldOnceAndKept)
     const ProcessRun run = Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--dump-panel"}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Occurrences(run.err, "message: "), 1) << run.err;
-    EXPECT_NE(run.err.find("message: " + project.string() +
-                           ": the key \"comment\" is not one this program knows: it is ignored, and kept in the file\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find("message: " + project.string() +
+                     ": the key \"comment\" is not one this program knows: it is ignored, and kept in the file\n"),
+        std::string::npos)
         << run.err;
     EXPECT_EQ(PanelDumps(run.out).size(), 1u);
 }

@@ -378,9 +378,8 @@ const SaveCase kSaveCases[] = {
      SaveTikhonov,
      LaidOutWith({{kTestNo, kTestNo + "\n  \"inversion\":\n    {\"alpha\": 0.1, \"method\": \"tikhonov\"},"},
                   {kLanguage, "\"language\": \"english\",\n  \"validation_responses\": [2]\n"}})},
-    {"AKeyLeftOutGoesWithItsComma",
-     LaidOutWith({{kTestNo, kTestNo + "\n  \"validation_responses\": [2, 3],"}}), SaveExact,
-     LaidOutWith({{kLanguage, "\"language\": \"english\",\n  \"inversion\": {\"method\": \"exact\"}\n"}})},
+    {"AKeyLeftOutGoesWithItsComma", LaidOutWith({{kTestNo, kTestNo + "\n  \"validation_responses\": [2, 3],"}}),
+     SaveExact, LaidOutWith({{kLanguage, "\"language\": \"english\",\n  \"inversion\": {\"method\": \"exact\"}\n"}})},
     {"TheFirstKeyLeftOut",
      R"({"validation_responses": [1], "data_path": "data", "test_name": "Car01", "test_no": "1", )"
      R"("paths": ["Mount"], "responses": ["Ear", "Seat"], "comment":"kept"})",

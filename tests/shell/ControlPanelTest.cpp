@@ -105,7 +105,10 @@ TEST_F(ResponseProbeTest, ResponseProbeSaysWhereItStopped)
     // The sample files have no headers: the wave load stops at the first,
     // and the note ends with that one file not loaded.
     const Case cases[] = {
-        {{1, 2, 4}, 4, true, 3,
+        {{1, 2, 4},
+         4,
+         true,
+         3,
          "responses 1 to 2 found of 4; the list stops at {stop}, which is missing; 1 file not loaded"},
         {{1, 2, 4}, 4, false, 3, "找到响应点 1 到 2 (共 4 个); 列表止于 {stop}, 该文件不存在; 1 个文件未调入"},
         {{1}, 3, true, 2, "response 1 found of 3; the list stops at {stop}, which is missing; 1 file not loaded"},
