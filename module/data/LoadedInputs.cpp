@@ -24,14 +24,15 @@ std::string LoadedInputs::FilesNotLoadedMessage(bool english) const
         return {};
     if (count == 1)
         return waveFileMessages.empty() ? frfFileMessages.front() : waveFileMessages.front();
-    std::string text = FormatString(DataTexts::kFilesNotLoaded.In(english), count);
+    // A blank line sets the count and the rest apart from the entries.
+    std::string text = FormatString(DataTexts::kFilesNotLoaded.In(english), count) + "\n";
     int named = 0;
     for (const auto* messages : {&waveFileMessages, &frfFileMessages})
         for (const std::string& message : *messages)
             if (named++ < kFilesNamed)
                 text += "\n" + message;
     if (count > kFilesNamed)
-        text += "\n" + FormatString(DataTexts::kAndMoreFiles.In(english), count - kFilesNamed);
+        text += "\n\n" + FormatString(DataTexts::kAndMoreFiles.In(english), count - kFilesNamed);
     return text;
 }
 

@@ -22,8 +22,8 @@ struct LoadedInputs {
     // How many files the file messages are about.
     int FilesNotLoaded() const;
     // The one message of them all: a file's own message when it is the only
-    // one; otherwise their count, the messages of the first kFilesNamed and
-    // "and N more". Empty when there is none.
+    // one; otherwise their count, the messages of the first kFilesNamed one
+    // a line and "and N more". Empty when there is none.
     std::string FilesNotLoadedMessage(bool english) const;
     // "48 files not loaded", for the status bar; empty when there is none.
     std::string FilesNotLoadedNote(bool english) const;

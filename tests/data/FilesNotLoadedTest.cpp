@@ -62,13 +62,13 @@ TEST_P(FilesNotLoadedTest, OneMessageNamesTheFirstTwentyAndCountsTheRest)
     if (count == 1) {
         expected = kCannotFind[language] + files[0] + kNoFile[language];
     } else {
-        expected = c.english ? std::to_string(count) + " files were not loaded:"
-                             : "有 " + std::to_string(count) + " 个文件未调入:";
+        expected = c.english ? std::to_string(count) + " files were not loaded:\n"
+                             : "有 " + std::to_string(count) + " 个文件未调入:\n";
         for (int i = 0; i < count && i < 20; ++i)
             expected += "\n" + kCannotFind[language] + files[static_cast<size_t>(i)] + kNoFile[language];
         if (count > 20)
-            expected += c.english ? "\nand " + std::to_string(count - 20) + " more"
-                                  : "\n另有 " + std::to_string(count - 20) + " 个";
+            expected += c.english ? "\n\nand " + std::to_string(count - 20) + " more"
+                                  : "\n\n另有 " + std::to_string(count - 20) + " 个";
     }
     EXPECT_EQ(m_messages, std::vector<std::string>{expected});
     EXPECT_EQ(opened.view->GetScriptValue("files_not_loaded").str(), std::to_string(count));
@@ -132,7 +132,7 @@ TEST_F(LoaderTest, RefusedFilesAreGatheredWithTheMissingOnes)
                   "Wave header " + DataFile("Road07#R3.tsp") + ": sampling frequency 4096 Hz differs from 5120 Hz of " +
                       DataFile("Road07#R1.tsp") + "; the last one loaded is used",
                   "Response wave sampling frequency is not in accordance with FRF",
-                  "3 files were not loaded:\nWave header " + DataFile("Road07#R2.tsp") +
+                  "3 files were not loaded:\n\nWave header " + DataFile("Road07#R2.tsp") +
                       " does not match the format; the response is not loaded\nCan't find file " +
                       DataFile("Road07#2_1.frf") + "\nThere is no file of that name.\nFRF file " +
                       DataFile("Road07#3_1.frf") + ": block count 2 is not negative; the FRF is not loaded"}));

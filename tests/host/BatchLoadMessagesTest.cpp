@@ -49,10 +49,10 @@ TEST(BatchLoadMessagesTest, OneMessageForEveryFileMissing)
                 dir.path());
     EXPECT_EQ(run.exitCode, 3) << "inputs were left out";
     EXPECT_EQ(Occurrences(run.err, "message: "), 1) << run.err.substr(0, 2000);
-    const size_t message = run.err.find("message: 2501 files were not loaded:\nCan't find file ");
+    const size_t message = run.err.find("message: 2501 files were not loaded:\n\nCan't find file ");
     EXPECT_NE(message, std::string::npos) << run.err.substr(0, 2000);
     EXPECT_EQ(Occurrences(run.err, "Can't find file "), 20);
-    EXPECT_NE(run.err.find("\nand 2481 more\n", message), std::string::npos);
+    EXPECT_NE(run.err.find("\n\nand 2481 more\n", message), std::string::npos);
     // The header the wave load stopped at, the 49 responses after it, the 2500 FRFs.
     EXPECT_EQ(Occurrences(run.err, "kovu: left out: "), 1 + 49 + 2500);
 
