@@ -25,10 +25,12 @@ QSize FieldSize(const QPlainTextEdit& field, const QStringList& lines, const QRe
     int widest = 0;
     for (const QString& line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(line));
+    // Frame, margins, the scroll bar and a character's room for the cursor.
     const int chrome = 2 * (field.frameWidth() + static_cast<int>(field.document()->documentMargin())) +
-                       field.verticalScrollBar()->sizeHint().width();
+                       field.verticalScrollBar()->sizeHint().width() + metrics.averageCharWidth();
     const int width = std::min(widest + chrome, screen.width() * 4 / 5);
-    const int height = std::min(static_cast<int>(lines.size()) * metrics.lineSpacing() + chrome, screen.height() * 3 / 5);
+    const int height =
+        std::min(static_cast<int>(lines.size()) * metrics.lineSpacing() + chrome, screen.height() * 3 / 5);
     return {width, height};
 }
 
