@@ -291,9 +291,6 @@
     ENTRY(kProjectNotAnObject, \
           "%1: the project must be a JSON object { ... }", \
           "%1: 项目必须是 JSON 对象 { ... }") \
-    ENTRY(kUnknownKey, \
-          "%1: unknown key \"%2\"", \
-          "%1: 未知的键 \"%2\"") \
     ENTRY(kKeyHasControlCharacter, \
           "%1: \"%2\" contains a control character", \
           "%1: \"%2\" 含有控制字符") \
@@ -488,7 +485,13 @@
           "关闭") \
     ENTRY(kRecentProjectGone, \
           "The project %1 no longer exists; it is taken off the recent projects.", \
-          "项目 %1 已不存在, 已从最近的项目中删去。")
+          "项目 %1 已不存在, 已从最近的项目中删去。") \
+    ENTRY(kUnknownKeyIgnored, \
+          "%1: the key %2 is not one this program knows: it is ignored, and kept in the file", \
+          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中") \
+    ENTRY(kUnknownKeysIgnored, \
+          "%1: the keys %2 are not ones this program knows: they are ignored, and kept in the file", \
+          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中")
 // clang-format on
 
 namespace HostTexts {

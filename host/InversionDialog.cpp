@@ -30,7 +30,8 @@ constexpr MethodText kMethods[] = {
 };
 constexpr int kMethodCount = static_cast<int>(std::size(kMethods));
 
-QString NumberText(double value) { return QLocale::c().toString(value, 'g', 17); }
+// The shortest text that reads back as the same number: 0.1, not 0.10000000000000001.
+QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 

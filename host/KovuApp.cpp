@@ -81,12 +81,15 @@ void CKovuApp::UseProject(const ProjectSettings& project)
     if (!project.projectFile.empty())
         m_strProjectFile = QFileInfo(QString::fromStdString(project.projectFile)).absoluteFilePath().toStdString();
     const bool english = ChooseEnglish(m_languageOverride, project.english);
-    if (english == IsEnglish())
-        return;
-    m_bEnglish = english;
-    UseQtTranslations(english);
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
-        frame->ApplyLanguage();
+    if (english != IsEnglish()) {
+        m_bEnglish = english;
+        UseQtTranslations(english);
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+            frame->ApplyLanguage();
+    }
+    const std::string warning = UnknownKeysWarning(project, english);
+    if (!warning.empty())
+        AfxMessageBox(warning.c_str(), MB_ICONINFORMATION);
 }
 
 bool CKovuApp::OpenProjectFile(const std::string& path)

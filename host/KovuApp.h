@@ -21,7 +21,8 @@ public:
     bool MessagesInEnglish() const override { return IsEnglish(); }
     bool HasProject() const { return m_bHasProject; }
     // Takes a checked project: its fields and, unless the command line
-    // chose one, its language. Only while no analysis document is open.
+    // chose one, its language; tells the user of the keys it ignores. Only
+    // while no analysis document is open.
     void UseProject(const ProjectSettings& project);
     // Reads a project file and takes it; a bad one is shown to the user.
     // Only while no analysis document is open.

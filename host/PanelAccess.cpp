@@ -141,6 +141,7 @@ std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, s
         if (app->m_bValidationResponse[n - 1])
             heldOut.push_back(n);
     state.validation = ValidationDumpText(heldOut);
+    state.filesNotLoaded = windows.view->GetScriptValue("files_not_loaded").str();
     if (!reader.missing().empty()) {
         why = MissingControlText(english, reader.missing());
         return std::nullopt;

@@ -60,6 +60,7 @@ std::string FormatPanelDump(const PanelState& s)
         Line(out, "inversion", s.inversion);
         Line(out, "validation", s.validation);
     }
+    Line(out, "files_not_loaded", s.filesNotLoaded);
     return out;
 }
 

@@ -26,6 +26,8 @@ struct PanelState {
     // "tsvd TAU") and the response numbers it holds out ("2 5", "none");
     // both lines are left out while inversion is empty.
     std::string inversion, validation;
+    // The input files the load found missing or refused, decimal text.
+    std::string filesNotLoaded;
 };
 
 // CR, LF and tab as the two characters \r, \n and \t, so that every value
@@ -35,7 +37,7 @@ std::string EscapeControlChars(std::string_view text);
 // Keys in this order: title, data_path, test_name, test_no, responses,
 // selected, time_start, time_end, style, components, status, progress,
 // columns, "row N" for N = 0, 1, ..., readout, cursor, output_mode,
-// inversion, validation.
+// inversion, validation, files_not_loaded.
 std::string FormatPanelDump(const PanelState& state);
 
 // The inversion line of a host method code and parameter (the shortest

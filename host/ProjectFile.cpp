@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "HostText.h"
+#include "ProjectFileText.h"
 #include "SafeFile.h"
 
 #include <QDir>
@@ -95,8 +96,8 @@ public:
             m_error = Substitute(TextQ(text, m_english), QStringList{m_file} + args);
     }
 
-    QJsonObject readObject();
-    void checkKeys(const QJsonObject& root);
+    // The file's object; its text in `bytes`.
+    QJsonObject readObject(QByteArray& bytes);
     std::string requiredText(const QJsonObject& root, const char* key, bool partOfFileName);
     std::vector<std::string> nameList(const QJsonObject& root, const char* key, int maxCount);
     std::optional<bool> language(const QJsonObject& root);
@@ -115,7 +116,7 @@ private:
     QString m_error;
 };
 
-QJsonObject ProjectReader::readObject()
+QJsonObject ProjectReader::readObject(QByteArray& bytes)
 {
     QFile file;
     if (!OpenProjectForReading(m_file, file)) {
@@ -132,7 +133,7 @@ QJsonObject ProjectReader::readObject()
         fail(HostTexts::kProjectTooLarge, {QString::number(file.size())});
         return {};
     }
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (bytes.trimmed().isEmpty()) {
         fail(HostTexts::kProjectEmpty);
         return {};
@@ -148,16 +149,20 @@ QJsonObject ProjectReader::readObject()
     return doc.object();
 }
 
-// Unknown keys are refused so that a misspelt optional key ("colours")
-// is not silently replaced by its default.
-void ProjectReader::checkKeys(const QJsonObject& root)
+// The keys this program does not know, in the order of the file: a note
+// ("comment") or a key of a later version is kept and ignored, and a
+// misspelt optional key ("colours") is told, not silently replaced by its
+// default.
+std::vector<std::string> UnknownKeys(const QByteArray& bytes)
 {
-    for (const QString& key : root.keys()) {
+    std::vector<std::string> unknown;
+    for (const QString& key : ObjectKeysInOrder(bytes)) {
         const bool known = std::any_of(std::begin(kKnownKeys), std::end(kKnownKeys),
                                        [&](const char* k) { return key == QLatin1String(k); });
         if (!known)
-            fail(HostTexts::kUnknownKey, {key});
+            unknown.push_back(key.toStdString());
     }
+    return unknown;
 }
 
 void ProjectReader::checkText(const char* key, const QString& text, bool partOfFileName)
@@ -453,11 +458,13 @@ int HexDigit(char c)
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
 {
     ProjectReader reader(QString::fromStdString(path), englishMessages);
-    const QJsonObject root = reader.readObject();
-    reader.checkKeys(root);
+    QByteArray bytes;
+    const QJsonObject root = reader.readObject(bytes);
 
     ProjectSettings project;
     project.projectFile = path;
+    if (!reader.failed())
+        project.unknownKeys = UnknownKeys(bytes);
     const std::string dataPath = reader.requiredText(root, "data_path", false);
     project.testName = reader.requiredText(root, "test_name", true);
     project.testNo = reader.requiredText(root, "test_no", true);
@@ -529,6 +536,20 @@ bool ChooseEnglish(std::optional<bool> commandLine, std::optional<bool> project)
     return commandLine.value_or(project.value_or(true));
 }
 
+std::string UnknownKeysWarning(const ProjectSettings& project, bool english)
+{
+    if (project.unknownKeys.empty())
+        return {};
+    QStringList quoted;
+    for (const std::string& key : project.unknownKeys)
+        quoted << QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
+    const BilingualText& text =
+        project.unknownKeys.size() == 1 ? HostTexts::kUnknownKeyIgnored : HostTexts::kUnknownKeysIgnored;
+    return Substitute(TextQ(text, english),
+                      {QString::fromStdString(project.projectFile), quoted.join(QStringLiteral(", "))})
+        .toStdString();
+}
+
 void ApplyProject(const ProjectSettings& project, CHostApp& app)
 {
     app.m_strDataPath = project.dataPath;
@@ -566,23 +587,10 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
 
 namespace {
 
-// One key a line, each value on one line, as a person would write the file.
-QByteArray ProjectText(const QJsonObject& root)
-{
-    QByteArray text = "{\n";
-    const QStringList keys = root.keys();
-    for (int i = 0; i < keys.size(); ++i) {
-        // A document holds only arrays and objects: the value goes in one and comes out again.
-        const QByteArray wrapped = QJsonDocument(QJsonArray{root.value(keys[i])}).toJson(QJsonDocument::Compact);
-        text += "  " + QJsonDocument(QJsonArray{keys[i]}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + ": " +
-                wrapped.mid(1).chopped(1) + (i + 1 < keys.size() ? ",\n" : "\n");
-    }
-    return text + "}\n";
-}
-
-// Reads the project file, lets edit change its entries and writes it anew
-// in one go (keys in alphabetical order). what names the change in the
-// messages ("the colours" / "颜色"); they name the file too.
+// Reads the project file, lets edit change its entries and writes it in one
+// go, with only the values edit changed written anew (see EditedObjectText).
+// change names the change in the messages ("the colours" / "颜色"); they
+// name the file too.
 std::string RewriteProjectFile(const std::string& path, bool english, const BilingualText& change,
                                const std::function<void(QJsonObject&)>& edit)
 {
@@ -594,14 +602,15 @@ std::string RewriteProjectFile(const std::string& path, bool english, const Bili
     QFile in;
     if (!OpenProjectForReading(file, in))
         return why(HostTexts::kSaveCannotRead, ReadErrorText(errno, english));
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
+    const QByteArray bytes = in.readAll();
     in.close();
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         return why(HostTexts::kSaveNotAnObject, parseError.errorString());
     QJsonObject root = doc.object();
     edit(root);
-    const QByteArray text = ProjectText(root);
+    const QByteArray text = EditedObjectText(bytes, doc.object(), root);
     if (const WriteFailure failure = WriteWholeFile(path, std::string_view(text.constData(), text.size())))
         return WriteFailureText(failure, path, english);
     return {};

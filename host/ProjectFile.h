@@ -46,6 +46,9 @@ struct ProjectSettings {
     int inversionMethod = 0;
     double inversionParameter = 0.0;
     std::vector<int> validationResponses;
+    // Keys this program does not know, in the order of the file: ignored,
+    // and kept by every save.
+    std::vector<std::string> unknownKeys;
 };
 
 struct ProjectLoadResult {
@@ -56,10 +59,11 @@ struct ProjectLoadResult {
 // Reads and checks a project file; messages in the given language.
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
-// Writes the colours as the project's "colors", every other entry kept (the
-// file is written anew, its keys in alphabetical order, one a line; whole or
-// not at all, the old file kept on failure). Returns why it failed, naming
-// the file; empty on success.
+// Writes the colours as the project's "colors", every other entry kept: only
+// the values that change are written anew, the rest of the text (the keys'
+// order and layout, keys this program does not know) stays as it was. The
+// file is written whole or not at all, the old file kept on failure.
+// Returns why it failed, naming the file; empty on success.
 std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
 // Writes the inversion settings as the project's "inversion" and
 // "validation_responses" (left out when none is held out), every other
@@ -83,6 +87,10 @@ std::string FrfFileName(const std::string& dataPath, const std::string& testName
 
 // The command line's language wins over the project's; English by default.
 bool ChooseEnglish(std::optional<bool> commandLine, std::optional<bool> project);
+
+// The one warning of the project's unknown keys, naming the file and each
+// key; empty when it has none.
+std::string UnknownKeysWarning(const ProjectSettings& project, bool english);
 
 // Fills the host fields the module reads. Call only while no analysis
 // document is open: the module reads the counts again when it closes one.

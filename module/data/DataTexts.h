@@ -187,7 +187,19 @@
     ENTRY(kFewFramesOne, \
           "Only %d frame was averaged for %d paths: the principal components beyond %d carry no " \
           "information and are shown as -inf.", \
-          "平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。")
+          "平均帧数 %d 少于路径数 %d: 第 %d 个以后的主分量没有信息, 显示为 -inf。") \
+    ENTRY(kFilesNotLoaded, \
+          "%d files were not loaded:", \
+          "有 %d 个文件未调入:") \
+    ENTRY(kAndMoreFiles, \
+          "and %d more", \
+          "另有 %d 个") \
+    ENTRY(kFilesNotLoadedNote, \
+          "%d files not loaded", \
+          "%d 个文件未调入") \
+    ENTRY(kOneFileNotLoadedNote, \
+          "1 file not loaded", \
+          "1 个文件未调入")
 // clang-format on
 
 namespace DataTexts {

@@ -1,9 +1,12 @@
 #include "data/FileMessages.h"
 
 #include "compute/ResultCheck.h"
+#include "shell/HostApp.h"
 
 #include <cmath>
 #include <sys/stat.h>
+
+std::string FileMessageText(const char* format, const CString& path) { return FormatString(format, path.GetString()); }
 
 const double* FindTooLarge(const double* row, int count, int paths)
 {
@@ -14,15 +17,11 @@ const double* FindTooLarge(const double* row, int count, int paths)
     return nullptr;
 }
 
-void ShowTooLargeMessage(bool english, const CString& path, double value, int paths, bool frf)
+std::string TooLargeText(bool english, const CString& path, double value, int paths, bool frf)
 {
     const double limit = LargestUsableMagnitude(paths);
-    CString text;
-    if (frf)
-        text.Format(DataTexts::kFrfValueTooLarge.In(english), path.GetString(), value, paths, limit);
-    else
-        text.Format(DataTexts::kSampleValueTooLarge.In(english), path.GetString(), value, paths, limit);
-    AfxMessageBox(text, MB_OK);
+    const BilingualText& format = frf ? DataTexts::kFrfValueTooLarge : DataTexts::kSampleValueTooLarge;
+    return FormatString(format.In(english), path.GetString(), value, paths, limit);
 }
 
 Unopened WhyUnopened(const CString& path)
@@ -33,10 +32,9 @@ Unopened WhyUnopened(const CString& path)
     return S_ISREG(info.st_mode) ? Unopened::kUnreadable : Unopened::kNotRegular;
 }
 
-CString CannotFindFileText(bool english, const CString& path)
+std::string CannotFindFileText(bool english, const CString& path)
 {
-    CString text;
-    text.Format(DataTexts::kCannotFindFile.In(english), path.GetString());
+    std::string text = FileMessageText(DataTexts::kCannotFindFile.In(english), path);
     switch (WhyUnopened(path)) {
     case Unopened::kNoFile: text += DataTexts::kNoFileOfThatName.In(english); break;
     case Unopened::kNotRegular: text += DataTexts::kNotARegularFile.In(english); break;
@@ -44,8 +42,6 @@ CString CannotFindFileText(bool english, const CString& path)
     }
     return text;
 }
-
-void ShowCannotFindFile(bool english, const CString& path) { AfxMessageBox(CannotFindFileText(english, path), MB_OK); }
 
 std::string UnopenedLine(bool english, const CString& path)
 {
@@ -62,4 +58,19 @@ long long FileSizeOf(const CString& path)
 {
     struct stat info {};
     return ::stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+void ReportFilesNotLoaded(bool english, const LoadedInputs& inputs)
+{
+    const std::string message = inputs.FilesNotLoadedMessage(english);
+    if (message.empty())
+        return;
+    AfxMessageBox(message.c_str(), MB_OK);
+    // The host puts what the control panel found of the responses after its
+    // note of the loaded document; the count follows that.
+    if (CHostApp* app = GetHostApp()) {
+        const std::string probe = app->m_strResponseProbe.str();
+        const std::string note = inputs.FilesNotLoadedNote(english);
+        app->m_strResponseProbe = probe.empty() ? note : probe + "; " + note;
+    }
 }

@@ -1,8 +1,11 @@
 // Messages of the loaders, in the host's language, most of them naming the
-// file they are about.
+// file they are about. A message about one file is gathered into the
+// document's inputs (LoadedInputs) and shown with the others once the
+// document is loaded; one about the whole load is shown at once.
 #pragma once
 
 #include "data/DataTexts.h"
+#include "data/LoadedInputs.h"
 
 #include "afx/doc.h"
 #include "afx/string.h"
@@ -10,19 +13,14 @@
 #include <string>
 
 // format holds one %s, which becomes path.
-inline void ShowFileMessage(const char* format, const CString& path)
-{
-    CString text;
-    text.Format(format, path.GetString());
-    AfxMessageBox(text, MB_OK);
-}
+std::string FileMessageText(const char* format, const CString& path);
 
 // The first value of a row whose magnitude the computation's sums could not
 // take (see LargestUsableMagnitude); null when there is none.
 const double* FindTooLarge(const double* row, int count, int paths);
 // "... holds the value V; the largest magnitude the computation can take
 // with P paths is LIMIT; ... is not loaded", for a sample file or an FRF file.
-void ShowTooLargeMessage(bool english, const CString& path, double value, int paths, bool frf);
+std::string TooLargeText(bool english, const CString& path, double value, int paths, bool frf);
 
 // Why a file could not be opened for reading.
 enum class Unopened { kNoFile, kNotRegular, kUnreadable };
@@ -30,10 +28,13 @@ Unopened WhyUnopened(const CString& path);
 
 // "Can't find file %s" / "找不到文件 %s", and on a second line whether there
 // is nothing of that name or something that is not a regular file.
-CString CannotFindFileText(bool english, const CString& path);
-void ShowCannotFindFile(bool english, const CString& path);
+std::string CannotFindFileText(bool english, const CString& path);
 // The same as a line of the inputs left out: "PATH: there is no file of
 // that name" and the like.
 std::string UnopenedLine(bool english, const CString& path);
 // The size of a file in bytes; -1 when it cannot be had.
 long long FileSizeOf(const CString& path);
+
+// Shows the one message of the files the load did not take and adds their
+// count to the note the host's status bar shows once the document is loaded.
+void ReportFilesNotLoaded(bool english, const LoadedInputs& inputs);

@@ -18,17 +18,6 @@
 
 namespace {
 
-// Whether the grid of a first header can be had: shows what is wrong when
-// its lines do not fit an int.
-bool IsUsableFirstHeader(bool english, const FrfHeader& header, const CString& path, std::string& leftOut)
-{
-    if (GridOf(header))
-        return true;
-    ShowFileMessage(DataTexts::kFrfFrequencyRangeUnusable.In(english), path);
-    leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), path.GetString(), header.nNegativeBlocks);
-    return false;
-}
-
 // Whether the grid a first header declares is backed by data, so that the
 // arrays it sizes stay in proportion to the inputs: the file can hold its
 // four blocks (a value takes two characters at least), or the waves hold a
@@ -70,8 +59,21 @@ struct FrfPair {
     FrfBody body;
     long long fileBytes = 0;
     int notFiniteLine = 0; // of the first value in the rows that is not finite
+    std::string message;   // why its file is refused; empty while nothing is wrong
     std::string leftOut;   // the line of the inputs left out; empty while nothing is wrong
 };
+
+// Whether the grid of a first header can be had: notes what is wrong when
+// its lines do not fit an int.
+bool IsUsableFirstHeader(bool english, FrfPair& pair)
+{
+    if (GridOf(pair.header))
+        return true;
+    pair.message = FileMessageText(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
+    pair.leftOut =
+        FormatString(DataTexts::kLeftOutBlockCount.In(english), pair.path.GetString(), pair.header.nNegativeBlocks);
+    return false;
+}
 
 // Opens the file and reads its header.
 void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& scan)
@@ -97,35 +99,30 @@ void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& sca
         pair.outcome = FrfPair::kRead;
 }
 
-// Shows why a pair's file is not loaded and notes its line of the inputs
-// left out; false when it is loaded.
+// Notes why a pair's file is not loaded, its message and its line of the
+// inputs left out; false when it is loaded.
 bool RefuseHeader(bool english, FrfPair& pair)
 {
     const char* path = pair.path.GetString();
     const FrfHeader& header = pair.header;
-    CString text;
     switch (pair.outcome) {
     case FrfPair::kMissing:
-        ShowCannotFindFile(english, pair.path);
+        pair.message = CannotFindFileText(english, pair.path);
         pair.leftOut = UnopenedLine(english, pair.path);
         return true;
     case FrfPair::kBadHeader:
-        ShowFileMessage(DataTexts::kFrfHeaderBad.In(english), pair.path);
+        pair.message = FileMessageText(DataTexts::kFrfHeaderBad.In(english), pair.path);
         pair.leftOut = FormatString(DataTexts::kLeftOutHeaderBad.In(english), path);
         return true;
     case FrfPair::kNotNegative:
-        text.Format(DataTexts::kFrfBlockCountNotNegative.In(english), path, header.nNegativeBlocks);
-        AfxMessageBox(text, MB_OK);
+        pair.message = FormatString(DataTexts::kFrfBlockCountNotNegative.In(english), path, header.nNegativeBlocks);
         pair.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), path, header.nNegativeBlocks);
         return true;
     case FrfPair::kFrequencyNotPositive:
     case FrfPair::kFrequencyOutOfRange:
-        if (pair.outcome == FrfPair::kFrequencyNotPositive)
-            ShowFileMessage(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
-        else {
-            text.Format(DataTexts::kFrfUpperFrequencyOutOfRange.In(english), path, header.dUpperFreq);
-            AfxMessageBox(text, MB_OK);
-        }
+        pair.message = pair.outcome == FrfPair::kFrequencyNotPositive
+                           ? FileMessageText(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path)
+                           : FormatString(DataTexts::kFrfUpperFrequencyOutOfRange.In(english), path, header.dUpperFreq);
         pair.leftOut = FormatString(DataTexts::kLeftOutUpperFrequency.In(english), path, header.dUpperFreq);
         return true;
     case FrfPair::kRead: return false;
@@ -145,7 +142,7 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
     };
     if (!pair.body.bAllFinite) {
         clear();
-        ShowFileMessage(DataTexts::kFrfNotFinite.In(english), pair.path);
+        pair.message = FileMessageText(DataTexts::kFrfNotFinite.In(english), pair.path);
         pair.leftOut = FormatString(DataTexts::kLeftOutFrfNotFinite.In(english), path, pair.notFiniteLine);
         return false;
     }
@@ -153,7 +150,7 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
     const double* hugeIm = FindTooLarge(im, lines, paths);
     if (hugeRe || hugeIm) {
         const double value = hugeRe ? *hugeRe : *hugeIm;
-        ShowTooLargeMessage(english, pair.path, value, paths, true);
+        pair.message = TooLargeText(english, pair.path, value, paths, true);
         pair.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), path, value);
         clear();
         return false;
@@ -180,7 +177,9 @@ private:
 
 // The files are read and parsed on all cores once the first usable file has
 // fixed the grid; their messages, progress and units are then taken in the
-// order of the pairs, as if they had been read one after the other.
+// order of the pairs, as if they had been read one after the other. The
+// messages about single files are gathered into m_inputs, to be shown with
+// the wave loader's once the document is loaded.
 void CTULOView::LoadFrfs()
 {
     CTULOFORM* form = GetForm();
@@ -188,6 +187,7 @@ void CTULOView::LoadFrfs()
         return;
     ReleaseFrfAndResults();
     m_inputs.leftOutFrfs.clear();
+    m_inputs.frfFileMessages.clear();
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
     const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
@@ -211,9 +211,12 @@ void CTULOView::LoadFrfs()
         }
     }
     const auto recordLeftOut = [&] {
-        for (const FrfPair& pair : pairs)
+        for (const FrfPair& pair : pairs) {
             if (!pair.leftOut.empty())
                 m_inputs.leftOutFrfs.push_back(pair.leftOut);
+            if (!pair.message.empty())
+                m_inputs.frfFileMessages.push_back(pair.message);
+        }
     };
 
     // The pairs before the first usable file are read here, in order.
@@ -224,14 +227,12 @@ void CTULOView::LoadFrfs()
         const TextFileContents file(pair.path);
         TextScanner scan(file.Text());
         ReadFrfHeader(pair, file, scan);
-        if (RefuseHeader(english, pair) || !IsUsableFirstHeader(english, pair.header, pair.path, pair.leftOut))
+        if (RefuseHeader(english, pair) || !IsUsableFirstHeader(english, pair))
             continue;
         const FrfGrid grid = *GridOf(pair.header);
         if (!IsBackedGrid(grid, pair.fileBytes, *this)) {
-            CString text;
-            text.Format(DataTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(), pair.fileBytes,
-                        grid.nLines);
-            AfxMessageBox(text, MB_OK);
+            pair.message = FormatString(DataTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(),
+                                        pair.fileBytes, grid.nLines);
             pair.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), pair.path.GetString());
             continue;
         }

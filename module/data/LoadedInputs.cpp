@@ -1,5 +1,9 @@
 #include "data/LoadedInputs.h"
 
+#include "data/DataTexts.h"
+
+#include "afx/string.h"
+
 #include <initializer_list>
 
 std::string LoadedInputs::LeftOutText() const
@@ -9,4 +13,35 @@ std::string LoadedInputs::LeftOutText() const
         for (const std::string& line : *lines)
             text += (text.empty() ? "" : "\n") + line;
     return text;
+}
+
+int LoadedInputs::FilesNotLoaded() const { return static_cast<int>(waveFileMessages.size() + frfFileMessages.size()); }
+
+std::string LoadedInputs::FilesNotLoadedMessage(bool english) const
+{
+    const int count = FilesNotLoaded();
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return waveFileMessages.empty() ? frfFileMessages.front() : waveFileMessages.front();
+    // A blank line sets the count and the rest apart from the entries.
+    std::string text = FormatString(DataTexts::kFilesNotLoaded.In(english), count) + "\n";
+    int named = 0;
+    for (const auto* messages : {&waveFileMessages, &frfFileMessages})
+        for (const std::string& message : *messages)
+            if (named++ < kFilesNamed)
+                text += "\n" + message;
+    if (count > kFilesNamed)
+        text += "\n\n" + FormatString(DataTexts::kAndMoreFiles.In(english), count - kFilesNamed);
+    return text;
+}
+
+std::string LoadedInputs::FilesNotLoadedNote(bool english) const
+{
+    const int count = FilesNotLoaded();
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return DataTexts::kOneFileNotLoadedNote.In(english);
+    return FormatString(DataTexts::kFilesNotLoadedNote.In(english), count);
 }

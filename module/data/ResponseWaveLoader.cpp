@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -30,10 +29,10 @@ constexpr int kSamplesPerBlock = 512;
 // Samples are counted in int everywhere; a longer wave could not be held.
 constexpr int kMaxBlocks = std::numeric_limits<int>::max() / kSamplesPerBlock;
 
-// Why a response is not loaded: the message shown for it and its line of
-// the inputs left out.
+// Why a response is not loaded: its file's message and its line of the
+// inputs left out.
 struct Refusal {
-    CString message; // empty: none shown
+    std::string message;
     std::string leftOut;
 };
 
@@ -45,22 +44,23 @@ std::optional<Refusal> HeaderProblem(bool english, const CString& path, const Wa
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     int bytes = 0;
     if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0) {
-        refusal.message.Format(DataTexts::kWaveSampleFrequencyNotPositive.In(english), name);
+        refusal.message = FormatString(DataTexts::kWaveSampleFrequencyNotPositive.In(english), name);
         refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
     } else if (!std::isfinite(divisor) || divisor == 0) {
-        refusal.message.Format(DataTexts::kWaveScaleUnusable.In(english), name);
+        refusal.message = FormatString(DataTexts::kWaveScaleUnusable.In(english), name);
         refusal.leftOut = FormatString(DataTexts::kLeftOutScale.In(english), name);
     } else if (!SampleCodecBytesPerSample(header.nDataType, &bytes)) {
-        refusal.message.Format(DataTexts::kWaveDataTypeUnknown.In(english), name, header.nDataType);
+        refusal.message = FormatString(DataTexts::kWaveDataTypeUnknown.In(english), name, header.nDataType);
         refusal.leftOut = FormatString(DataTexts::kLeftOutDataType.In(english), name, header.nDataType);
     } else if (header.nBlockCount <= 0 || header.nBlockCount > kMaxBlocks) {
         if (header.nBlockCount <= 0)
-            refusal.message.Format(DataTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
+            refusal.message = FormatString(DataTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
         else
-            refusal.message.Format(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
+            refusal.message =
+                FormatString(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
         refusal.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), name, header.nBlockCount);
     } else if (!SampleFrequencyInRange(header.dSampleFreq, kSamplesPerBlock * header.nBlockCount)) {
-        refusal.message.Format(DataTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
+        refusal.message = FormatString(DataTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
         refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
     } else {
         return std::nullopt;
@@ -86,12 +86,12 @@ void ConvertMappedSamples(void* context)
 }
 
 // What a worker found in one response's sample file: the message it calls
-// for is shown afterwards, on the caller's thread, in the order of the
+// for is gathered afterwards, on the caller's thread, in the order of the
 // responses.
 struct SampleOutcome {
     SampleRead read = SampleRead::kNoFile;
-    std::function<void()> report; // empty: nothing to say
-    std::string leftOut;          // empty: the row holds the response
+    std::string message; // empty: nothing to say
+    std::string leftOut; // empty: the row holds the response
 };
 
 // Maps the first count samples of the file and converts them into row.
@@ -105,18 +105,17 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
         return {SampleRead::kNoFile, {}, UnopenedLine(english, path)};
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
-        CString text;
-        text.Format(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
-                    static_cast<long long>(count) * bytesPerSample);
         CloseHandle(file);
-        return {SampleRead::kStopped, [text] { AfxMessageBox(text, MB_OK); },
+        return {SampleRead::kStopped,
+                FormatString(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
+                             static_cast<long long>(count) * bytesPerSample),
                 FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), path.GetString())};
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
         CloseHandle(mapping);
         CloseHandle(file);
-        return {SampleRead::kStopped, [english] { AfxMessageBox(DataTexts::kMapViewOfFileError.In(english), MB_OK); },
+        return {SampleRead::kStopped, DataTexts::kMapViewOfFileError.In(english),
                 FormatString(DataTexts::kLeftOutNotMapped.In(english), path.GetString())};
     }
     SampleConversion conversion{dataType, row, view, count};
@@ -127,8 +126,7 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
     UnmapViewOfFile(view);
     if (!read) {
         std::fill(row, row + count, 0.0);
-        return {SampleRead::kStopped,
-                [english, path] { ShowFileMessage(DataTexts::kSampleFileShrank.In(english), path); },
+        return {SampleRead::kStopped, FileMessageText(DataTexts::kSampleFileShrank.In(english), path),
                 FormatString(DataTexts::kLeftOutShrank.In(english), path.GetString())};
     }
     return {SampleRead::kConverted, {}, {}};
@@ -153,16 +151,12 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
         outcome.leftOut = FormatString(DataTexts::kLeftOutSampleNotFinite.In(english), samplePath.GetString(),
                                        static_cast<int>(notFinite - row));
         std::fill(row, row + samples, 0.0);
-        outcome.report = [english, samplePath] {
-            ShowFileMessage(DataTexts::kSampleNotFinite.In(english), samplePath);
-        };
+        outcome.message = FileMessageText(DataTexts::kSampleNotFinite.In(english), samplePath);
     } else if (const double* huge = FindTooLarge(row, samples, paths)) {
         const double value = *huge;
         outcome.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), samplePath.GetString(), value);
         std::fill(row, row + samples, 0.0);
-        outcome.report = [english, samplePath, value, paths] {
-            ShowTooLargeMessage(english, samplePath, value, paths, false);
-        };
+        outcome.message = TooLargeText(english, samplePath, value, paths, false);
     }
     return outcome;
 }
@@ -170,11 +164,12 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
 // One response as its header and the size of its sample file decided: the
 // messages they call for, whether its samples are read, and what it sets.
 struct WavePlan {
-    std::vector<CString> messages; // shown when the plan is taken
-    bool missingHeader = false;    // the load ends here
-    bool load = false;             // the header is usable: its settings are taken
-    bool readSamples = false;      // and its sample file is long enough to be read
-    bool stops = false;            // its sample file is too short: the load ends here
+    std::string refusal;        // its file's message, gathered when the plan is taken
+    std::string warning;        // shown when the plan is taken
+    bool missingHeader = false; // the load ends here
+    bool load = false;          // the header is usable: its settings are taken
+    bool readSamples = false;   // and its sample file is long enough to be read
+    bool stops = false;         // its sample file is too short: the load ends here
     CString headerPath, samplePath, unit;
     WaveHeader header;
     std::string leftOut; // the line of the inputs left out; empty while nothing is wrong
@@ -213,13 +208,11 @@ void PlanSamples(bool english, WavePlan& plan, int samples)
         plan.readSamples = true;
     } else if (size < 0) {
         if (WhyUnopened(plan.samplePath) != Unopened::kNoFile)
-            plan.messages.push_back(CannotFindFileText(english, plan.samplePath));
+            plan.refusal = CannotFindFileText(english, plan.samplePath);
         plan.leftOut = UnopenedLine(english, plan.samplePath);
     } else {
-        CString text;
-        text.Format(DataTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
-                    static_cast<long long>(needed));
-        plan.messages.push_back(text);
+        plan.refusal = FormatString(DataTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
+                                    static_cast<long long>(needed));
         plan.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.GetString());
         plan.stops = true;
     }
@@ -266,32 +259,27 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
             header = ParseWaveHeader(headerText.Text());
         }
         std::optional<Refusal> problem;
-        if (!header) {
-            problem = Refusal{{}, FormatString(DataTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
-            problem->message.Format(DataTexts::kWaveHeaderBad.In(english), headerPath.GetString());
-        } else {
+        if (!header)
+            problem = Refusal{FileMessageText(DataTexts::kWaveHeaderBad.In(english), headerPath),
+                              FormatString(DataTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
+        else
             problem = HeaderProblem(english, headerPath, *header);
-        }
         if (problem) {
-            plan.messages.push_back(problem->message);
+            plan.refusal = problem->message;
             plan.leftOut = problem->leftOut;
             continue;
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
         if (waves.sizing >= 0 && samples != samplesPerWave) {
-            CString text;
-            text.Format(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(), header->nBlockCount,
-                        samplesPerWave / kSamplesPerBlock);
-            plan.messages.push_back(text);
+            plan.refusal = FormatString(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(),
+                                        header->nBlockCount, samplesPerWave / kSamplesPerBlock);
             plan.leftOut = FormatString(DataTexts::kLeftOutBlockCountDiffers.In(english), headerPath.GetString(),
                                         header->nBlockCount, samplesPerWave / kSamplesPerBlock);
             continue;
         }
         if (!previousHeaderPath.IsEmpty() && header->dSampleFreq != sampleFreq && !frequencyWarned) {
-            CString text;
-            text.Format(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(), header->dSampleFreq,
-                        sampleFreq, previousHeaderPath.GetString());
-            plan.messages.push_back(text);
+            plan.warning = FormatString(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
+                                        header->dSampleFreq, sampleFreq, previousHeaderPath.GetString());
             frequencyWarned = true; // once per document: the user sees the disagreement
         }
         previousHeaderPath = headerPath;
@@ -350,7 +338,8 @@ const CString& EndingFile(const WavePlan& plan) { return plan.missingHeader ? pl
 // the next one is tried. The headers and the sample files' sizes are looked
 // at first, the sample files then converted on all cores, and the messages
 // and settings taken afterwards in the order of the responses, as if they
-// had been read one after the other.
+// had been read one after the other. The messages about single files are
+// gathered into m_inputs, to be shown with the FRF loader's.
 void CTULOView::LoadResponseWaves()
 {
     CTULOFORM* form = GetForm();
@@ -363,6 +352,7 @@ void CTULOView::LoadResponseWaves()
     FreeRows(m_ppWave, R);
     m_nSamples = 0;
     m_inputs.leftOutWaves.clear();
+    m_inputs.waveFileMessages.clear();
     m_inputs.nWavesLoaded = 0;
 
     WavePlans waves = PlanWaves(english, *form, *m_pApp, R);
@@ -377,16 +367,19 @@ void CTULOView::LoadResponseWaves()
         RecordWaves(m_inputs, english, plans, loadEnd);
     };
 
+    std::vector<std::string>& fileMessages = m_inputs.waveFileMessages;
     // Takes plan r's messages and settings; false when the load ends there.
     const auto take = [&](int r) {
         const WavePlan& plan = plans[static_cast<size_t>(r)];
         form->m_progress.SetPos(r);
         if (plan.missingHeader) {
-            ShowCannotFindFile(english, plan.headerPath);
+            fileMessages.push_back(CannotFindFileText(english, plan.headerPath));
             return false;
         }
-        for (const CString& text : plan.messages)
-            AfxMessageBox(text, MB_OK);
+        if (!plan.warning.empty())
+            AfxMessageBox(plan.warning.c_str(), MB_OK);
+        if (!plan.refusal.empty())
+            fileMessages.push_back(plan.refusal);
         if (plan.load) {
             m_dSampleFreq = plan.header.dSampleFreq;
             m_strResponseUnit[r] = plan.unit;
@@ -447,8 +440,8 @@ void CTULOView::LoadResponseWaves()
             return;
         }
         const SampleOutcome& outcome = plans[static_cast<size_t>(r)].outcome;
-        if (outcome.report)
-            outcome.report();
+        if (!outcome.message.empty())
+            fileMessages.push_back(outcome.message);
         if (outcome.read == SampleRead::kStopped) {
             // What was read after this response was never to be read.
             for (int later = r + 1; later < end; ++later)

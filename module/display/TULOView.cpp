@@ -1,6 +1,7 @@
 #include "display/TULOView.h"
 
 #include "SharedTexts.h"
+#include "data/FileMessages.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
@@ -91,6 +92,7 @@ void CTULOView::OnInitialUpdate()
     m_nOutputMode = 0;
     LoadResponseWaves();
     LoadFrfs();
+    ReportFilesNotLoaded(m_pApp && m_pApp->m_bEnglish != 0, m_inputs);
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }
@@ -295,6 +297,8 @@ CString CTULOView::GetScriptValue(const char* name) const
     int value = 0;
     if (key == "cursor")
         value = m_nCursor;
+    else if (key == "files_not_loaded")
+        value = m_inputs.FilesNotLoaded();
     else if (key == "output_mode")
         value = m_nOutputMode;
     else if (key == "lines")

@@ -135,9 +135,9 @@ public:
     void OnFilePrintWithNote();
     void OnFilePrintDirectWithNote();
 
-    // cursor, output_mode, lines, computed, completed_computations: the
-    // state scripts may read; left_out_inputs: the inputs loading left out,
-    // one line each.
+    // cursor, output_mode, lines, computed, completed_computations,
+    // files_not_loaded (the files missing or refused): the state scripts may
+    // read; left_out_inputs: the inputs loading left out, one line each.
     CString GetScriptValue(const char* name) const override;
 
     CHostApp* m_pApp = nullptr; // not owned

@@ -62,7 +62,8 @@ public:
     COLORREF m_crGraph[kGraphColorCount] = {};
     CDocTemplate* m_pTpaTemplate = nullptr;
     // What the last document's control panel found of the response files,
-    // in the host's language, for the status bar once the document is loaded.
+    // then how many files its load did not take, in the host's language, for
+    // the status bar once the document is loaded.
     CString m_strResponseProbe;
     // How the forces are identified; read at every Compute. Method 0 is the
     // exact least-squares inversion, 1 Tikhonov (parameter alpha), 2

@@ -1,6 +1,7 @@
 #include "afx/doc.h"
 #include "afx/filedialog.h"
 #include "afx/wnd.h"
+#include "longmessage.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -274,6 +275,10 @@ int AfxShowMessageBox(const char* text, UINT nType)
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         return box.exec() == QMessageBox::Ok ? int(IDOK) : int(IDCANCEL);
+    }
+    if (IsLongMessage(box.text())) {
+        ShowLongMessage(box.parentWidget(), box.windowTitle(), box.text(), box.icon());
+        return IDOK;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

@@ -194,8 +194,9 @@ const BadInputCase kBadInputs[] = {
      {0, 2, 1}},
     {"HeaderIsAFolder",
      {Folder("Road07#R1.tsp")},
-     {"Can't find file {Road07#R1.tsp}\n" + kNotRegular,
-      "Response wave sampling frequency is not in accordance with FRF"}, // no wave gave one
+     // No wave gave a sampling frequency; the files' messages come once the load is done.
+     {"Response wave sampling frequency is not in accordance with FRF",
+      "Can't find file {Road07#R1.tsp}\n" + kNotRegular},
      {"{Road07#R1.tsp}" + kNotRegularLine, "{Road07#R2.sts}: not read: loading stopped at {Road07#R1.tsp}"},
      {-1, 0, 1}},
     {"SampleFileIsAFifo", {Fifo("Road07#R2.sts")}, {}, {"{Road07#R2.sts}" + kNotRegularLine}, {0, 2, 0}},
@@ -308,7 +309,9 @@ TEST_F(LoaderTest, SampleFileTurnedFifoAfterTheListIsToldAndLeftOut)
     m_messages.clear();
     opened.view->LoadResponseWaves();
     const std::string path = DataFile("Road07#R1.sts");
-    EXPECT_EQ(m_messages, std::vector<std::string>{"Can't find file " + path + "\n" + kNotRegular});
+    EXPECT_TRUE(m_messages.empty()) << "the loader gathers its file messages for the end of the document load";
+    EXPECT_EQ(opened.view->m_inputs.waveFileMessages,
+              std::vector<std::string>{"Can't find file " + path + "\n" + kNotRegular});
     EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), path + kNotRegularLine);
     EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);

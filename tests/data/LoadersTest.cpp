@@ -143,8 +143,9 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     m_messages.clear();
     m_pApp->m_bEnglish = 0;
     opened.view->LoadResponseWaves();
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages.front(), "找不到文件 " + DataFile("Road07#R1.tsp") + "\n没有这个名字的文件。");
+    EXPECT_TRUE(m_messages.empty()) << "the loader gathers its file messages for the end of the document load";
+    EXPECT_EQ(opened.view->m_inputs.waveFileMessages,
+              std::vector<std::string>{"找不到文件 " + DataFile("Road07#R1.tsp") + "\n没有这个名字的文件。"});
     EXPECT_FALSE(opened.view->m_ppWave) << "no wave array when the first header is missing";
 }
 
@@ -283,13 +284,13 @@ TEST_F(LoaderTest, FrfValueTooLargeForTheComputationIsNotLoaded)
         m_messages.clear();
         WriteWave(1, Header(5120, 4));
         WriteWave(2, Header(5120, 4));
-        FlagAll(3, 2);
+        FlagAll(3, 1);
         for (int q = 1; q <= 3; ++q)
             WriteFrf(1, q, "2560,0,-1,0", 513);
         WriteFile("Road07#1_2.frf", "2560,0,-1,0\n1 2 -3e200 4\n");
         const OpenedDocument opened = OpenDocument();
         ASSERT_TRUE(opened.view);
-        ASSERT_FALSE(m_messages.empty());
+        ASSERT_EQ(m_messages.size(), 1u);
         const std::string path = DataFile("Road07#1_2.frf");
         EXPECT_EQ(m_messages[0], english ? "FRF file " + path +
                                                " holds the value -3e+200: the largest magnitude the "

@@ -34,6 +34,7 @@ TEST(FormatPanelDumpTest, PrintsEveryKeyInOrder)
     s.readout = "a\r\nb";
     s.cursor = "12";
     s.outputMode = "1";
+    s.filesNotLoaded = "48";
     EXPECT_EQ(FormatPanelDump(s), "title: Frequency Domain Transfer Path Analysis\n"
                                   "data_path: /d\n"
                                   "test_name: Car01\n"
@@ -51,7 +52,8 @@ TEST(FormatPanelDumpTest, PrintsEveryKeyInOrder)
                                   "row 1: Arm |  |  | \n"
                                   "readout: a\\r\\nb\n"
                                   "cursor: 12\n"
-                                  "output_mode: 1\n");
+                                  "output_mode: 1\n"
+                                  "files_not_loaded: 48\n");
 }
 
 TEST(FormatPanelDumpTest, NoRowsAndNoSelection)

@@ -106,7 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"not JSON", "{\"data_path\": ", "not valid JSON"},
         BadProjectCase{"not UTF-8", "{\"test_name\": \"\xff\xfe\"}", "not valid JSON"},
         BadProjectCase{"array", "[1, 2]", "must be a JSON object"},
-        BadProjectCase{"misspelt key", ProjectJson({{"colours", "[]"}}), "unknown key \"colours\""},
         BadProjectCase{"no data path", ProjectJson({{"data_path", ""}}), "missing required key \"data_path\""},
         BadProjectCase{"no test name", ProjectJson({{"test_name", ""}}), "missing required key \"test_name\""},
         BadProjectCase{"no test number", ProjectJson({{"test_no", ""}}), "missing required key \"test_no\""},
@@ -286,6 +285,129 @@ TEST_F(ProjectFileTest, InversionSettingsAreWrittenBackKeepingTheOtherKeys)
     EXPECT_NE(SaveInversionSettings((m_root / "none.json").string(), 0, 0.0, {}, true).find("none.json"),
               std::string::npos);
 }
+
+// Keys the program does not know (a note, a misspelt optional key) are
+// ignored and told in one warning that names each, in the file's order.
+TEST_F(ProjectFileTest, UnknownKeysAreIgnoredAndToldInOneWarning)
+{
+    const std::string file = ProjectPath().string();
+    const ProjectLoadResult one = Load(ProjectJson({{"comment", R"("re-measured")"}}));
+    ASSERT_TRUE(one.settings) << one.error;
+    EXPECT_EQ(one.settings->unknownKeys, std::vector<std::string>{"comment"});
+    EXPECT_EQ(UnknownKeysWarning(*one.settings, true),
+              file + ": the key \"comment\" is not one this program knows: it is ignored, and kept in the file");
+    EXPECT_EQ(UnknownKeysWarning(*one.settings, false), file + ": 本程序不认识键 \"comment\": 已忽略, 并保留在文件中");
+
+    const ProjectLoadResult two =
+        Load(R"({"zeta": 1, "data_path": "data", "test_name": "Car01", "test_no": "1", "colours": [],
+                 "paths": ["Mount"], "responses": ["Ear"], "zeta": 2})");
+    ASSERT_TRUE(two.settings) << two.error;
+    EXPECT_EQ(two.settings->unknownKeys, (std::vector<std::string>{"zeta", "colours"}));
+    EXPECT_EQ(UnknownKeysWarning(*two.settings, true),
+              file + ": the keys \"zeta\", \"colours\" are not ones this program knows: they are ignored, and kept in "
+                     "the file");
+    EXPECT_EQ(two.settings->colors, DefaultGraphColors()) << "a misspelt key is ignored, its value too";
+
+    const ProjectLoadResult none = Load(ProjectJson());
+    ASSERT_TRUE(none.settings) << none.error;
+    EXPECT_TRUE(none.settings->unknownKeys.empty());
+    EXPECT_EQ(UnknownKeysWarning(*none.settings, true), "");
+}
+
+// A project file as a person lays it out: keys in an order of their own, a
+// table over several lines, keys of other tools, numbers as they wrote them.
+const std::string kLaidOutProject = R"({
+  "comment": "measured 3 May; mount 2 re-glued",
+  "test_name": "Car01",
+  "data_path":   "data",
+  "test_no": "1",
+  "paths": ["Engine mount left", "Engine mount right"],
+  "responses": ["Driver ear", "Passenger ear", "Rear seat"],
+  "frf_available": [
+    [1, 1, 0],
+    [1, 0, 1]
+  ],
+  "x-viewer": {"zoom": 1.50, "tags": [ "a" , "b" ]},
+  "language": "english"
+}
+)";
+
+// The laid-out project with each `at` replaced by its `with`.
+std::string LaidOutWith(const std::vector<std::pair<std::string, std::string>>& edits)
+{
+    std::string text = kLaidOutProject;
+    for (const auto& [at, with] : edits) {
+        const size_t place = text.find(at);
+        EXPECT_NE(place, std::string::npos) << at;
+        if (place != std::string::npos)
+            text.replace(place, at.size(), with);
+    }
+    return text;
+}
+
+struct SaveCase {
+    const char* name;
+    std::string before;
+    std::string (*save)(const std::string& path);
+    std::string after; // the whole text the save leaves
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
+
+std::string SaveTikhonov(const std::string& path) { return SaveInversionSettings(path, 1, 0.1, {2}, true); }
+std::string SaveExact(const std::string& path) { return SaveInversionSettings(path, 0, 0.0, {}, true); }
+std::string SaveColours(const std::string& path)
+{
+    GraphColors colors = DefaultGraphColors();
+    colors[0] = RGB(0x12, 0x34, 0x56);
+    return SaveProjectColors(path, colors, true);
+}
+
+const std::string kTestNo = "\"test_no\": \"1\",";
+const std::string kLanguage = "\"language\": \"english\"\n";
+const std::string kColoursText =
+    R"(["#123456", "#FFFFFF", "#101010", "#B4B4B4", "#202028", "#D02020", "#1F5FC0", "#1E8C3A", "#E07A10"])";
+
+const SaveCase kSaveCases[] = {
+    {"KeysNewToTheFileGoAtItsEnd", kLaidOutProject, SaveTikhonov,
+     LaidOutWith({{kLanguage, "\"language\": \"english\",\n"
+                              "  \"inversion\": {\"alpha\": 0.1, \"method\": \"tikhonov\"},\n"
+                              "  \"validation_responses\": [2]\n"}})},
+    {"AValueChangesInItsPlace",
+     LaidOutWith({{kTestNo, kTestNo + "\n  \"inversion\":\n    {\"method\": \"tsvd\", \"threshold\": 0.25},"}}),
+     SaveTikhonov,
+     LaidOutWith({{kTestNo, kTestNo + "\n  \"inversion\":\n    {\"alpha\": 0.1, \"method\": \"tikhonov\"},"},
+                  {kLanguage, "\"language\": \"english\",\n  \"validation_responses\": [2]\n"}})},
+    {"AKeyLeftOutGoesWithItsComma", LaidOutWith({{kTestNo, kTestNo + "\n  \"validation_responses\": [2, 3],"}}),
+     SaveExact, LaidOutWith({{kLanguage, "\"language\": \"english\",\n  \"inversion\": {\"method\": \"exact\"}\n"}})},
+    {"TheFirstKeyLeftOut",
+     R"({"validation_responses": [1], "data_path": "data", "test_name": "Car01", "test_no": "1", )"
+     R"("paths": ["Mount"], "responses": ["Ear", "Seat"], "comment":"kept"})",
+     SaveExact,
+     R"({"data_path": "data", "test_name": "Car01", "test_no": "1", )"
+     R"("paths": ["Mount"], "responses": ["Ear", "Seat"], "comment":"kept", "inversion": {"method": "exact"}})"},
+    {"ColoursInTheirPlace", LaidOutWith({{kTestNo, kTestNo + "\n  \"colors\": [\"#000000\",\n    \"#FFFFFF\"],"}}),
+     SaveColours, LaidOutWith({{kTestNo, kTestNo + "\n  \"colors\": " + kColoursText + ","}})},
+};
+
+class ProjectFileSaveLayoutTest : public ProjectFileTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// A save writes anew only the values it changes: the rest of the text, keys
+// this program does not know among it, stays byte for byte.
+TEST_P(ProjectFileSaveLayoutTest, RewritesOnlyTheKeysItChanges)
+{
+    const SaveCase& c = GetParam();
+    WriteFile(ProjectPath(), c.before);
+    ASSERT_EQ(c.save(ProjectPath().string()), "");
+    std::ifstream in(ProjectPath(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, c.after);
+    const ProjectLoadResult read = LoadProjectFile(ProjectPath().string(), true);
+    EXPECT_TRUE(read.settings) << read.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProjectFileSaveLayoutTest, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProjectFileTest, MissingFileIsNamed)
 {

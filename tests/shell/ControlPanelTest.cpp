@@ -105,11 +105,17 @@ TEST_F(ResponseProbeTest, ResponseProbeSaysWhereItStopped)
         int stop;         // the response number whose sample file is missing
         std::string note; // {stop} stands for that file
     };
+    // The sample files have no headers: the wave load stops at the first,
+    // and the note ends with that one file not loaded.
     const Case cases[] = {
-        {{1, 2, 4}, 4, true, 3, "responses 1 to 2 found of 4; the list stops at {stop}, which is missing"},
-        {{1, 2, 4}, 4, false, 3, "找到响应点 1 到 2 (共 4 个); 列表止于 {stop}, 该文件不存在"},
-        {{1}, 3, true, 2, "response 1 found of 3; the list stops at {stop}, which is missing"},
-        {{1, 2, 3}, 3, true, 0, "responses 1 to 3 found"},
+        {{1, 2, 4},
+         4,
+         true,
+         3,
+         "responses 1 to 2 found of 4; the list stops at {stop}, which is missing; 1 file not loaded"},
+        {{1, 2, 4}, 4, false, 3, "找到响应点 1 到 2 (共 4 个); 列表止于 {stop}, 该文件不存在; 1 个文件未调入"},
+        {{1}, 3, true, 2, "response 1 found of 3; the list stops at {stop}, which is missing; 1 file not loaded"},
+        {{1, 2, 3}, 3, true, 0, "responses 1 to 3 found; 1 file not loaded"},
         {{}, 1, false, 1, "没有找到响应点 (共 1 个); 列表止于 {stop}, 该文件不存在"},
     };
     for (const Case& c : cases) {

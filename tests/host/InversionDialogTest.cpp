@@ -1,0 +1,50 @@
+// The inversion settings dialog as a user opens it: the parameter field
+// shows the number the project holds in its shortest form.
+#include "InversionDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The parameter field's text as the dialog opens on `parameter`; the
+// dialog is then cancelled.
+std::string ShownParameter(int method, double parameter)
+{
+    InversionChoice choice;
+    choice.method = method;
+    choice.parameter = parameter;
+    std::string shown = "(no dialog)";
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (const auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("parameter")))
+            shown = edit->text().toStdString();
+        dialog->reject();
+    });
+    EXPECT_FALSE(EditInversionSettings(nullptr, true, {"Driver ear", "Passenger ear"}, choice));
+    return shown;
+}
+
+TEST(InversionDialogTest, ParameterIsShownInItsShortestForm)
+{
+    struct Case {
+        int method;
+        double parameter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, 0.1, "0.1"}, {1, 1e-7, "1e-07"}, {2, 0.3, "0.3"}, {1, 1.0 / 3.0, "0.3333333333333333"}, {1, 250.0, "250"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownParameter(c.method, c.parameter), c.shown) << c.parameter;
+}
+
+} // namespace
