@@ -2,9 +2,11 @@
 
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
+#include "display/UnitText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 double LargestRowsValue(double* const* rows, int count, int first, int last)
 {
@@ -55,6 +57,40 @@ void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
     }
 }
 
+int LevelAxisValuesWidth(const CDC* pDC)
+{
+    // Four characters hold every level from -990 to 9990 dB.
+    return pDC->GetTextExtent(CString("-000")).cx + TextLineHeight(pDC) / 4;
+}
+
+void DrawLevelAxisValues(CDC* pDC, int L, int top, int bottom, double lo)
+{
+    const int h = TextLineHeight(pDC);
+    const int gap = h / 4;
+    for (const LevelTick& tick : LevelAxisTicks(lo, top, bottom, h + 1)) {
+        const CString text(tick.text);
+        pDC->TextOut(L - gap - pDC->GetTextExtent(text).cx, tick.y - h / 2, text);
+    }
+}
+
+CString ResponseLevelReference(const CTULOView& view, const PageContext& page)
+{
+    return LevelReferenceText({view.m_strResponseUnit[page.r]}, page.english);
+}
+
+CString ForceLevelReference(const CTULOView& view, const PageContext& page)
+{
+    const std::vector<CString> units(view.m_strPathUnit, view.m_strPathUnit + SeriesCount(view));
+    return LevelReferenceText(units, page.english);
+}
+
+void WriteLevelRange(CDC* pDC, int x, int y, double lo, const CString& reference)
+{
+    const CString range(FormatLevelRange(lo));
+    pDC->TextOut(x, y, range);
+    pDC->TextOut(x + pDC->GetTextExtent(range).cx + TextLineHeight(pDC) / 2, y, reference);
+}
+
 void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X)
 {
     if (X <= 0)
@@ -96,17 +132,18 @@ void DrawSourcePanelFrame(CDC* pDC, const CTULOView& view, GraphPens& pens, cons
     DrawLevelGrid(pDC, panel.left, panel.top, panel.right, panel.bottom);
 }
 
-// The plot panel of the page; its margins 20 and 120 are the ones a click is
-// turned into a cursor line with in the source styles.
+// The plot panel of the page; its margins are the ones a click is turned
+// into a cursor line with in the source styles.
 CRect SourcePanelRect(const CRect& page)
 {
-    return CRect(page.left + 20, page.top + 20, page.right - kPlotRightMargin, page.bottom - 20);
+    return CRect(page.left + kSourcePlotLeftMargin, page.top + 20, page.right - kPlotRightMargin, page.bottom - 20);
 }
 
 // The frame, one level curve per row of spectra (series pens), the level
-// range, the cursor line and the readout column's first two rows.
-void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const CRect& panel, double* const* spectra,
-                       int count, ReadoutColumn& column, COLORREF textColour)
+// range and values, the cursor line and the readout column's first two rows.
+void DrawSourceSpectra(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
+                       const CRect& panel, double* const* spectra, int count, ReadoutColumn& column,
+                       COLORREF textColour)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
@@ -117,7 +154,8 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, GraphPens& pens, const C
         CSelectGuard seriesPen(*pDC, pens.Series(j));
         DrawLevelCurve(pDC, spectra ? spectra[j] : nullptr, X, panel.left, panel.right, panel.bottom, lo, K);
     }
-    pDC->TextOut(panel.left, panel.top - 20, FormatLevelRange(lo));
+    WriteLevelRange(pDC, panel.left, panel.top - 20, lo, ForceLevelReference(view, context));
+    DrawLevelAxisValues(pDC, panel.left, panel.top, panel.bottom, lo);
     DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
     CString text;
@@ -145,7 +183,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, doubl
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);
         ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
-        DrawSourceSpectra(pDC, view, pens, panel, spectra, SeriesCount(view), column, textColour);
+        DrawSourceSpectra(pDC, view, context, pens, panel, spectra, SeriesCount(view), column, textColour);
         writeRows(context, column);
         pDC->SetTextColor(view.m_crColor[kTextColour]);
         DrawLogoIconClearOf(pDC, panel.right + 40, panel.bottom - 40, column);

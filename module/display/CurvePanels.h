@@ -31,6 +31,24 @@ void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORRE
 // Seven horizontal grid lines inside a panel from L to R, at eighths of
 // T .. areaBottom, in the current pen.
 void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom);
+
+// ---- level axis values ----------------------------------------------------------------
+
+// The room the values of a level axis take left of a panel, the same for
+// every range so that a panel does not move when its range changes.
+int LevelAxisValuesWidth(const CDC* pDC);
+// The values (dB) of the level grid of a panel from top to bottom whose
+// range starts at lo: each centred on its line and right-aligned just left
+// of the panel's left edge L, in the current text colour; where the font is
+// taller than the lines' spacing, every k-th line's.
+void DrawLevelAxisValues(CDC* pDC, int L, int top, int bottom, double lo);
+// What the levels of a page are referred to: the squares of the selected
+// response's unit / of the forces' units ("dB re 1 Pa²").
+CString ResponseLevelReference(const CTULOView& view, const PageContext& page);
+CString ForceLevelReference(const CTULOView& view, const PageContext& page);
+// The range label "%.0fdB to %.0fdB" of lo at (x, y) and, after it on its
+// row, the reference of the levels.
+void WriteLevelRange(CDC* pDC, int x, int y, double lo, const CString& reference);
 // The cursor line of line cur, from just inside the bottom up to just inside
 // the top, with the cursor pen; the pen in force before is kept.
 void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X);

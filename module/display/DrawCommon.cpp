@@ -1,5 +1,6 @@
 #include "display/DrawCommon.h"
 
+#include "display/CurvePanels.h"
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "display/UnitText.h"
@@ -338,27 +339,30 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
     const int cur = view.m_nCursor;
     pDC->SetTextColor(view.m_crColor[kTextColour]);
     const double lo2 = ComputeLevelFloor(LargestPageValue(view, page, cur, cur));
-    pDC->TextOut(BL, BT - 20, FormatLevelRange(lo2));
+    WriteLevelRange(pDC, BL, BT - 20, lo2, ResponseLevelReference(view, page));
+    // The frame starts right of the levels' values.
+    const int frameLeft = BL + LevelAxisValuesWidth(pDC);
+    DrawLevelAxisValues(pDC, frameLeft, BT, BB, lo2);
 
     CSelectGuard framePen(*pDC, pens.frame);
     CSelectGuard plotBrush(*pDC, pens.plot);
-    pDC->Rectangle(BL, BT, BR, BB);
+    pDC->Rectangle(frameLeft, BT, BR, BB);
     {
         CSelectGuard gridPen(*pDC, pens.grid);
         for (int i = 1; i <= 7; ++i) {
             const int y = LevelTickY(BT, BB, i);
-            pDC->MoveTo(BL + tickInset, y);
-            pDC->LineTo(BL + 10, y);
+            pDC->MoveTo(frameLeft + tickInset, y);
+            pDC->LineTo(frameLeft + 10, y);
         }
     }
 
     const double K2 = (BB - BT) / kLevelRangeDb;
     const int slots = SeriesCount(view) + 2;
-    const int W = (BR - BL) / slots;
+    const int W = (BR - frameLeft) / slots;
     CSelectGuard barBrush(*pDC, pens.bar);
     auto slot = [&](int s, CPen* pen, const double* row, const CString& label) {
-        const int x0 = BL + s * W + W / 10;
-        const int x1 = BL + s * W + 9 * W / 10;
+        const int x0 = frameLeft + s * W + W / 10;
+        const int x1 = frameLeft + s * W + 9 * W / 10;
         if (pen) {
             CSelectGuard select(*pDC, *pen);
             pDC->Rectangle(x0, LevelY(ValueAtLine(row, cur, view.m_nLines), lo2, BB, K2), x1, BB);

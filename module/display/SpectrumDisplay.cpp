@@ -108,6 +108,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         }
 
         pDC->SetTextColor(textColour);
+        DrawLevelAxisValues(pDC, panel.left, panel.top, layout.magnitudeBottom, lo);
         pDC->TextOut(panel.left - 25, layout.magnitudeBottom, CString("180"));
         pDC->TextOut(panel.left - 10, panel.bottom / 2 + layout.magnitudeBottom / 2 - 15, CString("0"));
         // On paper a tall font would reach the frequency labels below.
@@ -120,7 +121,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         }
 
         // On paper a tall font would reach into the bar labels above.
-        pDC->TextOut(panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), FormatLevelRange(lo));
+        WriteLevelRange(pDC, panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), lo,
+                        ResponseLevelReference(*this, context));
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.

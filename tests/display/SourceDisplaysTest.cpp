@@ -10,10 +10,11 @@
 
 namespace {
 
-// The plot panel of both source styles for the page.
+// The plot panel of both source styles for the page: 40 units left of it
+// for the level values.
 CRect SourcePanel(const CRect& page)
 {
-    return CRect(page.left + 20, page.top + 20, page.right - 120, page.bottom - 20);
+    return CRect(page.left + 40, page.top + 20, page.right - 120, page.bottom - 20);
 }
 
 // What a page draws, for comparing two drawings.
