@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 double LargestRowsValue(double* const* rows, int count, int first, int last)
@@ -28,10 +29,12 @@ void WriteText(CDC* pDC, int x, int y, const CString& text, COLORREF colour)
     pDC->TextOut(x, y, text);
 }
 
+// The bar chart's range label is on the title's row.
 void WriteTpaTitle(CDC* pDC, const CTULOView& view, const PageContext& page, const CRect& area, COLORREF colour)
 {
-    WriteText(pDC, (area.right - 120) / 2 + (area.left + 40) / 2 - 55, area.top + 2, FormatTpaTitle(view, page),
-              colour);
+    const int x = ClearOfLevelRange(pDC, (area.right - 120) / 2 + (area.left + 40) / 2 - 55,
+                                    TopQuarterChartRect(area).left, ResponseLevelReference(view, page));
+    WriteText(pDC, x, area.top + 2, FitTitle(pDC, FormatTpaTitle(view, page), x, area), colour);
 }
 
 CString TargetReadoutLabel(const CTULOView& view, const PageContext& page)
@@ -55,6 +58,37 @@ void DrawLevelGrid(CDC* pDC, int L, int T, int R, int areaBottom)
         pDC->MoveTo(L + 1, y);
         pDC->LineTo(R - 1, y);
     }
+}
+
+namespace {
+
+// The room a label has in `slots` slots: it ends short of the next label.
+int LabelRoom(int slotWidth, int slots) { return slots * slotWidth - std::max(2, slotWidth / 20); }
+
+} // namespace
+
+std::vector<BarLabel> BarChartLabels(const CDC* pDC, const CTULOView& view, const PageContext& page, int slotWidth)
+{
+    const int count = SeriesCount(view);
+    std::vector<BarLabel> labels;
+    // Four line heights hold a few characters of a name at either end.
+    const int room = LabelRoom(slotWidth, 1);
+    if (slotWidth >= 4 * TextLineHeight(pDC)) {
+        labels = {{TargetLabel(view, page), room}, {TotalLabel(page), room}};
+        for (int j = 0; j < count; ++j)
+            labels.push_back({SeriesLabel(view, page, j), room});
+        return labels;
+    }
+    labels = {{DisplayTexts::kBarTargetShort.In(page.english), room},
+              {DisplayTexts::kBarTotalShort.In(page.english), room}};
+    const int widest = pDC->GetTextExtent(CString(std::to_string(count))).cx;
+    int every = 1;
+    while (every < count && LabelRoom(slotWidth, every) < widest)
+        ++every;
+    for (int j = 0; j < count; ++j)
+        labels.push_back(j % every == 0 ? BarLabel{CString(std::to_string(j + 1)), LabelRoom(slotWidth, every)}
+                                        : BarLabel{});
+    return labels;
 }
 
 int LevelAxisValuesWidth(const CDC* pDC)
@@ -91,6 +125,20 @@ void WriteLevelRange(CDC* pDC, int x, int y, double lo, const CString& reference
     pDC->TextOut(x + pDC->GetTextExtent(range).cx + TextLineHeight(pDC) / 2, y, reference);
 }
 
+int ClearOfLevelRange(const CDC* pDC, int x, int rangeX, const CString& reference)
+{
+    // The range label of -180 .. -100 dB, as wide as any.
+    const int gap = TextLineHeight(pDC) / 2;
+    const int rangeRight = rangeX + pDC->GetTextExtent(CString("-000dB to -000dB")).cx + gap +
+                           pDC->GetTextExtent(reference).cx;
+    return std::max(x, rangeRight + 2 * gap);
+}
+
+CString FitTitle(const CDC* pDC, const CString& title, int x, const CRect& page)
+{
+    return ElideMiddle(pDC, title, PageTextRoom(pDC, page).right - x);
+}
+
 void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int cur, int X)
 {
     if (X <= 0)
@@ -116,6 +164,49 @@ void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORRE
     column.Write(15, text, colour);
     text.Format("%.0fRPM", 60.0 * f);
     column.Write(30, text, colour);
+}
+
+ReadoutLegend PlanReadoutLegend(const std::vector<double>& levels, const std::vector<bool>& shown, int fittingSlots)
+{
+    ReadoutLegend legend;
+    const int count = static_cast<int>(levels.size());
+    std::vector<int> listed;
+    for (int j = 0; j < count; ++j)
+        if (shown[j])
+            listed.push_back(j);
+    if (count <= fittingSlots) {
+        legend.series = listed;
+        legend.slots = listed;
+        return legend;
+    }
+    // A level that is not a number ranks lowest.
+    const auto level = [&](int j) { return std::isnan(levels[j]) ? -HUGE_VAL : levels[j]; };
+    std::stable_sort(listed.begin(), listed.end(), [&](int a, int b) { return level(a) > level(b); });
+    const int shownCount = static_cast<int>(listed.size());
+    const int kept = shownCount <= fittingSlots ? shownCount : std::max(fittingSlots - 1, 0);
+    listed.resize(kept);
+    legend.series = listed;
+    for (int s = 0; s < kept; ++s)
+        legend.slots.push_back(s);
+    legend.more = shownCount - kept;
+    return legend;
+}
+
+void WriteReadoutLegend(ReadoutColumn& column, const PageContext& page, COLORREF textColour,
+                        const std::vector<double>& levels, const std::vector<bool>& shown, int first, int step,
+                        int lastRow, const SeriesRowsWriter& writeRows)
+{
+    int fitting = 0;
+    while (fitting < static_cast<int>(levels.size()) && column.FitsAboveAxisRow(first + step * fitting + lastRow))
+        ++fitting;
+    const ReadoutLegend legend = PlanReadoutLegend(levels, shown, fitting);
+    for (size_t i = 0; i < legend.series.size(); ++i)
+        writeRows(legend.series[i], first + step * legend.slots[i]);
+    if (legend.more > 0) {
+        CString more;
+        more.Format(DisplayTexts::kMoreSeries.In(page.english), legend.more);
+        column.Write(first + step * static_cast<int>(legend.series.size()), more, textColour);
+    }
 }
 
 namespace {
@@ -177,7 +268,9 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, doubl
     const COLORREF textColour = PageTextColour(view, pDC);
     GraphPens pens(view, pDC);
 
-    WriteText(pDC, panel.right / 2 + panel.left / 2 - 55, panel.top - 18, CString(title.In(context.english)),
+    const int titleX =
+        ClearOfLevelRange(pDC, panel.right / 2 + panel.left / 2 - 55, panel.left, ForceLevelReference(view, context));
+    WriteText(pDC, titleX, panel.top - 18, FitTitle(pDC, CString(title.In(context.english)), titleX, page),
               textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);

@@ -271,6 +271,11 @@ void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour)
     m_bottom = std::max(m_bottom, y + m_lineHeight);
 }
 
+bool ReadoutColumn::FitsAboveAxisRow(int offset) const
+{
+    return m_top + static_cast<int>(offset * m_spread) + m_shift + m_lineHeight <= m_axisRowTop;
+}
+
 int ClearOfRowAbove(const CDC* pDC, int y, int rowTop) { return std::max(y, rowTop + TextLineHeight(pDC) + 1); }
 
 int ClearOfRowBelow(const CDC* pDC, int y, int rowTop) { return std::min(y, rowTop - TextLineHeight(pDC) - 1); }
@@ -360,7 +365,8 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
     const int slots = SeriesCount(view) + 2;
     const int W = (BR - frameLeft) / slots;
     CSelectGuard barBrush(*pDC, pens.bar);
-    auto slot = [&](int s, CPen* pen, const double* row, const CString& label) {
+    const std::vector<BarLabel> labels = BarChartLabels(pDC, view, page, W);
+    auto slot = [&](int s, CPen* pen, const double* row) {
         const int x0 = frameLeft + s * W + W / 10;
         const int x1 = frameLeft + s * W + 9 * W / 10;
         if (pen) {
@@ -369,13 +375,14 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
         }
         // A label ends short of the next slot's (the last one's slot ends
         // within the page's margin).
-        pDC->TextOut(x0, BB, ElideMiddle(pDC, label, W - std::max(2, W / 20)));
+        const BarLabel& label = labels[s];
+        if (!label.text.IsEmpty())
+            pDC->TextOut(x0, BB, ElideMiddle(pDC, label.text, label.room));
     };
-    slot(0, &pens.target, TargetRow(view, page), TargetLabel(view, page));
-    slot(1, &pens.total, TotalRow(view, page), TotalLabel(page));
+    slot(0, &pens.target, TargetRow(view, page));
+    slot(1, &pens.total, TotalRow(view, page));
     for (int j = 0; j < SeriesCount(view); ++j)
-        slot(2 + j, SeriesShown(view, page, j) ? &pens.Series(j) : nullptr, SeriesPowerRow(view, page, j),
-             SeriesLabel(view, page, j));
+        slot(2 + j, SeriesShown(view, page, j) ? &pens.Series(j) : nullptr, SeriesPowerRow(view, page, j));
 }
 
 void DrawLogoIcon(CDC* pDC, int x, int y) { pDC->DrawIcon(x, y, kLogoIconId); }

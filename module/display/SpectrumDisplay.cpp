@@ -135,15 +135,18 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         column.Write(90, TotalLabel(context), m_crColor[kTotalColour]);
         column.Write(105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
                      m_crColor[kTotalColour]);
-        // A hidden path leaves its two rows empty.
+        std::vector<double> levels;
+        std::vector<bool> shown;
         for (int j = 0; j < seriesCount; ++j) {
-            if (!SeriesShown(*this, context, j))
-                continue;
-            const COLORREF colour = SeriesColour(*this, j);
-            column.Write(120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
-            column.Write(135 + 35 * j, LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit),
-                         colour);
+            levels.push_back(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X));
+            shown.push_back(SeriesShown(*this, context, j));
         }
+        // While every path has its place, a hidden one leaves its two rows empty.
+        WriteReadoutLegend(column, context, textColour, levels, shown, 120, 35, 15, [&](int j, int offset) {
+            const COLORREF colour = SeriesColour(*this, j);
+            column.Write(offset, SeriesReadoutLabel(*this, context, j), colour);
+            column.Write(offset + 15, LevelReadoutText(levels[j], unit), colour);
+        });
         pDC->SetTextColor(m_crColor[kTextColour]);
 
         DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,
