@@ -6,6 +6,7 @@
 #include "display/DrawCommon.h"
 #include "display/UnitText.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,35 @@ TEST_F(LevelAxisTest, PanelsWriteTheLevelOfEveryGridLine)
         }
 }
 
+TEST_F(LevelAxisTest, TheVectorGraphsStripWritesTheLevelsOfItsTicks)
+{
+    OpenFlat();
+    SelectStyle(2);
+    for (const DisplayOutput output : {DisplayOutput::Screen, DisplayOutput::Printing}) {
+        const bool paper = output == DisplayOutput::Printing;
+        SCOPED_TRACE(paper ? "paper" : "screen");
+        Draw(output);
+        const double ratio = m_view->m_dPageRatio;
+        const CRect page = paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio))
+                                 : ScreenPage();
+        // The strip's range starts at a multiple of 20 dB: -60 .. 20 dB for
+        // 0 dB, its lines 10, 0, .. -50 dB.
+        const int top = page.top + (page.bottom - page.top) / 5 + 20;
+        const int bottom = top + (page.bottom - 20 - top) / 5;
+        std::vector<int> ticks;
+        for (int i = 1; i <= 7; ++i)
+            ticks.push_back(LevelTickY(top, bottom, i));
+        int found = 0;
+        for (int i = 1; i <= 7; ++i)
+            for (const DcRecord* text : CallsOf(Records(), "TextOut"))
+                if (text->text == std::to_string(20 - 10 * i) && text->points[0].x + text->textExtent.cx <= page.left + 40 &&
+                    std::abs(text->points[0].y + text->textExtent.cy / 2 - ticks[i - 1]) <= 1)
+                    ++found;
+        // 88 units high on the screen: every second tick.
+        EXPECT_EQ(found, paper ? 7 : 4);
+    }
+}
+
 TEST_F(LevelAxisTest, BarChartsWriteTheLevelsOfTheirTicks)
 {
     OpenFlat();
@@ -204,7 +234,7 @@ TEST_F(LevelAxisTest, RangeLabelsSayWhatTheDecibelsReferTo)
         {1, 0, true, {"dB re 1 Pa\u00b2", "dB re 1 Pa\u00b2"}}, // the bar chart's and the panel's
         {1, 1, true, {"dB re 1 (m/s\u00b2)\u00b2", "dB re 1 (m/s\u00b2)\u00b2"}},
         {0, 1, false, {"dB（基准 1 (m/s\u00b2)\u00b2）"}},
-        {2, 0, true, {"dB re 1 Pa\u00b2"}},
+        {2, 0, true, {"dB re 1 Pa\u00b2", "dB re 1 Pa\u00b2"}}, // the strip's and the bar chart's
         {3, 0, true, {"dB re 1 N\u00b2"}},
         {4, 1, false, {"dB（基准 1 N\u00b2）"}},
     };
