@@ -65,8 +65,8 @@ struct BarLabel {
 };
 // The labels of the target's, the total sum's and every series' slot, the
 // slots slotWidth wide: the full labels while a slot holds a few
-// characters; otherwise "T", "Σ" and the series numbers, every k-th number
-// where even they would run into the next.
+// characters; otherwise "T", "Σ" (narrow in both languages) and the series
+// numbers, every k-th number where even they would run into the next.
 std::vector<BarLabel> BarChartLabels(const CDC* pDC, const CTULOView& view, const PageContext& page, int slotWidth);
 
 // ---- level axis values ----------------------------------------------------------------

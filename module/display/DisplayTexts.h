@@ -215,10 +215,10 @@
           "另有 %d 项") \
     ENTRY(kBarTargetShort, \
           "T", \
-          "目") \
+          "T") \
     ENTRY(kBarTotalShort, \
           "\u03a3", \
-          "合")
+          "\u03a3")
 // clang-format on
 
 namespace DisplayTexts {

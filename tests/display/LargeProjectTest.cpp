@@ -91,8 +91,9 @@ TEST_F(LargeProjectTest, BarLabelsAreShortTextsAndNumbersWhereNamesDoNotFit)
     };
     const Case cases[] = {
         {1400, true, {"T", "\u03a3", "1", "2", "3"}},    // 1380 units for 52 slots: a number each
-        {1400, false, {"目", "合", "1", "2", "3"}},
+        {1400, false, {"T", "\u03a3", "1", "2", "3"}},
         {720, true, {"T", "\u03a3", "1", "3", "5"}},     // too narrow for two digits a slot
+        {720, false, {"T", "\u03a3", "1", "3", "5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + (c.english ? " english" : " chinese"));

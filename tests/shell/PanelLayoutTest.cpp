@@ -1,7 +1,7 @@
-// The control panel in a frame that is resized: the path list and the
-// readout above it take the room the pane has beyond the dialog, so a
-// project of 50 paths shows its whole list; smaller, the dialog keeps its
-// size and scrolls.
+// The control panel in a frame that is resized and a panel column that is
+// dragged: the path list and the readout above it take the room the pane
+// has beyond the dialog, so a project of 50 paths shows its whole list and
+// longer names; smaller, the dialog keeps its size and scrolls.
 #include "ModuleFixture.h"
 
 #include "resources/resource.h"
@@ -43,12 +43,22 @@ TEST_F(PanelLayoutTest, PathListGrowsWithTheFrameAndKeepsTheDialogSizeWhenSmalle
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(form.m_listPath.GetColumnWidth(i), columnWidth) << i;
 
-    for (const CSize frame : {CSize(1500, 1100), CSize(1200, 900), CSize(1600, 1200)}) {
-        SCOPED_TRACE(std::to_string(frame.cx) + "x" + std::to_string(frame.cy));
-        opened.frame->MoveWindow(0, 0, frame.cx, frame.cy);
+    // Taller frames, and a panel column dragged wider.
+    struct Case {
+        CSize frame;
+        int column;
+    };
+    for (const Case c : {Case{{1500, 1100}, dialog.cx}, Case{{1200, 900}, dialog.cx + 240},
+                         Case{{1600, 1200}, dialog.cx + 100}}) {
+        SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy) + " column " +
+                     std::to_string(c.column));
+        opened.frame->MoveWindow(0, 0, c.frame.cx, c.frame.cy);
+        opened.frame->GetSplitter().SetColumnInfo(0, c.column, 0);
+        opened.frame->GetSplitter().RecalcLayout();
         ProcessEvents();
         const CSize client = ClientSize(form);
         ASSERT_GT(client.cy, dialog.cy);
+        ASSERT_EQ(client.cx > dialog.cx, c.column > dialog.cx);
         const int wider = std::max(0, client.cx - dialog.cx);
         const int taller = client.cy - dialog.cy;
         const QRect list = Geometry(form, IDC_PATH_LIST);
@@ -71,6 +81,8 @@ TEST_F(PanelLayoutTest, PathListGrowsWithTheFrameAndKeepsTheDialogSizeWhenSmalle
     EXPECT_TRUE(tree->viewport()->rect().contains(lastRow)) << lastRow.bottom() << " in " << tree->viewport()->height();
 
     opened.frame->MoveWindow(0, 0, 400, 300);
+    opened.frame->GetSplitter().SetColumnInfo(0, dialog.cx, 0);
+    opened.frame->GetSplitter().RecalcLayout();
     ProcessEvents();
     EXPECT_EQ(Geometry(form, IDC_PATH_LIST), listAtDialog);
     EXPECT_EQ(form.m_listPath.GetColumnWidth(0), columnWidth);
