@@ -122,6 +122,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
             // the page's left edge; bands thinner than a line named in turn.
             const int labelRoom = m.ML - PageTextRoom(pDC, page).left - 2;
             std::vector<int> bottoms;
+            bottoms.reserve(m.bands);
             for (int i = 0; i < m.bands; ++i)
                 bottoms.push_back(m.BandBottom(i));
             const std::vector<int> labelTops = BandLabelTops(bottoms, m.BH, TextLineHeight(pDC));

@@ -129,8 +129,8 @@ int ClearOfLevelRange(const CDC* pDC, int x, int rangeX, const CString& referenc
 {
     // The range label of -180 .. -100 dB, as wide as any.
     const int gap = TextLineHeight(pDC) / 2;
-    const int rangeRight = rangeX + pDC->GetTextExtent(CString("-000dB to -000dB")).cx + gap +
-                           pDC->GetTextExtent(reference).cx;
+    const int rangeRight =
+        rangeX + pDC->GetTextExtent(CString("-000dB to -000dB")).cx + gap + pDC->GetTextExtent(reference).cx;
     return std::max(x, rangeRight + 2 * gap);
 }
 
@@ -232,9 +232,8 @@ CRect SourcePanelRect(const CRect& page)
 
 // The frame, one level curve per row of spectra (series pens), the level
 // range and values, the cursor line and the readout column's first two rows.
-void DrawSourceSpectra(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
-                       const CRect& panel, double* const* spectra, int count, ReadoutColumn& column,
-                       COLORREF textColour)
+void DrawSourceSpectra(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens, const CRect& panel,
+                       double* const* spectra, int count, ReadoutColumn& column, COLORREF textColour)
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
@@ -270,8 +269,7 @@ void DrawSourcePage(CTULOView& view, CDC* pDC, const BilingualText& title, doubl
 
     const int titleX =
         ClearOfLevelRange(pDC, panel.right / 2 + panel.left / 2 - 55, panel.left, ForceLevelReference(view, context));
-    WriteText(pDC, titleX, panel.top - 18, FitTitle(pDC, CString(title.In(context.english)), titleX, page),
-              textColour);
+    WriteText(pDC, titleX, panel.top - 18, FitTitle(pDC, CString(title.In(context.english)), titleX, page), textColour);
     {
         CSelectGuard savedPen(*pDC, BLACK_PEN);
         CSelectGuard savedBrush(*pDC, pens.plot);

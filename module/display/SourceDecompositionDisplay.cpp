@@ -19,6 +19,7 @@ void CTULOView::DrawSourceDecomposition(CDC* pDC)
                        // One row a component, 20 units apart; with more than
                        // the column holds, the strongest at the cursor.
                        std::vector<double> powers;
+                       powers.reserve(SeriesCount(*this));
                        for (int i = 0; i < SeriesCount(*this); ++i)
                            powers.push_back(ValueAtLine(RowOf(m_ppEigenValue, i), cur, X));
                        const std::vector<bool> shown(powers.size(), true);

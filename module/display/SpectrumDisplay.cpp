@@ -137,6 +137,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
                      m_crColor[kTotalColour]);
         std::vector<double> levels;
         std::vector<bool> shown;
+        levels.reserve(seriesCount);
+        shown.reserve(seriesCount);
         for (int j = 0; j < seriesCount; ++j) {
             levels.push_back(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X));
             shown.push_back(SeriesShown(*this, context, j));

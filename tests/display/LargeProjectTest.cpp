@@ -29,10 +29,8 @@ TEST(ReadoutLegendTest, EverySeriesInItsSlotWhileAllFitOtherwiseTheStrongest)
     const Case cases[] = {
         {"all fit", {1, 5, 3}, {true, true, true}, 3, {0, 1, 2}, {0, 1, 2}, 0},
         {"a hidden one keeps its slot", {1, 5, 3}, {true, false, true}, 5, {0, 2}, {0, 2}, 0},
-        {"strongest first, the last slot counts the rest", {1, 5, 3, 4, 2}, {true, true, true, true, true}, 3,
-         {1, 3}, {0, 1}, 3},
-        {"hidden ones are neither listed nor counted", {1, 5, 3, 4, 2}, {true, false, true, true, false}, 2, {3},
-         {0}, 2},
+        {"strongest first, a count last", {1, 5, 3, 4, 2}, {true, true, true, true, true}, 3, {1, 3}, {0, 1}, 3},
+        {"hidden: not listed, not counted", {1, 5, 3, 4, 2}, {true, false, true, true, false}, 2, {3}, {0}, 2},
         {"the shown ones fit without their gaps", {1, 5, 3, 4}, {true, false, false, true}, 3, {3, 0}, {0, 1}, 0},
         {"equal levels in path order", {2, 2, 2, 2}, {true, true, true, true}, 3, {0, 1}, {0, 1}, 2},
         {"not a number ranks lowest", {nan, 1, 2, 0}, {true, true, true, true}, 3, {2, 1}, {0, 1}, 2},
@@ -90,9 +88,9 @@ TEST_F(LargeProjectTest, BarLabelsAreShortTextsAndNumbersWhereNamesDoNotFit)
         std::vector<std::string> first;
     };
     const Case cases[] = {
-        {1400, true, {"T", "\u03a3", "1", "2", "3"}},    // 1380 units for 52 slots: a number each
+        {1400, true, {"T", "\u03a3", "1", "2", "3"}}, // 1380 units for 52 slots: a number each
         {1400, false, {"T", "\u03a3", "1", "2", "3"}},
-        {720, true, {"T", "\u03a3", "1", "3", "5"}},     // too narrow for two digits a slot
+        {720, true, {"T", "\u03a3", "1", "3", "5"}}, // too narrow for two digits a slot
         {720, false, {"T", "\u03a3", "1", "3", "5"}},
     };
     for (const Case& c : cases) {
@@ -143,8 +141,8 @@ TEST_F(LargeProjectTest, LevelMapNamesEveryKthBandBesideItsBand)
             // The band frames from ML to MR, top to bottom, and the band
             // names: the texts ending at ML.
             const double ratio = m_view->m_dPageRatio;
-            const CRect page = paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio))
-                                     : ScreenPage();
+            const CRect page =
+                paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)) : ScreenPage();
             const int mapLeft = page.left + 80, mapRight = page.right - 120;
             std::vector<CRect> bands;
             for (const DcRecord* r : CallsOf(Records(), "Rectangle"))

@@ -146,8 +146,8 @@ TEST_F(LevelAxisTest, PanelsWriteTheLevelOfEveryGridLine)
             SelectStyle(c.style);
             Draw(output);
             const double ratio = m_view->m_dPageRatio;
-            const CRect page = paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio))
-                                     : ScreenPage();
+            const CRect page =
+                paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)) : ScreenPage();
             const int quarter = (page.bottom - page.top) / 4;
             const CRect panel = c.style == 1
                                     ? CRect(page.left + 40, page.top + quarter + 20, page.right - 120, page.bottom - 20)
@@ -167,8 +167,8 @@ TEST_F(LevelAxisTest, TheVectorGraphsStripWritesTheLevelsOfItsTicks)
         SCOPED_TRACE(paper ? "paper" : "screen");
         Draw(output);
         const double ratio = m_view->m_dPageRatio;
-        const CRect page = paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio))
-                                 : ScreenPage();
+        const CRect page =
+            paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)) : ScreenPage();
         // The strip's range starts at a multiple of 20 dB: -60 .. 20 dB for
         // 0 dB, its lines 10, 0, .. -50 dB.
         const int top = page.top + (page.bottom - page.top) / 5 + 20;
@@ -179,7 +179,8 @@ TEST_F(LevelAxisTest, TheVectorGraphsStripWritesTheLevelsOfItsTicks)
         int found = 0;
         for (int i = 1; i <= 7; ++i)
             for (const DcRecord* text : CallsOf(Records(), "TextOut"))
-                if (text->text == std::to_string(20 - 10 * i) && text->points[0].x + text->textExtent.cx <= page.left + 40 &&
+                if (text->text == std::to_string(20 - 10 * i) &&
+                    text->points[0].x + text->textExtent.cx <= page.left + 40 &&
                     std::abs(text->points[0].y + text->textExtent.cy / 2 - ticks[i - 1]) <= 1)
                     ++found;
         // 88 units high on the screen: every second tick.
@@ -197,8 +198,8 @@ TEST_F(LevelAxisTest, BarChartsWriteTheLevelsOfTheirTicks)
             SelectStyle(style);
             Draw(output);
             const double ratio = m_view->m_dPageRatio;
-            const CRect page = paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio))
-                                     : ScreenPage();
+            const CRect page =
+                paper ? CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)) : ScreenPage();
             const int band = (page.bottom - page.top) / (style == 2 ? 5 : 4);
             const int BT = page.top + 25, BR = page.right - 20, BB = page.top + band - 25;
             const DcRecord* frame = FrameOf(Records(), BT, BR, BB);

@@ -105,11 +105,11 @@ TEST(LevelAxisTest, ValuesAtTheGridLinesTenDecibelsApart)
         int top, bottom, minSpacing;
         std::vector<Tick> ticks;
     };
+    const std::vector<Tick> everyLine = {{150, "0"},   {200, "-10"}, {250, "-20"}, {300, "-30"},
+                                         {350, "-40"}, {400, "-50"}, {450, "-60"}};
     const Case cases[] = {
-        {-70, 100, 500, 15,
-         {{150, "0"}, {200, "-10"}, {250, "-20"}, {300, "-30"}, {350, "-40"}, {400, "-50"}, {450, "-60"}}},
-        {-70, 100, 500, 50,
-         {{150, "0"}, {200, "-10"}, {250, "-20"}, {300, "-30"}, {350, "-40"}, {400, "-50"}, {450, "-60"}}},
+        {-70, 100, 500, 15, everyLine},
+        {-70, 100, 500, 50, everyLine},
         {-70, 100, 500, 51, {{150, "0"}, {250, "-20"}, {350, "-40"}, {450, "-60"}}},
         {-70, 100, 500, 101, {{150, "0"}, {300, "-30"}, {450, "-60"}}},
         {-70, 100, 500, 200, {{150, "0"}, {350, "-40"}}},
@@ -120,8 +120,8 @@ TEST(LevelAxisTest, ValuesAtTheGridLinesTenDecibelsApart)
     };
     for (const Case& c : cases) {
         const std::vector<LevelTick> ticks = LevelAxisTicks(c.lo, c.top, c.bottom, c.minSpacing);
-        SCOPED_TRACE(std::to_string(c.lo) + " " + std::to_string(c.top) + ".." + std::to_string(c.bottom) + " spacing " +
-                     std::to_string(c.minSpacing));
+        SCOPED_TRACE(std::to_string(c.lo) + " " + std::to_string(c.top) + ".." + std::to_string(c.bottom) +
+                     " spacing " + std::to_string(c.minSpacing));
         ASSERT_EQ(ticks.size(), c.ticks.size());
         for (size_t i = 0; i < ticks.size(); ++i) {
             EXPECT_EQ(ticks[i].y, c.ticks[i].y);

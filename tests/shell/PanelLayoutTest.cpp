@@ -48,8 +48,8 @@ TEST_F(PanelLayoutTest, PathListGrowsWithTheFrameAndKeepsTheDialogSizeWhenSmalle
         CSize frame;
         int column;
     };
-    for (const Case c : {Case{{1500, 1100}, dialog.cx}, Case{{1200, 900}, dialog.cx + 240},
-                         Case{{1600, 1200}, dialog.cx + 100}}) {
+    for (const Case c :
+         {Case{{1500, 1100}, dialog.cx}, Case{{1200, 900}, dialog.cx + 240}, Case{{1600, 1200}, dialog.cx + 100}}) {
         SCOPED_TRACE(std::to_string(c.frame.cx) + "x" + std::to_string(c.frame.cy) + " column " +
                      std::to_string(c.column));
         opened.frame->MoveWindow(0, 0, c.frame.cx, c.frame.cy);
