@@ -294,6 +294,22 @@ TEST_F(PageFitTest, LargeProjectScreenTextsNeitherOverlapNorLeaveTheWindow)
                 }
 }
 
+TEST_F(PageFitTest, LargeProjectSavedFileTextsNeitherOverlapNorLeaveTheirPage)
+{
+    OpenLarge(2);
+    for (const bool english : {true, false})
+        for (const StyleName& s : kStyles) {
+            SetEnglish(english);
+            SelectStyle(s.style);
+            Draw(DisplayOutput::BitmapFile);
+            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
+            const auto boxes = TextBoxes(Records());
+            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
+            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
+            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
+        }
+}
+
 // On paper at 600 dots per inch on the whole sheet (the print command's
 // PDF) and on a printer that keeps margins.
 TEST_F(PageFitTest, LargeProjectPrintedTextsNeitherOverlapNorLeaveTheSheet)
