@@ -32,10 +32,10 @@ constexpr StyleName kStyles[] = {{0, "bitmap"}, {1, "spectrum"}, {2, "vector"}, 
 constexpr int kLargePaths = 50;
 std::string LongPathName(int j)
 {
-    static constexpr const char* kParts[] = {"Front suspension lower arm", "Rear subframe mount",
+    static constexpr const char* kPlaces[] = {"Front suspension lower arm", "Rear subframe mount",
                                              "Engine mount transmission side", "Exhaust hanger"};
     static constexpr const char* kSides[] = {"left", "right", "front", "rear", "centre"};
-    return std::string(kParts[j % 4]) + " " + kSides[j % 5] + " " + std::to_string(j + 1);
+    return std::string(kPlaces[j % 4]) + " " + kSides[j % 5] + " " + std::to_string(j + 1);
 }
 std::string LongPointName(int n) { return "Cabin microphone driver side position " + std::to_string(n); }
 
