@@ -2,6 +2,7 @@
 // total sum, every path or component), one cell per frequency line, coloured
 // on an 80 dB blue-to-red scale, with the colour bar, the frequency strip,
 // the cursor marker and the bar chart of levels at the cursor.
+#include "display/CurvePanels.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/TULOView.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,7 +100,10 @@ void CTULOView::DrawBitmap(CDC* pDC)
         CSelectGuard keepBrush(*pDC, pens.plot);
 
         pDC->SetTextColor(PageTextColour(*this, pDC));
-        pDC->TextOut(page.right / 2 + page.left / 2 - 95, page.top + 2, FormatTpaTitle(*this, context));
+        // Clear of the bar chart's range label on its row.
+        const int titleX = ClearOfLevelRange(pDC, page.right / 2 + page.left / 2 - 95, TopQuarterChartRect(page).left,
+                                             ResponseLevelReference(*this, context));
+        pDC->TextOut(titleX, page.top + 2, FitTitle(pDC, FormatTpaTitle(*this, context), titleX, page));
 
         const double lo = ComputeLevelFloor(LargestPageValue(*this, context, 1, X - 2));
         const double hi = lo + kLevelRangeDb;
@@ -114,12 +119,19 @@ void CTULOView::DrawBitmap(CDC* pDC)
         {
             CSelectGuard framePen(*pDC, pens.frame);
             // Right-aligned against the map, elided where it would run off
-            // the page's left edge.
+            // the page's left edge; bands thinner than a line named in turn.
             const int labelRoom = m.ML - PageTextRoom(pDC, page).left - 2;
+            std::vector<int> bottoms;
+            bottoms.reserve(m.bands);
+            for (int i = 0; i < m.bands; ++i)
+                bottoms.push_back(m.BandBottom(i));
+            const std::vector<int> labelTops = BandLabelTops(bottoms, m.BH, TextLineHeight(pDC));
             for (int i = 0; i < m.bands; ++i) {
                 const int y = m.BandBottom(i);
-                const CString label = ElideMiddle(pDC, bandLabel(i), labelRoom);
-                DrawUnitText(pDC, m.ML - pDC->GetTextExtent(label).cx, y - 16, label);
+                if (labelTops[i] != kNoBandLabel) {
+                    const CString label = ElideMiddle(pDC, bandLabel(i), labelRoom);
+                    DrawUnitText(pDC, m.ML - pDC->GetTextExtent(label).cx, labelTops[i], label);
+                }
                 pDC->Rectangle(m.ML, y - m.BH + 5, m.MR, y);
             }
         }

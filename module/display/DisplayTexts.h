@@ -206,7 +206,19 @@
           "求逆质量页已保存到 %s") \
     ENTRY(kInversionQualityNotSaved, \
           "The inversion quality page could not be written to %s", \
-          "无法将求逆质量页写入 %s")
+          "无法将求逆质量页写入 %s") \
+    ENTRY(kLevelReference, \
+          "dB re %s", \
+          "dB（基准 %s）") \
+    ENTRY(kMoreSeries, \
+          "+ %d more", \
+          "另有 %d 项") \
+    ENTRY(kBarTargetShort, \
+          "T", \
+          "T") \
+    ENTRY(kBarTotalShort, \
+          "\u03a3", \
+          "\u03a3")
 // clang-format on
 
 namespace DisplayTexts {

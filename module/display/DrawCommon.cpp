@@ -1,5 +1,6 @@
 #include "display/DrawCommon.h"
 
+#include "display/CurvePanels.h"
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "display/UnitText.h"
@@ -288,6 +289,11 @@ void ReadoutColumn::Write(int offset, const CString& text, COLORREF colour)
     m_bottom = std::max(m_bottom, y + m_lineHeight);
 }
 
+bool ReadoutColumn::FitsAboveAxisRow(int offset) const
+{
+    return m_top + static_cast<int>(offset * m_spread) + m_shift + m_lineHeight <= m_axisRowTop;
+}
+
 int ClearOfRowAbove(const CDC* pDC, int y, int rowTop) { return std::max(y, rowTop + TextLineHeight(pDC) + 1); }
 
 int ClearOfRowBelow(const CDC* pDC, int y, int rowTop) { return std::min(y, rowTop - TextLineHeight(pDC) - 1); }
@@ -356,40 +362,45 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
     const int cur = view.m_nCursor;
     pDC->SetTextColor(view.m_crColor[kTextColour]);
     const double lo2 = ComputeLevelFloor(LargestPageValue(view, page, cur, cur));
-    pDC->TextOut(BL, BT - 20, FormatLevelRange(lo2));
+    WriteLevelRange(pDC, BL, BT - 20, lo2, ResponseLevelReference(view, page));
+    // The frame starts right of the levels' values.
+    const int frameLeft = BL + LevelAxisValuesWidth(pDC);
+    DrawLevelAxisValues(pDC, frameLeft, BT, BB, lo2);
 
     CSelectGuard framePen(*pDC, pens.frame);
     CSelectGuard plotBrush(*pDC, pens.plot);
-    pDC->Rectangle(BL, BT, BR, BB);
+    pDC->Rectangle(frameLeft, BT, BR, BB);
     {
         CSelectGuard gridPen(*pDC, pens.grid);
         for (int i = 1; i <= 7; ++i) {
             const int y = LevelTickY(BT, BB, i);
-            pDC->MoveTo(BL + tickInset, y);
-            pDC->LineTo(BL + 10, y);
+            pDC->MoveTo(frameLeft + tickInset, y);
+            pDC->LineTo(frameLeft + 10, y);
         }
     }
 
     const double K2 = (BB - BT) / kLevelRangeDb;
     const int slots = SeriesCount(view) + 2;
-    const int W = (BR - BL) / slots;
+    const int W = (BR - frameLeft) / slots;
     CSelectGuard barBrush(*pDC, pens.bar);
-    auto slot = [&](int s, CPen* pen, const double* row, const CString& label) {
-        const int x0 = BL + s * W + W / 10;
-        const int x1 = BL + s * W + 9 * W / 10;
+    const std::vector<BarLabel> labels = BarChartLabels(pDC, view, page, W);
+    auto slot = [&](int s, CPen* pen, const double* row) {
+        const int x0 = frameLeft + s * W + W / 10;
+        const int x1 = frameLeft + s * W + 9 * W / 10;
         if (pen) {
             CSelectGuard select(*pDC, *pen);
             pDC->Rectangle(x0, LevelY(ValueAtLine(row, cur, view.m_nLines), lo2, BB, K2), x1, BB);
         }
         // A label ends short of the next slot's (the last one's slot ends
         // within the page's margin).
-        pDC->TextOut(x0, BB, ElideMiddle(pDC, label, W - std::max(2, W / 20)));
+        const BarLabel& label = labels[s];
+        if (!label.text.IsEmpty())
+            pDC->TextOut(x0, BB, ElideMiddle(pDC, label.text, label.room));
     };
-    slot(0, &pens.target, TargetRow(view, page), TargetLabel(view, page));
-    slot(1, &pens.total, TotalRow(view, page), TotalLabel(page));
+    slot(0, &pens.target, TargetRow(view, page));
+    slot(1, &pens.total, TotalRow(view, page));
     for (int j = 0; j < SeriesCount(view); ++j)
-        slot(2 + j, SeriesShown(view, page, j) ? &pens.Series(j) : nullptr, SeriesPowerRow(view, page, j),
-             SeriesLabel(view, page, j));
+        slot(2 + j, SeriesShown(view, page, j) ? &pens.Series(j) : nullptr, SeriesPowerRow(view, page, j));
 }
 
 void DrawLogoIcon(CDC* pDC, int x, int y) { pDC->DrawIcon(x, y, kLogoIconId); }

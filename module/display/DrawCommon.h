@@ -152,6 +152,8 @@ public:
     void Write(int offset, const CString& text, COLORREF colour);
     // The bottom of the lowest row written so far (the top before any).
     int Bottom() const { return m_bottom; }
+    // Whether a row at this offset ends above the axis's text, in its place.
+    bool FitsAboveAxisRow(int offset) const;
 
 private:
     CDC* m_pDC;

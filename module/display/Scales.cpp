@@ -70,6 +70,63 @@ int CurveX(int L, int R, int k, int X)
 
 int LevelTickY(int top, int bottom, int i) { return top + (bottom - top) * i / 8; }
 
+// ---- level axis ----------------------------------------------------------------------
+
+std::vector<LevelTick> LevelAxisTicks(double lo, int top, int bottom, int minSpacing)
+{
+    std::vector<LevelTick> ticks;
+    const double spacing = (bottom - top) / 8.0;
+    if (!(spacing > 0.0))
+        return ticks;
+    const int every = std::max(1, static_cast<int>(std::ceil(minSpacing / spacing)));
+    for (int i = 1; i <= 7; i += every) {
+        LevelTick tick;
+        tick.db = lo + kLevelRangeDb - 10.0 * i;
+        tick.y = LevelTickY(top, bottom, i);
+        tick.text = FormatLevelTick(tick.db);
+        ticks.push_back(tick);
+    }
+    return ticks;
+}
+
+std::string FormatLevelTick(double db)
+{
+    const double whole = std::round(db);
+    // Rounding -0.4 gives -0, which would print as "-0".
+    return Printf("%.0f", whole == 0.0 ? 0.0 : whole);
+}
+
+// ---- level map band labels -------------------------------------------------------------
+
+std::vector<int> BandLabelTops(const std::vector<int>& bandBottoms, int bandHeight, int textHeight)
+{
+    const int n = static_cast<int>(bandBottoms.size());
+    std::vector<int> tops(n, kNoBandLabel);
+    bool allFit = true;
+    for (int i = 1; i < n; ++i)
+        allFit = allFit && bandBottoms[i] - bandBottoms[i - 1] >= textHeight;
+    if (allFit) {
+        for (int i = 0; i < n; ++i)
+            tops[i] = bandBottoms[i] - 16;
+        return tops;
+    }
+    // The middle of a band's frame (its bottom less 5 + its height / 2).
+    const auto centred = [&](int i) { return bandBottoms[i] - (bandHeight - 5 + textHeight) / 2; };
+    tops[0] = centred(0);
+    if (n < 2)
+        return tops;
+    tops[1] = centred(1);
+    tops[0] = std::min(tops[0], tops[1] - textHeight);
+    int clearFrom = tops[1] + textHeight;
+    for (int i = 2; i < n; ++i) {
+        if (centred(i) < clearFrom)
+            continue;
+        tops[i] = centred(i);
+        clearFrom = tops[i] + textHeight;
+    }
+    return tops;
+}
+
 // ---- frequency axis -------------------------------------------------------------------
 
 namespace {

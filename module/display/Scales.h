@@ -45,6 +45,34 @@ int CurveX(int L, int R, int k, int X);
 // bottom: top + (bottom - top) i / 8.
 int LevelTickY(int top, int bottom, int i);
 
+// ---- level axis ----------------------------------------------------------------------
+
+// One value of a level axis: the level of a grid line, its y and its text.
+struct LevelTick {
+    double db = 0.0;
+    int y = 0;
+    std::string text;
+};
+// The values of the seven level grid lines of a panel from top to bottom
+// whose 80 dB range starts at lo: line i (1 .. 7, at LevelTickY) stands for
+// lo + 80 - 10 i dB. Where the lines lie closer than minSpacing (the height
+// of a text), only every k-th is kept, from line 1, so no two overlap.
+std::vector<LevelTick> LevelAxisTicks(double lo, int top, int bottom, int minSpacing);
+// A tick's text: the level as a whole number ("-30", "0", "10").
+std::string FormatLevelTick(double db);
+
+// ---- level map band labels -------------------------------------------------------------
+
+constexpr int kNoBandLabel = -1;
+// The tops of the level map's band labels, kNoBandLabel for a band left
+// unnamed. Band i ends at bandBottoms[i], all bands bandHeight high, the
+// labels textHeight high. While every label fits, each sits 16 units above
+// its band's bottom. Otherwise the labels are centred on their bands, the
+// target's (band 0) moved up clear of the total sum's (band 1), and the
+// paths' bands are named in turn where the label clears the one above it:
+// every k-th band, no two labels overlapping.
+std::vector<int> BandLabelTops(const std::vector<int>& bandBottoms, int bandHeight, int textHeight);
+
 // ---- frequency axis -------------------------------------------------------------------
 
 // One axis label: its frequency, the x of its value and its text.

@@ -8,20 +8,26 @@
 #include "display/TULOView.h"
 
 #include <cmath>
+#include <vector>
 
 void CTULOView::DrawSourceDecomposition(CDC* pDC)
 {
     const int X = m_nLines;
     const int cur = m_nCursor;
     DrawSourcePage(*this, pDC, DisplayTexts::kSourceDivisionTitle, m_ppEigenValue, DisplayTexts::kProductSourceDivision,
-                   [&](const PageContext&, ReadoutColumn& column) {
-                       // One row a component, 20 units apart, running on
-                       // below the panel when there are many.
-                       CString text;
-                       for (int i = 0; i < SeriesCount(*this); ++i) {
-                           const double power = ValueAtLine(RowOf(m_ppEigenValue, i), cur, X);
-                           text.Format("A%d = %.2fdB ", i + 1, ReadoutLevel(power));
-                           column.Write(55 + 20 * i, text, SeriesColour(*this, i));
-                       }
+                   [&](const PageContext& context, ReadoutColumn& column) {
+                       // One row a component, 20 units apart; with more than
+                       // the column holds, the strongest at the cursor.
+                       std::vector<double> powers;
+                       powers.reserve(SeriesCount(*this));
+                       for (int i = 0; i < SeriesCount(*this); ++i)
+                           powers.push_back(ValueAtLine(RowOf(m_ppEigenValue, i), cur, X));
+                       const std::vector<bool> shown(powers.size(), true);
+                       WriteReadoutLegend(column, context, PageTextColour(*this, pDC), powers, shown, 55, 20, 0,
+                                          [&](int i, int offset) {
+                                              CString text;
+                                              text.Format("A%d = %.2fdB ", i + 1, ReadoutLevel(powers[i]));
+                                              column.Write(offset, text, SeriesColour(*this, i));
+                                          });
                    });
 }

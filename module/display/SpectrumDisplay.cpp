@@ -108,6 +108,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         }
 
         pDC->SetTextColor(textColour);
+        DrawLevelAxisValues(pDC, panel.left, panel.top, layout.magnitudeBottom, lo);
         pDC->TextOut(panel.left - 25, layout.magnitudeBottom, CString("180"));
         pDC->TextOut(panel.left - 10, panel.bottom / 2 + layout.magnitudeBottom / 2 - 15, CString("0"));
         // On paper a tall font would reach the frequency labels below.
@@ -120,7 +121,8 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         }
 
         // On paper a tall font would reach into the bar labels above.
-        pDC->TextOut(panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), FormatLevelRange(lo));
+        WriteLevelRange(pDC, panel.left, ClearOfRowAbove(pDC, panel.top - 20, layout.bars.bottom), lo,
+                        ResponseLevelReference(*this, context));
         DrawCursorLine(pDC, pens, panel.left, panel.top, panel.right, panel.bottom, cur, X);
 
         // The readout column keeps its graph colours on paper too.
@@ -133,15 +135,20 @@ void CTULOView::DrawSpectrum(CDC* pDC)
         column.Write(90, TotalLabel(context), m_crColor[kTotalColour]);
         column.Write(105, LevelReadoutText(ValueAtLine(TotalRow(*this, context), cur, X), unit),
                      m_crColor[kTotalColour]);
-        // A hidden path leaves its two rows empty.
+        std::vector<double> levels;
+        std::vector<bool> shown;
+        levels.reserve(seriesCount);
+        shown.reserve(seriesCount);
         for (int j = 0; j < seriesCount; ++j) {
-            if (!SeriesShown(*this, context, j))
-                continue;
-            const COLORREF colour = SeriesColour(*this, j);
-            column.Write(120 + 35 * j, SeriesReadoutLabel(*this, context, j), colour);
-            column.Write(135 + 35 * j, LevelReadoutText(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X), unit),
-                         colour);
+            levels.push_back(ValueAtLine(SeriesPowerRow(*this, context, j), cur, X));
+            shown.push_back(SeriesShown(*this, context, j));
         }
+        // While every path has its place, a hidden one leaves its two rows empty.
+        WriteReadoutLegend(column, context, textColour, levels, shown, 120, 35, 15, [&](int j, int offset) {
+            const COLORREF colour = SeriesColour(*this, j);
+            column.Write(offset, SeriesReadoutLabel(*this, context, j), colour);
+            column.Write(offset + 15, LevelReadoutText(levels[j], unit), colour);
+        });
         pDC->SetTextColor(m_crColor[kTextColour]);
 
         DrawCursorBarChart(pDC, *this, context, pens, layout.bars.left, layout.bars.top, layout.bars.right,

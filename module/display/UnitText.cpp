@@ -2,6 +2,7 @@
 // and a raised "2", and their drawing, for every style that labels a unit.
 #include "display/UnitText.h"
 
+#include "display/DisplayTexts.h"
 #include "display/PageScope.h"
 
 #include <algorithm>
@@ -88,4 +89,91 @@ void DrawUnitText(CDC* pDC, int x, int y, const CString& text)
             x += pDC->GetTextExtent(run.text).cx;
         }
     }
+}
+
+namespace {
+
+constexpr const char* kSquare = "\u00b2";
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// One factor (Pa, N, kN, μPa) that a square needs no parentheses around:
+// letters only, no operator, exponent or superscript.
+bool IsSingleFactor(const std::string& unit)
+{
+    if (unit.empty())
+        return false;
+    for (std::size_t i = 0; i < unit.size(); ++i) {
+        const auto c = static_cast<unsigned char>(unit[i]);
+        if (c < 0x80 && !IsAsciiLetter(unit[i]))
+            return false;
+        // U+00B2, U+00B3 (superscripts) and U+00B7 (middle dot) start with 0xC2.
+        if (c == 0xC2 && i + 1 < unit.size()) {
+            const auto next = static_cast<unsigned char>(unit[i + 1]);
+            if (next == 0xB2 || next == 0xB3 || next == 0xB7)
+                return false;
+        }
+    }
+    return true;
+}
+
+// "(s)²" of a single factor reads "s²".
+std::string DropParenthesesOfSquaredFactors(std::string text)
+{
+    const std::string closing = std::string(")") + kSquare;
+    for (std::size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+        const std::size_t close = text.find(closing, open + 1);
+        if (close == std::string::npos)
+            break;
+        const std::string inside = text.substr(open + 1, close - open - 1);
+        if (IsSingleFactor(inside))
+            text.replace(open, close - open + 1, inside);
+    }
+    return text;
+}
+
+bool IsUnsetUnit(const std::string& unit) { return unit.empty() || unit == "-" || unit == "NONE"; }
+
+} // namespace
+
+std::string PlainUnitText(const std::string& unit)
+{
+    std::string text;
+    for (const UnitTextRun& run : UnitTextRuns(CString(unit)))
+        text += run.superscript ? std::string(kSquare) : run.text.str();
+    ReplaceAll(text, "^2", kSquare);
+    ReplaceAll(text, "^3", "\u00b3");
+    return DropParenthesesOfSquaredFactors(text);
+}
+
+std::string SquaredUnitText(const std::string& unit)
+{
+    if (IsUnsetUnit(unit))
+        return {};
+    const std::string plain = PlainUnitText(unit);
+    return (IsSingleFactor(plain) ? plain : "(" + plain + ")") + kSquare;
+}
+
+CString LevelReferenceText(const std::vector<CString>& units, bool english)
+{
+    std::vector<std::string> squares;
+    for (const CString& unit : units) {
+        const std::string square = SquaredUnitText(unit.str());
+        if (!square.empty() && std::find(squares.begin(), squares.end(), square) == squares.end())
+            squares.push_back(square);
+    }
+    if (squares.empty())
+        return CString("dB");
+    std::string references;
+    for (const std::string& square : squares)
+        references += (references.empty() ? "1 " : ", 1 ") + square;
+    CString text;
+    text.Format(DisplayTexts::kLevelReference.In(english), references.c_str());
+    return text;
 }

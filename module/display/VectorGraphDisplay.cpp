@@ -68,8 +68,10 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
     CSelectGuard totalPen(*pDC, pens.total);
     DrawLevelCurve(pDC, TotalRow(view, context), X, strip.left, strip.right, strip.bottom, lo, K);
     pDC->SetTextColor(textColour);
+    DrawLevelAxisValues(pDC, strip.left, strip.top, strip.bottom, lo);
     // On paper a tall font would reach into the bar labels above.
-    pDC->TextOut(strip.left, ClearOfRowAbove(pDC, strip.top - 20, barsBottom), FormatLevelRange(lo));
+    WriteLevelRange(pDC, strip.left, ClearOfRowAbove(pDC, strip.top - 20, barsBottom), lo,
+                    ResponseLevelReference(view, context));
     DrawCursorLine(pDC, pens, strip.left, strip.top, strip.right, strip.bottom, view.m_nCursor, X);
 }
 

@@ -55,7 +55,7 @@ int PlotLeftMargin(int displayStyle)
     case 1:
     case 2: return 40;
     case 3:
-    case 4: return 20;
+    case 4: return kSourcePlotLeftMargin;
     case kInversionQualityPage: return 70;
     default: return 0;
     }

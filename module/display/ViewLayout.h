@@ -40,7 +40,8 @@ constexpr int kMinPageHeight = 260;
 bool PageTooSmall(const CRect& page);
 
 // Left margin of the plot area of a display style, in pixels (0 for a style
-// that has none).
+// that has none). The source styles' margin holds their level values.
+constexpr int kSourcePlotLeftMargin = 40;
 int PlotLeftMargin(int displayStyle);
 constexpr int kPlotRightMargin = 120;
 

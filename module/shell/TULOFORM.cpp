@@ -31,6 +31,7 @@ ON_EN_KILLFOCUS(IDC_TIME_END, &CTULOFORM::OnKillfocusEndTime)
 ON_COMMAND(IDM_COPY_BITMAP, &CTULOFORM::OnCopyBitmap)
 ON_COMMAND(IDM_SAVE_BITMAP, &CTULOFORM::OnSaveBitmap)
 ON_COMMAND(IDM_EXPORT_UFF, &CTULOFORM::OnExportUff)
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -65,6 +66,17 @@ constexpr BilingualText kColumnTitles[kPathListColumns] = {
     ShellTexts::kPhaseColumn,
     ShellTexts::kForceColumn,
 };
+
+// The place of a control in the dialog template, in pixels of the form.
+CRect TemplateRect(const CFormView& form, UINT id)
+{
+    for (const CFormView::Item& item : form.GetItems())
+        if (item.res->id == id)
+            return AfxDialogUnitsToPixels(
+                CRect(item.res->x, item.res->y, item.res->x + item.res->cx, item.res->y + item.res->cy),
+                form.GetDialogBaseUnits());
+    return {};
+}
 
 // Only looks: the file is neither opened for writing nor created.
 bool FileExists(const CString& path)
@@ -215,6 +227,9 @@ void CTULOFORM::SetUpPathList()
         column.iOrder = i;
         m_listPath.InsertColumn(i, &column);
     }
+    CRect client;
+    GetClientRect(&client);
+    LayOutPathList(client.Width(), client.Height());
     const int pathCount = ClampedCount(app.m_nPathCount, kMaxPaths);
     for (int i = 0; i < pathCount; ++i)
         m_listPath.InsertItem(i, " ");
@@ -226,6 +241,33 @@ void CTULOFORM::SetUpPathList()
             name.Format(ShellTexts::kMainComponentName.In(app.m_bEnglish), i + 1);
         m_listPath.SetItemText(i, 0, name);
     }
+}
+
+void CTULOFORM::OnSize(UINT nType, int cx, int cy)
+{
+    CFormView::OnSize(nType, cx, cy);
+    LayOutPathList(cx, cy);
+}
+
+void CTULOFORM::LayOutPathList(int cx, int cy)
+{
+    CWnd* list = GetDlgItem(IDC_PATH_LIST);
+    CWnd* readout = GetDlgItem(IDC_READOUT);
+    if (!list || !readout)
+        return;
+    const CSize dialog = GetTotalSize();
+    const int wider = std::max(0, cx - dialog.cx);
+    const int taller = std::max(0, cy - dialog.cy);
+    const CRect listRect = TemplateRect(*this, IDC_PATH_LIST);
+    const CRect readoutRect = TemplateRect(*this, IDC_READOUT);
+    list->MoveWindow(listRect.left, listRect.top, listRect.Width() + wider, listRect.Height() + taller);
+    readout->MoveWindow(readoutRect.left, readoutRect.top, readoutRect.Width() + wider, readoutRect.Height());
+    // The columns of the template's width, as the initial update makes them.
+    const int columnWidth = listRect.Width() / kPathListColumns - 1;
+    if (m_listPath.GetColumnCount() != kPathListColumns)
+        return;
+    for (int i = 0; i < kPathListColumns; ++i)
+        m_listPath.SetColumnWidth(i, columnWidth + (i == 0 ? wider : 0));
 }
 
 CTULOView* CTULOFORM::TakeOwnView()

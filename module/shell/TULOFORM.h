@@ -47,12 +47,18 @@ protected:
     void OnCopyBitmap();
     void OnSaveBitmap();
     void OnExportUff();
+    // The path list and the readout above it grow with the pane.
+    void OnSize(UINT nType, int cx, int cy);
 
 private:
     void ShowTestIdentification();
     void ApplyLanguageTexts(bool english);
     void FillResponseList();
     void SetUpPathList();
+    // The path list and readout laid out for a client of cx x cy: their
+    // template places, widened and (the list) lengthened by what the client
+    // has beyond the dialog's size; the name column takes the extra width.
+    void LayOutPathList(int cx, int cy);
     // Sets g_pView to this frame's view and returns it.
     CTULOView* TakeOwnView();
     // Gives the keyboard to the view pane.

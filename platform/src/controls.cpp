@@ -356,6 +356,15 @@ int CListCtrl::GetColumnWidth(int nCol) const
     return t && nCol >= 0 && nCol < GetColumnCount() ? t->columnWidth(nCol) : 0;
 }
 
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
+{
+    auto* t = as<QTreeWidget>(m_pWidget);
+    if (!t || nCol < 0 || nCol >= GetColumnCount() || cx < 0)
+        return FALSE;
+    t->setColumnWidth(nCol, cx);
+    return TRUE;
+}
+
 int CListCtrl::InsertItem(int nItem, const char* text)
 {
     auto* t = as<QTreeWidget>(m_pWidget);

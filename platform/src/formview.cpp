@@ -1,6 +1,7 @@
 #include "afx/dialog.h"
 #include "afx/gdi.h"
 #include "controls.h"
+#include "wndwidget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,10 +104,13 @@ QWidget* CFormView::CreateWidget(QWidget* parentWidget, const CREATESTRUCT&)
         fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")), fm.height());
     const CRect size = AfxDialogUnitsToPixels(CRect(0, 0, dlg->cx, dlg->cy), m_baseUnits);
     m_totalSize = size.Size();
-    m_pCanvas->setFixedSize(m_totalSize.cx, m_totalSize.cy);
+    // The dialog's size at least, the pane's where that is larger; a form
+    // that lays its controls out anew does so on WM_SIZE.
+    m_pCanvas->setMinimumSize(m_totalSize.cx, m_totalSize.cy);
     area->setWidget(m_pCanvas);
-    area->setWidgetResizable(false);
+    area->setWidgetResizable(true);
     BuildControls(*dlg);
+    CWndWidgetBridge::InstallSizeForwarding(this, m_pCanvas);
     return area;
 }
 

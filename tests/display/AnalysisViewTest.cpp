@@ -84,8 +84,8 @@ TEST(CursorTest, ClickMapsIntoThePlotAndClamps)
         {80 + 400, 0, 400 * 1023 / 800},
         {40 + 420, 1, 420 * 1023 / 840}, // Spectrum and Vector Graph: margin 40
         {40 + 420, 2, 420 * 1023 / 840},
-        {20 + 430, 3, 430 * 1023 / 860}, // Source Force and Decomposition: margin 20
-        {20 + 430, 4, 430 * 1023 / 860},
+        {40 + 430, 3, 430 * 1023 / 840}, // Source Force and Decomposition: margin 40 for their level values
+        {40 + 430, 4, 430 * 1023 / 840},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CursorFromClick(c.x, client, c.style, lines, 7), c.expected) << "x " << c.x << " style " << c.style;

@@ -145,33 +145,49 @@ TEST_F(DrawCommonTest, CursorBarChartSlotsBarsAndLabels)
     m_pApp->m_bFrfFlag[1][0] = 0;
     Draw(DisplayOutput::BitmapFile);
 
-    // Chart (20, 25, 1260, 175) of the fixed page; five slots 248 wide.
-    const int BL = 20, BT = 25, BB = 175, W = 248;
+    // Chart (20, 25, 1260, 175) of the fixed page; its frame starts right of
+    // the level values, and five slots share it.
+    const int BL = 20, BT = 25, BR = 1260, BB = 175;
     const double K2 = (BB - BT) / 80.0;
     const DcRecord* range = FindText(Records(), "-70dB to 10dB");
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->points[0], CPoint(BL, BT - 20));
+    const DcRecord* frame = nullptr;
+    for (const DcRecord* r : CallsOf(Records(), "Rectangle"))
+        if (!frame && r->points[0].y == BT && r->points[1] == CPoint(BR, BB))
+            frame = r;
+    ASSERT_NE(frame, nullptr);
+    const int FL = frame->points[0].x;
+    // The first grid line, 10 dB below the top of 10 dB, reads 0.
+    const DcRecord* topValue = nullptr;
+    for (const DcRecord* r : CallsOf(Records(), "TextOut"))
+        if (r->text == "0" && r->points[0].y + r->textExtent.cy / 2 == LevelTickY(BT, BB, 1))
+            topValue = r;
+    ASSERT_NE(topValue, nullptr);
+    EXPECT_GE(topValue->points[0].x, BL);
+    EXPECT_LT(topValue->points[0].x + topValue->textExtent.cx, FL);
+    const int W = (BR - FL) / 5;
     std::vector<CRect> bars;
     for (const DcRecord* r : CallsOf(Records(), "Rectangle"))
         if (!r->nullBrush && r->brushColor == m_pApp->m_crGraph[kBarColour] && r->points[1].y == BB)
             bars.emplace_back(r->points[0].x, r->points[0].y, r->points[1].x, r->points[1].y);
     ASSERT_EQ(bars.size(), 4u); // target, total, paths 1 and 3
-    EXPECT_EQ(bars[0], CRect(BL + W / 10, static_cast<int>(BB - 70 * K2), BL + 9 * W / 10, BB));
+    EXPECT_EQ(bars[0], CRect(FL + W / 10, static_cast<int>(BB - 70 * K2), FL + 9 * W / 10, BB));
     EXPECT_EQ(bars[1].top, BB);
-    EXPECT_EQ(bars[1].left, BL + W + W / 10);
+    EXPECT_EQ(bars[1].left, FL + W + W / 10);
     EXPECT_EQ(bars[2].top, static_cast<int>(BB - 30 * K2));
-    EXPECT_EQ(bars[3].left, BL + 4 * W + W / 10);
+    EXPECT_EQ(bars[3].left, FL + 4 * W + W / 10);
     // The band label comes first; the chart's label is the last.
     const DcRecord* hidden = nullptr;
     for (const DcRecord& r : Records())
         if (r.call == "TextOut" && r.text == "Path Mount 2")
             hidden = &r;
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(hidden->points[0], CPoint(BL + 3 * W + W / 10, BB));
+    EXPECT_EQ(hidden->points[0], CPoint(FL + 3 * W + W / 10, BB));
     EXPECT_EQ(hidden->textColor, m_pApp->m_crGraph[kTextColour]);
     int ticks = 0;
     for (const DcRecord* r : CallsOf(Records(), "LineTo"))
-        ticks += r->points[0].x == BL + 1 && r->points[1].x == BL + 10;
+        ticks += r->points[0].x == FL + 1 && r->points[1].x == FL + 10;
     EXPECT_EQ(ticks, 7);
 }
 

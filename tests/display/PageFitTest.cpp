@@ -6,6 +6,9 @@
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
 
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QString>
 
@@ -24,8 +27,51 @@ struct StyleName {
 };
 constexpr StyleName kStyles[] = {{0, "bitmap"}, {1, "spectrum"}, {2, "vector"}, {3, "force"}, {4, "decomposition"}};
 
+// A large project: 50 paths and responses with names as long as test
+// engineers write them, differing at their ends.
+constexpr int kLargePaths = 50;
+std::string LongPathName(int j)
+{
+    static constexpr const char* kPlaces[] = {"Front suspension lower arm", "Rear subframe mount",
+                                             "Engine mount transmission side", "Exhaust hanger"};
+    static constexpr const char* kSides[] = {"left", "right", "front", "rear", "centre"};
+    return std::string(kPlaces[j % 4]) + " " + kSides[j % 5] + " " + std::to_string(j + 1);
+}
+std::string LongPointName(int n) { return "Cabin microphone driver side position " + std::to_string(n); }
+
 class PageFitTest : public DisplayTest {
 protected:
+    void OpenLarge(int responses)
+    {
+        WorkspaceShape shape;
+        shape.paths = kLargePaths;
+        shape.responses = responses;
+        shape.lines = 129;
+        shape.sampleFreq = 5120.0;
+        ASSERT_TRUE(OpenComputed(shape));
+        for (int j = 0; j < kLargePaths; ++j)
+            m_pApp->m_strExcitation[j] = LongPathName(j).c_str();
+        for (int n = 1; n <= responses; ++n)
+            m_pApp->m_strMeasPoint[n] = LongPointName(n).c_str();
+        for (int r = 0; r < responses; ++r) {
+            m_view->m_strResponseUnit[r] = "m/s^2";
+            FillTarget(r, 3.3e-4);
+            FillTotal(r, 2.9e-4);
+            for (int j = 0; j < kLargePaths; ++j) {
+                FillPath(j, r, 1.7e-6 * (j + 1));
+                FillComponent(j, r, 1.1e-6 * (kLargePaths - j));
+            }
+        }
+        for (int j = 0; j < kLargePaths; ++j) {
+            FillRow(m_view->m_ppForcePower[j], shape.lines, 12.5 * (j + 1));
+            FillRow(m_view->m_ppEigenValue[j], shape.lines, 40.0 / (j + 1));
+        }
+        // A few paths without an FRF at the first response.
+        for (int j = 3; j < kLargePaths; j += 7)
+            m_pApp->m_bFrfFlag[j][0] = 0;
+        m_view->m_nCursor = 64;
+    }
+
     void OpenDemoLike()
     {
         WorkspaceShape shape;
@@ -127,6 +173,34 @@ std::string Joined(const std::vector<std::string>& items)
     return all;
 }
 
+// The sheet of a printer: its printable area, where the painter's origin lies.
+CRect PrinterSheet(const QPrinter& printer) { return CRect(0, 0, printer.width(), printer.height()); }
+
+// An A4 portrait PDF printer at 600 dots per inch with the whole sheet
+// printable, as the print command writes its PDF files.
+void MakeFullSheetPrinter(QPrinter& printer, const std::string& file)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setFullPage(true);
+    printer.setResolution(600);
+}
+
+// The records of each page of a document, split at its "StartPage" records.
+std::vector<std::vector<DcRecord>> SplitPages(const std::vector<DcRecord>& records)
+{
+    std::vector<std::vector<DcRecord>> pages;
+    for (const DcRecord& r : records) {
+        if (r.call == "StartPage")
+            pages.emplace_back();
+        else if (!pages.empty())
+            pages.back().push_back(r);
+    }
+    return pages;
+}
+
 TEST_F(PageFitTest, PrintedTextsNeitherOverlapNorLeaveTheSheet)
 {
     OpenDemoLike();
@@ -193,6 +267,113 @@ TEST_F(PageFitTest, SavedFileTextsNeitherOverlapNorLeaveTheirPage)
             EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
             EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
         }
+}
+
+// 50 paths with long names: bar labels, band names, readout columns and
+// titles keep to their room at the window's usual sizes.
+TEST_F(PageFitTest, LargeProjectScreenTextsNeitherOverlapNorLeaveTheWindow)
+{
+    OpenLarge(2);
+    const CSize sizes[] = {{720, 540}, {1000, 700}, {1400, 900}};
+    for (const CSize size : sizes)
+        for (const bool english : {true, false})
+            for (const bool components : {false, true})
+                for (const StyleName& s : kStyles) {
+                    SetViewSize(size.cx, size.cy);
+                    SetEnglish(english);
+                    SetComponentMode(components);
+                    SelectStyle(s.style);
+                    Draw(DisplayOutput::Screen);
+                    const auto boxes = TextBoxes(Records());
+                    const std::string where = std::string(s.name) + (english ? " english" : " chinese") +
+                                              (components ? " components " : " paths ") + std::to_string(size.cx) +
+                                              "x" + std::to_string(size.cy);
+                    EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
+                    EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
+                    EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
+                }
+}
+
+TEST_F(PageFitTest, LargeProjectSavedFileTextsNeitherOverlapNorLeaveTheirPage)
+{
+    OpenLarge(2);
+    for (const bool english : {true, false})
+        for (const StyleName& s : kStyles) {
+            SetEnglish(english);
+            SelectStyle(s.style);
+            Draw(DisplayOutput::BitmapFile);
+            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
+            const auto boxes = TextBoxes(Records());
+            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
+            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
+            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
+        }
+}
+
+// On paper at 600 dots per inch on the whole sheet (the print command's
+// PDF) and on a printer that keeps margins.
+TEST_F(PageFitTest, LargeProjectPrintedTextsNeitherOverlapNorLeaveTheSheet)
+{
+    OpenLarge(2);
+    for (const bool fullSheet : {true, false})
+        for (const int height : {600, 800})
+            for (const bool english : {true, false})
+                for (const StyleName& s : kStyles) {
+                    SetViewSize(900, height);
+                    SetEnglish(english);
+                    SelectStyle(s.style);
+                    QPrinter printer(QPrinter::HighResolution);
+                    if (fullSheet) {
+                        MakeFullSheetPrinter(printer, (m_dataDir / "large-page.pdf").string());
+                    } else {
+                        printer.setOutputFormat(QPrinter::PdfFormat);
+                        printer.setOutputFileName(QString::fromStdString((m_dataDir / "large-page.pdf").string()));
+                        printer.setPageSize(QPageSize(QPageSize::A4));
+                        printer.setPageOrientation(QPageLayout::Portrait);
+                    }
+                    std::vector<DcRecord> records;
+                    {
+                        CPrinterDC dc(&printer);
+                        dc.StartRecording();
+                        m_view->OnDraw(&dc);
+                        records = dc.Records();
+                    }
+                    const auto boxes = TextBoxes(records);
+                    ASSERT_FALSE(boxes.empty());
+                    const std::string where = std::string(s.name) + (english ? " english" : " chinese") +
+                                              " window height " + std::to_string(height) +
+                                              (fullSheet ? " 600 dpi sheet" : " printer margins");
+                    EXPECT_EQ(Joined(Overlaps(boxes, 3)), "") << where;
+                    EXPECT_EQ(Joined(Outside(boxes, PrinterSheet(printer))), "") << where;
+                }
+}
+
+// Every page of the report of 50 paths: its legends, page number and
+// footer apart and on the sheet, in both languages.
+TEST_F(PageFitTest, LargeProjectReportPagesKeepTheirTextsApartOnTheSheet)
+{
+    OpenLarge(3);
+    for (const bool english : {true, false}) {
+        SetEnglish(english);
+        CPdfDocumentDC document;
+        document.StartRecording();
+        const std::string pdf = (m_dataDir / "large-report.pdf").string();
+        DOCINFO info;
+        info.lpszOutput = pdf.c_str();
+        ASSERT_GT(document.StartDoc(&info), 0);
+        ASSERT_TRUE(m_view->DrawReport(document));
+        ASSERT_GT(document.EndDoc(), 0);
+        // A4 at 600 dots per inch.
+        const CRect sheet(0, 0, 4961, 7016);
+        const auto pages = SplitPages(document.Records());
+        ASSERT_GT(pages.size(), 10u);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const auto boxes = TextBoxes(pages[i]);
+            const std::string where = "page " + std::to_string(i + 1) + (english ? " english" : " chinese");
+            EXPECT_EQ(Joined(Overlaps(boxes, 3)), "") << where;
+            EXPECT_EQ(Joined(Outside(boxes, sheet)), "") << where;
+        }
+    }
 }
 
 // Middle elision keeps both ends, so names that differ at either end stay

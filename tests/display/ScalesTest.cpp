@@ -90,6 +90,98 @@ TEST(LevelRangeTest, TicksEveryTenthOfEightyDecibels)
         EXPECT_EQ(LevelTickY(c.top, c.bottom, c.i), c.y) << c.top << " " << c.bottom << " " << c.i;
 }
 
+// ---- level axis ------------------------------------------------------------------------
+
+TEST(LevelAxisTest, ValuesAtTheGridLinesTenDecibelsApart)
+{
+    // 400 units for 80 dB from -70 dB: grid line i at 100 + 50 i stands for
+    // 10 - 10 i dB. Tighter than the text height, every k-th line is kept.
+    struct Tick {
+        int y;
+        const char* text;
+    };
+    struct Case {
+        double lo;
+        int top, bottom, minSpacing;
+        std::vector<Tick> ticks;
+    };
+    const std::vector<Tick> everyLine = {{150, "0"},   {200, "-10"}, {250, "-20"}, {300, "-30"},
+                                         {350, "-40"}, {400, "-50"}, {450, "-60"}};
+    const Case cases[] = {
+        {-70, 100, 500, 15, everyLine},
+        {-70, 100, 500, 50, everyLine},
+        {-70, 100, 500, 51, {{150, "0"}, {250, "-20"}, {350, "-40"}, {450, "-60"}}},
+        {-70, 100, 500, 101, {{150, "0"}, {300, "-30"}, {450, "-60"}}},
+        {-70, 100, 500, 200, {{150, "0"}, {350, "-40"}}},
+        {-70, 100, 500, 351, {{150, "0"}}},
+        {0, 0, 80, 10, {{10, "70"}, {20, "60"}, {30, "50"}, {40, "40"}, {50, "30"}, {60, "20"}, {70, "10"}}},
+        {-130, 20, 100, 20, {{30, "-60"}, {50, "-80"}, {70, "-100"}, {90, "-120"}}},
+        {-70, 100, 100, 15, {}}, // no height: no values
+    };
+    for (const Case& c : cases) {
+        const std::vector<LevelTick> ticks = LevelAxisTicks(c.lo, c.top, c.bottom, c.minSpacing);
+        SCOPED_TRACE(std::to_string(c.lo) + " " + std::to_string(c.top) + ".." + std::to_string(c.bottom) +
+                     " spacing " + std::to_string(c.minSpacing));
+        ASSERT_EQ(ticks.size(), c.ticks.size());
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_EQ(ticks[i].y, c.ticks[i].y);
+            EXPECT_EQ(ticks[i].text, c.ticks[i].text);
+            // Within the unit that truncations of the two roundings may differ by.
+            EXPECT_NEAR(ticks[i].y,
+                        LevelY(std::pow(10.0, ticks[i].db / 10.0), c.lo, c.bottom, (c.bottom - c.top) / kLevelRangeDb),
+                        1)
+                << "a tick sits where a value of its level is drawn";
+        }
+    }
+}
+
+TEST(LevelAxisTest, TickTextsAreWholeDecibels)
+{
+    struct Case {
+        double db;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"}, {-0.0, "0"}, {-0.4, "0"}, {10, "10"}, {-120, "-120"}, {35.6, "36"}};
+    for (const Case c : cases)
+        EXPECT_EQ(FormatLevelTick(c.db), c.text) << c.db;
+}
+
+// ---- level map band labels ---------------------------------------------------------------
+
+TEST(BandLabelTest, EveryBandNamedWhileTheLabelsFitOtherwiseEveryKth)
+{
+    constexpr int kNone = kNoBandLabel;
+    struct Case {
+        const char* name;
+        std::vector<int> bottoms;
+        int bandHeight, textHeight;
+        std::vector<int> tops;
+    };
+    const Case cases[] = {
+        // 50 units a band: each label 16 above its band's bottom.
+        {"roomy", {50, 100, 150, 200}, 50, 15, {34, 84, 134, 184}},
+        {"just fits", {15, 30, 45}, 15, 15, {-1, 14, 29}},
+        // 10 units a band, labels 15 high, centred at bottom - 10: the
+        // target moves up clear of the total, then every second path band.
+        {"thin", {10, 20, 30, 40, 50, 60}, 10, 15, {-5, 10, kNone, 30, kNone, 50}},
+        // Bands 7 and 8 units apart (bottoms of MT + MH (i + 1) / nb).
+        {"uneven", {7, 15, 22, 30, 37, 45, 52}, 7, 15, {-8, 7, kNone, 22, kNone, 37, kNone}},
+        {"one band", {40}, 50, 15, {24}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> tops = BandLabelTops(c.bottoms, c.bandHeight, c.textHeight);
+        EXPECT_EQ(tops, c.tops);
+        int previousBottom = -1000;
+        for (int top : tops) {
+            if (top == kNone)
+                continue;
+            EXPECT_GE(top, previousBottom) << "labels overlap";
+            previousBottom = top + c.textHeight;
+        }
+    }
+}
+
 // ---- frequency axis -------------------------------------------------------------------
 
 TEST(FrequencyAxisTest, LabelsOfRoundRanges)

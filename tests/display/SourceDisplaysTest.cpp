@@ -5,15 +5,18 @@
 
 #include "display/DrawCommon.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The plot panel of both source styles for the page.
+// The plot panel of both source styles for the page: 40 units left of it
+// for the level values.
 CRect SourcePanel(const CRect& page)
 {
-    return CRect(page.left + 20, page.top + 20, page.right - 120, page.bottom - 20);
+    return CRect(page.left + 40, page.top + 20, page.right - 120, page.bottom - 20);
 }
 
 // What a page draws, for comparing two drawings.
@@ -70,20 +73,39 @@ TEST_F(SourceDisplaysTest, ForceReadoutHasTwoRowsForEveryPathInBothLanguages)
     }
 }
 
-TEST_F(SourceDisplaysTest, ForceRowsRunOnBelowThePanelWithManyPaths)
+TEST_F(SourceDisplaysTest, ForceRowsBeyondThePanelGiveWayToTheStrongestAndACount)
 {
     OpenSource(3, {30, 1, 9, 1024.0});
+    for (int j = 0; j < 30; ++j)
+        FillRow(m_view->m_ppForcePower[j], 9, std::pow(10.0, j / 10.0)); // path j + 1 at j dB
     Draw();
     const CRect panel = SourcePanel(ScreenPage());
-    const DcRecord* last = FindText(Records(), "Position:Mount 30");
-    ASSERT_NE(last, nullptr);
-    // 40 units a path; the rows that would cross "(Hz)" below the panel's
-    // corner step below it, and the rest follow.
-    const int lineHeight = last->textExtent.cy;
-    EXPECT_GE(last->points[0].y, panel.top + 70 + 40 * 29);
-    EXPECT_LE(last->points[0].y, panel.top + 70 + 40 * 29 + 2 * lineHeight + 2);
-    EXPECT_EQ(FindText(Records(), "Position:Mount 29")->points[0].y, last->points[0].y - 40);
-    EXPECT_GT(last->points[0].y, panel.bottom);
+    const int x = panel.right + 10;
+    // 40 units a path from the strongest down, as many as end above "(Hz)"
+    // at the panel's corner, the last slot counting the rest.
+    std::vector<const DcRecord*> rows;
+    for (const DcRecord* r : CallsOf(Records(), "TextOut"))
+        if (r->points[0].x == x && r->points[0].y >= panel.top + 55)
+            rows.push_back(r);
+    ASSERT_GE(rows.size(), 3u);
+    const int listed = static_cast<int>(rows.size() - 1) / 2;
+    for (int i = 0; i < listed; ++i) {
+        SCOPED_TRACE(i);
+        const int path = 30 - i;
+        char level[64];
+        std::snprintf(level, sizeof level, "F%d = %.2fdB(N)", path, static_cast<double>(path - 1));
+        EXPECT_EQ(rows[2 * i]->text, level);
+        EXPECT_EQ(rows[2 * i]->points[0].y, panel.top + 55 + 40 * i);
+        EXPECT_EQ(rows[2 * i + 1]->text, "Position:Mount " + std::to_string(path));
+        EXPECT_EQ(rows[2 * i + 1]->points[0].y, panel.top + 70 + 40 * i);
+    }
+    EXPECT_EQ(rows.back()->text, "+ " + std::to_string(30 - listed) + " more");
+    EXPECT_EQ(rows.back()->points[0].y, panel.top + 55 + 40 * listed);
+    EXPECT_EQ(rows.back()->textColor, m_pApp->m_crGraph[kTextColour]);
+    EXPECT_LE(rows[2 * listed - 1]->points[0].y + rows[2 * listed - 1]->textExtent.cy, panel.bottom + 1);
+    // The count takes the last slot that fits: the one after it would not.
+    EXPECT_GT(rows[2 * listed - 1]->points[0].y + 80 + rows[2 * listed - 1]->textExtent.cy, panel.bottom + 1)
+        << "the column is full";
 }
 
 TEST_F(SourceDisplaysTest, PagesIgnoreTheResponsePointTheComponentSwitchAndFrfs)

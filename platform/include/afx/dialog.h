@@ -72,6 +72,7 @@ public:
     int GetColumnCount() const;
     CString GetColumnText(int nCol) const;
     int GetColumnWidth(int nCol) const;
+    BOOL SetColumnWidth(int nCol, int cx);
     int InsertItem(int nItem, const char* text);
     BOOL SetItemText(int nItem, int nSubItem, const char* text);
     CString GetItemText(int nItem, int nSubItem) const;
@@ -80,7 +81,8 @@ public:
 };
 
 // ---- form view --------------------------------------------------------------
-// A view laid out from a dialog template; scrolls when the pane is smaller.
+// A view laid out from a dialog template; scrolls when the pane is smaller,
+// and its client (the controls' parent) takes the pane's size when larger.
 class CFormView : public CView {
     DECLARE_DYNAMIC(CFormView)
 public:
