@@ -124,7 +124,7 @@ TEST_F(VectorGraphDisplayTest, VectorsPointAlongTheirPhasesScaledToTheFullScale)
     EXPECT_EQ(vectors[3]->points[1], box.centre); // path 3 is zero: no length
     EXPECT_EQ(vectors[0]->penColor, m_pApp->m_crGraph[2]);
     EXPECT_EQ(vectors[1]->penColor, m_pApp->m_crGraph[5]);
-    EXPECT_EQ(vectors[3]->penColor, m_pApp->m_crGraph[8]);
+    EXPECT_EQ(vectors[3]->penColor, kDefaultPathColors[2]);
     EXPECT_NE(FindText(Records(), "Path Mount 2"), nullptr); // its bar label stays
 }
 
@@ -174,9 +174,10 @@ TEST_F(VectorGraphDisplayTest, SavedFileIsWhiteAndUsesTheWholePage)
               m_pApp->m_crGraph[1]); // inside the circle
 }
 
-TEST_F(VectorGraphDisplayTest, PaperKeepsThePlotColourInsideTheCircleOnly)
+TEST_F(VectorGraphDisplayTest, PaperInBlackKeepsThePlotColourInsideTheCircleOnly)
 {
     OpenVectorGraph();
+    m_pApp->m_bPrintBlack = 1;
     FillTarget(0, 1.0);
     Draw(DisplayOutput::Printing);
     const DcRecord* circle = CallsOf(Records(), "Ellipse").at(0);

@@ -106,6 +106,10 @@ public:
     // be written): the application's.
     virtual bool MessagesInEnglish() const { return true; }
 
+    // Whether the menus' check item of this command (MF_CHECKMARK) shows
+    // its mark; asked each time its menu opens.
+    virtual bool IsCommandChecked(UINT /*nID*/) const { return false; }
+
     CWnd* m_pMainWnd = nullptr;
     BOOL OnCmdMsg(UINT nID, int nCode) override;
 
