@@ -9,6 +9,7 @@
 namespace {
 
 ResMenuItem Item(UINT id, const char* text) { return {id, text, MF_STRING, {}}; }
+ResMenuItem CheckItem(UINT id, const char* text) { return {id, text, MF_STRING | MF_CHECKMARK, {}}; }
 ResMenuItem Separator() { return {0, "", MF_SEPARATOR, {}}; }
 ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags = 0)
 {
@@ -25,7 +26,8 @@ ResMenu ChineseMenu()
             Popup("文件(&F)",
                   {Item(ID_FILE_NEW, "新建(&N)\tCtrl+N"), Item(IDM_OPEN_PROJECT, "打开项目(&O)...\tCtrl+O"),
                    Separator(), Item(IDM_PARAMETERS, "参数设置(&P)"), Separator(),
-                   Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), Separator(), Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
+                   Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."), CheckItem(IDM_PRINT_BLACK, "黑白打印(&K)"), Separator(),
+                   Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
                    Item(IDM_EXPORT_UFF, "输出UFF文件"), Item(IDM_IMPORT_UFF, "导入UFF格式文件"), Separator(),
                    Item(IDM_LOAD_MAIN_MENU, "调入主菜单(&L)\tCtrl+L"),
                    Item(IDM_RETURN_MAIN_MENU, "返回主菜单(&M)\tCtrl+M"), Separator(),
@@ -51,7 +53,8 @@ ResMenu EnglishMenu()
             {
                 Popup("&File", {Item(ID_FILE_NEW, "&New\tCtrl+N"), Item(IDM_OPEN_PROJECT, "&Open Project...\tCtrl+O"),
                                 Separator(), Item(IDM_PARAMETERS, "&Parameter Settings"), Separator(),
-                                Item(ID_FILE_PRINT_SETUP, "Print Set&up..."), Separator(),
+                                Item(ID_FILE_PRINT_SETUP, "Print Set&up..."),
+                                CheckItem(IDM_PRINT_BLACK, "Print in &Black"), Separator(),
                                 Item(IDM_OUTPUT_REPORT, "&Generate Report"), Item(IDM_EXPORT_UFF, "&Export UFF File"),
                                 Item(IDM_IMPORT_UFF, "&Import UFF File"), Separator(),
                                 Item(IDM_LOAD_MAIN_MENU, "&Load Main Menu\tCtrl+L"),

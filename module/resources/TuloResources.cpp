@@ -27,6 +27,11 @@ ResMenuItem InversionQualityItem(bool english)
 {
     return Item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality.In(english));
 }
+// A check item beside Print Setup, likewise.
+ResMenuItem PrintBlackItem(bool english)
+{
+    return {IDM_PRINT_BLACK, ShellTexts::kPrintBlackMenu.In(english), MF_STRING | MF_CHECKMARK, {}};
+}
 
 // The shared menu of the document type. The English menu lacks the two
 // bitmap commands (and the separator after them).
@@ -44,6 +49,7 @@ ResMenu TypeMenu(UINT id, bool withBitmapCommands)
         Item(ID_FILE_PRINT, "打印(&P)...\tCtrl+P"),
         Item(ID_FILE_PRINT_PREVIEW, "打印预览(&V)"),
         Item(ID_FILE_PRINT_SETUP, "打印设置(&R)..."),
+        PrintBlackItem(!withBitmapCommands),
         Separator(),
         Item(IDM_OUTPUT_REPORT, "输出报告(&G)"),
         Item(IDM_EXPORT_UFF, "输出UFF文件"),

@@ -45,7 +45,10 @@
           "分量 %d") \
     ENTRY(kInversionSettingsMenu, \
           "Inversion Settings…", \
-          "求逆设置…")
+          "求逆设置…") \
+    ENTRY(kPrintBlackMenu, \
+          "Print in &Black", \
+          "黑白打印(&K)")
 // clang-format on
 
 namespace ShellTexts {
