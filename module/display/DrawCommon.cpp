@@ -58,9 +58,12 @@ GraphPens::GraphPens(const CTULOView& view, const CDC* pDC)
     grid.CreatePen(PS_SOLID, 1, colour(kGridColour));
     target.CreatePen(PS_SOLID, 2, colour(kTargetColour));
     total.CreatePen(PS_SOLID, 2, colour(kTotalColour));
+    // A device pixel of paper is too fine a line to show its colour: there a
+    // series takes a unit, as wide as a pixel of the screen's page.
+    const int seriesWidth = printing && !black ? 1 : 0;
     for (int j = 0; j < kMaxPaths; ++j) {
         const SeriesLook look = black ? SeriesLook{kBlack, PS_SOLID} : SeriesLookOf(view, j);
-        m_series[j].CreatePen(look.penStyle, 0, look.colour);
+        m_series[j].CreatePen(look.penStyle, seriesWidth, look.colour);
     }
     frame.CreatePen(PS_SOLID, 0, colour(kFrameColour));
     // Dots vanish on paper: the printed cursor is dashed there, and solid

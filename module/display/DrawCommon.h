@@ -76,7 +76,8 @@ struct GraphPens {
     CBrush plot; // colour 2, white on paper
     CBrush bar;  // colour 8, also on paper
 
-    // Width 0 (one device pixel), in the series' look.
+    // In the series' look, width 0 (one device pixel); on paper in colour
+    // width 1.
     CPen& Series(int j) { return m_series[((j % kMaxPaths) + kMaxPaths) % kMaxPaths]; }
 
 private:
