@@ -47,7 +47,8 @@ void DrawArrowhead(CDC* pDC, CPoint tip, double phase, double barb)
     for (const double side : {-kBarbAngle, kBarbAngle}) {
         const double back = phase + std::numbers::pi + side;
         pDC->MoveTo(tip);
-        pDC->LineTo(DeviceCoord(tip.x + std::cos(back) * barb), DeviceCoord(tip.y - std::sin(back) * barb));
+        pDC->LineTo(DeviceCoord(std::round(tip.x + std::cos(back) * barb)),
+                    DeviceCoord(std::round(tip.y - std::sin(back) * barb)));
     }
 }
 
@@ -77,13 +78,18 @@ public:
         text.Format("%d", number);
         const CSize size = m_pDC->GetTextExtent(text);
         const double diagonal = std::hypot(size.cx, size.cy);
+        // Past this reach no label written so far can be met.
+        double farthest = 0.0;
+        for (const CRect& t : m_taken)
+            farthest = std::max(farthest, std::hypot(std::max(std::abs(t.left - tip.x), std::abs(t.right - tip.x)),
+                                                     std::max(std::abs(t.top - tip.y), std::abs(t.bottom - tip.y))));
         CRect box;
-        for (size_t k = 0; k <= m_taken.size(); ++k) {
-            const double reach = 4.0 + diagonal * (0.5 + static_cast<double>(k));
-            const int x = DeviceCoord(tip.x + std::cos(phase) * reach - size.cx / 2.0);
-            const int y = DeviceCoord(tip.y - std::sin(phase) * reach - size.cy / 2.0);
+        for (double reach = 4.0 + diagonal / 2;; reach += std::max(diagonal / 2, 1.0)) {
+            const int x = DeviceCoord(std::round(tip.x + std::cos(phase) * reach - size.cx / 2.0));
+            const int y = DeviceCoord(std::round(tip.y - std::sin(phase) * reach - size.cy / 2.0));
             box = CRect(x, y, x + size.cx, y + size.cy);
-            if (std::none_of(m_taken.begin(), m_taken.end(), [&](const CRect& t) { return Overlap(t, box); }))
+            if (reach > farthest + diagonal ||
+                std::none_of(m_taken.begin(), m_taken.end(), [&](const CRect& t) { return Overlap(t, box); }))
                 break;
         }
         WriteText(m_pDC, box.left, box.top, text, colour);
