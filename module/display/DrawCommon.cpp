@@ -12,11 +12,15 @@
 
 // ---- colours, pens and brushes -------------------------------------------------
 
+namespace {
+
 COLORREF ClassicSeriesColour(const COLORREF* graphColours, int j)
 {
     static constexpr int kCycle[4] = {kTargetColour, kSeries2Colour, kFrameColour, kBarColour};
     return graphColours[kCycle[((j % 4) + 4) % 4]];
 }
+
+} // namespace
 
 SeriesLook SeriesLookOf(const CTULOView& view, int j)
 {

@@ -37,15 +37,11 @@ enum GraphColourIndex : int {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// The classic colour of series j (path or component, from 0): graph colours
-// 3, 7, 9, 8 in turn.
-COLORREF ClassicSeriesColour(const COLORREF* graphColours, int j);
-
 // How series j is drawn: the host's path colours in turn, leaving out any
 // that is the target's or the total's colour, so that no series is taken
 // for either; after each round of them the next line style (solid, dashed,
 // dotted, dash-dotted, dash-dot-dotted). With the classic palette (or no
-// usable path colour) the classic colours, all solid.
+// usable path colour) graph colours 3, 7, 9, 8 in turn, all solid.
 struct SeriesLook {
     COLORREF colour = 0;
     int penStyle = PS_SOLID;
