@@ -126,6 +126,7 @@ private:
     std::string click(const PanelWindows& windows, const BatchAction& action);
     std::string placeCursor(const PanelWindows& windows, const BatchAction& action);
     std::string print(const PanelWindows& windows, const BatchAction& action);
+    std::string printInBlack();
     std::string compute(const PanelWindows& windows);
     std::string exportResults(const PanelWindows& windows, const BatchAction& action);
     std::string generateReport(const PanelWindows& windows, const BatchAction& action);
@@ -167,6 +168,8 @@ std::string BatchRunner::run(const BatchAction& action)
         return resize(action);
     if (action.kind == BatchActionKind::Screenshot)
         return screenshot(action);
+    if (action.kind == BatchActionKind::PrintBlack)
+        return printInBlack();
     // The panel is looked up anew: an action may have closed or replaced the frame.
     std::string why;
     const std::optional<PanelWindows> windows = FindPanel(m_main.MDIGetActive(), m_english, why);
@@ -519,6 +522,14 @@ std::string BatchRunner::reopen(const BatchAction& action)
         if (!m_main.MDIGetActive())
             return TextQ(HostTexts::kNoDocumentOpened, m_english).toStdString();
     }
+    return {};
+}
+
+// The menu's check item, clicked only when it is off: the action turns it on.
+std::string BatchRunner::printInBlack()
+{
+    if (!GetHostApp()->m_bPrintBlack)
+        m_main.SendMessage(WM_COMMAND, IDM_PRINT_BLACK, 0);
     return {};
 }
 

@@ -28,6 +28,7 @@ enum class BatchActionKind {
     CopyBitmap,      // results and output
     Reopen,          // the document itself
     SaveDiagnostics, // the inversion-quality page
+    PrintBlack,      // the File menu's "Print in Black", on
 };
 
 enum class ArrowKey { Left, Right, Up, Down };

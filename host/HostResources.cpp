@@ -10,6 +10,7 @@
 namespace {
 
 ResMenuItem Item(UINT id, const char* text) { return {id, text, MF_STRING, {}}; }
+ResMenuItem CheckItem(UINT id, const char* text) { return {id, text, MF_STRING | MF_CHECKMARK, {}}; }
 ResMenuItem Separator() { return {0, "", MF_SEPARATOR, {}}; }
 ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags = 0)
 {
@@ -31,7 +32,8 @@ ResMenu HostMenu(bool english)
                 popup(kFileMenu,
                       {item(ID_FILE_NEW, kNewItem), item(IDM_OPEN_PROJECT, kOpenProjectItem), Separator(),
                        item(IDM_PARAMETERS, kParametersItem), Separator(), item(ID_FILE_PRINT_SETUP, kPrintSetupItem),
-                       Separator(), item(IDM_OUTPUT_REPORT, kOutputReportItem), item(IDM_EXPORT_UFF, kExportUffItem),
+                       CheckItem(IDM_PRINT_BLACK, kPrintBlackItem.In(english)), Separator(),
+                       item(IDM_OUTPUT_REPORT, kOutputReportItem), item(IDM_EXPORT_UFF, kExportUffItem),
                        item(IDM_IMPORT_UFF, kImportUffItem), Separator(), item(IDM_LOAD_MAIN_MENU, kLoadMainMenuItem),
                        item(IDM_RETURN_MAIN_MENU, kReturnMainMenuItem), Separator(),
                        item(ID_FILE_MRU_FILE1, kRecentProjectsItem), Separator(), item(ID_APP_EXIT, kExitItem)}),

@@ -491,7 +491,34 @@
           "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中") \
     ENTRY(kUnknownKeysIgnored, \
           "%1: the keys %2 are not ones this program knows: they are ignored, and kept in the file", \
-          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中")
+          "%1: 本程序不认识键 %2: 已忽略, 并保留在文件中") \
+    ENTRY(kPathColorsInvalid, \
+          "%1: \"path_colors\" must be a list of 1 to %2 colours \"#RRGGBB\"", \
+          "%1: \"path_colors\" 必须是 1 到 %2 个颜色 \"#RRGGBB\" 的列表") \
+    ENTRY(kPathColorInvalid, \
+          "%1: colour %2 of \"path_colors\" is not of the form \"#RRGGBB\"", \
+          "%1: \"path_colors\" 的第 %2 个颜色不是 \"#RRGGBB\" 形式") \
+    ENTRY(kPaletteInvalid, \
+          "%1: \"palette\" must be \"distinct\" or \"classic\"", \
+          "%1: \"palette\" 必须是 \"distinct\" 或 \"classic\"") \
+    ENTRY(kPathColours, \
+          "Path colours", \
+          "路径色彩") \
+    ENTRY(kPathColourRole, \
+          "Path %1", \
+          "路径 %1") \
+    ENTRY(kClassicPalette, \
+          "Classic: the target's and the three curve colours in turn", \
+          "经典: 依次使用目标色和三种曲线色") \
+    ENTRY(kAddPathColour, \
+          "Add", \
+          "添加") \
+    ENTRY(kRemovePathColour, \
+          "Remove last", \
+          "删除最后一个") \
+    ENTRY(kDefaultPathColours, \
+          "Default palette", \
+          "默认调色板")
 // clang-format on
 
 namespace HostTexts {

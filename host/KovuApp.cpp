@@ -40,6 +40,7 @@ ON_RECENT_PROJECT(3)
 ON_RECENT_PROJECT(4)
 // Print setup configures the printer the views print to, the framework's.
 ON_COMMAND(ID_FILE_PRINT_SETUP, &CKovuApp::OnFilePrintSetup)
+ON_COMMAND(IDM_PRINT_BLACK, &CKovuApp::OnPrintBlack)
 ON_SUITE_MODULE(32771)
 ON_SUITE_MODULE(32801)
 ON_COMMAND(IDM_EXPORT_UFF, &CKovuApp::OnExportWithoutView)
@@ -238,6 +239,10 @@ bool CKovuApp::OpenTpaDocument()
 }
 
 void CKovuApp::OnFileNew() { OpenTpaDocument(); }
+
+void CKovuApp::OnPrintBlack() { m_bPrintBlack = !m_bPrintBlack; }
+
+bool CKovuApp::IsCommandChecked(UINT nID) const { return nID == IDM_PRINT_BLACK && m_bPrintBlack; }
 
 void CKovuApp::OnAppAbout() { AfxMessageBox(HostTexts::kAboutText.In(IsEnglish()), MB_ICONINFORMATION); }
 

@@ -19,6 +19,8 @@ public:
 
     bool IsEnglish() const { return m_bEnglish != 0; }
     bool MessagesInEnglish() const override { return IsEnglish(); }
+    // "Print in Black" shows its mark while it is on.
+    bool IsCommandChecked(UINT nID) const override;
     bool HasProject() const { return m_bHasProject; }
     // Takes a checked project: its fields and, unless the command line
     // chose one, its language; tells the user of the keys it ignores. Only
@@ -57,6 +59,8 @@ public:
 
 protected:
     void OnFileNew();
+    // "Print in Black": on for the rest of the session, or off again.
+    void OnPrintBlack();
     void OnAppAbout();
     void OnAppExit();
     void OnOpenProject();

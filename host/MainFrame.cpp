@@ -123,14 +123,16 @@ void CMainFrame::OnViewGraphColors()
     const std::string projectFile = kovu ? kovu->ProjectFile() : std::string();
     GraphColors colors;
     std::copy(std::begin(app->m_crGraph), std::end(app->m_crGraph), colors.begin());
+    PathColors pathColors = PathColorsOf(*app);
     bool saveAsDefaults = false;
-    if (!EditGraphColors(GetQWidget(), English(), colors, projectFile.empty() ? nullptr : &saveAsDefaults))
+    if (!EditGraphColors(GetQWidget(), English(), colors, pathColors, projectFile.empty() ? nullptr : &saveAsDefaults))
         return;
     std::copy(colors.begin(), colors.end(), app->m_crGraph);
+    ApplyPathColors(pathColors, *app);
     InvalidateAllViews();
     if (!saveAsDefaults)
         return;
-    const std::string error = SaveProjectColors(projectFile, colors, English());
+    const std::string error = SaveProjectColors(projectFile, colors, English(), pathColors);
     if (!error.empty()) {
         ReportProjectNotSaved(*this, error, projectFile, HostTexts::kColoursChange);
         return;

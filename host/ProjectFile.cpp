@@ -40,9 +40,21 @@ QString Substitute(const QString& text, const QStringList& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {
-    "data_path", "test_name",     "test_no",   "language",    "paths",     "responses",           "frf_available",
-    "colors",    "response_dofs", "path_dofs", "frf_band_hz", "inversion", "validation_responses"};
+const char* const kKnownKeys[] = {"data_path",
+                                  "test_name",
+                                  "test_no",
+                                  "language",
+                                  "paths",
+                                  "responses",
+                                  "frf_available",
+                                  "colors",
+                                  "response_dofs",
+                                  "path_dofs",
+                                  "frf_band_hz",
+                                  "inversion",
+                                  "validation_responses",
+                                  "path_colors",
+                                  "palette"};
 
 // Method codes as the host's m_nInversionMethod holds them, with the key of
 // each method's parameter.
@@ -104,6 +116,7 @@ public:
     std::string dataFolder(const QString& dataPath);
     std::vector<std::vector<bool>> frfFlags(const QJsonObject& root, const ProjectSettings& project);
     GraphColors colors(const QJsonObject& root);
+    PathColors pathColors(const QJsonObject& root);
     void inversion(const QJsonObject& root, ProjectSettings& project);
     std::vector<int> validationResponses(const QJsonObject& root, const ProjectSettings& project);
     std::vector<MeasurementDof> dofs(const QJsonObject& root, const char* key, int count, const BilingualText& entry);
@@ -307,6 +320,35 @@ GraphColors ProjectReader::colors(const QJsonObject& root)
     return result;
 }
 
+PathColors ProjectReader::pathColors(const QJsonObject& root)
+{
+    PathColors result = DefaultPathColors();
+    const QJsonValue palette = root.value(QLatin1String("palette"));
+    if (!palette.isUndefined()) {
+        if (palette != QLatin1String("distinct") && palette != QLatin1String("classic"))
+            fail(HostTexts::kPaletteInvalid);
+        result.classic = palette == QLatin1String("classic");
+    }
+    const QJsonValue value = root.value(QLatin1String("path_colors"));
+    if (value.isUndefined())
+        return result;
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || array.isEmpty() || array.size() > kMaxPathColors) {
+        fail(HostTexts::kPathColorsInvalid, {QString::number(kMaxPathColors)});
+        return result;
+    }
+    result.colors.clear();
+    for (int i = 0; i < array.size(); ++i) {
+        const std::optional<COLORREF> color = ParseColorText(array.at(i).toString().toStdString());
+        if (!color) {
+            fail(HostTexts::kPathColorInvalid, {QString::number(i + 1)});
+            break;
+        }
+        result.colors.push_back(*color);
+    }
+    return result;
+}
+
 void ProjectReader::inversion(const QJsonObject& root, ProjectSettings& project)
 {
     const QJsonValue value = root.value(QLatin1String("inversion"));
@@ -476,6 +518,7 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     if (!reader.failed())
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
+    project.pathColors = reader.pathColors(root);
     project.responseDofs =
         reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()), HostTexts::kDofOfResponse);
     project.pathDofs = reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), HostTexts::kDofOfPath);
@@ -503,6 +546,8 @@ GraphColors DefaultGraphColors()
         RGB(0xE0, 0x7A, 0x10), //   orange
     };
 }
+
+PathColors DefaultPathColors() { return {{std::begin(kDefaultPathColors), std::end(kDefaultPathColors)}, false}; }
 
 std::optional<COLORREF> ParseColorText(std::string_view text)
 {
@@ -550,6 +595,20 @@ std::string UnknownKeysWarning(const ProjectSettings& project, bool english)
         .toStdString();
 }
 
+void ApplyPathColors(const PathColors& colors, CHostApp& app)
+{
+    const PathColors chosen = colors.colors.empty() ? DefaultPathColors() : colors;
+    app.m_nPathColorCount = std::min(static_cast<int>(chosen.colors.size()), kMaxPathColors);
+    std::copy_n(chosen.colors.begin(), app.m_nPathColorCount, app.m_crPathColor);
+    app.m_bClassicPalette = colors.classic;
+}
+
+PathColors PathColorsOf(const CHostApp& app)
+{
+    const int count = std::clamp(app.m_nPathColorCount, 0, kMaxPathColors);
+    return {{app.m_crPathColor, app.m_crPathColor + count}, app.m_bClassicPalette != 0};
+}
+
 void ApplyProject(const ProjectSettings& project, CHostApp& app)
 {
     app.m_strDataPath = project.dataPath;
@@ -577,6 +636,7 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
         app.m_nPathDirection[p] = known ? project.pathDofs[p].direction : 0;
     }
     std::copy(project.colors.begin(), project.colors.end(), app.m_crGraph);
+    ApplyPathColors(project.pathColors, app);
     app.m_nInversionMethod = project.inversionMethod;
     app.m_dInversionParameter = project.inversionParameter;
     std::fill(std::begin(app.m_bValidationResponse), std::end(app.m_bValidationResponse), 0);
@@ -643,12 +703,21 @@ std::string SaveInversionSettings(const std::string& path, int method, double pa
     });
 }
 
-std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages)
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages,
+                              const std::optional<PathColors>& pathColors)
 {
-    return RewriteProjectFile(path, englishMessages, HostTexts::kColoursChange, [&](QJsonObject& root) {
+    auto colorList = [](auto begin, auto end) {
         QJsonArray array;
-        for (COLORREF color : colors)
-            array.append(QString::fromStdString(ColorText(color)));
-        root.insert(QLatin1String("colors"), array);
+        for (auto color = begin; color != end; ++color)
+            array.append(QString::fromStdString(ColorText(*color)));
+        return array;
+    };
+    return RewriteProjectFile(path, englishMessages, HostTexts::kColoursChange, [&](QJsonObject& root) {
+        root.insert(QLatin1String("colors"), colorList(colors.begin(), colors.end()));
+        if (!pathColors)
+            return;
+        root.insert(QLatin1String("path_colors"), colorList(pathColors->colors.begin(), pathColors->colors.end()));
+        root.insert(QLatin1String("palette"),
+                    pathColors->classic ? QLatin1String("classic") : QLatin1String("distinct"));
     });
 }

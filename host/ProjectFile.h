@@ -13,6 +13,17 @@
 
 using GraphColors = std::array<COLORREF, kGraphColorCount>;
 
+// The colours of paths and components: the project's "path_colors" (1 to
+// kMaxPathColors of them) and, with "palette": "classic", the classic
+// series colours instead.
+struct PathColors {
+    std::vector<COLORREF> colors;
+    bool classic = false;
+    bool operator==(const PathColors&) const = default;
+};
+// The distinct palette of kDefaultPathColors.
+PathColors DefaultPathColors();
+
 // A measurement degree of freedom as universal files name it: node and
 // direction (0 scalar, ±1..±3 X, Y, Z, ±4..±6 RX, RY, RZ).
 struct MeasurementDof {
@@ -40,6 +51,7 @@ struct ProjectSettings {
     std::vector<MeasurementDof> pathDofs;        // empty, or one per path
     std::optional<FrequencyBand> frfBand;
     GraphColors colors{};
+    PathColors pathColors = DefaultPathColors();
     // How the forces are identified (the host's m_nInversionMethod codes:
     // 0 exact, 1 Tikhonov with alpha, 2 truncated SVD with tau) and the
     // response numbers held out of the identification, ascending.
@@ -59,12 +71,14 @@ struct ProjectLoadResult {
 // Reads and checks a project file; messages in the given language.
 ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages);
 
-// Writes the colours as the project's "colors", every other entry kept: only
+// Writes the colours as the project's "colors" (and, when given, the path
+// colours as its "path_colors" and "palette"), every other entry kept: only
 // the values that change are written anew, the rest of the text (the keys'
 // order and layout, keys this program does not know) stays as it was. The
 // file is written whole or not at all, the old file kept on failure.
 // Returns why it failed, naming the file; empty on success.
-std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages);
+std::string SaveProjectColors(const std::string& path, const GraphColors& colors, bool englishMessages,
+                              const std::optional<PathColors>& pathColors = std::nullopt);
 // Writes the inversion settings as the project's "inversion" and
 // "validation_responses" (left out when none is held out), every other
 // entry kept, as SaveProjectColors writes. Returns why it failed, naming
@@ -91,6 +105,11 @@ bool ChooseEnglish(std::optional<bool> commandLine, std::optional<bool> project)
 // The one warning of the project's unknown keys, naming the file and each
 // key; empty when it has none.
 std::string UnknownKeysWarning(const ProjectSettings& project, bool english);
+
+// The host fields of the path colours (the first kMaxPathColors of them;
+// none gives the default palette's), and the path colours of those fields.
+void ApplyPathColors(const PathColors& colors, CHostApp& app);
+PathColors PathColorsOf(const CHostApp& app);
 
 // Fills the host fields the module reads. Call only while no analysis
 // document is open: the module reads the counts again when it closes one.

@@ -13,35 +13,70 @@
 
 // ---- colours, pens and brushes -------------------------------------------------
 
-COLORREF SeriesColour(const COLORREF* graphColours, int j)
+namespace {
+
+COLORREF ClassicSeriesColour(const COLORREF* graphColours, int j)
 {
     static constexpr int kCycle[4] = {kTargetColour, kSeries2Colour, kFrameColour, kBarColour};
     return graphColours[kCycle[((j % 4) + 4) % 4]];
 }
 
-COLORREF SeriesColour(const CTULOView& view, int j) { return SeriesColour(view.m_crColor, j); }
+} // namespace
+
+SeriesLook SeriesLookOf(const CTULOView& view, int j)
+{
+    j = std::max(j, 0);
+    const COLORREF* graph = view.m_crColor;
+    const CHostApp* app = view.m_pApp;
+    COLORREF usable[kMaxPathColors];
+    int count = 0;
+    if (app && !app->m_bClassicPalette)
+        for (int i = 0; i < std::clamp(app->m_nPathColorCount, 0, kMaxPathColors); ++i) {
+            const COLORREF colour = app->m_crPathColor[i] & 0xFFFFFF;
+            if (colour != graph[kTargetColour] && colour != graph[kTotalColour])
+                usable[count++] = colour;
+        }
+    if (count == 0)
+        return {ClassicSeriesColour(graph, j), PS_SOLID};
+    static constexpr int kRoundStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    return {usable[j % count], kRoundStyles[(j / count) % std::size(kRoundStyles)]};
+}
+
+COLORREF SeriesColour(const CTULOView& view, int j) { return SeriesLookOf(view, j).colour; }
 
 COLORREF PageTextColour(const CTULOView& view, const CDC* pDC)
 {
     return pDC->IsPrinting() ? kBlack : view.m_crColor[kTextColour];
 }
 
-GraphPens::GraphPens(const COLORREF* c, bool printing)
+bool DrawsInBlack(const CTULOView& view, const CDC* pDC)
 {
-    auto colour = [&](int index) { return printing ? kBlack : c[index]; };
+    return pDC->IsPrinting() && view.m_pApp && view.m_pApp->m_bPrintBlack;
+}
+
+GraphPens::GraphPens(const CTULOView& view, const CDC* pDC)
+{
+    const COLORREF* c = view.m_crColor;
+    const bool printing = pDC->IsPrinting() != FALSE;
+    const bool black = DrawsInBlack(view, pDC);
+    auto colour = [&](int index) { return black ? kBlack : c[index]; };
     grid.CreatePen(PS_SOLID, 1, colour(kGridColour));
     target.CreatePen(PS_SOLID, 2, colour(kTargetColour));
     total.CreatePen(PS_SOLID, 2, colour(kTotalColour));
-    for (int j = 0; j < 4; ++j)
-        series[j].CreatePen(PS_SOLID, 0, printing ? kBlack : SeriesColour(c, j));
+    // A device pixel of paper is too fine a line to show its colour: there a
+    // series takes a unit, as wide as a pixel of the screen's page.
+    const int seriesWidth = printing && !black ? 1 : 0;
+    for (int j = 0; j < kMaxPaths; ++j) {
+        const SeriesLook look = black ? SeriesLook{kBlack, PS_SOLID} : SeriesLookOf(view, j);
+        m_series[j].CreatePen(look.penStyle, seriesWidth, look.colour);
+    }
     frame.CreatePen(PS_SOLID, 0, colour(kFrameColour));
-    // Dotted lines vanish on paper, so the printed cursor is solid.
-    cursor.CreatePen(printing ? PS_SOLID : PS_DOT, 1, colour(kTotalColour));
+    // Dots vanish on paper: the printed cursor is dashed there, and solid
+    // on a black page, as black pages always had it.
+    cursor.CreatePen(black ? PS_SOLID : printing ? PS_DASH : PS_DOT, 1, colour(kTotalColour));
     plot.CreateSolidBrush(printing ? kWhite : c[kPlotColour]);
     bar.CreateSolidBrush(c[kBarColour]);
 }
-
-GraphPens::GraphPens(const CTULOView& view, const CDC* pDC) : GraphPens(view.m_crColor, pDC->IsPrinting() != FALSE) {}
 
 FrequencyAxisLayout FrequencyAxisLayout::MakeStrip()
 {

@@ -12,6 +12,7 @@
 #include "afx/string.h"
 #include "display/DeviceCoord.h"
 #include "display/Scales.h"
+#include "shell/HostApp.h"
 
 #include <ctime>
 #include <vector>
@@ -24,43 +25,59 @@ class CTULOView;
 enum GraphColourIndex : int {
     kPageColour = 0,    // page background on screen
     kPlotColour = 1,    // fill of plot frames on screen
-    kTargetColour = 2,  // target level; first series colour
+    kTargetColour = 2,  // target level; first classic series colour
     kGridColour = 3,    // grid lines, tick marks
     kTextColour = 4,    // text
     kTotalColour = 5,   // total sum, cursor
-    kSeries2Colour = 6, // second series colour
-    kBarColour = 7,     // fourth series colour; bar fill
-    kFrameColour = 8,   // third series colour; frames
+    kSeries2Colour = 6, // second classic series colour
+    kBarColour = 7,     // fourth classic series colour; bar fill
+    kFrameColour = 8,   // third classic series colour; frames
 };
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-// The colour of series j (path or component, from 0): graph colours 3, 7, 9,
-// 8 in turn. Kept also when printing (readout texts).
-COLORREF SeriesColour(const COLORREF* graphColours, int j);
+// How series j is drawn: the host's path colours in turn, leaving out any
+// that is the target's or the total's colour, so that no series is taken
+// for either; after each round of them the next line style (solid, dashed,
+// dotted, dash-dotted, dash-dot-dotted). With the classic palette (or no
+// usable path colour) graph colours 3, 7, 9, 8 in turn, all solid.
+struct SeriesLook {
+    COLORREF colour = 0;
+    int penStyle = PS_SOLID;
+};
+SeriesLook SeriesLookOf(const CTULOView& view, int j);
+// Its colour, kept also when printing in black (readout texts).
 COLORREF SeriesColour(const CTULOView& view, int j);
 // Graph colour 5 on screen and in export, black on paper.
 COLORREF PageTextColour(const CTULOView& view, const CDC* pDC);
+// Whether a drawing on this DC takes the black pens of a monochrome page:
+// printing (or the report) while the host's "Print in Black" is on.
+bool DrawsInBlack(const CTULOView& view, const CDC* pDC);
 
-// The pens and brushes of one drawing, for the screen or for paper (every
-// pen black). They are deleted with the object, so a style keeps one on its
-// stack for the length of its drawing; restore the DC's previous pen and
-// brush (CSelectGuard) before this goes.
+// The pens and brushes of one drawing. On paper they keep the screen's
+// colours (the plot is white there, and the cursor dashed, since dots
+// vanish on paper); printing in black every pen is black and solid. They
+// are deleted with the object, so a style keeps one on its stack for the
+// length of its drawing; restore the DC's previous pen and brush
+// (CSelectGuard) before this goes.
 struct GraphPens {
-    GraphPens(const COLORREF* graphColours, bool printing);
     GraphPens(const CTULOView& view, const CDC* pDC);
 
-    CPen grid;      // solid 1, colour 4
-    CPen target;    // solid 2, colour 3
-    CPen total;     // solid 2, colour 6
-    CPen series[4]; // solid 0 (one device pixel), series colours
-    CPen frame;     // as the series pen of colour 9
-    CPen cursor;    // dotted 1, colour 6 (solid black on paper)
-    CBrush plot;    // colour 2, white on paper
-    CBrush bar;     // colour 8, also on paper
+    CPen grid;   // solid 1, colour 4
+    CPen target; // solid 2, colour 3
+    CPen total;  // solid 2, colour 6
+    CPen frame;  // solid 0, colour 9
+    CPen cursor; // width 1, colour 6: dotted on screen, dashed on paper
+    CBrush plot; // colour 2, white on paper
+    CBrush bar;  // colour 8, also on paper
 
-    CPen& Series(int j) { return series[((j % 4) + 4) % 4]; }
+    // In the series' look, width 0 (one device pixel); on paper in colour
+    // width 1.
+    CPen& Series(int j) { return m_series[((j % kMaxPaths) + kMaxPaths) % kMaxPaths]; }
+
+private:
+    CPen m_series[kMaxPaths];
 };
 
 // ---- what a page shows ------------------------------------------------------------

@@ -1,8 +1,9 @@
 // Display style 2: the bar chart of levels at the cursor line in the top
 // fifth, a narrow strip with the target and total spectra, and the phasor
 // diagram of the cursor line: the target along the positive axis, the total
-// sum and every shown series as vectors from the centre of a circle whose
-// radius is the full-scale amplitude.
+// sum and every shown series as arrows from the centre of a circle whose
+// radius is the full-scale amplitude, each series' arrow labelled with its
+// number.
 #include "display/CurvePanels.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace {
 
@@ -34,14 +37,86 @@ struct VectorLayout {
 
 double Amplitude(double power) { return std::sqrt(std::max(power, 0.0)); }
 
+// Two barbs back from the tip of a vector of the given phase, `barb` units
+// long; none on a vector too short to carry them.
+void DrawArrowhead(CDC* pDC, CPoint tip, double phase, double barb)
+{
+    constexpr double kBarbAngle = 0.45; // radians either side of the shaft
+    if (!(barb >= 2.0))
+        return;
+    for (const double side : {-kBarbAngle, kBarbAngle}) {
+        const double back = phase + std::numbers::pi + side;
+        pDC->MoveTo(tip);
+        pDC->LineTo(DeviceCoord(std::round(tip.x + std::cos(back) * barb)),
+                    DeviceCoord(std::round(tip.y - std::sin(back) * barb)));
+    }
+}
+
 // A vector of the given amplitude and phase (positive phase upwards) from
-// the centre, at `scale` units per unit of amplitude.
-void DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double scale)
+// the centre, at `scale` units per unit of amplitude, with its arrowhead of
+// at most `barb` units; returns its tip.
+CPoint DrawVector(CDC* pDC, CPoint centre, double amplitude, double phase, double scale, double barb)
 {
     const double length = amplitude * scale;
+    const CPoint tip(DeviceCoord(centre.x + std::cos(phase) * length),
+                     DeviceCoord(centre.y - std::sin(phase) * length));
     pDC->MoveTo(centre);
-    pDC->LineTo(DeviceCoord(centre.x + std::cos(phase) * length), DeviceCoord(centre.y - std::sin(phase) * length));
+    pDC->LineTo(tip);
+    DrawArrowhead(pDC, tip, phase, std::min(barb, length / 3.0));
+    return tip;
 }
+
+// The series' numbers beyond the tips of their arrows, along the shafts.
+// A number that would cover one written before (or the full-scale label)
+// moves further out, so arrows that point alike keep readable numbers; one
+// that finds no free place inside the diagram's region is left out (the
+// arrow keeps its colour and line style), as happens with many paths.
+class ArrowLabels {
+public:
+    ArrowLabels(CDC* pDC, const CRect& taken, const CRect& bounds) : m_pDC(pDC), m_taken{taken}, m_bounds(bounds) {}
+
+    void Write(CPoint tip, double phase, int number, COLORREF colour)
+    {
+        CString text;
+        text.Format("%d", number);
+        const CSize size = m_pDC->GetTextExtent(text);
+        const double diagonal = std::hypot(size.cx, size.cy);
+        // Past this reach no label written so far can be met.
+        double farthest = 0.0;
+        for (const CRect& t : m_taken)
+            farthest = std::max(farthest, std::hypot(std::max(std::abs(t.left - tip.x), std::abs(t.right - tip.x)),
+                                                     std::max(std::abs(t.top - tip.y), std::abs(t.bottom - tip.y))));
+        for (double reach = 4.0 + diagonal / 2;; reach += std::max(diagonal / 2, 1.0)) {
+            const int x = DeviceCoord(std::round(tip.x + std::cos(phase) * reach - size.cx / 2.0));
+            const int y = DeviceCoord(std::round(tip.y - std::sin(phase) * reach - size.cy / 2.0));
+            const CRect box(x, y, x + size.cx, y + size.cy);
+            if (!Inside(box))
+                return;
+            if (reach > farthest + diagonal ||
+                std::none_of(m_taken.begin(), m_taken.end(), [&](const CRect& t) { return Overlap(t, box); })) {
+                WriteText(m_pDC, box.left, box.top, text, colour);
+                m_taken.push_back(box);
+                return;
+            }
+        }
+    }
+
+private:
+    bool Inside(const CRect& box) const
+    {
+        return box.left >= m_bounds.left && box.right <= m_bounds.right && box.top >= m_bounds.top &&
+               box.bottom <= m_bounds.bottom;
+    }
+    static bool Overlap(const CRect& a, const CRect& b)
+    {
+        return std::min(a.right, b.right) > std::max(a.left, b.left) &&
+               std::min(a.bottom, b.bottom) > std::max(a.top, b.top);
+    }
+
+    CDC* m_pDC;
+    std::vector<CRect> m_taken;
+    CRect m_bounds;
+};
 
 void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens, const CRect& strip,
                        int barsBottom, COLORREF textColour)
@@ -97,9 +172,8 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
 {
     const int X = view.m_nLines;
     const int cur = view.m_nCursor;
-    const bool printing = pDC->IsPrinting() != FALSE;
     // The circle keeps the plot colour on paper as well.
-    CPen circlePen(PS_DOT, 1, printing ? kBlack : view.m_crColor[kFrameColour]);
+    CPen circlePen(PS_DOT, 1, DrawsInBlack(view, pDC) ? kBlack : view.m_crColor[kFrameColour]);
     CBrush circleBrush(view.m_crColor[kPlotColour]);
 
     const CRect square = PhasorSquare(region);
@@ -138,29 +212,39 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
         largest = std::max(largest, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)));
     const double fullScale = PhasorFullScale(largest);
     pDC->SetTextColor(view.m_crColor[kTextColour]);
-    pDC->TextOut(square.right + 2, centre.y - 8,
-                 FormatFullScale(fullScale, view.m_strResponseUnit[context.r].GetString()));
+    const CString fullScaleLabel = FormatFullScale(fullScale, view.m_strResponseUnit[context.r].GetString());
+    const CPoint fullScaleAt(square.right + 2, centre.y - 8);
+    pDC->TextOut(fullScaleAt.x, fullScaleAt.y, fullScaleLabel);
     // Nothing at the cursor line has an amplitude: the circle and axes only.
     if (fullScale <= 0.0)
         return;
 
     const double scale = radius / fullScale;
+    const double barb = radius / 20.0;
     CSelectGuard targetPen(*pDC, pens.target);
-    DrawVector(pDC, centre, target, 0.0, scale);
+    DrawVector(pDC, centre, target, 0.0, scale, barb);
     CSelectGuard totalPen(*pDC, pens.total);
     DrawVector(pDC, centre, total,
                std::atan2(ValueAtLine(RowOf(view.m_ppTotalIm, context.r), cur, X),
                           ValueAtLine(RowOf(view.m_ppTotalRe, context.r), cur, X)),
-               scale);
+               scale, barb);
+    const CSize fullScaleSize = pDC->GetTextExtent(fullScaleLabel);
+    ArrowLabels labels(
+        pDC, CRect(fullScaleAt.x, fullScaleAt.y, fullScaleAt.x + fullScaleSize.cx, fullScaleAt.y + fullScaleSize.cy),
+        region);
     for (int j = 0; j < seriesCount; ++j) {
         if (!SeriesShown(view, context, j))
             continue;
         CSelectGuard seriesPen(*pDC, pens.Series(j));
-        DrawVector(pDC, centre, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)),
-                   std::atan2(ValueAtLine(SeriesImRow(view, context, j), cur, X),
-                              ValueAtLine(SeriesReRow(view, context, j), cur, X)),
-                   scale);
+        const double phase = std::atan2(ValueAtLine(SeriesImRow(view, context, j), cur, X),
+                                        ValueAtLine(SeriesReRow(view, context, j), cur, X));
+        const CPoint tip = DrawVector(pDC, centre, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)),
+                                      phase, scale, barb);
+        // A vector of no length has nothing to label.
+        if (tip != centre)
+            labels.Write(tip, phase, j + 1, SeriesColour(view, j));
     }
+    pDC->SetTextColor(view.m_crColor[kTextColour]);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ namespace {
 using Kind = ResControlKind;
 
 ResMenuItem Item(UINT id, const char* text) { return {id, text, MF_STRING, {}}; }
+ResMenuItem CheckItem(UINT id, const char* text) { return {id, text, MF_STRING | MF_CHECKMARK, {}}; }
 ResMenuItem Separator() { return {0, "", MF_SEPARATOR, {}}; }
 ResMenuItem Popup(const char* text, std::vector<ResMenuItem> items, UINT flags = 0)
 {
@@ -42,6 +43,7 @@ ResMenu TypeMenu(UINT id, bool english)
                                   item(ID_FILE_PRINT, kPrintItem),
                                   item(ID_FILE_PRINT_PREVIEW, kPrintPreviewItem),
                                   item(ID_FILE_PRINT_SETUP, kPrintSetupItem),
+                                  CheckItem(IDM_PRINT_BLACK, kPrintBlackItem.In(english)),
                                   Separator(),
                                   item(IDM_OUTPUT_REPORT, kOutputReportItem),
                                   item(IDM_EXPORT_RESULTS, kExportResultsItem),

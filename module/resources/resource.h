@@ -74,3 +74,6 @@ constexpr UINT IDM_TOOL_AMPLIFY = 32779;
 constexpr UINT IDM_TOOL_REDUCE = 32780;
 constexpr UINT IDM_TOOL_RECOVER = 32781;
 constexpr UINT IDM_TOOL_RELER = 32783;
+// The host's: printing and the report in black pens ("Print in Black"), a
+// check item beside Print Setup.
+constexpr UINT IDM_PRINT_BLACK = 33124;

@@ -9,12 +9,36 @@
 #include "afx/doc.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 
 constexpr int kMaxPaths = 50;
 constexpr int kMaxResponses = 50;
 constexpr int kGraphColorCount = 9;
+// The colours paths and components are drawn in: one a path, in turn, and
+// from the end of the palette on the same colours again with another line
+// style (dashed, dotted, ...).
+constexpr int kMaxPathColors = kMaxPaths;
+// Okabe and Ito's colours for colour-blind readers (their yellow darkened
+// for white paper, their black left to the target), then well-separated
+// darker ones. None is a default target or total colour.
+inline constexpr COLORREF kDefaultPathColors[] = {
+    RGB(0x00, 0x72, 0xB2), // blue
+    RGB(0xE6, 0x9F, 0x00), // orange
+    RGB(0x00, 0x9E, 0x73), // bluish green
+    RGB(0xCC, 0x79, 0xA7), // reddish purple
+    RGB(0x56, 0xB4, 0xE9), // sky blue
+    RGB(0xD5, 0x5E, 0x00), // vermillion
+    RGB(0x33, 0x22, 0x88), // indigo
+    RGB(0xCC, 0xBB, 0x44), // olive yellow
+    RGB(0x88, 0x22, 0x55), // wine
+    RGB(0x11, 0x77, 0x33), // dark green
+    RGB(0x8C, 0x51, 0x0A), // brown
+    RGB(0xAA, 0x44, 0x99), // purple
+};
+constexpr int kDefaultPathColorCount = static_cast<int>(std::size(kDefaultPathColors));
 
 // The panel's response combo box lists one entry per loaded response,
 // "2 (Driver ear)": its leading whole number (after white space, with an
@@ -42,6 +66,8 @@ constexpr UINT WM_TPA_DOCUMENT_LOADED = WM_USER + 55;
 
 class CHostApp : public CWinApp {
 public:
+    CHostApp() { std::copy(std::begin(kDefaultPathColors), std::end(kDefaultPathColors), m_crPathColor); }
+
     int m_bEnglish = 0;
     CString m_strDataPath; // no trailing separator
     CString m_strTestName;
@@ -72,6 +98,15 @@ public:
     double m_dInversionParameter = 0.0;
     // [response number - 1]: held out of the identification, to validate it.
     int m_bValidationResponse[kMaxResponses] = {};
+    // The paths' and components' colours, m_crPathColor[0 .. m_nPathColorCount - 1]
+    // (1 to kMaxPathColors of them); with m_bClassicPalette instead graph
+    // colours 3, 7, 9 and 8 in turn, all solid.
+    int m_bClassicPalette = 0;
+    int m_nPathColorCount = kDefaultPathColorCount;
+    COLORREF m_crPathColor[kMaxPathColors] = {};
+    // Printing and the report draw with black pens, as on a monochrome
+    // printer, instead of the screen's colours.
+    int m_bPrintBlack = 0;
 };
 
 // The host application object; the module's single way to reach the host.

@@ -96,6 +96,18 @@ void addRecentFileItems(QMenu* menu, const ResMenuItem& placeholder, CWnd* targe
     }
 }
 
+// The mark follows the application's state, not the clicks on the item.
+void addCheckMark(QMenu* menu, QAction* action, UINT id)
+{
+    action->setCheckable(true);
+    auto refresh = [action, id] {
+        const CWinApp* app = AfxGetApp();
+        action->setChecked(app && app->IsCommandChecked(id));
+    };
+    refresh();
+    QObject::connect(menu, &QMenu::aboutToShow, action, refresh);
+}
+
 void addMenuItems(QMenu* menu, const std::vector<ResMenuItem>& items, CWnd* target)
 {
     for (const ResMenuItem& item : items) {
@@ -115,6 +127,8 @@ void addMenuItems(QMenu* menu, const std::vector<ResMenuItem>& items, CWnd* targ
         action->setData(item.id);
         const UINT id = item.id;
         QObject::connect(action, &QAction::triggered, menu, [target, id] { postCommand(target, id); });
+        if (item.flags & MF_CHECKMARK)
+            addCheckMark(menu, action, id);
     }
 }
 

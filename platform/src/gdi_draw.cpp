@@ -13,20 +13,26 @@
 
 namespace {
 
-// A dotted pen: 3 pixels on, 3 off, continued along a polyline.
-constexpr int kDotOn = 3;
-constexpr int kDotPeriod = 6;
+// Dashed, dotted and the mixed styles only at one pixel, as on Windows.
+bool isStyled(const PenData& pen) { return pen.width <= 1 && !linePatternOf(pen.style, 96).empty(); }
 
-bool isDotted(const PenData& pen) { return pen.style == PS_DOT && pen.width <= 1; }
+LinePattern devicePattern(const DcImpl& d, const PenData& pen)
+{
+    return isStyled(pen) ? linePatternOf(pen.style, d.caps.logPixelsX) : LinePattern{};
+}
 
 QRgb opaque(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-QPen qtPen(const PenData& pen, int deviceWidth)
+QPen qtPen(const PenData& pen, int deviceWidth, const LinePattern& pattern)
 {
     QPen p(toQColor(pen.color));
     p.setWidth(deviceWidth);
-    if (isDotted(pen)) {
-        p.setDashPattern({double(kDotOn), double(kDotPeriod - kDotOn)});
+    if (!pattern.empty()) {
+        // Qt measures dashes in pen widths.
+        QList<qreal> dashes;
+        for (int length : pattern.lengths)
+            dashes.append(double(length) / std::max(deviceWidth, 1));
+        p.setDashPattern(dashes);
         p.setCapStyle(Qt::FlatCap);
     } else if (deviceWidth <= 1) {
         p.setCapStyle(Qt::FlatCap); // leaves the end point out, as GDI does
@@ -76,18 +82,19 @@ void strokeDevicePolyline(DcImpl& d, const std::vector<QPoint>& points)
     if (width == 0 || points.size() < 2)
         return;
     const PenData& pen = d.penData();
+    const LinePattern pattern = devicePattern(d, pen);
     if (width == 1) {
         if (QImage* img = d.writableImage()) {
-            int phase = 0;
+            long long phase = 0;
             for (size_t i = 1; i < points.size(); ++i)
-                rasterLine(*img, points[i - 1], points[i], opaque(pen.color), isDotted(pen) ? &phase : nullptr);
+                rasterLine(*img, points[i - 1], points[i], opaque(pen.color), &pattern, &phase);
             return;
         }
     }
     QPainter* p = d.activePainter();
     if (!p)
         return;
-    p->setPen(qtPen(pen, width));
+    p->setPen(qtPen(pen, width, pattern));
     p->setBrush(Qt::NoBrush);
     p->drawPolyline(points.data(), static_cast<int>(points.size()));
 }
@@ -137,8 +144,43 @@ QImage iconPicture(const ResIconImage& icon)
 
 } // namespace
 
-void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase)
+LinePattern linePatternOf(int penStyle, int logPixels)
 {
+    // Windows' patterns, in pixels of a 96 dpi screen.
+    std::vector<int> screen;
+    switch (penStyle) {
+    case PS_DASH: screen = {18, 6}; break;
+    case PS_DOT: screen = {3, 3}; break;
+    case PS_DASHDOT: screen = {9, 6, 3, 6}; break;
+    case PS_DASHDOTDOT: screen = {9, 3, 3, 3, 3, 3}; break;
+    default: return {};
+    }
+    LinePattern pattern;
+    for (int length : screen) {
+        const long long scaled = std::max<long long>(1, std::llround(length * std::max(logPixels, 96) / 96.0));
+        pattern.lengths.push_back(static_cast<int>(std::min<long long>(scaled, 1 << 20)));
+        pattern.period += pattern.lengths.back();
+    }
+    return pattern;
+}
+
+bool LinePattern::On(long long distance) const
+{
+    if (empty())
+        return true;
+    long long at = ((distance % period) + period) % period;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (at < lengths[i])
+            return i % 2 == 0;
+        at -= lengths[i];
+    }
+    return false;
+}
+
+void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, const LinePattern* pattern, long long* phase)
+{
+    if (pattern && pattern->empty())
+        pattern = nullptr;
     const long long dx = to.x() - from.x();
     const long long dy = to.y() - from.y();
     const long long steps = std::max(std::llabs(dx), std::llabs(dy));
@@ -163,7 +205,7 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
         first = std::max(first, majorStart - (majorSize - 1));
         last = std::min(last, majorStart);
     }
-    const int phase0 = dotPhase ? *dotPhase : 0;
+    const long long phase0 = pattern && phase ? *phase : 0;
     // The minor offset is (2 i |d| + steps) / (2 steps), rounded to the
     // nearest pixel as Bresenham does; kept as quotient and remainder, it
     // grows by at most one per step since |d| <= steps.
@@ -184,7 +226,7 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
                 ++offset;
             }
         }
-        if (dotPhase && (phase0 + i) % kDotPeriod >= kDotOn)
+        if (pattern && !pattern->On(phase0 + i))
             continue;
         const long long minor = minorStart + minorSign * offset;
         if (minor < 0 || minor >= minorSize)
@@ -194,8 +236,8 @@ void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase
         const long long y = xMajor ? minor : major;
         reinterpret_cast<QRgb*>(bits + y * bytesPerLine)[x] = color;
     }
-    if (dotPhase)
-        *dotPhase = static_cast<int>((phase0 + steps) % kDotPeriod);
+    if (pattern && phase)
+        *phase = (phase0 + steps) % pattern->period;
 }
 
 // ---- lines -----------------------------------------------------------------------------
@@ -261,13 +303,13 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     if (!brush.null && !inner.isEmpty())
         d.activePainter()->fillRect(inner, toQColor(brush.color));
     const PenData& pen = d.penData();
-    if (!isDotted(pen)) {
+    if (!isStyled(pen)) {
         fillFrame(*d.activePainter(), r, width, toQColor(pen.color));
     } else if (width == 1) {
         const QPoint tl = r.topLeft(), tr = r.topRight(), br = r.bottomRight(), bl = r.bottomLeft();
         strokeDevicePolyline(d, {tl, tr, br, bl, tl});
     } else if (QPainter* p = d.activePainter()) {
-        p->setPen(qtPen(pen, width));
+        p->setPen(qtPen(pen, width, devicePattern(d, pen)));
         p->setBrush(Qt::NoBrush);
         p->drawRect(insidePath(r, width));
     }
@@ -292,7 +334,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
         p->setPen(Qt::NoPen);
         p->drawEllipse(r);
     } else {
-        p->setPen(qtPen(d.penData(), width));
+        p->setPen(qtPen(d.penData(), width, devicePattern(d, d.penData())));
         p->drawEllipse(insidePath(r, width));
     }
     return TRUE;

@@ -176,7 +176,19 @@ private:
     mutable int fontCacheHeight = 0;
 };
 
+// The dashes of a styled pen on a device: on and off lengths in device
+// pixels, starting with a dash. Empty for a solid pen.
+struct LinePattern {
+    std::vector<int> lengths;
+    long long period = 0;
+    bool empty() const { return lengths.empty(); }
+    // Whether the pixel at this distance along the line is drawn.
+    bool On(long long distance) const;
+};
+// The pattern of a pen of this style on a device of this resolution.
+LinePattern linePatternOf(int penStyle, int logPixels);
+
 // Draws a 1-pixel line into a picture, from (x0, y0) to just before
-// (x1, y1); `dotPhase` carries a dotted pen's pattern across segments
-// (negative for solid).
-void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, int* dotPhase);
+// (x1, y1); with a pattern, `phase` carries it across segments.
+void rasterLine(QImage& image, QPoint from, QPoint to, QRgb color, const LinePattern* pattern = nullptr,
+                long long* phase = nullptr);

@@ -17,6 +17,7 @@
     ENTRY(kPrintItem, "&Print...\tCtrl+P", "打印(&P)...\tCtrl+P") \
     ENTRY(kPrintPreviewItem, "Print Pre&view", "打印预览(&V)") \
     ENTRY(kPrintSetupItem, "Print Set&up...", "打印设置(&R)...") \
+    ENTRY(kPrintBlackItem, "Print in &Black", "黑白打印(&K)") \
     ENTRY(kOutputReportItem, "&Generate Report", "输出报告(&G)") \
     ENTRY(kExportResultsItem, "Export &Results (CSV)", "输出CSV结果文件") \
     ENTRY(kExportUffItem, "&Export UFF File", "输出UFF文件") \

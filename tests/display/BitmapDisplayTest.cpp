@@ -243,9 +243,10 @@ TEST_F(BitmapDisplayTest, ReadoutFrequencyAndSpeedAtTheCursor)
     EXPECT_EQ(ControlText(m_form, IDC_READOUT).str().rfind("f=192.00Hz\r\nRotational speed=11520.00 RPM\r\n", 0), 0u);
 }
 
-TEST_F(BitmapDisplayTest, PrintedPensAreBlackBarsAndTextsKeepTheirColours)
+TEST_F(BitmapDisplayTest, PrintedInBlackPensAreBlackBarsAndTextsKeepTheirColours)
 {
     SetEnglish(true);
+    m_pApp->m_bPrintBlack = 1;
     Draw(DisplayOutput::Printing);
     int lines = 0;
     for (const DcRecord* r : CallsOf(Records(), "LineTo")) {

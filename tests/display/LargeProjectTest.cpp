@@ -195,7 +195,7 @@ TEST_F(LargeProjectTest, SpectrumReadoutListsTheStrongestShownPathsAndCountsTheR
         EXPECT_TRUE(name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0)
             << name << " in slot " << i;
         EXPECT_EQ(rows[2 * i]->points[0].y, PT + 120 + 35 * i);
-        EXPECT_EQ(rows[2 * i]->textColor, SeriesColour(m_pApp->m_crGraph, path - 1));
+        EXPECT_EQ(rows[2 * i]->textColor, SeriesColour(*m_view, path - 1));
     }
     // 49 paths are shown: path 4 has no FRF here.
     EXPECT_EQ(rows.back()->text, "+ " + std::to_string(49 - listed) + " more");

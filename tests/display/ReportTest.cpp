@@ -6,6 +6,7 @@
 
 #include "../support/CsvFile.h"
 #include "afx/folderdialog.h"
+#include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
 #include "resources/resource.h"
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -230,6 +232,33 @@ TEST_F(ReportTest, SummaryLevelsAndSharesMatchSumsOfTheExportedFiles)
     const auto texts = TextsOf(summary);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Mount 2"), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Mount 4"), 2);
+}
+
+// The style pages draw their curves as the print command does: in the
+// paths' colours, or every one black while the host prints in black.
+TEST_F(ReportTest, StylePagesDrawInColourOrInBlackAsPrintingDoes)
+{
+    ASSERT_TRUE(OpenComputed({3, 1, 9, 1024.0}));
+    SetEnglish(true);
+    FillVaryingResults();
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "in black" : "in colour");
+        m_pApp->m_bPrintBlack = black;
+        std::set<COLORREF> curves;
+        for (const Page& page : DrawReportPages())
+            if (StyleOf(page) >= 1)
+                for (const DcRecord* curve : CallsOf(page, "Polyline"))
+                    curves.insert(curve->penColor);
+        if (black) {
+            EXPECT_EQ(curves, std::set<COLORREF>{kBlack});
+        } else {
+            EXPECT_EQ(curves.count(kBlack), 0u);
+            for (int j = 0; j < 3; ++j)
+                EXPECT_EQ(curves.count(kDefaultPathColors[j]), 1u) << j;
+            EXPECT_EQ(curves.count(m_pApp->m_crGraph[kTargetColour]), 1u);
+            EXPECT_EQ(curves.count(m_pApp->m_crGraph[kTotalColour]), 1u);
+        }
+    }
 }
 
 TEST_F(ReportTest, BeforeAComputationNothingIsAskedOrWritten)

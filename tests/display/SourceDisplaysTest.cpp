@@ -67,7 +67,7 @@ TEST_F(SourceDisplaysTest, ForceReadoutHasTwoRowsForEveryPathInBothLanguages)
         const DcRecord* level = FindText(Records(), "F2 = 20.00dB(N)");
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->points[0], CPoint(x, panel.top + 55 + 40));
-        EXPECT_EQ(level->textColor, m_pApp->m_crGraph[6]);
+        EXPECT_EQ(level->textColor, kDefaultPathColors[1]);
         EXPECT_EQ(FindText(Records(), c.position)->points[0], CPoint(x, panel.top + 70 + 40));
         EXPECT_EQ(CallsOf(Records(), "Polyline").size(), 3u);
     }
@@ -149,7 +149,7 @@ TEST_F(SourceDisplaysTest, DecompositionReadoutHasOneRowForEveryComponent)
         const DcRecord* row = FindText(Records(), "A" + std::to_string(i + 1) + " = 10.00dB ");
         ASSERT_NE(row, nullptr) << i;
         EXPECT_EQ(row->points[0], CPoint(x, panel.top + 55 + 20 * i));
-        EXPECT_EQ(row->textColor, SeriesColour(m_pApp->m_crGraph, i));
+        EXPECT_EQ(row->textColor, kDefaultPathColors[i]);
     }
     // 10 dB over a floor of -60 dB.
     const double K = panel.Height() / 80.0;
@@ -186,8 +186,9 @@ TEST_F(SourceDisplaysTest, AxisTicksAndGridOfTheSourcePanel)
     EXPECT_EQ(labels, (std::vector<std::string>{"0", "1k", "2k", "3k", "4k", "5k", "(Hz)"}));
 }
 
-TEST_F(SourceDisplaysTest, PaperDrawsBlackCurvesAndKeepsTheRowColours)
+TEST_F(SourceDisplaysTest, PaperInBlackDrawsBlackCurvesAndKeepsTheRowColours)
 {
+    m_pApp->m_bPrintBlack = 1;
     struct Case {
         int style;
         const char* product;
@@ -203,7 +204,7 @@ TEST_F(SourceDisplaysTest, PaperDrawsBlackCurvesAndKeepsTheRowColours)
         for (const DcRecord* curve : CallsOf(Records(), "Polyline"))
             EXPECT_EQ(curve->penColor, kBlack);
         EXPECT_EQ(CallsOf(Records(), "Rectangle").at(0)->brushColor, kWhite);
-        EXPECT_EQ(FindText(Records(), c.row)->textColor, m_pApp->m_crGraph[8]);
+        EXPECT_EQ(FindText(Records(), c.row)->textColor, kDefaultPathColors[2]);
         const double ratio = m_view->m_dPageRatio;
         const CRect panel =
             SourcePanel(CRect(120, static_cast<int>(120 * ratio), 1720, static_cast<int>(1720 * ratio)));

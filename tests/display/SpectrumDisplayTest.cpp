@@ -61,7 +61,7 @@ TEST_F(SpectrumDisplayTest, HiddenPathKeepsItsBarLabelAndLeavesAGapInTheReadout)
         const DcRecord* label = FindText(Records(), "Path: Mount " + std::to_string(j + 1));
         ASSERT_NE(label, nullptr) << j;
         EXPECT_EQ(label->points[0], CPoint(x, box.PT + 120 + 35 * j)); // the rows of path 2 stay empty
-        EXPECT_EQ(label->textColor, SeriesColour(m_pApp->m_crGraph, j));
+        EXPECT_EQ(label->textColor, kDefaultPathColors[j]);
     }
     // Target and total, and a level and a phase curve for each shown path.
     EXPECT_EQ(CallsOf(Records(), "Polyline").size(), 2u + 2u * 2u);
@@ -154,9 +154,10 @@ TEST_F(SpectrumDisplayTest, FrequencyAxisTicksAndMinorLinesCrossBothAreas)
     EXPECT_EQ(FindText(Records(), "(Hz)")->points[0], CPoint(box.PR, box.PB + 1));
 }
 
-TEST_F(SpectrumDisplayTest, PrintingDrawsBlackLinesAndKeepsTheReadoutColours)
+TEST_F(SpectrumDisplayTest, PrintingInBlackDrawsBlackLinesAndKeepsTheReadoutColours)
 {
     OpenSpectrum();
+    m_pApp->m_bPrintBlack = 1;
     FillTarget(0, 1.0);
     Draw(DisplayOutput::Printing);
     for (const DcRecord* curve : CallsOf(Records(), "Polyline"))
@@ -172,7 +173,7 @@ TEST_F(SpectrumDisplayTest, PrintingDrawsBlackLinesAndKeepsTheReadoutColours)
     EXPECT_TRUE(cursorSeen);
     EXPECT_EQ(FindText(Records(), "0.00dB(m/s*s)")->textColor, m_pApp->m_crGraph[2]);
     EXPECT_EQ(FindText(Records(), "TPA of Target Seat 1")->textColor, kBlack);
-    EXPECT_EQ(FindText(Records(), "Path: Mount 2")->textColor, m_pApp->m_crGraph[6]);
+    EXPECT_EQ(FindText(Records(), "Path: Mount 2")->textColor, kDefaultPathColors[1]);
     const DcRecord* product = FindText(Records(), "KOVU  TPA(F)");
     ASSERT_NE(product, nullptr);
     // The footer goes below the panel, not over its top where the bar

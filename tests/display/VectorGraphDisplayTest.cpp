@@ -124,7 +124,7 @@ TEST_F(VectorGraphDisplayTest, VectorsPointAlongTheirPhasesScaledToTheFullScale)
     EXPECT_EQ(vectors[3]->points[1], box.centre); // path 3 is zero: no length
     EXPECT_EQ(vectors[0]->penColor, m_pApp->m_crGraph[2]);
     EXPECT_EQ(vectors[1]->penColor, m_pApp->m_crGraph[5]);
-    EXPECT_EQ(vectors[3]->penColor, m_pApp->m_crGraph[8]);
+    EXPECT_EQ(vectors[3]->penColor, kDefaultPathColors[2]);
     EXPECT_NE(FindText(Records(), "Path Mount 2"), nullptr); // its bar label stays
 }
 
@@ -174,9 +174,10 @@ TEST_F(VectorGraphDisplayTest, SavedFileIsWhiteAndUsesTheWholePage)
               m_pApp->m_crGraph[1]); // inside the circle
 }
 
-TEST_F(VectorGraphDisplayTest, PaperKeepsThePlotColourInsideTheCircleOnly)
+TEST_F(VectorGraphDisplayTest, PaperInBlackKeepsThePlotColourInsideTheCircleOnly)
 {
     OpenVectorGraph();
+    m_pApp->m_bPrintBlack = 1;
     FillTarget(0, 1.0);
     Draw(DisplayOutput::Printing);
     const DcRecord* circle = CallsOf(Records(), "Ellipse").at(0);
@@ -187,6 +188,111 @@ TEST_F(VectorGraphDisplayTest, PaperKeepsThePlotColourInsideTheCircleOnly)
     EXPECT_EQ(frames.at(0)->brushColor, kWhite); // the strip
     for (const DcRecord* curve : CallsOf(Records(), "Polyline"))
         EXPECT_EQ(curve->penColor, kBlack);
+}
+
+} // namespace
+
+namespace {
+
+// The lines drawn out of a point other than the centre, in order.
+std::vector<const DcRecord*> LinesFrom(const std::vector<DcRecord>& records, const CPoint& from)
+{
+    std::vector<const DcRecord*> found;
+    for (const DcRecord* line : CallsOf(records, "LineTo"))
+        if (line->points[0] == from)
+            found.push_back(line);
+    return found;
+}
+
+double Length(const CPoint& a, const CPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The angle at a between the rays to b and to c.
+double AngleBetween(const CPoint& a, const CPoint& b, const CPoint& c)
+{
+    const double u = std::atan2(b.y - a.y, b.x - a.x), v = std::atan2(c.y - a.y, c.x - a.x);
+    const double d = std::fabs(u - v);
+    return std::min(d, 2.0 * std::numbers::pi - d);
+}
+
+// Every vector ends in two barbs back along its shaft; each path's vector
+// carries the path's number beyond its tip, in the path's colour.
+TEST_F(VectorGraphDisplayTest, VectorsAreArrowsAndPathsCarryTheirNumbers)
+{
+    OpenVectorGraph();
+    FillTarget(0, 4.0); // amplitude 2: the full scale
+    FillPath(0, 0, 1.0); // amplitude 1 straight up
+    FillRow(m_view->m_pppContribIm[0][0], 9, 1.0);
+    FillPath(1, 0, 0.25); // amplitude 0.5 at 180 degrees
+    FillRow(m_view->m_pppContribRe[1][0], 9, -1.0);
+    Draw();
+    const VectorBox box(ScreenPage());
+    const double radius = 0.5 * box.square.Width();
+    const std::vector<const DcRecord*> vectors = Vectors(box.centre);
+    // Target, total and paths 1 to 3; the total and path 3 have no length.
+    ASSERT_EQ(vectors.size(), 5u);
+
+    struct Arrow {
+        int vector;
+        double length;
+        const char* label; // nullptr: no label
+    };
+    for (const Arrow a : {Arrow{0, radius, nullptr}, Arrow{2, radius / 2, "1"}, Arrow{3, radius / 4, "2"}}) {
+        SCOPED_TRACE(a.vector);
+        const CPoint tip = vectors[a.vector]->points[1];
+        EXPECT_NEAR(Length(box.centre, tip), a.length, 1.5);
+        const std::vector<const DcRecord*> barbs = LinesFrom(Records(), tip);
+        ASSERT_EQ(barbs.size(), 2u);
+        for (const DcRecord* barb : barbs) {
+            EXPECT_EQ(barb->penColor, vectors[a.vector]->penColor);
+            EXPECT_NEAR(Length(tip, barb->points[1]), std::min(radius / 20, a.length / 3), 1.5);
+            // About a quarter of a right angle off the shaft, pointing back.
+            EXPECT_NEAR(AngleBetween(tip, box.centre, barb->points[1]), 0.45, 0.1);
+        }
+        if (!a.label)
+            continue;
+        const DcRecord* label = FindText(Records(), a.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textColor, vectors[a.vector]->penColor);
+        // Its middle lies on the shaft's line, beyond the tip.
+        const CPoint middle(label->points[0].x + label->textExtent.cx / 2,
+                            label->points[0].y + label->textExtent.cy / 2);
+        EXPECT_GT(Length(box.centre, middle), Length(box.centre, tip) + 3);
+        EXPECT_NEAR(AngleBetween(box.centre, tip, middle), 0.0, 0.05);
+    }
+    EXPECT_EQ(vectors[2]->penColor, kDefaultPathColors[0]);
+    EXPECT_EQ(vectors[3]->penColor, kDefaultPathColors[1]);
+    // A vector of no length has neither head (which would be one more line
+    // out of the centre) nor number.
+    EXPECT_EQ(FindText(Records(), "3"), nullptr);
+}
+
+// Paths that point alike keep numbers that can be read: none covers
+// another or the full-scale label.
+TEST_F(VectorGraphDisplayTest, NumbersOfVectorsThatPointAlikeDoNotOverprint)
+{
+    OpenVectorGraph({6, 1, 9, 1024.0});
+    FillTarget(0, 1.0);
+    for (int j = 0; j < 6; ++j) {
+        FillPath(j, 0, 0.9 + 0.01 * j); // nearly full scale, all along the positive axis
+        FillRow(m_view->m_pppContribRe[j][0], 9, 1.0);
+    }
+    Draw();
+    std::vector<CRect> boxes;
+    for (const DcRecord* text : CallsOf(Records(), "TextOut")) {
+        const bool number = text->text.size() == 1 && text->text[0] >= '1' && text->text[0] <= '6';
+        if (number || text->text == "1 m/s*s")
+            boxes.emplace_back(text->points[0].x, text->points[0].y, text->points[0].x + text->textExtent.cx,
+                               text->points[0].y + text->textExtent.cy);
+    }
+    ASSERT_EQ(boxes.size(), 7u);
+    for (size_t a = 0; a < boxes.size(); ++a)
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            const CRect& p = boxes[a];
+            const CRect& q = boxes[b];
+            EXPECT_FALSE(std::min(p.right, q.right) > std::max(p.left, q.left) &&
+                         std::min(p.bottom, q.bottom) > std::max(p.top, q.top))
+                << a << " and " << b;
+        }
 }
 
 } // namespace

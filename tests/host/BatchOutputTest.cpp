@@ -3,6 +3,7 @@
 // style, the clipboard's bitmap and the printed page.
 #include "../support/CsvFile.h"
 #include "KovuProcess.h"
+#include "shell/HostApp.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,46 @@ TEST_F(BatchOutputTest, CopyAndPrintOfTheComputedPage)
     const ProcessRun info = Execute("/usr/bin/pdfinfo", {(Dir() / "page.pdf").string()}, QDir::currentPath());
     EXPECT_EQ(PdfPageCount(Dir() / "page.pdf"), 1);
     EXPECT_NE(info.out.find("595 x 842 pts (A4)"), std::string::npos) << info.out;
+}
+
+// Pixels of a page, rendered by a PDF reader (poppler's pdftoppm) at 100 dpi,
+// near one of the first six default path colours.
+int PathColouredPixels(const fs::path& pdf)
+{
+    const fs::path png = fs::path(pdf).replace_extension();
+    const ProcessRun render = Execute("/usr/bin/pdftoppm", {"-r", "100", "-png", "-singlefile", pdf.string(), png.string()},
+                                      QDir::currentPath());
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+    const QImage page(QString::fromStdString(png.string() + ".png"));
+    EXPECT_FALSE(page.isNull()) << png;
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            for (int j = 0; j < 6; ++j) {
+                const COLORREF c = kDefaultPathColors[j];
+                if (std::abs(qRed(p) - GetRValue(c)) + std::abs(qGreen(p) - GetGValue(c)) +
+                        std::abs(qBlue(p) - GetBValue(c)) <
+                    60) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    return count;
+}
+
+// The printed page shows the paths in their colours; after --print-black
+// only the readout's texts keep theirs.
+TEST_F(BatchOutputTest, PrintedPathsAreInColourUntilPrintingInBlack)
+{
+    const ProcessRun run = Batch({"--english", "--compute", "--style", "spectrum", "--print", "colour.pdf",
+                                  "--print-black", "--print", "black.pdf"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const int colour = PathColouredPixels(Dir() / "colour.pdf");
+    const int black = PathColouredPixels(Dir() / "black.pdf");
+    EXPECT_GT(colour, 10000);
+    EXPECT_LT(black * 20, colour) << black << " path-coloured pixels on the black page";
 }
 
 // The demo project with keys added, written beside it (its data path is

@@ -199,6 +199,24 @@ INSTANTIATE_TEST_SUITE_P(
         ViewActionCase{{"--print", "out/page.pdf"}, BatchActionKind::Print, ArrowKey::Left, 1, 0, 0, "out/page.pdf"}),
     [](const auto& info) { return std::to_string(info.index); });
 
+// A switch for the actions after it: no value of its own, so the next
+// argument is the next action.
+TEST(CommandLineTest, PrintBlackTakesNoValue)
+{
+    const CommandLineResult result =
+        ParseCommandLine(Batch({"--print", "colour.pdf", "--print-black", "--print", "black.pdf"}));
+    ASSERT_TRUE(result.commandLine) << result.error;
+    const std::vector<BatchAction>& actions = result.commandLine->actions;
+    ASSERT_EQ(actions.size(), 3u);
+    EXPECT_EQ(actions[1].kind, BatchActionKind::PrintBlack);
+    EXPECT_EQ(actions[1].text, "--print-black");
+    EXPECT_EQ(actions[2].file, "black.pdf");
+    EXPECT_NE(UsageText(true).find("\n  --print-black  "), std::string::npos);
+    const CommandLineResult outsideBatch = ParseCommandLine({"--project", "p.json", "--print-black"});
+    ASSERT_FALSE(outsideBatch.commandLine);
+    EXPECT_NE(outsideBatch.error.find("--print-black is a batch action"), std::string::npos) << outsideBatch.error;
+}
+
 TEST(CommandLineTest, ReopenTakesItsCount)
 {
     for (const int count : {1, 200, kMaxReopenCount}) {

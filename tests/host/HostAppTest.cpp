@@ -643,7 +643,7 @@ TEST(HostResourcesTest, EveryMenuTextIsInItsMenusLanguage)
                     ++texts;
                 }
         }
-        EXPECT_EQ(texts, 24) << "every command of the host's menu";
+        EXPECT_EQ(texts, 25) << "every command of the host's menu";
     }
 }
 

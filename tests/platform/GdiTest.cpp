@@ -287,6 +287,54 @@ TEST_F(GdiCanvasTest, DottedPenLeavesGaps)
     EXPECT_EQ(ink().pixels, 30);
 }
 
+// Windows' patterns at one pixel; on a device of twice the resolution each
+// dash and gap is twice as long, so it has the same length on paper.
+TEST_F(GdiCanvasTest, StyledPensDrawTheirPatternsAtTheDevicesResolution)
+{
+    struct Case {
+        int style;
+        int dpi;
+        const char* pattern; // x = 0 .. 35 of a line from x = 0
+    };
+    const Case cases[] = {
+        {PS_DASH, 96, "##################......############"},
+        {PS_DOT, 96, "###...###...###...###...###...###..."},
+        {PS_DASHDOT, 96, "#########......###......#########..."},
+        {PS_DASHDOTDOT, 96, "#########...###...###...#########..."},
+        {PS_DOT, 192, "######......######......######......"},
+        {PS_DASHDOT, 192, "##################............######"},
+        {PS_SOLID, 192, "####################################"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " at " << c.dpi << " dpi");
+        GdiDeviceCaps caps = screenCaps96();
+        caps.logPixelsX = caps.logPixelsY = c.dpi;
+        dc.SetDeviceCapsForTest(caps);
+        clear();
+        CPen pen(c.style, 0, kBlack);
+        CSelectGuard select(dc, pen);
+        dc.MoveTo(0, 5);
+        dc.LineTo(100, 5);
+        std::string pattern;
+        for (int x = 0; x < 36; ++x)
+            pattern += inked(x, 5) ? '#' : '.';
+        EXPECT_EQ(pattern, c.pattern);
+    }
+}
+
+// The pattern runs on from one segment of a polyline to the next.
+TEST_F(GdiCanvasTest, DashesContinueAcrossPolylineSegments)
+{
+    CPen dashed(PS_DASH, 0, kBlack);
+    CSelectGuard pen(dc, dashed);
+    const CPoint points[] = {{0, 5}, {10, 5}, {30, 5}};
+    dc.Polyline(points, 3);
+    std::string pattern;
+    for (int x = 0; x < 30; ++x)
+        pattern += inked(x, 5) ? '#' : '.';
+    EXPECT_EQ(pattern, "##################......######");
+}
+
 TEST_F(GdiCanvasTest, NullPenDrawsNoLine)
 {
     dc.SelectStockObject(NULL_PEN);

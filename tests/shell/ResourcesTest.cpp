@@ -62,6 +62,7 @@ const MenuLine kTypeMenu[] = {
     {ID_FILE_PRINT, "打印(&P)...\tCtrl+P", "&Print...\tCtrl+P"},
     {ID_FILE_PRINT_PREVIEW, "打印预览(&V)", "Print Pre&view"},
     {ID_FILE_PRINT_SETUP, "打印设置(&R)...", "Print Set&up..."},
+    {IDM_PRINT_BLACK, "黑白打印(&K)", "Print in &Black"},
     {0, "-", "-"},
     {IDM_OUTPUT_REPORT, "输出报告(&G)", "&Generate Report"},
     {IDM_EXPORT_RESULTS, "输出CSV结果文件", "Export &Results (CSV)"},

@@ -108,6 +108,10 @@ public:
     // be written): the application's.
     virtual bool MessagesInEnglish() const { return true; }
 
+    // Whether the menus' check item of this command (MF_CHECKMARK) shows
+    // its mark; asked each time its menu opens.
+    virtual bool IsCommandChecked(UINT /*nID*/) const { return false; }
+
     CWnd* m_pMainWnd = nullptr;
     // The program's name, the title of its message boxes; empty: Qt's
     // application name.

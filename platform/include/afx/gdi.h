@@ -46,7 +46,7 @@ using HFONT = HGDIOBJ;
 using HBITMAP = HGDIOBJ;
 
 // ---- constants (values as on Windows) -------------------------------------------
-enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
+enum : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
 enum : int { MM_TEXT = 1, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
 enum : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum : UINT {
@@ -201,9 +201,11 @@ class CPen : public CGdiObject {
 public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
-    // PS_SOLID, PS_DOT (dotted) or PS_NULL; width in logical units, 0 for
-    // one device pixel. Other styles draw solid, and so does a dotted pen
-    // wider than 1 unit, as on Windows.
+    // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT or PS_NULL;
+    // width in logical units, 0 for one device pixel. A styled pen wider
+    // than 1 unit draws solid, as on Windows. The patterns are Windows'
+    // (dash 18 on 6 off, dot 3 on 3 off, ...) in pixels of a 96 dpi
+    // screen, and as long on a device of finer pixels (paper).
     BOOL CreatePen(int style, int width, COLORREF color);
 
 protected:

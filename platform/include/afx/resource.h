@@ -12,6 +12,9 @@ enum : UINT {
     MF_SEPARATOR = 0x0800,
     MF_POPUP = 0x0010,
     MF_HELP = 0x4000, // right-justified popup of the menu bar
+    // A check item: marked whenever its menu opens while
+    // CWinApp::IsCommandChecked(id) says so.
+    MF_CHECKMARK = 0x0008,
 };
 
 // A menu item; a popup carries its items in `items`. Text may hold "&" for
