@@ -8,9 +8,9 @@
 #include "MainFrame.h"
 
 #include "../platform/FolderChooserAnswer.h"
+#include "../uff/UffTestFiles.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
-#include "../uff/UffTestFiles.h"
 #include "uff/Uff.h"
 
 #include <QCoreApplication>

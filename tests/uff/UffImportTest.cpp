@@ -377,8 +377,10 @@ TEST(UffImportTest, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
     EXPECT_EQ(IntMatrix((*o.project)["frf_available"]), (std::vector<std::vector<int>>{{1, 1}}));
     EXPECT_TRUE(Has(o.result.warnings, "in0.uff record 1 (response 1+X, reference 0) and " + dir.Sub("in0.uff") +
                                            " record 2 (response 1+X, reference 0) are both at DOF 1+X"));
-    EXPECT_TRUE(Has(o.result.warnings, "record 4 (response 1+X, reference 2+X): a second FRF from 2+X to 1+X; the first"));
-    EXPECT_TRUE(Has(o.result.warnings, "record 5 (response 77+Y, reference 3+X): the FRF's response DOF 77+Y has no time response"));
+    EXPECT_TRUE(
+        Has(o.result.warnings, "record 4 (response 1+X, reference 2+X): a second FRF from 2+X to 1+X; the first"));
+    EXPECT_TRUE(Has(o.result.warnings,
+                    "record 5 (response 77+Y, reference 3+X): the FRF's response DOF 77+Y has no time response"));
     // Path 3+X came only from the skipped FRF.
     EXPECT_EQ(Names((*o.project)["paths"]), (std::vector<std::string>{"2+X"}));
     EXPECT_EQ(ReadBytes(o.dataDir + "/Uff1#1_1.frf"), ReadBytes(o.dataDir + "/Uff1#2_1.frf"));
@@ -456,8 +458,11 @@ TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
           "record 2 (response 2+X, reference 0)"}},
         {"two line spacings",
          {Time(1, 1, 2048, kStep), Time(2, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0), Frf(2, 1, 3, 1, 513, 4.0)},
-         {"different line spacings", "record 3 (response 1+X, reference 3+X)", "record 4 (response 2+X, reference 3+X)"}},
-        {"uneven abscissa", {uneven, Frf(1, 1, 3, 1, 513, 2.0)}, {"in0.uff record 1 (response 1+X, reference 0): ", "uneven"}},
+         {"different line spacings", "record 3 (response 1+X, reference 3+X)",
+          "record 4 (response 2+X, reference 3+X)"}},
+        {"uneven abscissa",
+         {uneven, Frf(1, 1, 3, 1, 513, 2.0)},
+         {"in0.uff record 1 (response 1+X, reference 0): ", "uneven"}},
         {"complex time record", {complexTime, Frf(1, 1, 3, 1, 513, 2.0)}, {"record 1", "complex"}},
         {"shorter than a frame", {Time(1, 1, 1000, kStep), Frf(1, 1, 3, 1, 513, 2.0)}, {"1000 samples", "1024"}},
         {"FRF off the line grid",
@@ -788,7 +793,8 @@ TEST(UffImportTest, ComplexFrfWithThePythonWritersByteCount)
     EXPECT_NE(got.summary.find("  warning: " + warning + "\n"), std::string::npos) << got.summary;
     const UffImportResult chinese = import(python, "chinese", false);
     ASSERT_TRUE(chinese.ok) << chinese.error;
-    EXPECT_TRUE(Has(chinese.warnings, python + " 记录 2 (响应 1+X, 参考 3+X): 58b 头给出 4104 字节的数据, 而其 513 个数据点占 8208 字节"))
+    EXPECT_TRUE(Has(chinese.warnings,
+                    python + " 记录 2 (响应 1+X, 参考 3+X): 58b 头给出 4104 字节的数据, 而其 513 个数据点占 8208 字节"))
         << chinese.summary;
 
     // Only half the numbers there, as the count says.
@@ -1091,11 +1097,13 @@ TEST(UffToolTest, InfoNamesRecordsFromOneWithTheirDofsAndWhatTheImportLeaves)
     };
     for (const std::string& line : lines)
         EXPECT_NE(out.find(line), std::string::npos) << out << "\nlacks " << line;
-    EXPECT_NE(err.find("kovu-uff: " + file + ": record 5 (dataset 58, response 12+Z, reference 0): the header promises"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("kovu-uff: " + file + ": record 5 (dataset 58, response 12+Z, reference 0): the header promises"),
+        std::string::npos)
         << err;
-    EXPECT_NE(err.find("kovu-uff: warning: " + file + " record 3 (response 12+Z, reference 5-Y): the 58b header gives 80"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("kovu-uff: warning: " + file + " record 3 (response 12+Z, reference 5-Y): the 58b header gives 80"),
+        std::string::npos)
         << err;
     EXPECT_NE(err.find("kovu-uff: " + file + ": 1 record cannot be read whole\n"), std::string::npos) << err;
 
@@ -1117,8 +1125,8 @@ TEST(UffToolTest, AFailedImportLeavesNoFolderItMade)
 {
     struct Case {
         const char* name;
-        const char* out;       // under the scratch folder
-        const char* existing;  // made first, with a file in it; empty: none
+        const char* out;      // under the scratch folder
+        const char* existing; // made first, with a file in it; empty: none
     };
     const Case cases[] = {
         {"new folders", "new/deeper/project", ""},

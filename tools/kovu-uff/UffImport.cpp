@@ -293,7 +293,9 @@ bool Importer::ReadFiles()
 {
     for (const std::string& file : m_o.files) {
         uff::ReadOptions options;
-        options.leaveDataInFile = [](const uff::Record58& header) { return IsImportedFunctionType(header.functionType); };
+        options.leaveDataInFile = [](const uff::Record58& header) {
+            return IsImportedFunctionType(header.functionType);
+        };
         uff::FileContents contents = uff::ReadFile(file, options);
         if (!contents.error.empty())
             return Fail(contents.error);

@@ -101,11 +101,11 @@ std::string ByteCountNote(const uff::RecordInfo& info, bool english)
     const std::string given = std::to_string(info.byteCount);
     const std::string taken = std::to_string(info.dataBytes);
     const std::string points = std::to_string(info.points);
-    std::string note = english ? "the 58b header gives " + given + " bytes of data where its " + points +
-                                     " points take " + taken +
-                                     "; they are all there before the record's end and are read"
-                               : "58b 头给出 " + given + " 字节的数据, 而其 " + points + " 个数据点占 " + taken +
-                                     " 字节; 这些数据在记录结束之前都在, 已全部读入";
+    std::string note = english
+                           ? "the 58b header gives " + given + " bytes of data where its " + points + " points take " +
+                                 taken + "; they are all there before the record's end and are read"
+                           : "58b 头给出 " + given + " 字节的数据, 而其 " + points + " 个数据点占 " + taken +
+                                 " 字节; 这些数据在记录结束之前都在, 已全部读入";
     if (info.byteCount > 0 && static_cast<std::uint64_t>(info.byteCount) > info.dataBytes) {
         const std::string after = std::to_string(static_cast<std::uint64_t>(info.byteCount) - info.dataBytes);
         note += english ? ", the " + after + " bytes after them are not" : ", 其后的 " + after + " 个字节不读";
@@ -119,7 +119,8 @@ std::string NoFunctionNote(const std::string& file, const std::vector<uff::Recor
     for (const uff::RecordInfo& info : listing) {
         if (info.dataset == 58)
             return {};
-        const auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == info.dataset; });
+        const auto it =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == info.dataset; });
         if (it == counts.end())
             counts.emplace_back(info.dataset, 1);
         else

@@ -28,14 +28,14 @@ std::string JsonNumber(double value) { return std::isfinite(value) ? FormatReal(
 
 std::string ByteCountWarning(const std::string& file, const uff::RecordInfo& info)
 {
-    return RecordName(file, info.index, info.header ? &*info.header : nullptr, true) + ": " +
-           ByteCountNote(info, true);
+    return RecordName(file, info.index, info.header ? &*info.header : nullptr, true) + ": " + ByteCountNote(info, true);
 }
 
 std::string JsonRecord(const std::string& file, const uff::RecordInfo& info)
 {
     std::string text = "{\"file\": " + JsonQuote(file) + ", \"index\": " + std::to_string(info.index) +
-                       ", \"record\": " + std::to_string(info.index + 1) + ", \"dataset\": " + std::to_string(info.dataset);
+                       ", \"record\": " + std::to_string(info.index + 1) +
+                       ", \"dataset\": " + std::to_string(info.dataset);
     if (info.header) {
         const uff::Record58& h = *info.header;
         const auto number = [&](const char* key, long long value) {

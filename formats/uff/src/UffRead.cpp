@@ -389,8 +389,7 @@ private:
     // The file, the record (from 1) and, once record 6 is read, its DOFs.
     std::string Where() const
     {
-        std::string where = m_path + ": record " + std::to_string(m_index + 1) + " (dataset 58" +
-                            (m_binary ? "b" : "");
+        std::string where = m_path + ": record " + std::to_string(m_index + 1) + " (dataset 58" + (m_binary ? "b" : "");
         if (m_dofs)
             where += ", response " + DofText((*m_dofs)[0], (*m_dofs)[1]) + ", reference " +
                      DofText((*m_dofs)[2], (*m_dofs)[3]);
@@ -431,8 +430,7 @@ std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& 
             if (!error)
                 m_dofs = {record.responseNode, record.responseDirection, record.referenceNode,
                           record.referenceDirection};
-        }
-        else if (r == 7)
+        } else if (r == 7)
             error = ParseRecord7(line, record, count);
         else
             error = ParseAxisRecord(line, r,

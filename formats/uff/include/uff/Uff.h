@@ -71,7 +71,7 @@ struct RecordInfo {                 // one dataset block of a file, as listed
     bool binary = false;            // 58b
     std::optional<Record58> header; // dataset 58: what its header says (values left empty)
     long long points = 0;           // dataset 58: the number of points record 7 gives (as written, even when absurd)
-    std::string error; // when the record cannot be read whole: names file, record (from 1), DOFs, counts
+    std::string error;              // when the record cannot be read whole: names file, record (from 1), DOFs, counts
     // 58b: the bytes of data its header gives, and those its numbers took
     // when it was read whole. They differ when a writer counted wrongly (a
     // complex number as one): the numbers were there before the record's
@@ -80,7 +80,8 @@ struct RecordInfo {                 // one dataset block of a file, as listed
     std::uint64_t dataBytes = 0;
     bool ByteCountDisagrees() const
     {
-        return binary && error.empty() && header && (byteCount < 0 || static_cast<std::uint64_t>(byteCount) != dataBytes);
+        return binary && error.empty() && header &&
+               (byteCount < 0 || static_cast<std::uint64_t>(byteCount) != dataBytes);
     }
 };
 
