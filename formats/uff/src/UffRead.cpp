@@ -753,6 +753,16 @@ void SkipOtherBlock(Cursor& cursor, const DatasetLine& dataset)
 
 } // namespace
 
+std::string DofText(int node, int direction)
+{
+    if (direction == 0)
+        return std::to_string(node);
+    static const char* const axes[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
+    const long long magnitude = direction < 0 ? -static_cast<long long>(direction) : direction;
+    const std::string axis = magnitude <= 6 ? axes[magnitude - 1] : std::to_string(magnitude);
+    return std::to_string(node) + (direction < 0 ? "-" : "+") + axis;
+}
+
 FileContents ReadFile(const std::string& path, const ReadOptions& options)
 {
     FileContents contents;

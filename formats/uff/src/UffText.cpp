@@ -1,7 +1,5 @@
 #include "UffText.h"
 
-#include "uff/Uff.h"
-
 #include <charconv>
 
 namespace uff::detail {
@@ -133,17 +131,3 @@ std::optional<double> ParseReal(std::string_view text)
 }
 
 } // namespace uff::detail
-
-namespace uff {
-
-std::string DofText(int node, int direction)
-{
-    if (direction == 0)
-        return std::to_string(node);
-    static const char* const axes[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
-    const long long magnitude = direction < 0 ? -static_cast<long long>(direction) : direction;
-    const std::string axis = magnitude <= 6 ? axes[magnitude - 1] : std::to_string(magnitude);
-    return std::to_string(node) + (direction < 0 ? "-" : "+") + axis;
-}
-
-} // namespace uff
