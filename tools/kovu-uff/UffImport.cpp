@@ -805,8 +805,6 @@ bool Importer::CheckOutputFolder()
     return true;
 }
 
-// The data files first, then project.json, all renamed into place together
-// once all are written: a failure leaves the folder as it was.
 // The folders on the way to a folder that do not exist yet, made; removed
 // again (those still empty, deepest first) unless kept: a failed import
 // leaves no folder it made.
@@ -842,6 +840,8 @@ private:
     bool m_kept = false;
 };
 
+// The data files first, then project.json, all renamed into place together
+// once all are written: a failure leaves the folder as it was.
 bool Importer::WriteProject()
 {
     const fs::path outDir(m_o.outDir);
@@ -938,8 +938,9 @@ bool Importer::Write(const std::string& outDir, bool replace)
     });
 }
 
-// The result of the steps run so far: on failure why, with what was left
-// out and the warnings after it (as the summary gives them).
+// The result of the steps run so far (ok: the project is written): after a
+// failure why, with what was left out and the warnings after it (as the
+// summary gives them).
 UffImportResult Importer::Result(bool ok) const
 {
     UffImportResult result;
@@ -948,7 +949,8 @@ UffImportResult Importer::Result(bool ok) const
     result.skipped = m_skipped;
     if (!ok) {
         const std::string notes = Notes();
-        result.error = m_error + (notes.empty() ? "" : "\n" + notes.substr(0, notes.size() - 1));
+        if (!m_error.empty())
+            result.error = m_error + (notes.empty() ? "" : "\n" + notes.substr(0, notes.size() - 1));
         return result;
     }
     result.summary = Summary();
@@ -983,8 +985,6 @@ bool UffImport::Plan()
     Importer& importer = m_state->importer;
     m_state->planned = importer.PlanProject(false) && importer.PrepareData();
     m_state->result = importer.Result(false);
-    if (m_state->planned)
-        m_state->result.error.clear();
     return m_state->planned;
 }
 

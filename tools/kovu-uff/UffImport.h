@@ -48,6 +48,8 @@ public:
     // Writes the planned project into outDir, as ImportUffProject; false
     // without a plan.
     bool Write(const std::string& outDir, bool replace);
+    // After Plan its failure, or what was left out and the warnings; after
+    // Write the whole result.
     const UffImportResult& Result() const;
 
 private:
