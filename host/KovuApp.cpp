@@ -294,14 +294,26 @@ void CKovuApp::OnImportUff()
                        HostTexts::kUniversalFileFilter.In(english), m_pMainWnd);
     if (dialog.DoModal() != IDOK)
         return;
-    std::vector<std::string> files;
+    UffImportOptions options;
     for (const CString& name : dialog.GetPathNames())
-        files.push_back(name.str());
+        options.files.push_back(name.str());
+    options.englishProject = english;
+    options.englishMessages = english;
+    // Files that make no project say so before a folder is asked for (the
+    // chooser makes a new one): nothing is left behind for them.
+    UffImport import(options);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool planned = import.Plan();
+    QApplication::restoreOverrideCursor();
+    if (!planned) {
+        AfxMessageBox(import.Result().error.c_str(), MB_ICONEXCLAMATION);
+        return;
+    }
     CString folder;
     if (!AfxBrowseForFolder(m_pMainWnd, HostTexts::kNewProjectFolder.In(english), folder,
                             SharedTexts::kFolderCannotBeMade.In(english)))
         return;
-    const std::string projectFile = ImportUffFiles(files, folder.str());
+    const std::string projectFile = ImportUffFiles(import, folder.str());
     if (projectFile.empty())
         return;
     // The command may have come from the menu of an analysis frame that the
@@ -313,7 +325,7 @@ void CKovuApp::OnImportUff()
         SwitchProject(projectFile);
 }
 
-std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, const std::string& folder)
+std::string CKovuApp::ImportUffFiles(UffImport& import, const std::string& folder)
 {
     const bool english = IsEnglish();
     const QString projectFile = QDir(QString::fromStdString(folder)).filePath(QStringLiteral("project.json"));
@@ -324,16 +336,11 @@ std::string CKovuApp::ImportUffFiles(const std::vector<std::string>& files, cons
             return {};
         replace = true; // the user said so
     }
-    UffImportOptions options;
-    options.files = files;
-    options.outDir = folder;
-    options.replace = replace;
-    options.englishProject = english;
-    options.englishMessages = english;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UffImportResult result = ImportUffProject(options);
+    const bool written = import.Write(folder, replace);
     QApplication::restoreOverrideCursor();
-    if (!result.ok) {
+    const UffImportResult& result = import.Result();
+    if (!written) {
         AfxMessageBox(result.error.c_str(), MB_ICONEXCLAMATION);
         return {};
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QString;
+class UffImport;
 
 class CKovuApp : public CHostApp {
 public:
@@ -78,8 +79,9 @@ protected:
 
 private:
     std::string TryLoadModule(const QString& file);
-    // The import of OnImportUff; the new project file, empty when there is none.
-    std::string ImportUffFiles(const std::vector<std::string>& files, const std::string& folder);
+    // The planned import of OnImportUff written into folder; the new project
+    // file, empty when there is none.
+    std::string ImportUffFiles(UffImport& import, const std::string& folder);
     // Runs the module's InitTULODLL, which makes a template in the current language.
     void InitModule();
 

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 
 #include "../platform/FolderChooserAnswer.h"
+#include "../uff/UffTestFiles.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
 #include "uff/Uff.h"
@@ -267,13 +268,65 @@ TEST_F(UffImportCommandTest, NothingChangesWithoutAnImport)
     EXPECT_FALSE(m_app->HasProject());
 
     m_messages.clear();
+    m_folderTitles.clear();
     m_files = m_waveFile; // responses without any FRF
     m_answer = IDYES;
     Import();
-    ASSERT_EQ(m_messages.size(), 2u) << "the question, then why there is no project";
-    EXPECT_NE(m_messages[1].find("FRF"), std::string::npos) << m_messages[1];
+    ASSERT_EQ(m_messages.size(), 1u) << "why there is no project, before any folder or question";
+    EXPECT_NE(m_messages[0].find("FRF"), std::string::npos) << m_messages[0];
+    EXPECT_TRUE(m_folderTitles.empty());
     EXPECT_FALSE(m_app->HasProject());
     EXPECT_EQ(OpenDocuments(), 0);
+}
+
+// Files that make no project say why, naming each record left out with its
+// file, number and DOFs, before a folder is asked for: the chooser, which
+// makes a folder for a new name, leaves none behind for them.
+TEST_F(UffImportCommandTest, FilesThatMakeNoProjectSayWhyBeforeAFolderIsMade)
+{
+    Start(true);
+    uff::Record58 psd = FrfRecord(1, 9);
+    psd.functionType = 9;
+    const std::string psdFile = (m_root / "psd.uff").string();
+    ASSERT_EQ(uff::WriteFile(psdFile, {psd}, uff::Encoding::Binary), "");
+    const fs::path newFolder = m_root / "new project";
+    AfxSetFolderDialogHandler([&](const char* title, CString& folder) {
+        m_folderTitles.push_back(title);
+        fs::create_directories(newFolder); // as the chooser does for a name typed into it
+        folder = newFolder.string();
+        return TRUE;
+    });
+    m_files = psdFile;
+    Import();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find(psdFile + " record 1 (response 1+Z, reference 9+X): not supported by the import: "
+                                           "function type 9 (power spectral density)"),
+              std::string::npos)
+        << m_messages[0];
+    EXPECT_EQ(m_messages[0].find("no time response"), std::string::npos) << m_messages[0];
+    EXPECT_TRUE(m_folderTitles.empty());
+    EXPECT_FALSE(fs::exists(newFolder));
+    EXPECT_FALSE(m_app->HasProject());
+}
+
+// A complex FRF whose 58b byte count the Python writer gave as points x 8
+// imports; the summary warns of the count, naming the record.
+TEST_F(UffImportCommandTest, AByteCountThatDisagreesIsAWarningInTheSummary)
+{
+    Start(true);
+    ASSERT_EQ(uff::WriteFile(m_frfFile, {FrfRecord(1, 9), FrfRecord(2, 9)}, uff::Encoding::Binary), "");
+    std::ifstream in(m_frfFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream(m_frfFile, std::ios::binary | std::ios::trunc) << ufftest::WithByteCount(bytes, 0, kFrfLines * 8);
+    Import();
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_NE(m_messages[0].find("warning: " + m_frfFile +
+                                 " record 1 (response 1+Z, reference 9+X): the 58b header gives 4104 bytes of data "
+                                 "where its 513 points take 8208"),
+              std::string::npos)
+        << m_messages[0];
+    EXPECT_EQ(m_app->m_nResponseCount, 2);
+    EXPECT_EQ(m_app->m_nPathCount, 1);
 }
 
 // Importing again into the folder of an earlier import: the question, and

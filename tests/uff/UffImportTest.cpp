@@ -375,9 +375,12 @@ TEST(UffImportTest, DuplicateDofsDuplicateFrfsAndUnmatchedFrfs)
     ASSERT_TRUE(o.result.ok) << o.result.error;
     EXPECT_EQ(Names((*o.project)["responses"]), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(IntMatrix((*o.project)["frf_available"]), (std::vector<std::vector<int>>{{1, 1}}));
-    EXPECT_TRUE(Has(o.result.warnings, "in0.uff record 0 and " + dir.Sub("in0.uff") + " record 1 are both at DOF 1+X"));
-    EXPECT_TRUE(Has(o.result.warnings, "record 3: a second FRF from 2+X to 1+X; the first"));
-    EXPECT_TRUE(Has(o.result.warnings, "record 4: the FRF's response DOF 77+Y has no time response"));
+    EXPECT_TRUE(Has(o.result.warnings, "in0.uff record 1 (response 1+X, reference 0) and " + dir.Sub("in0.uff") +
+                                           " record 2 (response 1+X, reference 0) are both at DOF 1+X"));
+    EXPECT_TRUE(
+        Has(o.result.warnings, "record 4 (response 1+X, reference 2+X): a second FRF from 2+X to 1+X; the first"));
+    EXPECT_TRUE(Has(o.result.warnings,
+                    "record 5 (response 77+Y, reference 3+X): the FRF's response DOF 77+Y has no time response"));
     // Path 3+X came only from the skipped FRF.
     EXPECT_EQ(Names((*o.project)["paths"]), (std::vector<std::string>{"2+X"}));
     EXPECT_EQ(ReadBytes(o.dataDir + "/Uff1#1_1.frf"), ReadBytes(o.dataDir + "/Uff1#2_1.frf"));
@@ -451,37 +454,41 @@ TEST(UffImportTest, FailuresNameTheRecordAndLeaveNoProjectFile)
         {"no time record", {Frf(2, 1, 3, 1, 513, 2.0)}, {"no time response"}},
         {"two sampling frequencies",
          {Time(1, 1, 2048, kStep), Time(2, 1, 2048, 1.0 / 4096), Frf(1, 1, 3, 1, 513, 2.0)},
-         {"different frequencies", "2048 Hz in", "record 0", "4096 Hz in", "record 1"}},
+         {"different frequencies", "2048 Hz in", "record 1 (response 1+X, reference 0)", "4096 Hz in",
+          "record 2 (response 2+X, reference 0)"}},
         {"two line spacings",
          {Time(1, 1, 2048, kStep), Time(2, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0), Frf(2, 1, 3, 1, 513, 4.0)},
-         {"different line spacings", "record 2", "record 3"}},
-        {"uneven abscissa", {uneven, Frf(1, 1, 3, 1, 513, 2.0)}, {"in0.uff record 0", "uneven"}},
-        {"complex time record", {complexTime, Frf(1, 1, 3, 1, 513, 2.0)}, {"record 0", "complex"}},
+         {"different line spacings", "record 3 (response 1+X, reference 3+X)",
+          "record 4 (response 2+X, reference 3+X)"}},
+        {"uneven abscissa",
+         {uneven, Frf(1, 1, 3, 1, 513, 2.0)},
+         {"in0.uff record 1 (response 1+X, reference 0): ", "uneven"}},
+        {"complex time record", {complexTime, Frf(1, 1, 3, 1, 513, 2.0)}, {"record 1", "complex"}},
         {"shorter than a frame", {Time(1, 1, 1000, kStep), Frf(1, 1, 3, 1, 513, 2.0)}, {"1000 samples", "1024"}},
         {"FRF off the line grid",
          {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0, 1.0)},
-         {"record 1", "not a multiple"}},
+         {"record 2 (response 1+X, reference 3+X)", "not a multiple"}},
         // Numbers that are no numbers, in the data (left in the file and
         // read in parts, or read as text) and in the header.
         {"infinite sample left in the file",
          {timeWith(2048, 1500, inf), Frf(1, 1, 3, 1, 513, 2.0)},
-         {"in0.uff record 0: sample 1500 is inf, not a finite number"}},
+         {"in0.uff record 1 (response 1+X, reference 0): sample 1500 is inf, not a finite number"}},
         {"NaN sample read as text",
          {timeWith(2048, 5, nan), Frf(1, 1, 3, 1, 513, 2.0)},
-         {"in0.uff record 0: sample 5 is nan"},
+         {"in0.uff record 1 (response 1+X, reference 0): sample 5 is nan"},
          uff::Encoding::Ascii},
         {"NaN sample after the first part read",
          {timeWith(1100000, 1048580, -nan), Frf(1, 1, 3, 1, 513, 2.0)},
-         {"record 0: sample 1048580 is"}},
+         {"record 1 (response 1+X, reference 0): sample 1048580 is"}},
         {"infinite FRF value",
          {Time(1, 1, 2048, kStep), frfWith(2 * 7 + 1, -inf)},
-         {"in0.uff record 1: point 7 (imaginary part) is -inf"}},
+         {"in0.uff record 2 (response 1+X, reference 3+X): point 7 (imaginary part) is -inf"}},
         {"NaN FRF value read as text",
          {Time(1, 1, 2048, kStep), frfWith(2 * 300, nan)},
-         {"in0.uff record 1: point 300 (real part) is nan"},
+         {"in0.uff record 2 (response 1+X, reference 3+X): point 300 (real part) is nan"},
          uff::Encoding::Ascii},
-        {"NaN first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, nan)}, {"record 1", "not a multiple"}},
-        {"infinite first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, inf)}, {"record 1", "not a multiple"}},
+        {"NaN first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, nan)}, {"record 2", "not a multiple"}},
+        {"infinite first frequency", {Time(1, 1, 2048, kStep), frfWith(0, 1.0, inf)}, {"record 2", "not a multiple"}},
         // Sampling frequencies that make no wave: 1e-300 Hz resampled to
         // 1024 x 1e300 Hz, and 2048 Hz resampled to 1024 x 1e306 Hz (beyond any double).
         {"resampling to an absurd rate",
@@ -516,7 +523,12 @@ TEST(UffImportTest, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
     options.outDir = dir.Sub("project");
     const UffImportResult ok = ImportUffProject(options);
     ASSERT_TRUE(ok.ok) << ok.error;
-    EXPECT_NE(ok.summary.find("skipped: 2 record(s) of function type 2"), std::string::npos) << ok.summary;
+    for (const char* skipped : {"record 2", "record 3"})
+        EXPECT_NE(ok.summary.find("skipped: " + good + " " + skipped +
+                                  " (response 1+X, reference 3+X): not supported by the import: function type 2 "
+                                  "(auto spectrum)\n"),
+                  std::string::npos)
+            << ok.summary;
 
     std::string bytes = ReadBytes(good);
     bytes.resize(bytes.size() - 200); // the last FRF loses its end
@@ -525,7 +537,8 @@ TEST(UffImportTest, BrokenRecordsFailTheImportOtherFunctionTypesAreCounted)
     options.outDir = dir.Sub("project2");
     const UffImportResult failed = ImportUffProject(options);
     EXPECT_FALSE(failed.ok);
-    EXPECT_NE(failed.error.find("cut.uff: record 3"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("cut.uff: record 4 (dataset 58, response 1+X, reference 3+X): "), std::string::npos)
+        << failed.error;
     EXPECT_FALSE(fs::exists(dir.Sub("project2")));
 }
 
@@ -628,6 +641,205 @@ TEST(UffImportTest, WritesOnlyInsideItsFolderAndLeavesTheInputAlone)
     options.outDir = dir.Sub("out2");
     EXPECT_FALSE(ImportUffProject(options).ok);
     EXPECT_FALSE(fs::exists(dir.Sub("out2")));
+}
+
+uff::Record58 WithFunctionType(uff::Record58 record, int type)
+{
+    record.functionType = type;
+    return record;
+}
+
+// Blocks of geometry and units, as model and measurement software put them
+// beside (or instead of) their functions.
+const std::string kGeometry = "    -1\n    15\n         1         0         0         0  0.0  0.0  0.0\n    -1\n"
+                              "    -1\n  2411\n         1         1         1        11\n   0.0   0.0   0.0\n    -1\n"
+                              "    -1\n    15\n         2         0         0         0  1.0  0.0  0.0\n    -1\n"
+                              "    -1\n   164\n         1  SI - mks (Newton)  2\n    1.0    1.0    1.0\n    -1\n";
+
+// Records of function types the import does not take, and files without
+// any function: each is named with its file, record (from 1) and DOFs and
+// what it is, in the summary when the rest makes a project, else after why
+// there is none.
+TEST(UffImportTest, RecordsAndFilesTheImportDoesNotTakeAreNamed)
+{
+    const uff::Record58 psd = WithFunctionType(Frf(12, 3, 5, -2, 513, 2.0, 0, 4), 9);
+    const uff::Record58 time = Time(12, 3, 2048, kStep);
+    const uff::Record58 frf = Frf(12, 3, 5, -2, 513, 2.0);
+    std::vector<uff::Record58> manyPsds = {time, frf};
+    for (int node = 1; node <= 23; ++node)
+        manyPsds.push_back(WithFunctionType(Frf(node, 1, node, 1, 5, 2.0, 0, 4), 9));
+    struct Input {
+        std::string name;
+        std::vector<uff::Record58> records; // written as 58b; else raw
+        std::string raw;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Input> inputs;
+        bool english;
+        bool ok;
+        std::vector<std::string> inText; // "%" stands for the folder of the inputs
+        std::vector<std::string> notInText;
+    };
+    const std::string psd1 = "%/psd.uff record 1 (response 12+Z, reference 5-Y): not supported by the import: "
+                             "function type 9 (power spectral density)";
+    const std::vector<Case> cases = {
+        {"power spectral densities only",
+         {{"psd.uff", {psd, WithFunctionType(Frf(13, 1, 0, 0, 513, 2.0, 0, 4), 9)}, ""}},
+         true,
+         false,
+         {"the files hold nothing the import takes: it takes time responses (function type 1) and FRFs (function "
+          "type 4)\n",
+          "  skipped: " + psd1 + "\n",
+          "  skipped: %/psd.uff record 2 (response 13+X, reference 0): not supported by the import: function type 9 "
+          "(power spectral density)"},
+         {"no time response"}},
+        {"geometry only",
+         {{"geo.unv", {}, kGeometry}},
+         true,
+         false,
+         {"the files hold nothing the import takes",
+          "  skipped: %/geo.unv holds no function at nodal DOF (dataset 58), only dataset 15 (nodes) \xC3\x97"
+          "2, dataset 2411 (nodes, double precision), dataset 164 (units)"},
+         {"no time response"}},
+        {"FRFs and geometry, no time response",
+         {{"frf.uff", {frf}, ""}, {"geo.unv", {}, kGeometry}},
+         true,
+         false,
+         {"the files hold no time response (function type 1)\n  skipped: %/geo.unv holds no function"},
+         {}},
+        {"a project beside them",
+         {{"psd.uff", {time, psd, WithFunctionType(frf, 99), frf}, ""}, {"geo.unv", {}, kGeometry}},
+         true,
+         true,
+         {"  skipped: %/psd.uff record 2 (response 12+Z, reference 5-Y): not supported by the import: function type "
+          "9 (power spectral density)\n",
+          "  skipped: %/psd.uff record 3 (response 12+Z, reference 5-Y): not supported by the import: function type "
+          "99 (unknown)\n",
+          "  skipped: %/geo.unv holds no function"},
+         {}},
+        {"in Chinese",
+         {{"psd.uff", {psd}, ""}},
+         false,
+         false,
+         {"文件中没有导入所接受的内容",
+          "  跳过: %/psd.uff 记录 1 (响应 12+Z, 参考 5-Y): 导入不支持函数类型 9 (功率谱密度)"},
+         {}},
+        {"more than twenty left out",
+         {{"many.uff", manyPsds, ""}},
+         true,
+         true,
+         {"  skipped: %/many.uff record 22 (response 20+X, reference 20+X): not supported",
+          "  skipped: 3 more, not listed\n"},
+         {"record 23"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("not_taken");
+        UffImportOptions options;
+        for (const Input& input : c.inputs) {
+            options.files.push_back(dir.Sub(input.name));
+            if (input.records.empty())
+                dir.Write(input.name, input.raw);
+            else
+                ASSERT_EQ(uff::WriteFile(options.files.back(), input.records, uff::Encoding::Binary), "");
+        }
+        options.outDir = dir.Sub("project");
+        options.englishMessages = c.english;
+        const UffImportResult result = ImportUffProject(options);
+        EXPECT_EQ(result.ok, c.ok) << result.error;
+        const std::string& text = c.ok ? result.summary : result.error;
+        const auto expand = [&](std::string part) {
+            for (std::size_t at = part.find('%'); at != std::string::npos; at = part.find('%'))
+                part.replace(at, 1, dir.Path().string());
+            return part;
+        };
+        for (const std::string& part : c.inText)
+            EXPECT_NE(text.find(expand(part)), std::string::npos) << text << "\nlacks " << expand(part);
+        for (const std::string& part : c.notInText)
+            EXPECT_EQ(text.find(part), std::string::npos) << text;
+        EXPECT_EQ(fs::exists(dir.Sub("project")), c.ok);
+    }
+}
+
+// The most used Python writer gives a complex FRF's 58b byte count as
+// points x 8: the FRF imports as with the right count, with a warning naming
+// the record; one whose data really is that short is refused.
+TEST(UffImportTest, ComplexFrfWithThePythonWritersByteCount)
+{
+    TempDir dir("python_count");
+    const std::string right = dir.Sub("right.uff");
+    ASSERT_EQ(uff::WriteFile(right, {Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)}, uff::Encoding::Binary), "");
+    const std::string bytes = ReadBytes(right);
+    ASSERT_NE(bytes.find("        8208"), std::string::npos) << "513 points of 16 bytes";
+    const std::string python = dir.Write("python.uff", WithByteCount(bytes, 1, 513 * 8));
+    const auto import = [&](const std::string& file, const std::string& folder, bool english) {
+        UffImportOptions options;
+        options.files = {file};
+        options.outDir = dir.Sub(folder);
+        options.englishMessages = english;
+        return ImportUffProject(options);
+    };
+    const UffImportResult expected = import(right, "right", true);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    EXPECT_FALSE(Has(expected.warnings, "58b"));
+    const UffImportResult got = import(python, "python", true);
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(FolderContents(dir.Path() / "python"), FolderContents(dir.Path() / "right"));
+    const std::string warning = python + " record 2 (response 1+X, reference 3+X): the 58b header gives 4104 bytes "
+                                         "of data where its 513 points take 8208; they are all there before the "
+                                         "record's end and are read";
+    EXPECT_TRUE(Has(got.warnings, warning)) << got.summary;
+    EXPECT_NE(got.summary.find("  warning: " + warning + "\n"), std::string::npos) << got.summary;
+    const UffImportResult chinese = import(python, "chinese", false);
+    ASSERT_TRUE(chinese.ok) << chinese.error;
+    EXPECT_TRUE(Has(chinese.warnings,
+                    python + " 记录 2 (响应 1+X, 参考 3+X): 58b 头给出 4104 字节的数据, 而其 513 个数据点占 8208 字节"))
+        << chinese.summary;
+
+    // Only half the numbers there, as the count says.
+    const std::size_t data = bytes.size() - std::string("\n    -1\n").size() - 8208; // the FRF's numbers
+    const std::string halfData = bytes.substr(0, data + 4104) + bytes.substr(data + 8208);
+    const std::string shortFile = dir.Write("short.uff", WithByteCount(halfData, 1, 4104));
+    const UffImportResult refused = import(shortFile, "short", true);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find(shortFile + ": record 2 (dataset 58b, response 1+X, reference 3+X): the record ends "
+                                             "after 4104 bytes of data, its 1026 numbers of 8 bytes need 8208"),
+              std::string::npos)
+        << refused.error;
+    EXPECT_FALSE(fs::exists(dir.Sub("short")));
+}
+
+// Planning first, then writing where the caller says: the same project as
+// the import in one step; nothing written for files that make none.
+TEST(UffImportTest, PlannedThenWrittenAsInOneStep)
+{
+    TempDir dir("two_steps");
+    const std::vector<std::string> inputs = WriteInputs(dir, {{Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)}});
+    UffImportOptions options;
+    options.files = inputs;
+    options.outDir = dir.Sub("one");
+    ASSERT_TRUE(ImportUffProject(options).ok);
+
+    UffImport planned(UffImportOptions{inputs, "", "Uff", "1", true, true, false});
+    ASSERT_TRUE(planned.Plan()) << planned.Result().error;
+    EXPECT_FALSE(fs::exists(dir.Sub("two")));
+    ASSERT_TRUE(planned.Write(dir.Sub("two"), false)) << planned.Result().error;
+    EXPECT_EQ(FolderContents(dir.Path() / "two"), FolderContents(dir.Path() / "one"));
+    EXPECT_EQ(planned.Result().projectFile, dir.Sub("two/project.json"));
+    EXPECT_NE(planned.Result().summary.find("FRF pairs: 1"), std::string::npos);
+    EXPECT_FALSE(planned.Write(dir.Sub("two"), false)) << "the folder holds the project now";
+    EXPECT_NE(planned.Result().error.find("already holds project.json"), std::string::npos) << planned.Result().error;
+
+    const std::string psd = dir.Sub("psd.uff");
+    ASSERT_EQ(uff::WriteFile(psd, {WithFunctionType(Frf(1, 1, 3, 1, 513, 2.0, 0, 4), 9)}, uff::Encoding::Binary), "");
+    UffImport none(UffImportOptions{{psd}, "", "Uff", "1", true, true, false});
+    EXPECT_FALSE(none.Plan());
+    EXPECT_NE(none.Result().error.find("not supported by the import: function type 9 (power spectral density)"),
+              std::string::npos)
+        << none.Result().error;
+    EXPECT_FALSE(none.Write(dir.Sub("three"), false));
+    EXPECT_FALSE(fs::exists(dir.Sub("three")));
 }
 
 int Tool(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr)
@@ -764,7 +976,8 @@ TEST(UffToolTest, InfoJsonKeys)
     EXPECT_FALSE(other.Has("function_type"));
     const JsonValue& broken = (*json)[3];
     EXPECT_EQ(broken["points"].Number(), 100);
-    EXPECT_NE(broken["error"].Text().find("record 3"), std::string::npos);
+    EXPECT_EQ(broken["record"].Number(), 4);
+    EXPECT_NE(broken["error"].Text().find("record 4 (dataset 58, response 12+Z, reference 0): "), std::string::npos);
 }
 
 // What is in the project folder already stays byte for byte unless the
@@ -850,6 +1063,97 @@ TEST(UffToolTest, InputsThatAreNoPlainFilesAreRefusedAtOnce)
         }
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+// info lists every block with its record number from 1, names the function
+// type and what the import does not take, and on standard error names every
+// record that cannot be read whole or whose byte count disagrees.
+TEST(UffToolTest, InfoNamesRecordsFromOneWithTheirDofsAndWhatTheImportLeaves)
+{
+    TempDir dir("info_names");
+    const std::string file = dir.Sub("mixed.uff");
+    ASSERT_EQ(uff::WriteFile(file,
+                             {Time(12, 3, 100, kStep), WithFunctionType(Frf(12, 3, 5, -2, 10, 2.5, 0, 4), 9),
+                              Frf(12, 3, 5, -2, 10, 2.5)},
+                             uff::Encoding::Binary),
+              "");
+    std::string bytes = WithByteCount(ReadBytes(file), 2, 80) + kGeometry.substr(0, kGeometry.find("    -1\n  2411"));
+    bytes += "    -1\n    58\nNONE\nNONE\nNONE\nNONE\nNONE\n" + std::string(kTimeDof) +
+             "\n         4       100         1  0.00000E+00  1.00000E+00  0.00000E+00\n" + kTimeAxis + "\n" +
+             kAccelAxis + "\n" + kNoAxis + "\n" + kNoAxis + "\n  1.0\n    -1\n";
+    dir.Write("mixed.uff", bytes);
+    std::string out, err;
+    EXPECT_EQ(Tool({"info", file}, &out, &err), 1);
+    const std::vector<std::string> lines = {
+        file + "  record 1: dataset 58b, function type 1 (time response), ordinate type 4, 100 points",
+        file + "  record 2: dataset 58b, function type 9 (power spectral density), not supported by the import, "
+               "ordinate type 4, 10 points",
+        file + "  record 3: dataset 58b, function type 4 (frequency response function), ordinate type 6, 10 points",
+        "; warning: the 58b header gives 80 bytes of data where its 10 points take 160; they are all there before "
+        "the record's end and are read\n",
+        file + "  record 4: dataset 15 (nodes), not read\n",
+        file + "  record 5: dataset 58, function type 1 (time response)",
+        "; error: " + file + ": record 5 (dataset 58, response 12+Z, reference 0): the header promises 100 points",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(out.find(line), std::string::npos) << out << "\nlacks " << line;
+    EXPECT_NE(
+        err.find("kovu-uff: " + file + ": record 5 (dataset 58, response 12+Z, reference 0): the header promises"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(
+        err.find("kovu-uff: warning: " + file + " record 3 (response 12+Z, reference 5-Y): the 58b header gives 80"),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("kovu-uff: " + file + ": 1 record cannot be read whole\n"), std::string::npos) << err;
+
+    EXPECT_EQ(Tool({"info", "--json", file}, &out), 1);
+    const auto json = JsonReader::Parse(out);
+    ASSERT_TRUE(json) << out;
+    ASSERT_EQ(json->Size(), 5u);
+    EXPECT_EQ((*json)[2]["record"].Number(), 3);
+    EXPECT_EQ((*json)[2]["index"].Number(), 2);
+    EXPECT_NE((*json)[2]["warning"].Text().find("record 3 (response 12+Z, reference 5-Y): the 58b header gives 80"),
+              std::string::npos);
+    EXPECT_FALSE((*json)[0].Has("warning"));
+}
+
+// A write that fails leaves no folder the import made on the way to the
+// project (a new one, or data/ in an existing one) and nothing in a folder
+// that was there before.
+TEST(UffToolTest, AFailedImportLeavesNoFolderItMade)
+{
+    struct Case {
+        const char* name;
+        const char* out;      // under the scratch folder
+        const char* existing; // made first, with a file in it; empty: none
+    };
+    const Case cases[] = {
+        {"new folders", "new/deeper/project", ""},
+        {"an existing empty folder", "project", "project"},
+        {"an existing folder with other files", "project", "project/notes"},
+        {"a new folder in an existing one", "parent/project", "parent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir("made");
+        const std::string input = WriteInputs(dir, {{Time(1, 1, 2048, kStep), Frf(1, 1, 3, 1, 513, 2.0)}}).at(0);
+        fs::create_directories(dir.Path() / "scratch");
+        if (*c.existing) {
+            fs::create_directories(dir.Path() / "scratch" / c.existing);
+            dir.Write(std::string("scratch/") + c.existing + "/keep.txt", "kept");
+        }
+        const auto before = FolderContents(dir.Path() / "scratch");
+        std::string err;
+        int status = 0;
+        {
+            const FileSizeLimit full(0);
+            status = Tool({"import", "--out", dir.Sub(std::string("scratch/") + c.out), input}, nullptr, &err);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(err.find("the file cannot be written"), std::string::npos) << err;
+        EXPECT_EQ(FolderContents(dir.Path() / "scratch"), before);
+    }
 }
 
 } // namespace

@@ -245,6 +245,72 @@ TEST(UffReaderTest, BinaryDataThatLooksLikeADelimiter)
     EXPECT_EQ(contents.records[1].values, (std::vector<double>{2.0}));
 }
 
+// A 58b byte count that disagrees with the points (the most used Python
+// writer counts a complex double as one 8-byte number) does not decide: the
+// numbers are read when they are there before the record's closing "-1"
+// line, and the listing tells the count apart; a record whose data really
+// is short is refused. The record after it reads either way.
+TEST(UffReaderTest, BinaryByteCountThatDisagreesWithThePoints)
+{
+    const std::vector<double> complex = {1.0, -1.0, 0.5, 2.0, -0.25, 4.0, 8.0, -16.0, 3.0, 0.125}; // 5 points
+    const std::string header = HeaderLines(kFrfDof, Record7(6, 5, 1, 0, 2.5));
+    const std::string raw = RawBytes<double>(complex, false); // 80 bytes
+    const std::string next = AsciiBlock(HeaderLines(kTimeDof, Record7(2, 1, 1, 0, 1)), "  2.00000E+00\n");
+    struct Case {
+        const char* name;
+        std::string data;
+        long long count;
+        std::vector<std::string> inError; // empty: read whole
+    };
+    const std::vector<Case> cases = {
+        {"right count", raw, 80, {}},
+        {"count of the Python writer (5 x 2 numbers of 8 bytes counted as 5)", raw, 40, {}},
+        {"no count", raw, 0, {}},
+        {"count too large", raw, 160, {}},
+        {"count with bytes after the numbers", raw + std::string(16, '\x7f'), 96, {}},
+        {"data as short as its count", raw.substr(0, 40), 40, {"record 1", "ends after 40 bytes of data", "need 80"}},
+        {"data short, count 0", raw.substr(0, 40), 0, {"record 1", "gives 0 bytes", "need 80", "after either"}},
+    };
+    TempDir dir("byte_count");
+    for (const Case& c : cases) {
+        for (const bool leave : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (leave ? ", numbers left in the file" : ""));
+            uff::ReadOptions options;
+            if (leave)
+                options.leaveDataInFile = [](const uff::Record58&) { return true; };
+            const std::string path = dir.Write("in.uff", BinaryBlock(1, header, c.data, c.count) + next);
+            const auto contents = uff::ReadFile(path, options);
+            ASSERT_EQ(contents.listing.size(), 2u);
+            const uff::RecordInfo& info = contents.listing[0];
+            EXPECT_EQ(info.byteCount, c.count);
+            ASSERT_FALSE(contents.records.empty());
+            EXPECT_EQ(contents.records.back().values, (std::vector<double>{2.0})) << "the record after it";
+            EXPECT_EQ(contents.listing[1].error, "");
+            if (!c.inError.empty()) {
+                EXPECT_EQ(contents.records.size(), 1u);
+                for (const std::string& part : c.inError)
+                    EXPECT_NE(info.error.find(part), std::string::npos) << info.error << " lacks " << part;
+                EXPECT_NE(info.error.find(path + ": record 1 (dataset 58b, response 12+Z, reference 5-Y): "),
+                          std::string::npos)
+                    << info.error;
+                continue;
+            }
+            ASSERT_EQ(contents.records.size(), 2u) << info.error;
+            EXPECT_EQ(info.error, "");
+            EXPECT_EQ(info.dataBytes, 80u);
+            EXPECT_EQ(info.ByteCountDisagrees(), c.count != 80);
+            const uff::Record58& r = contents.records[0];
+            EXPECT_EQ(r.Points(), 5u);
+            std::vector<double> values = r.values;
+            if (leave) {
+                ASSERT_TRUE(r.dataInFile);
+                EXPECT_EQ(uff::ReadData(path, *r.dataInFile, values), "");
+            }
+            EXPECT_EQ(values, complex);
+        }
+    }
+}
+
 TEST(UffReaderTest, OtherDatasetsAreSkippedAndListed)
 {
     TempDir dir("others");
@@ -282,7 +348,8 @@ TEST(UffReaderTest, UnevenAbscissaIsRead)
 }
 
 // Records that cannot be read whole: listed with their header (where it was
-// read) and an error naming the file, the record index and both counts.
+// read) and an error naming the file, the record (from 1), its DOFs (once
+// record 6 is read) and both counts.
 TEST(UffReaderTest, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
 {
     struct Case {
@@ -297,45 +364,49 @@ TEST(UffReaderTest, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
     const std::vector<Case> cases = {
         {"ascii cut in the data",
          first + "    -1\n    58\n" + header5 + threeValues,
-         {"bad.uff", "record 1", "promises 5", "holds 3"},
+         {"bad.uff", "record 2", "promises 5", "holds 3"},
          true},
-        {"ascii block closed early", first + AsciiBlock(header5, threeValues), {"record 1", "5", "3"}, true},
+        {"ascii block closed early", first + AsciiBlock(header5, threeValues), {"record 2", "5", "3"}, true},
         {"binary cut in the data",
          first + "    -1\n" + BinaryLine(1, 40) + header5 + std::string(24, '\0'),
-         {"bad.uff", "record 1", "40", "24"},
+         {"bad.uff", "record 2", "40", "24"},
          true},
         {"cut in the header",
          first + "    -1\n    58\nSeat accel\nNONE\nNONE\nNONE\nNONE\n" + kTimeDof + "\n",
-         {"bad.uff", "record 1", "ends in the header", "record 7 of 11"},
+         {"bad.uff", "record 2", "ends in the header", "record 7 of 11"},
          false},
-        {"58b byte count disagrees",
-         first + BinaryBlock(1, header5, std::string(40, '\0'), 32),
-         {"record 1", "32 bytes", "40"},
+        {"58b data really short",
+         first + BinaryBlock(1, header5, std::string(32, '\0'), 32),
+         {"record 2", "ends after 32 bytes of data", "need 40"},
          true},
+        {"cut before record 6",
+         first + "    -1\n    58\nSeat accel\nNONE\nNONE\nNONE\nNONE\n",
+         {"bad.uff: record 2 (dataset 58): ", "record 6 of 11"},
+         false},
         {"huge ascii count",
          first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2000000000, 1, 0, 1)), threeValues),
-         {"record 1", "2000000000"},
+         {"record 2", "2000000000"},
          true},
         {"huge binary count",
          first + BinaryBlock(1, HeaderLines(kTimeDof, Record7(4, 1999999999, 1, 0, 1)), std::string(8, '\0'),
                              15999999992LL),
-         {"record 1", "1999999999"},
+         {"record 2", "1999999999"},
          true},
         {"negative count",
          first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, -5, 1, 0, 1)), threeValues),
-         {"record 1", "-5"},
+         {"record 2", "-5"},
          true},
         {"more values than promised",
          first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), threeValues),
-         {"record 1", "more numbers than the 2"},
+         {"record 2", "more numbers than the 2"},
          true},
         {"not a number",
          first + AsciiBlock(HeaderLines(kTimeDof, Record7(4, 2, 1, 0, 1)), "  1.0 x.5\n"),
-         {"record 1", "\"x.5\""},
+         {"record 2", "\"x.5\""},
          true},
         {"unknown ordinate type",
          first + AsciiBlock(HeaderLines(kTimeDof, Record7(3, 1, 1, 0, 1)), "1\n"),
-         {"record 1", "ordinate data type 3"},
+         {"record 2", "ordinate data type 3"},
          false},
     };
     TempDir dir("broken");
@@ -351,6 +422,8 @@ TEST(UffReaderTest, BrokenRecordsAreErrorsNamingFileRecordAndCounts)
         EXPECT_EQ(bad.header.has_value(), c.headerListed);
         for (const std::string& part : c.inError)
             EXPECT_NE(bad.error.find(part), std::string::npos) << bad.error << " lacks " << part;
+        const bool dofsRead = c.name != std::string("cut before record 6");
+        EXPECT_EQ(bad.error.find(", response 12+Z, reference 0): ") != std::string::npos, dofsRead) << bad.error;
     }
 }
 

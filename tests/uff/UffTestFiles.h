@@ -127,4 +127,21 @@ inline std::string BinaryBlock(int byteOrder, const std::string& header, const s
            "\n    -1\n";
 }
 
+// The bytes with the byte count of their n-th 58b line (from 0) set to bytes,
+// as writers that count otherwise give it.
+inline std::string WithByteCount(std::string file, int n, long long bytes)
+{
+    std::size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = file.find("    58b", at + (i ? 1 : 0));
+        EXPECT_NE(at, std::string::npos);
+        if (at == std::string::npos)
+            return file;
+    }
+    char count[16];
+    std::snprintf(count, sizeof count, "%12lld", bytes);
+    file.replace(at + 31, 12, count); // I6, A1, I6, I6, I12, then I12 bytes
+    return file;
+}
+
 } // namespace ufftest

@@ -6,6 +6,7 @@
 #include "UffImport.h"
 
 #include "DataFiles.h"
+#include "UffTexts.h"
 #include "uff/Uff.h"
 
 #include <soxr.h>
@@ -40,6 +41,7 @@ constexpr double kMaxLineOffset = 1e15;       // lines from 0 Hz to an FRF's fir
 constexpr std::size_t kMaxWaveSamples = std::numeric_limits<int>::max() / kBlock * kBlock;
 constexpr int kSampleFloat32 = 4;
 constexpr int kSampleFloat64 = 5;
+constexpr std::size_t kSkippedShown = 20; // records left out that a message names, the rest counted
 
 struct Texts {
     bool english;
@@ -48,14 +50,14 @@ struct Texts {
 
 using Dof = std::pair<int, int>; // node, direction
 
-// Where a record came from, for messages.
+// Where a record came from, for messages: the file, the record and its DOFs.
 struct Source {
+    Source(const std::string& file, std::size_t index, const uff::Record58& header)
+        : file(file), english(RecordName(file, index, &header, true)), chinese(RecordName(file, index, &header, false))
+    {}
     std::string file;
-    std::size_t index = 0;
-    std::string Name(const Texts& t) const
-    {
-        return t(file + " record " + std::to_string(index), file + " 记录 " + std::to_string(index));
-    }
+    std::string english, chinese;
+    std::string Name(const Texts& t) const { return t(english, chinese); }
 };
 
 // A time record's samples stay in its file while they can be copied out as
@@ -88,21 +90,7 @@ struct FrfRecord {
     uff::Record58 record;
 };
 
-std::string DirectionText(int direction)
-{
-    static const char* const axes[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
-    const int magnitude = std::abs(direction);
-    if (magnitude >= 1 && magnitude <= 6)
-        return std::string(direction < 0 ? "-" : "+") + axes[magnitude - 1];
-    return (direction < 0 ? "-" : "+") + std::to_string(magnitude);
-}
-
-std::string DofText(const Dof& dof)
-{
-    if (dof.second == 0)
-        return std::to_string(dof.first);
-    return std::to_string(dof.first) + DirectionText(dof.second);
-}
+std::string DofText(const Dof& dof) { return uff::DofText(dof.first, dof.second); }
 
 bool IsUnset(const std::string& text) { return text.empty() || text == "NONE"; }
 
@@ -183,7 +171,6 @@ struct Plan {
     std::vector<Dof> pathDofs;
     std::vector<std::string> pathNames;
     std::vector<std::vector<int>> frfOf; // [path][response]: index into frfs, or -1
-    std::map<int, int> skippedTypes;     // function type -> records skipped
     double fs = 0;                       // of the time records
     double fsOut = 0;                    // of the written waves
     double df = 0;
@@ -196,7 +183,16 @@ struct Plan {
 class Importer {
 public:
     explicit Importer(const UffImportOptions& o) : m_o(o), m_t{o.englishMessages} {}
-    UffImportResult Run();
+    // Reads and checks the files and plans the project (the folder too when needFolder).
+    bool PlanProject(bool needFolder);
+    // Reads the data through and resamples it.
+    bool PrepareData();
+    // Writes the planned project into outDir.
+    bool Write(const std::string& outDir, bool replace);
+    UffImportResult Result(bool ok) const;
+    template <typename Step>
+    bool Guarded(Step step);
+    bool CheckOutputFolder();
 
 private:
     bool Fail(const std::string& error)
@@ -206,37 +202,39 @@ private:
         return false;
     }
     void Warn(const std::string& text) { m_warnings.push_back(text); }
+    void Skip(const std::string& text) { m_skipped.push_back(text); }
 
-    bool CheckOptions();
+    bool CheckOptions(bool needFolder);
     bool ReadFiles();
+    bool TakeRecord(const std::string& file, const uff::RecordInfo& info, uff::Record58* whole);
     bool AddRecord(const Source& source, uff::Record58&& record);
-    bool CheckRecordError(const std::string& file, const uff::RecordInfo& info);
     bool PlanResponses();
     bool PlanFrfs();
     bool PlanGrid();
     bool PlanBand();
     bool Resample();
-    bool CheckOutputFolder();
     bool CheckFinite();
     bool WriteProject();
     std::vector<fs::path> OutputFiles() const;
     std::string AddData(DataFileSet& files, const fs::path& dataDir) const;
     std::vector<std::complex<double>> FrfLines(const uff::Record58& frf, const std::vector<double>& values) const;
     std::string ProjectJson() const;
+    std::string Notes() const;
     std::string Summary() const;
 
-    const UffImportOptions& m_o;
+    UffImportOptions m_o;
     Texts m_t;
     Plan m_plan;
     std::string m_error;
     std::vector<std::string> m_warnings;
+    std::vector<std::string> m_skipped; // what the import left out and why, naming file and record
 };
 
-bool Importer::CheckOptions()
+bool Importer::CheckOptions(bool needFolder)
 {
     if (m_o.files.empty())
         return Fail(m_t("no universal file to import", "没有要导入的通用文件"));
-    if (m_o.outDir.empty())
+    if (needFolder && m_o.outDir.empty())
         return Fail(m_t("no project folder given", "没有给出项目目录"));
     for (const auto& [what, text] : {std::pair<const char*, const std::string&>{"test name", m_o.testName},
                                      std::pair<const char*, const std::string&>{"test number", m_o.testNo}}) {
@@ -247,25 +245,29 @@ bool Importer::CheckOptions()
     return true;
 }
 
-bool Importer::CheckRecordError(const std::string& /*file*/, const uff::RecordInfo& info)
+// A dataset 58 block of the listing, with its record when it was read whole:
+// left out when the import does not take its function type (however it
+// reads), else refused when it cannot be read whole, else added.
+bool Importer::TakeRecord(const std::string& file, const uff::RecordInfo& info, uff::Record58* whole)
 {
-    if (info.dataset != 58 || info.error.empty())
-        return true;
-    const int type = info.header ? info.header->functionType : 0;
-    if (info.header && type != 1 && type != 4) {
-        ++m_plan.skippedTypes[type];
+    if (!info.header)
+        return Fail(info.error);
+    const std::string name = RecordName(file, info.index, &*info.header, m_t.english);
+    const int type = info.header->functionType;
+    if (!IsImportedFunctionType(type)) {
+        Skip(name + ": " + NotImportedText(type, m_t.english));
         return true;
     }
-    return Fail(info.error);
+    if (!whole)
+        return Fail(info.error);
+    if (info.ByteCountDisagrees())
+        Warn(name + ": " + ByteCountNote(info, m_t.english));
+    return AddRecord(Source(file, info.index, *whole), std::move(*whole));
 }
 
 bool Importer::AddRecord(const Source& source, uff::Record58&& record)
 {
     const int type = record.functionType;
-    if (type != 1 && type != 4) {
-        ++m_plan.skippedTypes[type];
-        return true;
-    }
     if (!record.evenAbscissa)
         return Fail(
             m_t(source.Name(m_t) + ": the abscissa is uneven (spacing 0); only evenly spaced records can be imported",
@@ -292,18 +294,26 @@ bool Importer::ReadFiles()
     for (const std::string& file : m_o.files) {
         uff::ReadOptions options;
         options.leaveDataInFile = [](const uff::Record58& header) {
-            return header.functionType == 1 || header.functionType == 4;
+            return IsImportedFunctionType(header.functionType);
         };
         uff::FileContents contents = uff::ReadFile(file, options);
         if (!contents.error.empty())
             return Fail(contents.error);
-        for (const uff::RecordInfo& info : contents.listing)
-            if (!CheckRecordError(file, info))
+        if (std::string note = NoFunctionNote(file, contents.listing, m_t.english); !note.empty())
+            Skip(note);
+        std::size_t next = 0; // the next record read whole
+        for (const uff::RecordInfo& info : contents.listing) {
+            if (info.dataset != 58)
+                continue;
+            const bool readWhole = next < contents.records.size() && contents.recordIndex[next] == info.index;
+            if (!TakeRecord(file, info, readWhole ? &contents.records[next++] : nullptr))
                 return false;
-        for (std::size_t i = 0; i < contents.records.size(); ++i)
-            if (!AddRecord({file, contents.recordIndex[i]}, std::move(contents.records[i])))
-                return false;
+        }
     }
+    if (m_plan.times.empty() && m_plan.frfs.empty())
+        return Fail(m_t("the files hold nothing the import takes: it takes time responses (function type 1) and "
+                        "FRFs (function type 4)",
+                        "文件中没有导入所接受的内容: 导入接受时间响应 (函数类型 1) 和频响函数 (函数类型 4)"));
     if (m_plan.times.empty())
         return Fail(m_t("the files hold no time response (function type 1)", "文件中没有时间响应 (函数类型 1)"));
     return true;
@@ -795,22 +805,57 @@ bool Importer::CheckOutputFolder()
     return true;
 }
 
+// The folders on the way to a folder that do not exist yet, made; removed
+// again (those still empty, deepest first) unless kept: a failed import
+// leaves no folder it made.
+class MadeFolders {
+public:
+    explicit MadeFolders(const fs::path& folder)
+    {
+        std::error_code error;
+        for (fs::path f = folder; !f.empty() && !fs::exists(fs::symlink_status(f, error)); f = f.parent_path()) {
+            m_made.push_back(f);
+            if (f == f.parent_path())
+                break;
+        }
+        fs::create_directories(folder, m_error);
+    }
+    ~MadeFolders()
+    {
+        if (m_kept)
+            return;
+        std::error_code error;
+        for (const fs::path& f : m_made)
+            fs::remove(f, error); // only an empty folder goes
+    }
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+    const std::error_code& Error() const { return m_error; }
+    void Keep() { m_kept = true; }
+
+private:
+    std::vector<fs::path> m_made; // deepest first
+    std::error_code m_error;
+    bool m_kept = false;
+};
+
 // The data files first, then project.json, all renamed into place together
 // once all are written: a failure leaves the folder as it was.
 bool Importer::WriteProject()
 {
     const fs::path outDir(m_o.outDir);
     const fs::path dataDir = outDir / "data";
-    std::error_code error;
-    fs::create_directories(dataDir, error);
-    if (error)
-        return Fail(m_t("cannot create the folder " + dataDir.string() + ": " + error.message(),
-                        "无法创建目录 " + dataDir.string() + ": " + error.message()));
+    MadeFolders folders(dataDir);
+    if (folders.Error())
+        return Fail(m_t("cannot create the folder " + dataDir.string() + ": " + folders.Error().message(),
+                        "无法创建目录 " + dataDir.string() + ": " + folders.Error().message()));
     DataFileSet files(m_t.english);
     if (std::string failure = AddData(files, dataDir); !failure.empty())
         return Fail(failure);
     if (!files.Add(outDir / "project.json", ProjectJson()) || !files.Commit())
         return Fail(files.Error());
+    folders.Keep();
     return true;
 }
 
@@ -839,29 +884,73 @@ std::string Importer::Summary() const
     for (std::size_t i = 0; i < p.pathNames.size(); ++i)
         text += m_t("  path ", "  路径 ") + std::to_string(i + 1) + ": " + p.pathNames[i] + " (" +
                 DofText(p.pathDofs[i]) + ")\n";
-    for (const auto& [type, count] : p.skippedTypes)
-        text +=
-            m_t("  skipped: " + std::to_string(count) + " record(s) of function type " + std::to_string(type) + "\n",
-                "  跳过: " + std::to_string(count) + " 个函数类型为 " + std::to_string(type) + " 的记录\n");
+    return text + Notes();
+}
+
+// What was left out (the first kSkippedShown, then how many more) and every
+// warning, one a line.
+std::string Importer::Notes() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < std::min(m_skipped.size(), kSkippedShown); ++i)
+        text += m_t("  skipped: ", "  跳过: ") + m_skipped[i] + "\n";
+    if (m_skipped.size() > kSkippedShown) {
+        const std::string more = std::to_string(m_skipped.size() - kSkippedShown);
+        text += m_t("  skipped: " + more + " more, not listed\n", "  跳过: 另有 " + more + " 项, 未列出\n");
+    }
     for (const std::string& warning : m_warnings)
         text += m_t("  warning: ", "  警告: ") + warning + "\n";
     return text;
 }
 
-UffImportResult Importer::Run()
+// One step of the import; false when it failed, also by an exception (out
+// of memory or a failing file system call).
+template <typename Step>
+bool Importer::Guarded(Step step)
+{
+    try {
+        return step();
+    } catch (const std::exception& e) {
+        return Fail(m_t("import failed: ", "导入失败: ") + e.what());
+    }
+}
+
+bool Importer::PlanProject(bool needFolder)
+{
+    return Guarded([&] {
+        return CheckOptions(needFolder) && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand();
+    });
+}
+
+bool Importer::PrepareData()
+{
+    return Guarded([&] { return CheckFinite() && Resample(); });
+}
+
+bool Importer::Write(const std::string& outDir, bool replace)
+{
+    m_o.outDir = outDir;
+    m_o.replace = replace;
+    return Guarded([&] {
+        if (m_o.outDir.empty())
+            return Fail(m_t("no project folder given", "没有给出项目目录"));
+        return CheckOutputFolder() && WriteProject();
+    });
+}
+
+// The result of the steps run so far (ok: the project is written): after a
+// failure why, with what was left out and the warnings after it (as the
+// summary gives them).
+UffImportResult Importer::Result(bool ok) const
 {
     UffImportResult result;
-    bool ok = false;
-    try {
-        ok = CheckOptions() && ReadFiles() && PlanResponses() && PlanFrfs() && PlanGrid() && PlanBand() &&
-             CheckOutputFolder() && CheckFinite() && Resample() && WriteProject();
-    } catch (const std::exception& e) { // out of memory or a failing file system call
-        Fail(m_t("import failed: ", "导入失败: ") + e.what());
-    }
     result.ok = ok;
     result.warnings = m_warnings;
+    result.skipped = m_skipped;
     if (!ok) {
-        result.error = m_error;
+        const std::string notes = Notes();
+        if (!m_error.empty())
+            result.error = m_error + (notes.empty() ? "" : "\n" + notes.substr(0, notes.size() - 1));
         return result;
     }
     result.summary = Summary();
@@ -871,4 +960,40 @@ UffImportResult Importer::Run()
 
 } // namespace
 
-UffImportResult ImportUffProject(const UffImportOptions& options) { return Importer(options).Run(); }
+UffImportResult ImportUffProject(const UffImportOptions& options)
+{
+    Importer importer(options);
+    // The folder is checked before the data is read through and resampled.
+    const bool ok = importer.PlanProject(true) && importer.Guarded([&] { return importer.CheckOutputFolder(); }) &&
+                    importer.PrepareData() && importer.Write(options.outDir, options.replace);
+    return importer.Result(ok);
+}
+
+struct UffImport::State {
+    explicit State(const UffImportOptions& options) : importer(options) {}
+    Importer importer;
+    bool planned = false;
+    UffImportResult result;
+};
+
+UffImport::UffImport(const UffImportOptions& options) : m_state(std::make_unique<State>(options)) {}
+
+UffImport::~UffImport() = default;
+
+bool UffImport::Plan()
+{
+    Importer& importer = m_state->importer;
+    m_state->planned = importer.PlanProject(false) && importer.PrepareData();
+    m_state->result = importer.Result(false);
+    return m_state->planned;
+}
+
+bool UffImport::Write(const std::string& outDir, bool replace)
+{
+    if (!m_state->planned)
+        return false;
+    m_state->result = m_state->importer.Result(m_state->importer.Write(outDir, replace));
+    return m_state->result.ok;
+}
+
+const UffImportResult& UffImport::Result() const { return m_state->result; }

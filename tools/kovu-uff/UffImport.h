@@ -3,6 +3,7 @@
 // transfer functions from each reference DOF (a path) to each response.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,38 @@ struct UffImportOptions {
 
 struct UffImportResult {
     bool ok = false;
-    std::string error;                 // when !ok: why, naming the file and record at fault
+    // When !ok: why, naming the file, the record and its DOFs at fault, then
+    // (a line each, as in the summary) what was left out and the warnings.
+    std::string error;
     std::vector<std::string> warnings; // every adjustment and warning, one per entry
+    std::vector<std::string> skipped;  // every record or file left out and why, naming it
     std::string summary;               // the full text the tool prints (warnings included)
     std::string projectFile;           // outDir/project.json when ok
 };
 
 UffImportResult ImportUffProject(const UffImportOptions& options);
+
+// The import in two steps, for a caller that asks for the project folder
+// only once the files are known to make a project: nothing is made for
+// files that make none.
+class UffImport {
+public:
+    explicit UffImport(const UffImportOptions& options); // outDir and replace are Write's
+    ~UffImport();
+    UffImport(const UffImport&) = delete;
+    UffImport& operator=(const UffImport&) = delete;
+
+    // Reads and checks the files, plans the project and resamples; false
+    // when they make none (Result().error says why).
+    bool Plan();
+    // Writes the planned project into outDir, as ImportUffProject; false
+    // without a plan.
+    bool Write(const std::string& outDir, bool replace);
+    // After Plan its failure, or what was left out and the warnings; after
+    // Write the whole result.
+    const UffImportResult& Result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

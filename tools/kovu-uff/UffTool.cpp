@@ -2,6 +2,7 @@
 
 #include "DataFiles.h"
 #include "UffImport.h"
+#include "UffTexts.h"
 #include "uff/Uff.h"
 
 #include <algorithm>
@@ -25,9 +26,15 @@ int BadArguments(std::ostream& err, const std::string& message)
 
 std::string JsonNumber(double value) { return std::isfinite(value) ? FormatReal(value) : std::string("null"); }
 
+std::string ByteCountWarning(const std::string& file, const uff::RecordInfo& info)
+{
+    return RecordName(file, info.index, info.header ? &*info.header : nullptr, true) + ": " + ByteCountNote(info, true);
+}
+
 std::string JsonRecord(const std::string& file, const uff::RecordInfo& info)
 {
     std::string text = "{\"file\": " + JsonQuote(file) + ", \"index\": " + std::to_string(info.index) +
+                       ", \"record\": " + std::to_string(info.index + 1) +
                        ", \"dataset\": " + std::to_string(info.dataset);
     if (info.header) {
         const uff::Record58& h = *info.header;
@@ -54,18 +61,21 @@ std::string JsonRecord(const std::string& file, const uff::RecordInfo& info)
     }
     if (!info.error.empty())
         text += ", \"error\": " + JsonQuote(info.error);
+    if (info.ByteCountDisagrees())
+        text += ", \"warning\": " + JsonQuote(ByteCountWarning(file, info));
     return text + "}";
 }
 
 std::string TextRecord(const std::string& file, const uff::RecordInfo& info)
 {
-    std::string text = file + "  record " + std::to_string(info.index) + ": dataset " + std::to_string(info.dataset) +
-                       (info.binary ? "b" : "");
-    if (info.dataset != 58 && info.error.empty())
-        return text + " (skipped)\n";
+    std::string text = file + "  record " + std::to_string(info.index + 1) + ": ";
+    if (info.dataset != 58)
+        return text + DatasetText(info.dataset, true) + (info.binary ? " binary" : "") + ", not read\n";
+    text += std::string("dataset 58") + (info.binary ? "b" : "");
     if (info.header) {
         const uff::Record58& h = *info.header;
-        text += ", function type " + std::to_string(h.functionType) + ", ordinate type " +
+        text += ", " + FunctionTypeText(h.functionType, true) +
+                (IsImportedFunctionType(h.functionType) ? "" : ", not supported by the import") + ", ordinate type " +
                 std::to_string(h.ordinateType) + ", " + std::to_string(info.points) + " points, abscissa from " +
                 FormatReal(h.abscissaMin) + " step " +
                 (h.evenAbscissa ? FormatReal(h.abscissaStep) : std::string("uneven")) + ", response \"" +
@@ -76,6 +86,8 @@ std::string TextRecord(const std::string& file, const uff::RecordInfo& info)
     }
     if (!info.error.empty())
         text += "; error: " + info.error;
+    if (info.ByteCountDisagrees())
+        text += "; warning: " + ByteCountNote(info, true);
     return text + "\n";
 }
 
@@ -103,10 +115,18 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kovu-uff: " << contents.error << "\n";
             allRead = false;
         }
-        const auto broken = std::count_if(contents.listing.begin(), contents.listing.end(),
-                                          [](const uff::RecordInfo& info) { return !info.error.empty(); });
+        long long broken = 0;
+        for (const uff::RecordInfo& info : contents.listing) {
+            if (!info.error.empty()) {
+                err << "kovu-uff: " << info.error << "\n";
+                ++broken;
+            }
+            if (info.ByteCountDisagrees())
+                err << "kovu-uff: warning: " << ByteCountWarning(file, info) << "\n";
+        }
         if (broken > 0) {
-            err << "kovu-uff: " << file << ": " << broken << " record(s) cannot be read whole\n";
+            err << "kovu-uff: " << file << ": " << broken << (broken == 1 ? " record cannot" : " records cannot")
+                << " be read whole\n";
             allRead = false;
         }
         for (const uff::RecordInfo& info : contents.listing) {

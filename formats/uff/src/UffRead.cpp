@@ -386,11 +386,19 @@ public:
     void Read58(const DatasetLine& dataset, RecordInfo& info, std::optional<Record58>& whole);
 
 private:
-    std::string Where() const { return m_path + ": record " + std::to_string(m_index) + " (dataset 58)"; }
+    // The file, the record (from 1) and, once record 6 is read, its DOFs.
+    std::string Where() const
+    {
+        std::string where = m_path + ": record " + std::to_string(m_index + 1) + " (dataset 58" + (m_binary ? "b" : "");
+        if (m_dofs)
+            where += ", response " + DofText((*m_dofs)[0], (*m_dofs)[1]) + ", reference " +
+                     DofText((*m_dofs)[2], (*m_dofs)[3]);
+        return where + ")";
+    }
     std::optional<std::string> ReadHeader(Record58& record, long long& count);
     std::optional<std::string> ReadAsciiData(Record58& record, std::size_t numbers);
     std::optional<std::string> ReadBinaryData(Record58& record, std::size_t numbers, long long headerBytes,
-                                              int byteOrder);
+                                              int byteOrder, std::uint64_t& dataBytes);
     // Moves to the block's closing "-1": over the raw bytes first when they
     // were not read (as far as the file goes).
     void SkipBinaryRest(long long headerBytes, bool bytesUnread)
@@ -404,6 +412,8 @@ private:
     Cursor& m_cursor;
     std::size_t m_index;
     const ReadOptions& m_options;
+    bool m_binary = false;
+    std::optional<std::array<int, 4>> m_dofs; // response node, direction, reference node, direction
 };
 
 std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& count)
@@ -415,9 +425,12 @@ std::optional<std::string> BlockReader::ReadHeader(Record58& record, long long& 
         std::optional<std::string> error;
         if (r <= 5)
             record.idLines[r - 1] = ToUtf8(TrimTrailingBlanks(line));
-        else if (r == 6)
+        else if (r == 6) {
             error = ParseRecord6(line, record);
-        else if (r == 7)
+            if (!error)
+                m_dofs = {record.responseNode, record.responseDirection, record.referenceNode,
+                          record.referenceDirection};
+        } else if (r == 7)
             error = ParseRecord7(line, record, count);
         else
             error = ParseAxisRecord(line, r,
@@ -593,15 +606,48 @@ void Decode(const char* data, std::size_t count, std::size_t width, bool swap, s
         values.insert(values.end(), DecodingIterator<float>(data, 0, swap), DecodingIterator<float>(data, count, swap));
 }
 
+// True when, from byte at of text on, only blanks come before a "-1" line:
+// there the record ends.
+bool RecordEndsAt(std::string_view text, std::uint64_t at)
+{
+    if (at > text.size())
+        return false;
+    std::size_t i = static_cast<std::size_t>(at);
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+        ++i;
+    const std::size_t newline = text.find('\n', i);
+    return i < text.size() && IsDelimiter(text.substr(i, newline == std::string_view::npos ? newline : newline - i));
+}
+
 std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::size_t numbers, long long headerBytes,
-                                                       int byteOrder)
+                                                       int byteOrder, std::uint64_t& dataBytes)
 {
     const std::size_t width = BytesPerComponent(record);
-    const unsigned long long needed = static_cast<unsigned long long>(numbers) * width;
-    if (headerBytes < 0 || static_cast<unsigned long long>(headerBytes) != needed)
-        return ": the 58b header gives " + std::to_string(headerBytes) + " bytes of data, its " +
-               std::to_string(numbers) + " numbers of " + std::to_string(width) + " bytes need " +
-               std::to_string(needed);
+    const std::uint64_t needed = static_cast<std::uint64_t>(numbers) * width;
+    const std::string need =
+        std::to_string(numbers) + " numbers of " + std::to_string(width) + " bytes need " + std::to_string(needed);
+    // The bytes the data takes: the count when it agrees with the points;
+    // else as far as the record's closing "-1" line, looked for after the
+    // fewer of the two counts first (writers that count a complex number as
+    // one give half the bytes).
+    std::uint64_t taken = needed;
+    if (headerBytes < 0 || static_cast<std::uint64_t>(headerBytes) != needed) {
+        std::optional<std::uint64_t> end;
+        std::vector<std::uint64_t> candidates = {needed};
+        if (headerBytes >= 0)
+            candidates.insert(static_cast<std::uint64_t>(headerBytes) < needed ? candidates.begin() : candidates.end(),
+                              static_cast<std::uint64_t>(headerBytes));
+        for (const std::uint64_t candidate : candidates)
+            if (!end && RecordEndsAt(m_cursor.Rest(), candidate))
+                end = candidate;
+        if (!end && needed <= m_cursor.Left())
+            return ": the 58b header gives " + std::to_string(headerBytes) + " bytes of data, its " + need +
+                   ", and the record does not end (a \"-1\" line) after either";
+        if (end && *end < needed)
+            return ": the record ends after " + std::to_string(*end) + " bytes of data, its " + need;
+        if (end)
+            taken = *end;
+    }
     if (needed > m_cursor.Left())
         return ": the header promises " + std::to_string(needed) + " bytes of data, the file holds " +
                std::to_string(m_cursor.Left());
@@ -611,7 +657,8 @@ std::optional<std::string> BlockReader::ReadBinaryData(Record58& record, std::si
         const bool swap = (byteOrder == 2) != (std::endian::native == std::endian::big);
         Decode(m_cursor.Rest().data(), numbers, width, swap, record.values);
     }
-    m_cursor.Skip(needed);
+    m_cursor.Skip(static_cast<std::size_t>(taken));
+    dataBytes = needed;
     return std::nullopt;
 }
 
@@ -620,6 +667,7 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
     int byteOrder = 1;
     long long headerBytes = 0;
     long long asciiLines = 11;
+    m_binary = dataset.binary;
     if (dataset.binary) {
         // Format(I6,1A1,I6,I6,I12,I12,I6,I6,I12,I12): order, format, lines, bytes, unused.
         const auto fields = ParseIntegerFields(dataset.rest, {6, 6, 12, 12});
@@ -642,6 +690,7 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
         byteOrder = static_cast<int>((*fields)[0]);
         asciiLines = (*fields)[2];
         headerBytes = (*fields)[3];
+        info.byteCount = headerBytes;
     }
 
     Record58 record;
@@ -670,8 +719,8 @@ void BlockReader::Read58(const DatasetLine& dataset, RecordInfo& info, std::opti
         return;
     }
     const std::size_t numbers = static_cast<std::size_t>(count) * perPoint;
-    const auto error =
-        dataset.binary ? ReadBinaryData(record, numbers, headerBytes, byteOrder) : ReadAsciiData(record, numbers);
+    const auto error = dataset.binary ? ReadBinaryData(record, numbers, headerBytes, byteOrder, info.dataBytes)
+                                      : ReadAsciiData(record, numbers);
     if (dataset.binary)
         SkipBinaryRest(headerBytes, error.has_value());
     if (error) {
@@ -703,6 +752,16 @@ void SkipOtherBlock(Cursor& cursor, const DatasetLine& dataset)
 }
 
 } // namespace
+
+std::string DofText(int node, int direction)
+{
+    if (direction == 0)
+        return std::to_string(node);
+    static const char* const axes[] = {"X", "Y", "Z", "RX", "RY", "RZ"};
+    const long long magnitude = direction < 0 ? -static_cast<long long>(direction) : direction;
+    const std::string axis = magnitude <= 6 ? axes[magnitude - 1] : std::to_string(magnitude);
+    return std::to_string(node) + (direction < 0 ? "-" : "+") + axis;
+}
 
 FileContents ReadFile(const std::string& path, const ReadOptions& options)
 {

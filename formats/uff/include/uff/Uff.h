@@ -66,12 +66,23 @@ std::string WriteFile(const std::string& path, const std::vector<Record58>& reco
                       WriteFailure* why = nullptr);
 
 struct RecordInfo {                 // one dataset block of a file, as listed
-    std::size_t index = 0;          // 0-based index of the block in its file
+    std::size_t index = 0;          // 0-based index of the block in its file (messages count from 1)
     int dataset = 0;                // 58 for 58 and 58b; other numbers for skipped blocks
     bool binary = false;            // 58b
     std::optional<Record58> header; // dataset 58: what its header says (values left empty)
     long long points = 0;           // dataset 58: the number of points record 7 gives (as written, even when absurd)
-    std::string error;              // when the record cannot be read whole: names file, record index, counts
+    std::string error;              // when the record cannot be read whole: names file, record (from 1), DOFs, counts
+    // 58b: the bytes of data its header gives, and those its numbers took
+    // when it was read whole. They differ when a writer counted wrongly (a
+    // complex number as one): the numbers were there before the record's
+    // end all the same.
+    long long byteCount = 0;
+    std::uint64_t dataBytes = 0;
+    bool ByteCountDisagrees() const
+    {
+        return binary && error.empty() && header &&
+               (byteCount < 0 || static_cast<std::uint64_t>(byteCount) != dataBytes);
+    }
 };
 
 struct FileContents {
@@ -87,6 +98,10 @@ struct ReadOptions {
     // that copy them out as they are or want one record at a time.
     std::function<bool(const Record58& header)> leaveDataInFile;
 };
+
+// A DOF as text: node and direction, "12+Z", "7-RX", "14" for a scalar point
+// (direction 0), "5+9" for a direction beyond the six known.
+std::string DofText(int node, int direction);
 
 // Reads a universal file (never past its end, never changing it).
 FileContents ReadFile(const std::string& path, const ReadOptions& options = {});
