@@ -33,7 +33,7 @@ constexpr int kLargePaths = 50;
 std::string LongPathName(int j)
 {
     static constexpr const char* kPlaces[] = {"Front suspension lower arm", "Rear subframe mount",
-                                             "Engine mount transmission side", "Exhaust hanger"};
+                                              "Engine mount transmission side", "Exhaust hanger"};
     static constexpr const char* kSides[] = {"left", "right", "front", "rear", "centre"};
     return std::string(kPlaces[j % 4]) + " " + kSides[j % 5] + " " + std::to_string(j + 1);
 }
@@ -41,6 +41,13 @@ std::string LongPointName(int n) { return "Cabin microphone driver side position
 
 class PageFitTest : public DisplayTest {
 protected:
+    // Every style on screen at each size, in both languages, paths and
+    // components: no text overlaps another, leaves the window or lies under the logo.
+    void ExpectScreenPagesFit(std::initializer_list<CSize> sizes);
+    // The saved file of every style in both languages: the spectrum page's
+    // 800 x 500 layout, the others' fixed page.
+    void ExpectSavedFilePagesFit();
+
     void OpenLarge(int responses)
     {
         WorkspaceShape shape;
@@ -228,10 +235,10 @@ TEST_F(PageFitTest, PrintedTextsNeitherOverlapNorLeaveTheSheet)
             }
 }
 
-TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
+// Every style on screen at each size, in both languages, paths and
+// components: no text overlaps another, leaves the window or lies under the logo.
+void PageFitTest::ExpectScreenPagesFit(std::initializer_list<CSize> sizes)
 {
-    OpenDemoLike();
-    const CSize sizes[] = {{720, 540}, {800, 600}, {1000, 700}};
     for (const CSize size : sizes)
         for (const bool english : {true, false})
             for (const bool components : {false, true})
@@ -249,6 +256,28 @@ TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
                     EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
                     EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
                 }
+}
+// The saved file of every style in both languages: the spectrum page's
+// 800 x 500 layout, the others' fixed page.
+void PageFitTest::ExpectSavedFilePagesFit()
+{
+    for (const bool english : {true, false})
+        for (const StyleName& s : kStyles) {
+            SetEnglish(english);
+            SelectStyle(s.style);
+            Draw(DisplayOutput::BitmapFile);
+            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
+            const auto boxes = TextBoxes(Records());
+            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
+            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
+            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
+        }
+}
+
+TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
+{
+    OpenDemoLike();
+    ExpectScreenPagesFit({{720, 540}, {800, 600}, {1000, 700}});
 }
 
 // The saved file: the spectrum page's 800 x 500 layout holds its texts,
@@ -256,17 +285,7 @@ TEST_F(PageFitTest, ScreenTextsNeitherOverlapNorLeaveTheWindow)
 TEST_F(PageFitTest, SavedFileTextsNeitherOverlapNorLeaveTheirPage)
 {
     OpenDemoLike();
-    for (const bool english : {true, false})
-        for (const StyleName& s : kStyles) {
-            SetEnglish(english);
-            SelectStyle(s.style);
-            Draw(DisplayOutput::BitmapFile);
-            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
-            const auto boxes = TextBoxes(Records());
-            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
-            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
-            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
-        }
+    ExpectSavedFilePagesFit();
 }
 
 // 50 paths with long names: bar labels, band names, readout columns and
@@ -274,40 +293,13 @@ TEST_F(PageFitTest, SavedFileTextsNeitherOverlapNorLeaveTheirPage)
 TEST_F(PageFitTest, LargeProjectScreenTextsNeitherOverlapNorLeaveTheWindow)
 {
     OpenLarge(2);
-    const CSize sizes[] = {{720, 540}, {1000, 700}, {1400, 900}};
-    for (const CSize size : sizes)
-        for (const bool english : {true, false})
-            for (const bool components : {false, true})
-                for (const StyleName& s : kStyles) {
-                    SetViewSize(size.cx, size.cy);
-                    SetEnglish(english);
-                    SetComponentMode(components);
-                    SelectStyle(s.style);
-                    Draw(DisplayOutput::Screen);
-                    const auto boxes = TextBoxes(Records());
-                    const std::string where = std::string(s.name) + (english ? " english" : " chinese") +
-                                              (components ? " components " : " paths ") + std::to_string(size.cx) +
-                                              "x" + std::to_string(size.cy);
-                    EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
-                    EXPECT_EQ(Joined(Outside(boxes, ScreenPage())), "") << where;
-                    EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
-                }
+    ExpectScreenPagesFit({{720, 540}, {1000, 700}, {1400, 900}});
 }
 
 TEST_F(PageFitTest, LargeProjectSavedFileTextsNeitherOverlapNorLeaveTheirPage)
 {
     OpenLarge(2);
-    for (const bool english : {true, false})
-        for (const StyleName& s : kStyles) {
-            SetEnglish(english);
-            SelectStyle(s.style);
-            Draw(DisplayOutput::BitmapFile);
-            const std::string where = std::string(s.name) + (english ? " english" : " chinese");
-            const auto boxes = TextBoxes(Records());
-            EXPECT_EQ(Joined(Overlaps(boxes, 1)), "") << where;
-            EXPECT_EQ(Joined(Outside(boxes, s.style == 1 ? CRect(0, 0, 800, 500) : kFixedPage)), "") << where;
-            EXPECT_EQ(Joined(UnderTheIcon(Records())), "") << where;
-        }
+    ExpectSavedFilePagesFit();
 }
 
 // On paper at 600 dots per inch on the whole sheet (the print command's
