@@ -170,6 +170,7 @@ void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
 
 PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
 {
+    PageScope scope(pDC);
     const bool printing = pDC->IsPrinting() != FALSE;
     if (printing)
         pDC->SetMapMode(MM_ISOTROPIC);
@@ -189,7 +190,7 @@ PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
     } else {
         pDC->SetMapMode(MM_TEXT);
     }
-    PageScope scope(pDC, setup.page, setup.fontHeight);
+    scope.StartPage(setup.page, setup.fontHeight);
     pDC->SetBkMode(TRANSPARENT);
     if (fillBackground)
         FillPageBackground(pDC, scope.Page());
