@@ -80,7 +80,6 @@ void CTULOView::OnFilePrintDirectWithNote()
 void CTULOView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    g_pForm = GetForm();
     // The off-screen context lives as long as the view; only its bitmap is
     // made anew for every paint.
     m_pMemDC = new CDC;
