@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -81,9 +82,8 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
         return Refuse(notifier, refusal.In(notifier.IsEnglish()).c_str());
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
-    // Fft leaves any other length untransformed: the samples would pass for
-    // a spectrum.
-    if ((M & (M - 1)) != 0 || M > (1LL << 30)) {
+    // Fft refuses any other length.
+    if (!IsFftLength(M)) {
         char text[160];
         std::snprintf(text, sizeof text, ComputeTexts::kFrameLengthNotPowerOfTwo.In(notifier.IsEnglish()), M);
         return Refuse(notifier, text);
@@ -576,7 +576,9 @@ void TpaRun::TransformFrame(int k, int row, int r, int worker)
     double* im = m_frames[worker].Im();
     std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
     std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
-    Fft(re, im, M);
+    // AllocateTemporaries let the run start only once PrepareFft took M.
+    [[maybe_unused]] const bool transformed = Fft(re, im, M);
+    assert(transformed);
     std::memcpy(m_workRe[row], re, sizeof(double) * static_cast<std::size_t>(L));
     std::memcpy(m_workIm[row], im, sizeof(double) * static_cast<std::size_t>(L));
 }
