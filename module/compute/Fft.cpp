@@ -460,7 +460,7 @@ bool PrepareFft(int n)
     return true;
 }
 
-bool IsFftLength(long long n) { return n >= 2 && n <= (1LL << 30) && (n & (n - 1)) == 0; }
+bool IsFftLength(long long n) { return n >= 2 && n <= (1LL << 30) && PowerOfTwoExponent(static_cast<int>(n)) != 0; }
 
 bool Fft(double* x, double* y, int n)
 {
