@@ -53,7 +53,10 @@ void BM_Fft(benchmark::State& state)
     for (auto _ : state) {
         std::copy(frame.begin(), frame.end(), x);
         std::fill(y, y + n, 0.0);
-        Fft(x, y, n);
+        if (!Fft(x, y, n)) {
+            state.SkipWithError("length refused");
+            return;
+        }
         benchmark::DoNotOptimize(x);
     }
 }
@@ -78,9 +81,13 @@ void BM_FftTransformOnly(benchmark::State& state)
         std::copy(frame.begin(), frame.end(), x);
         std::fill(y, y + n, 0.0);
         const auto start = std::chrono::steady_clock::now();
-        Fft(x, y, n);
+        const bool transformed = Fft(x, y, n);
         benchmark::DoNotOptimize(x);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!transformed) {
+            state.SkipWithError("length refused");
+            return;
+        }
     }
 }
 BENCHMARK(BM_FftTransformOnly)->Arg(2048)->UseManualTime();

@@ -103,7 +103,6 @@ BenchHost::~BenchHost()
     AfxSetMessageBoxHandler(nullptr);
     g_pApp = nullptr;
     g_pView = nullptr;
-    g_pForm = nullptr;
 }
 
 CTULOView* BenchHost::OpenView()

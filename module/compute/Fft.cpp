@@ -460,11 +460,13 @@ bool PrepareFft(int n)
     return true;
 }
 
-void Fft(double* x, double* y, int n)
+bool IsFftLength(long long n) { return n >= 2 && n <= (1LL << 30) && PowerOfTwoExponent(static_cast<int>(n)) != 0; }
+
+bool Fft(double* x, double* y, int n)
 {
     const int m = PowerOfTwoExponent(n);
     if (m == 0)
-        return;
+        return false;
     // 1/n is a power of two: the product is the quotient, exactly.
     const double scale = 1.0 / n;
     if (m >= kMinTabledExponent) {
@@ -473,8 +475,9 @@ void Fft(double* x, double* y, int n)
             table = TableFor(m);
         if (table) {
             TabledFft(*table, x, y, n, scale);
-            return;
+            return true;
         }
     }
     DirectFft(x, y, n, m, scale);
+    return true;
 }

@@ -5,14 +5,18 @@
 
 // In place on the real parts x and imaginary parts y (n each):
 //   X[k] = (1/n) sum_t (x[t] + j y[t]) exp(-j 2 pi k t / n),
-// in natural order. n must be 2^m with m = 1 .. 30; any other n leaves both
-// arrays as they are. From 64 points on: radix-4 stages of decimation in
-// frequency reading a table of twiddles, then one pass that finishes blocks
-// of 8 points and reorders; a length not prepared yet is prepared by its
-// first transform. Shorter lengths, and any length whose table cannot be
-// had, take split-radix stages that evaluate their sines, then a bit
-// reversal (the same lines within rounding).
-void Fft(double* x, double* y, int n);
+// in natural order. n must be 2^m with m = 1 .. 30 (IsFftLength); any other
+// n leaves both arrays as they are and gives false. From 64 points on:
+// radix-4 stages of decimation in frequency reading a table of twiddles,
+// then one pass that finishes blocks of 8 points and reorders; a length
+// not prepared yet is prepared by its first transform. Shorter lengths, and
+// any length whose table cannot be had, take split-radix stages that
+// evaluate their sines, then a bit reversal (the same lines within
+// rounding).
+[[nodiscard]] bool Fft(double* x, double* y, int n);
+
+// Whether Fft transforms frames of n points: n is 2^m with m = 1 .. 30.
+bool IsFftLength(long long n);
 
 // Works out the twiddles and the reordering of length n once (kept until
 // the library is unloaded), shared read-only by every thread; Fft of that

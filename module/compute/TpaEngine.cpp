@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -81,9 +82,8 @@ bool PlanTpaFrames(const TpaWorkspace& ws, double startSeconds, double endSecond
         return Refuse(notifier, refusal.In(notifier.IsEnglish()).c_str());
     const long long N = ws.nSamples;
     const long long M = 2LL * ws.nLines - 2;
-    // Fft leaves any other length untransformed: the samples would pass for
-    // a spectrum.
-    if ((M & (M - 1)) != 0 || M > (1LL << 30)) {
+    // A frame is one transform: its length must be one Fft takes.
+    if (!IsFftLength(M)) {
         char text[160];
         std::snprintf(text, sizeof text, ComputeTexts::kFrameLengthNotPowerOfTwo.In(notifier.IsEnglish()), M);
         return Refuse(notifier, text);
@@ -310,8 +310,8 @@ private:
     CWorkerPool& m_pool;
     const int P, R, L, M, A, s0;
     // Each frame's share of an average over the frames: multiplied, not
-    // divided, in the frame loop's sums (the same within rounding, and a
-    // division there cost a fifth of the computation).
+    // divided, in the frame loop's sums (the same within rounding; a
+    // division there costs a fifth of the computation).
     const double m_perFrame;
 
     // Spectra of a batch of frames, row b R + r for frame b of the batch and
@@ -340,8 +340,8 @@ private:
 };
 
 // Every worker's frame, sums and decomposition matrices, made on the pool:
-// a few hundred small pieces, allocated and first touched one after the
-// other, took over a millisecond.
+// a few hundred small pieces, which allocated and first touched one after
+// the other on one thread take over a millisecond.
 bool TpaRun::AllocateWorkerScratch()
 {
     const int workers = m_pool.ThreadCount();
@@ -470,8 +470,8 @@ void TpaRun::FreeTemporaries()
     m_workRe = m_workIm = nullptr;
 }
 
-// g[p1][p2] = sum over the responses both paths are used for of
-// conj(H[p1][r]) H[p2][r], in real form.
+// g[p1][p2] = sum over the responses both paths take part in identifying
+// the forces from (Inverted) of conj(H[p1][r]) H[p2][r], in real form.
 void TpaRun::FormNormalMatrix(int l, double** g) const
 {
     for (int p1 = 0; p1 < P; ++p1) {
@@ -492,6 +492,9 @@ void TpaRun::FormNormalMatrix(int l, double** g) const
     }
 }
 
+// Line l's FRFs into the line-by-line copy, in the first pass over the
+// lines (the factorisation or the regularised inverses), for every later
+// pass to read.
 void TpaRun::CopyLineFrfs(int l)
 {
     for (int p = 0; p < P; ++p)
@@ -502,8 +505,7 @@ void TpaRun::CopyLineFrfs(int l)
 }
 
 // The normal matrix depends on the FRFs and flags only, not on the frame:
-// one factorisation per line serves every frame. The line's FRFs are copied
-// here, in the first pass over the lines, for every later pass to read.
+// one factorisation per line serves every frame.
 bool TpaRun::FactoriseNormalMatrices()
 {
     std::vector<std::string> failure(L);
@@ -576,7 +578,9 @@ void TpaRun::TransformFrame(int k, int row, int r, int worker)
     double* im = m_frames[worker].Im();
     std::memcpy(re, samples, sizeof(double) * static_cast<std::size_t>(M));
     std::memset(im, 0, sizeof(double) * static_cast<std::size_t>(M));
-    Fft(re, im, M);
+    // AllocateTemporaries let the run start only once PrepareFft took M.
+    [[maybe_unused]] const bool transformed = Fft(re, im, M);
+    assert(transformed);
     std::memcpy(m_workRe[row], re, sizeof(double) * static_cast<std::size_t>(L));
     std::memcpy(m_workIm[row], im, sizeof(double) * static_cast<std::size_t>(L));
 }
@@ -625,9 +629,9 @@ void TpaRun::StoreLineSums(int l, const double* sum) const
     }
 }
 
-// Frame k of line l, its spectrum in rows `row` .. row + R - 1: the forces,
-// and every frame's share added to the line's sums (in frame order, as the
-// averages are defined).
+// x: the forces of line l in the frame whose spectrum starts at row `row`,
+// real parts first, from the normal equations H^H H F = H^H Y with the
+// line's LU factors.
 void TpaRun::SolveNormalEquations(int row, int l, double* x)
 {
     for (int p = 0; p < P; ++p) {
@@ -646,6 +650,9 @@ void TpaRun::SolveNormalEquations(int row, int l, double* x)
     LuSolve(m_factors.Matrix(l), 2 * P, m_factors.Permutation(l), x);
 }
 
+// Frame k of line l, its spectrum in rows `row` .. row + R - 1: the forces,
+// and every frame's share added to the line's sums (in frame order, as the
+// averages are defined).
 void TpaRun::SolveLine(int k, int row, int l, double* x, double* sum)
 {
     if (Regularised())
@@ -902,8 +909,9 @@ void TpaRun::ComputeComponentContributions()
 
 TpaOutcome TpaRun::Run()
 {
-    // Both stops come before the status, the progress bar or any result
-    // is touched, so the panel and the views go on showing the last results.
+    // Up to the snapshot of the last results, every stop comes before the
+    // status, the progress bar or any result is touched, so the panel and
+    // the views go on showing the last results.
     if (!AllocateTemporaries()) {
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
         return TpaOutcome::OutOfMemory;

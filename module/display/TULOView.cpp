@@ -80,7 +80,6 @@ void CTULOView::OnFilePrintDirectWithNote()
 void CTULOView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    g_pForm = GetForm();
     // The off-screen context lives as long as the view; only its bitmap is
     // made anew for every paint.
     m_pMemDC = new CDC;
@@ -170,6 +169,7 @@ void CTULOView::DrawDisplayStyle(CDC* pDC, int style)
 
 PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
 {
+    PageScope scope(pDC);
     const bool printing = pDC->IsPrinting() != FALSE;
     if (printing)
         pDC->SetMapMode(MM_ISOTROPIC);
@@ -189,7 +189,7 @@ PageScope CTULOView::SetUpPage(CDC* pDC, bool fillBackground)
     } else {
         pDC->SetMapMode(MM_TEXT);
     }
-    PageScope scope(pDC, setup.page, setup.fontHeight);
+    scope.StartPage(setup.page, setup.fontHeight);
     pDC->SetBkMode(TRANSPARENT);
     if (fillBackground)
         FillPageBackground(pDC, scope.Page());

@@ -2,4 +2,3 @@
 
 CHostApp* g_pApp = nullptr;
 CTULOView* g_pView = nullptr;
-CTULOFORM* g_pForm = nullptr;

@@ -5,8 +5,6 @@
 
 class CHostApp;
 class CTULOView;
-class CTULOFORM;
 
 extern CHostApp* g_pApp;   // the host application object
 extern CTULOView* g_pView; // analysis view of the frame last acted on
-extern CTULOFORM* g_pForm; // control panel of the view last initialised

@@ -270,7 +270,7 @@ void CTULOFORM::LayOutPathList(int cx, int cy)
         m_listPath.SetColumnWidth(i, columnWidth + (i == 0 ? wider : 0));
 }
 
-CTULOView* CTULOFORM::TakeOwnView()
+CTULOView* CTULOFORM::MakeOwnViewCurrent()
 {
     g_pView = GetOwnView();
     return g_pView;
@@ -284,7 +284,7 @@ void CTULOFORM::ActivateView()
 
 void CTULOFORM::OnCompute()
 {
-    if (CTULOView* view = TakeOwnView()) {
+    if (CTULOView* view = MakeOwnViewCurrent()) {
         view->ComputeTpa();
         ActivateView();
     }
@@ -292,7 +292,7 @@ void CTULOFORM::OnCompute()
 
 void CTULOFORM::OnSelchangeResponse()
 {
-    if (CTULOView* view = TakeOwnView()) {
+    if (CTULOView* view = MakeOwnViewCurrent()) {
         view->Invalidate(FALSE);
         ActivateView();
     }
@@ -308,7 +308,7 @@ void CTULOFORM::OnDisplayStyle()
 
 void CTULOFORM::OnDisplayOption()
 {
-    CTULOView* view = TakeOwnView();
+    CTULOView* view = MakeOwnViewCurrent();
     UpdateData(TRUE);
     if (view) {
         view->Invalidate(FALSE);
@@ -337,7 +337,7 @@ void CTULOFORM::RefreshForTimeRange()
 // Before a wave is loaded there is no record length; see CorrectEndTime.
 void CTULOFORM::OnKillfocusEndTime()
 {
-    const CTULOView* view = TakeOwnView();
+    const CTULOView* view = MakeOwnViewCurrent();
     const auto recordLength = view ? RecordLength(view->m_nSamples, view->m_dSampleFreq) : std::nullopt;
     CString start, end;
     GetDlgItemText(IDC_TIME_START, start);
@@ -349,7 +349,7 @@ void CTULOFORM::OnKillfocusEndTime()
 
 void CTULOFORM::OnCopyBitmap()
 {
-    if (CTULOView* view = TakeOwnView()) {
+    if (CTULOView* view = MakeOwnViewCurrent()) {
         view->OnCopyBitmap();
         ActivateView();
     }
@@ -357,7 +357,7 @@ void CTULOFORM::OnCopyBitmap()
 
 void CTULOFORM::OnSaveBitmap()
 {
-    if (CTULOView* view = TakeOwnView()) {
+    if (CTULOView* view = MakeOwnViewCurrent()) {
         view->OnSaveBitmap();
         ActivateView();
     }
@@ -365,7 +365,7 @@ void CTULOFORM::OnSaveBitmap()
 
 void CTULOFORM::OnExportUff()
 {
-    if (CTULOView* view = TakeOwnView()) {
+    if (CTULOView* view = MakeOwnViewCurrent()) {
         view->OnExportUff();
         ActivateView();
     }

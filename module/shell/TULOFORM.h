@@ -59,8 +59,8 @@ private:
     // template places, widened and (the list) lengthened by what the client
     // has beyond the dialog's size; the name column takes the extra width.
     void LayOutPathList(int cx, int cy);
-    // Sets g_pView to this frame's view and returns it.
-    CTULOView* TakeOwnView();
+    // Makes this frame's view the one last acted on (g_pView) and returns it.
+    CTULOView* MakeOwnViewCurrent();
     // Gives the keyboard to the view pane.
     void ActivateView();
     void RefreshForTimeRange();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -36,7 +37,7 @@ void Transform(std::vector<double>& x, std::vector<double>& y)
 {
     x.push_back(kSentinel);
     y.push_back(kSentinel);
-    Fft(x.data(), y.data(), static_cast<int>(x.size()) - 1);
+    EXPECT_TRUE(Fft(x.data(), y.data(), static_cast<int>(x.size()) - 1));
     EXPECT_EQ(x.back(), kSentinel);
     EXPECT_EQ(y.back(), kSentinel);
     x.pop_back();
@@ -156,16 +157,36 @@ TEST(FftTest, LengthTwoIsHalfSumAndHalfDifference)
     EXPECT_DOUBLE_EQ(y[1], 3.0);
 }
 
-TEST(FftTest, LengthsThatAreNoPowerOfTwoLeaveTheArrays)
+struct LengthCase {
+    int n;
+    bool transformed;
+};
+
+// Every length the transform refuses, and the edges it takes. A refused
+// length touches nothing, so a buffer of at most 4096 stands for any length.
+TEST(FftTest, RefusesLengthsThatAreNoPowerOfTwoFrom2To2To30AndLeavesTheArrays)
 {
-    for (int n : {1, 3, 1000, 0, -8}) {
-        std::vector<double> x(std::max(n, 1), 1.5), y(std::max(n, 1), -0.5);
-        Fft(x.data(), y.data(), n);
+    const LengthCase cases[] = {
+        {0, false},       {1, false},        {-1, false},      {-8, false},           {3, false},
+        {6, false},       {1000, false},     {(1 << 30) + 1, false}, {std::numeric_limits<int>::max(), false},
+        {std::numeric_limits<int>::min(), false}, {2, true},  {4, true}, {1 << 10, true},
+    };
+    for (const LengthCase& c : cases) {
+        EXPECT_EQ(IsFftLength(c.n), c.transformed) << c.n;
+        if (c.transformed)
+            continue;
+        const auto size = static_cast<std::size_t>(std::clamp(c.n, 8, 4096));
+        std::vector<double> x(size, 1.5), y(size, -0.5);
+        EXPECT_FALSE(Fft(x.data(), y.data(), c.n)) << c.n;
         for (std::size_t i = 0; i < x.size(); ++i) {
-            EXPECT_EQ(x[i], 1.5) << n;
-            EXPECT_EQ(y[i], -0.5) << n;
+            EXPECT_EQ(x[i], 1.5) << c.n;
+            EXPECT_EQ(y[i], -0.5) << c.n;
         }
     }
+    // Lengths an int cannot carry, as a plan works them out.
+    EXPECT_TRUE(IsFftLength(1LL << 30));
+    EXPECT_FALSE(IsFftLength(1LL << 31));
+    EXPECT_FALSE(IsFftLength(1LL << 40));
 }
 
 // The parts of a frame do not overlap, start half a page apart within a
@@ -186,8 +207,8 @@ TEST(FftTest, FramePartsAreApartAndTransformAsSeparateArrays)
             frame.Re()[i] = x[i] = value(random);
             frame.Im()[i] = y[i] = value(random);
         }
-        Fft(x.data(), y.data(), n);
-        Fft(frame.Re(), frame.Im(), n);
+        ASSERT_TRUE(Fft(x.data(), y.data(), n));
+        ASSERT_TRUE(Fft(frame.Re(), frame.Im(), n));
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(frame.Re()[i], x[i]) << n << " " << i;
             EXPECT_EQ(frame.Im()[i], y[i]) << n << " " << i;

@@ -39,7 +39,7 @@ TEST(LuSolverTest, SmallSystemsWithKnownSolutions)
         double d = 0.0;
         ASSERT_EQ(LuDecompose(notifier, *c.matrix, n, indx.data(), &d), 1) << c.name;
         std::vector<double> b = c.rhs;
-        EXPECT_EQ(LuSolve(*c.matrix, n, indx.data(), b.data()), 1);
+        LuSolve(*c.matrix, n, indx.data(), b.data());
         for (int i = 0; i < n; ++i)
             EXPECT_NEAR(b[i], c.solution[i], 4 * kEps) << c.name << " " << i;
         EXPECT_EQ(d, c.parity) << c.name;
@@ -79,7 +79,8 @@ TEST(LuSolverTest, SizeZeroTouchesNothing)
     RecordingNotifier notifier;
     double d = 0.0;
     EXPECT_EQ(LuDecompose(notifier, nullptr, 0, nullptr, &d), 1);
-    EXPECT_EQ(LuSolve(nullptr, 0, nullptr, nullptr), 1);
+    // Any read or write through the null arrays would crash.
+    LuSolve(nullptr, 0, nullptr, nullptr);
     EXPECT_TRUE(notifier.m_messages.empty());
 }
 

@@ -141,7 +141,7 @@ TEST_F(AnalysisViewTest, PaintsThePageBackgroundAndTheNotComputedReadout)
     m_pApp->m_crGraph[0] = RGB(10, 200, 30);
     const OpenedDocument d = OpenDocument();
     ASSERT_NE(d.view, nullptr);
-    EXPECT_EQ(g_pForm, d.form);
+    EXPECT_EQ(d.view->GetForm(), d.form);
     ASSERT_NE(d.view->m_pMemDC, nullptr);
     const QImage first = grabView(d.view);
     ASSERT_FALSE(first.isNull());

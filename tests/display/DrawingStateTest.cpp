@@ -1,6 +1,7 @@
 // The drawing state of a page: the page scope holds the page font and puts
-// the previous one back; every page leaves the context's pen, brush and font
-// as it found them, on screen, in a file and on paper; the off-screen paint
+// the previous one and every other setting back; every page leaves the
+// context as it found it (mapping, extents, origins, background and text
+// settings, pen, brush and font), on screen, in a file and on paper; the off-screen paint
 // draws in its target's mode and size and hands the picture back deselected.
 #include "DisplayFixture.h"
 
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -22,6 +24,64 @@ LOGFONT LogFontOf(CFont* font)
     if (font)
         font->GetLogFont(&lf);
     return lf;
+}
+
+// Every setting of a context a page may change, read back from it.
+struct DcState {
+    int mapMode;
+    CSize windowExt, viewportExt;
+    CPoint windowOrg, viewportOrg;
+    int bkMode;
+    COLORREF bkColour, textColour;
+    UINT textAlign;
+    CPen* pen;
+    CBrush* brush;
+    CFont* font;
+    bool operator==(const DcState&) const = default;
+};
+
+DcState StateOf(const CDC& dc)
+{
+    return {dc.GetMapMode(),      dc.GetWindowExt(), dc.GetViewportExt(), dc.GetWindowOrg(),
+            dc.GetViewportOrg(),  dc.GetBkMode(),    dc.GetBkColor(),     dc.GetTextColor(),
+            dc.GetTextAlign(),    dc.GetCurrentPen(), dc.GetCurrentBrush(), dc.GetCurrentFont()};
+}
+
+std::ostream& operator<<(std::ostream& os, const DcState& s)
+{
+    return os << "mode " << s.mapMode << ", window " << s.windowExt.cx << "x" << s.windowExt.cy << " at "
+              << s.windowOrg.x << "," << s.windowOrg.y << ", viewport " << s.viewportExt.cx << "x"
+              << s.viewportExt.cy << " at " << s.viewportOrg.x << "," << s.viewportOrg.y << ", bk mode " << s.bkMode
+              << ", bk " << s.bkColour << ", text " << s.textColour << ", align " << s.textAlign << ", pen "
+              << s.pen << ", brush " << s.brush << ", font " << s.font;
+}
+
+// Settings no page uses itself, so that a page that changes one shows.
+void SetUnusualState(CDC& dc)
+{
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(7, 9);
+    dc.SetViewportExt(5, 11);
+    dc.SetWindowOrg(3, 4);
+    dc.SetViewportOrg(6, 8);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(10, 20, 30));
+    dc.SetTextColor(RGB(40, 50, 60));
+    dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+}
+
+// Changes everything a page may change, as a page would.
+void ChangeEverything(CDC& dc)
+{
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(RGB(1, 1, 1));
+    dc.SetTextColor(RGB(2, 2, 2));
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(WHITE_BRUSH);
 }
 
 TEST(PageScopeTest, HoldsThePageFontAndPutsThePreviousOneBack)
@@ -46,6 +106,28 @@ TEST(PageScopeTest, HoldsThePageFontAndPutsThePreviousOneBack)
         EXPECT_NE(dc.GetCurrentFont(), &before);
     }
     EXPECT_EQ(dc.GetCurrentFont(), &before);
+}
+
+TEST(PageScopeTest, PutsEveryChangedSettingBack)
+{
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CPen pen(PS_DASH, 3, RGB(1, 2, 3));
+    CBrush brush(RGB(4, 5, 6));
+    CFont font;
+    CreateTextFont(font, 29);
+    CSelectGuard keepPen(dc, pen), keepBrush(dc, brush), keepFont(dc, font);
+    SetUnusualState(dc);
+    const DcState before = StateOf(dc);
+    {
+        PageScope scope(&dc);
+        ChangeEverything(dc);
+        scope.StartPage(CRect(0, 0, 10, 10), 12);
+        ASSERT_FALSE(StateOf(dc) == before);
+    }
+    EXPECT_EQ(StateOf(dc), before);
 }
 
 TEST(PageScopeTest, TextFontIsTahomaOfTheHeightAsked)
@@ -80,8 +162,8 @@ std::vector<PageCase> EveryPage()
     return pages;
 }
 
-// Selects a pen, brush and font of its own, draws, and checks they are
-// still the ones in force.
+// Selects a pen, brush and font of its own and sets unusual settings,
+// draws, and checks they are all still the ones in force.
 void ExpectStateKept(CTULOView& view, CDC& dc, const PageCase& page, const std::string& where)
 {
     CPen pen(PS_DASH, 3, RGB(1, 2, 3));
@@ -90,13 +172,16 @@ void ExpectStateKept(CTULOView& view, CDC& dc, const PageCase& page, const std::
     font.CreateFont(41, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                     PROOF_QUALITY, FIXED_PITCH, "Courier");
     CSelectGuard keepPen(dc, pen), keepBrush(dc, brush), keepFont(dc, font);
+    SetUnusualState(dc);
+    const DcState before = StateOf(dc);
     page.draw(view, &dc);
     EXPECT_EQ(dc.GetCurrentPen(), &pen) << page.name << ", " << where;
     EXPECT_EQ(dc.GetCurrentBrush(), &brush) << page.name << ", " << where;
     EXPECT_EQ(dc.GetCurrentFont(), &font) << page.name << ", " << where;
+    EXPECT_EQ(StateOf(dc), before) << page.name << ", " << where;
 }
 
-TEST_F(DrawingStateTest, EveryPageLeavesPenBrushAndFontAsItFoundThem)
+TEST_F(DrawingStateTest, EveryPageLeavesTheContextAsItFoundIt)
 {
     ASSERT_TRUE(OpenComputed());
     FillTarget(0, 1.0);

@@ -446,7 +446,7 @@ TEST_P(TwoDocumentsTest, PanelActsOnTheViewOfItsOwnFrame)
     const OpenedDocument second = OpenDocument();
     ASSERT_TRUE(first.form && second.form);
     ASSERT_NE(first.view, second.view);
-    EXPECT_EQ(g_pForm, second.form);
+    EXPECT_EQ(first.view->GetForm(), first.form);
 
     GetParam().act(first.form);
     EXPECT_EQ(g_pView, first.view);

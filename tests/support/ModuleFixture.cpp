@@ -80,7 +80,6 @@ void ModuleTest::TearDown()
     AfxSetMessageBoxHandler(nullptr);
     g_pApp = nullptr;
     g_pView = nullptr;
-    g_pForm = nullptr;
     std::filesystem::remove_all(m_dataDir);
 }
 
