@@ -219,6 +219,11 @@ TEST_F(PaperColoursTest, PaperDrawsWhatTheScreenDrawsInItsColoursWithADashedCurs
     }
 }
 
+bool IsFooterDateLine(const std::string& text)
+{
+    return text.rfind("Date: ", 0) == 0 || text.rfind("日期：", 0) == 0;
+}
+
 // Printing in black gives the monochrome pages of old: the same drawing as
 // in colour, with every pen black and solid (the phasor circle dotted), the
 // series one device pixel wide and the cursor solid; the texts keep their
@@ -242,7 +247,9 @@ TEST_F(PaperColoursTest, PrintingInBlackGivesTheSameDrawingWithBlackSolidPens)
             const DcRecord& c = colour[i];
             ASSERT_EQ(b.call, c.call) << i;
             EXPECT_EQ(b.points, c.points) << b.call << " " << i;
-            EXPECT_EQ(b.text, c.text) << i;
+            // The footer's clock may tick between the two drawings.
+            if (!IsFooterDateLine(b.text) || !IsFooterDateLine(c.text))
+                EXPECT_EQ(b.text, c.text) << i;
             EXPECT_EQ(b.textColor, c.textColor) << b.text;
             EXPECT_EQ(b.brushColor, c.brushColor) << b.call << " " << i;
             const bool line = b.call == "LineTo" || b.call == "Polyline" || b.call == "Rectangle";
