@@ -391,18 +391,3 @@ std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<doubl
     text += std::string(forceUnit) + "  " + std::string(responseUnit) + "  x\n";
     return text;
 }
-
-std::string WaveHeaderFileName(std::string_view prefix, int r)
-{
-    return std::string(prefix) + "#R" + std::to_string(r) + ".tsp";
-}
-
-std::string WaveSampleFileName(std::string_view prefix, int r)
-{
-    return std::string(prefix) + "#R" + std::to_string(r) + ".sts";
-}
-
-std::string FrfFileName(std::string_view prefix, int r, int p)
-{
-    return std::string(prefix) + "#" + std::to_string(r) + "_" + std::to_string(p) + ".frf";
-}

@@ -84,8 +84,3 @@ std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, 
 // "forceUnit  responseUnit  x".
 std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines, std::string_view forceUnit,
                         std::string_view responseUnit);
-
-// Data file names inside the data folder, for response number r and path number p (from 1).
-std::string WaveHeaderFileName(std::string_view prefix, int r); // PREFIX#Rr.tsp
-std::string WaveSampleFileName(std::string_view prefix, int r); // PREFIX#Rr.sts
-std::string FrfFileName(std::string_view prefix, int r, int p); // PREFIX#r_p.frf

@@ -4,6 +4,7 @@
 #include "SynthFft.h"
 #include "SynthRandom.h"
 #include "SynthWriters.h"
+#include "analysis/project/DataFileNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,9 +133,9 @@ void AddWaves(const SynthOptions& o, const SynthGrid& grid, const fs::path& data
         for (double x : waves[r])
             peak = std::max(peak, std::abs(x));
         const SynthCalibration calibration = ChooseCalibration(o.nSampleType, peak);
-        const std::string stem = Prefix(o) + "#R" + std::to_string(r + 1);
-        files.Add(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
-        files.Add(dataDir / (stem + ".tsp"),
+        files.Add(dataDir / ResponseSampleName(o.strTestName, o.strTestNo, r + 1),
+                  EncodeSamples(o.nSampleType, waves[r], calibration));
+        files.Add(dataDir / ResponseWaveHeaderName(o.strTestName, o.strTestNo, r + 1),
                   TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration, o.responseUnits[r],
                                 "R" + std::to_string(r + 1)));
     }
@@ -147,8 +148,7 @@ void AddFrfs(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataD
         for (int p = 0; p < o.nPaths; ++p) {
             if (!flags[p][r])
                 continue;
-            const std::string name = Prefix(o) + "#" + std::to_string(r + 1) + "_" + std::to_string(p + 1) + ".frf";
-            files.Add(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
+            files.Add(dataDir / FrfName(o.strTestName, o.strTestNo, r + 1, p + 1), FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
         }
     }
 }

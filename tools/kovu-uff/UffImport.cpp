@@ -7,6 +7,7 @@
 
 #include "DataFiles.h"
 #include "UffTexts.h"
+#include "analysis/project/DataFileNames.h"
 #include "uff/Uff.h"
 
 #include <soxr.h>
@@ -703,7 +704,6 @@ bool AddSamples(DataFileSet& files, const fs::path& file, const TimeRecord& time
 std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
 {
     const Plan& p = m_plan;
-    const std::string prefix = m_o.testName + m_o.testNo;
     const int blocks = static_cast<int>(p.samples / kBlock);
     std::string readError;
     for (std::size_t r = 0; r < p.times.size(); ++r) {
@@ -712,8 +712,8 @@ std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
         const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
         const int number = static_cast<int>(r + 1);
         const bool added =
-            AddSamples(files, dataDir / WaveSampleFileName(prefix, number), p.times[r], type, readError) &&
-            files.Add(dataDir / WaveHeaderFileName(prefix, number),
+            AddSamples(files, dataDir / ResponseSampleName(m_o.testName, m_o.testNo, number), p.times[r], type, readError) &&
+            files.Add(dataDir / ResponseWaveHeaderName(m_o.testName, m_o.testNo, number),
                       TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
                                     "R" + std::to_string(number)));
         if (!added)
@@ -730,7 +730,7 @@ std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
             if (frf.dataInFile)
                 if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
                     return error;
-            if (!files.Add(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
+            if (!files.Add(dataDir / FrfName(m_o.testName, m_o.testNo, static_cast<int>(r + 1), static_cast<int>(path + 1)),
                            FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values),
                                        UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel))))
                 return files.Error();
@@ -772,16 +772,16 @@ std::vector<fs::path> Importer::OutputFiles() const
     const Plan& p = m_plan;
     const fs::path outDir(m_o.outDir);
     const fs::path dataDir = outDir / "data";
-    const std::string prefix = m_o.testName + m_o.testNo;
     std::vector<fs::path> files = {outDir / "project.json"};
     for (std::size_t r = 0; r < p.times.size(); ++r) {
-        files.push_back(dataDir / WaveSampleFileName(prefix, static_cast<int>(r + 1)));
-        files.push_back(dataDir / WaveHeaderFileName(prefix, static_cast<int>(r + 1)));
+        files.push_back(dataDir / ResponseSampleName(m_o.testName, m_o.testNo, static_cast<int>(r + 1)));
+        files.push_back(dataDir / ResponseWaveHeaderName(m_o.testName, m_o.testNo, static_cast<int>(r + 1)));
     }
     for (std::size_t path = 0; path < p.pathDofs.size(); ++path)
         for (std::size_t r = 0; r < p.times.size(); ++r)
             if (p.frfOf[path][r] >= 0)
-                files.push_back(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)));
+                files.push_back(
+                    dataDir / FrfName(m_o.testName, m_o.testNo, static_cast<int>(r + 1), static_cast<int>(path + 1)));
     return files;
 }
 
