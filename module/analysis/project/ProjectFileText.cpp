@@ -134,11 +134,12 @@ std::string SeparatorBefore(const std::string& text, const Member& member)
 std::vector<std::string> AddedMembers(const ObjectLayout& layout, const nlohmann::json& after)
 {
     std::vector<std::string> added;
-    for (const auto& [key, value] : after.items()) {
+    for (const auto& item : after.items()) {
+        const std::string& key = item.key();
         const bool present =
             std::any_of(layout.members.begin(), layout.members.end(), [&](const Member& m) { return m.key == key; });
         if (!present)
-            added.push_back(JsonValueText(key) + ": " + JsonValueText(value));
+            added.push_back(JsonValueText(key) + ": " + JsonValueText(item.value()));
     }
     return added;
 }
@@ -249,13 +250,15 @@ std::string JsonNumberText(double value)
     const int magnitude = std::abs(exponent);
     exponentForm += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
 
+    // The digits before the decimal point: exponent + 1, none below 1.
+    const int whole = exponent + 1;
     std::string plainForm;
-    if (exponent < 0)
-        plainForm = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    else if (exponent + 1 >= count)
-        plainForm = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+    if (whole <= 0)
+        plainForm = "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+    else if (whole >= count)
+        plainForm = digits + std::string(static_cast<std::size_t>(whole - count), '0');
     else
-        plainForm = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                    digits.substr(static_cast<std::size_t>(exponent + 1));
+        plainForm = digits.substr(0, static_cast<std::size_t>(whole)) + "." +
+                    digits.substr(static_cast<std::size_t>(whole));
     return (negative ? "-" : "") + (plainForm.size() <= exponentForm.size() ? plainForm : exponentForm);
 }
