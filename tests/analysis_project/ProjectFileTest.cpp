@@ -194,7 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"band of texts", ProjectJson({{"frf_band_hz", R"(["0", "2000"])"}}), "\"frf_band_hz\" must be"},
         BadProjectCase{"band reversed", ProjectJson({{"frf_band_hz", "[2000, 100]"}}), "\"frf_band_hz\" must be"},
         BadProjectCase{"band negative", ProjectJson({{"frf_band_hz", "[-5, 100]"}}), "\"frf_band_hz\" must be"},
-        BadProjectCase{"too large", std::string(2 << 20, ' '), "too large for a project file"}),
+        BadProjectCase{"too large", std::string(2 << 20, ' '), "too large for a project file"},
+        // What JSON itself does not allow, and what no project file holds.
+        BadProjectCase{"comment", "// note\n" + ProjectJson(), "not valid JSON"},
+        BadProjectCase{"trailing comma", "{\"data_path\": \"data\",}", "not valid JSON"},
+        BadProjectCase{"NaN", ProjectJson({{"frf_band_hz", "[0, NaN]"}}), "not valid JSON"},
+        BadProjectCase{"number too large", ProjectJson({{"frf_band_hz", "[0, 1e400]"}}), "not valid JSON"},
+        BadProjectCase{"too deeply nested", ProjectJson({{"x", std::string(1025, '[') + std::string(1025, ']')}}),
+                       "not valid JSON (too deeply nested document at byte "},
+        BadProjectCase{"text after the object", ProjectJson() + " {}", "not valid JSON"},
+        BadProjectCase{"a number", "12", "must be a JSON object"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -421,6 +430,18 @@ TEST_P(ProjectFileSaveLayoutTest, RewritesOnlyTheKeysItChanges)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProjectFileSaveLayoutTest, ::testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A byte order mark is read past, the last of a key given twice counts,
+// and nesting up to the limit is read.
+TEST_F(ProjectFileTest, OddButValidJsonIsRead)
+{
+    const ProjectLoadResult result =
+        Load("\xEF\xBB\xBF" + ProjectJson({{"test_no", R"("1", "test_no": "2")"},
+                                          {"x", std::string(1023, '[') + std::string(1023, ']')}}));
+    ASSERT_TRUE(result.settings) << result.error;
+    EXPECT_EQ(result.settings->testNo, "2");
+    EXPECT_EQ(result.settings->unknownKeys, std::vector<std::string>{"x"});
+}
 
 TEST_F(ProjectFileTest, MissingFileIsNamed)
 {
