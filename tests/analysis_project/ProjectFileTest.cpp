@@ -376,7 +376,10 @@ struct SaveCase {
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 
-std::string SaveTikhonov(const std::string& path) { return SaveInversionSettings(path, {TpaInversionMethod::Tikhonov, 0.1}, {2}, true); }
+std::string SaveTikhonov(const std::string& path)
+{
+    return SaveInversionSettings(path, {TpaInversionMethod::Tikhonov, 0.1}, {2}, true);
+}
 std::string SaveExact(const std::string& path) { return SaveInversionSettings(path, {}, {}, true); }
 std::string SaveColours(const std::string& path)
 {
@@ -437,7 +440,7 @@ TEST_F(ProjectFileTest, OddButValidJsonIsRead)
 {
     const ProjectLoadResult result =
         Load("\xEF\xBB\xBF" + ProjectJson({{"test_no", R"("1", "test_no": "2")"},
-                                          {"x", std::string(1023, '[') + std::string(1023, ']')}}));
+                                           {"x", std::string(1023, '[') + std::string(1023, ']')}}));
     ASSERT_TRUE(result.settings) << result.error;
     EXPECT_EQ(result.settings->testNo, "2");
     EXPECT_EQ(result.settings->unknownKeys, std::vector<std::string>{"x"});
@@ -576,9 +579,10 @@ TEST_F(ProjectFileTest, ColoursAreReadInOrder)
     const ProjectLoadResult result = Load(ProjectJson({{"colors", R"(["#FF0000","#00ff00","#0000FF","#010203",
         "#000000","#FFFFFF","#808080","#123456","#ABCDEF"])"}}));
     ASSERT_TRUE(result.settings) << result.error;
-    const GraphColors expected = {ProjectRgb(255, 0, 0),     ProjectRgb(0, 255, 0),        ProjectRgb(0, 0, 255),
-                                  ProjectRgb(1, 2, 3),       ProjectRgb(0, 0, 0),          ProjectRgb(255, 255, 255),
-                                  ProjectRgb(128, 128, 128), ProjectRgb(0x12, 0x34, 0x56), ProjectRgb(0xAB, 0xCD, 0xEF)};
+    const GraphColors expected = {
+        ProjectRgb(255, 0, 0),     ProjectRgb(0, 255, 0),        ProjectRgb(0, 0, 255),
+        ProjectRgb(1, 2, 3),       ProjectRgb(0, 0, 0),          ProjectRgb(255, 255, 255),
+        ProjectRgb(128, 128, 128), ProjectRgb(0x12, 0x34, 0x56), ProjectRgb(0xAB, 0xCD, 0xEF)};
     EXPECT_EQ(result.settings->colors, expected);
 }
 
@@ -679,7 +683,10 @@ struct ProjectSaver {
 };
 const ProjectSaver kProjectSavers[] = {
     {"colours", [](const std::string& path) { return SaveProjectColors(path, DefaultGraphColors(), true); }},
-    {"inversion", [](const std::string& path) { return SaveInversionSettings(path, {TpaInversionMethod::Tikhonov, 0.5}, {2}, true); }},
+    {"inversion",
+     [](const std::string& path) {
+         return SaveInversionSettings(path, {TpaInversionMethod::Tikhonov, 0.5}, {2}, true);
+     }},
 };
 
 struct ProjectTargetCase {

@@ -139,8 +139,8 @@ TEST(InversionTest, MethodNamesAndParameterRanges)
         const char* text;
         std::optional<M> method;
     };
-    const Name names[] = {{"exact", M::Exact}, {"tikhonov", M::Tikhonov}, {"tsvd", M::Tsvd},
-                          {"Tikhonov", std::nullopt}, {"", std::nullopt}, {"tsvd ", std::nullopt},
+    const Name names[] = {{"exact", M::Exact},        {"tikhonov", M::Tikhonov}, {"tsvd", M::Tsvd},
+                          {"Tikhonov", std::nullopt}, {"", std::nullopt},        {"tsvd ", std::nullopt},
                           {"ridge", std::nullopt}};
     for (const Name& n : names) {
         EXPECT_EQ(InversionMethodOfName(n.text), n.method) << n.text;
@@ -155,10 +155,10 @@ TEST(InversionTest, MethodNamesAndParameterRanges)
         bool inRange;
     };
     const Range ranges[] = {
-        {{M::Exact, -5.0}, true},      {{M::Tikhonov, 0.0}, true},   {{M::Tikhonov, 1e300}, true},
+        {{M::Exact, -5.0}, true},        {{M::Tikhonov, 0.0}, true},  {{M::Tikhonov, 1e300}, true},
         {{M::Tikhonov, -1e-300}, false}, {{M::Tikhonov, inf}, false}, {{M::Tikhonov, nan}, false},
-        {{M::Tsvd, 0.0}, true},        {{M::Tsvd, 0.999999}, true},  {{M::Tsvd, 1.0}, false},
-        {{M::Tsvd, -1e-3}, false},     {{M::Tsvd, nan}, false},
+        {{M::Tsvd, 0.0}, true},          {{M::Tsvd, 0.999999}, true}, {{M::Tsvd, 1.0}, false},
+        {{M::Tsvd, -1e-3}, false},       {{M::Tsvd, nan}, false},
     };
     for (const Range& r : ranges) {
         EXPECT_EQ(InversionParameterInRange(r.inversion), r.inRange)

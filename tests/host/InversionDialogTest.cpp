@@ -41,10 +41,8 @@ TEST(InversionDialogTest, ParameterIsShownInItsShortestForm)
         const char* shown;
     };
     const Case cases[] = {
-        {TpaInversionMethod::Tikhonov, 0.1, "0.1"},
-        {TpaInversionMethod::Tikhonov, 1e-7, "1e-07"},
-        {TpaInversionMethod::Tsvd, 0.3, "0.3"},
-        {TpaInversionMethod::Tikhonov, 1.0 / 3.0, "0.3333333333333333"},
+        {TpaInversionMethod::Tikhonov, 0.1, "0.1"},   {TpaInversionMethod::Tikhonov, 1e-7, "1e-07"},
+        {TpaInversionMethod::Tsvd, 0.3, "0.3"},       {TpaInversionMethod::Tikhonov, 1.0 / 3.0, "0.3333333333333333"},
         {TpaInversionMethod::Tikhonov, 250.0, "250"},
     };
     for (const Case& c : cases)

@@ -190,6 +190,11 @@ std::string JsonNameList(const std::vector<std::string>& names)
     return text + "]";
 }
 
+std::string JsonMember(std::string_view key, std::string_view value)
+{
+    return "\n  " + JsonQuote(key) + ": " + std::string(value);
+}
+
 namespace {
 
 // Copies through a buffer: where the system cannot copy between the files.

@@ -22,6 +22,9 @@ std::string JsonQuote(std::string_view text);
 
 // ["a", "b", ...]
 std::string JsonNameList(const std::vector<std::string>& names);
+// One member of a project file as the tools lay it out, on a line of its
+// own: "\n  \"KEY\": VALUE" (VALUE already JSON text).
+std::string JsonMember(std::string_view key, std::string_view value);
 
 // Files that replace their old ones together: each is written whole to a
 // temporary file beside its target, and Commit renames them over their

@@ -24,8 +24,7 @@ inline std::string ResponseSampleName(std::string_view testName, std::string_vie
 
 inline std::string FrfName(std::string_view testName, std::string_view testNo, int response, int path)
 {
-    return std::string(testName).append(testNo) + "#" + std::to_string(response) + "_" + std::to_string(path) +
-           ".frf";
+    return std::string(testName).append(testNo) + "#" + std::to_string(response) + "_" + std::to_string(path) + ".frf";
 }
 
 // The same names in the data folder (absolute, without a trailing separator).

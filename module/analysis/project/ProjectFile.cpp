@@ -50,28 +50,28 @@ std::string Substitute(std::string_view text, const TextArgs& args)
     return out;
 }
 
-const char* const kKnownKeys[] = {"data_path",
-                                  "test_name",
-                                  "test_no",
-                                  "language",
-                                  "paths",
-                                  "responses",
-                                  "frf_available",
-                                  "colors",
-                                  "response_dofs",
-                                  "path_dofs",
-                                  "frf_band_hz",
-                                  "inversion",
-                                  "validation_responses",
-                                  "path_colors",
-                                  "palette"};
+const char* const kKnownKeys[] = {ProjectKey::kDataPath,
+                                  ProjectKey::kTestName,
+                                  ProjectKey::kTestNo,
+                                  ProjectKey::kLanguage,
+                                  ProjectKey::kPaths,
+                                  ProjectKey::kResponses,
+                                  ProjectKey::kFrfAvailable,
+                                  ProjectKey::kColors,
+                                  ProjectKey::kResponseDofs,
+                                  ProjectKey::kPathDofs,
+                                  ProjectKey::kFrfBandHz,
+                                  ProjectKey::kInversion,
+                                  ProjectKey::kValidationResponses,
+                                  ProjectKey::kPathColors,
+                                  ProjectKey::kPalette};
 
 // The key of each method's parameter in "inversion"; none for the exact one.
 const char* ParameterKey(TpaInversionMethod method)
 {
     switch (method) {
-    case TpaInversionMethod::Tikhonov: return "alpha";
-    case TpaInversionMethod::Tsvd: return "threshold";
+    case TpaInversionMethod::Tikhonov: return ProjectKey::kAlpha;
+    case TpaInversionMethod::Tsvd: return ProjectKey::kThreshold;
     default: return nullptr;
     }
 }
@@ -104,10 +104,7 @@ const json& ItemsOf(const json& value)
     return value.is_array() ? value : none;
 }
 // The number of a value; `otherwise` for a value that is no number.
-double NumberOf(const json& value, double otherwise)
-{
-    return value.is_number() ? value.get<double>() : otherwise;
-}
+double NumberOf(const json& value, double otherwise) { return value.is_number() ? value.get<double>() : otherwise; }
 
 // A JSON number that is a whole number within [low, high].
 std::optional<int> WholeNumber(const json& value, int low, int high)
@@ -368,9 +365,9 @@ std::vector<std::string> ProjectReader::nameList(const json& root, const char* k
 
 std::optional<bool> ProjectReader::language(const json& root)
 {
-    if (!Has(root, "language"))
+    if (!Has(root, ProjectKey::kLanguage))
         return std::nullopt;
-    const std::string text = TextOf(Member(root, "language"));
+    const std::string text = TextOf(Member(root, ProjectKey::kLanguage));
     if (text == "english")
         return true;
     if (text == "chinese")
@@ -404,9 +401,9 @@ std::vector<std::vector<bool>> ProjectReader::frfFlags(const json& root, const P
     const int pathCount = static_cast<int>(project.paths.size());
     const int responseCount = static_cast<int>(project.responses.size());
     std::vector<std::vector<bool>> flags(pathCount, std::vector<bool>(responseCount, false));
-    const json& value = Member(root, "frf_available");
+    const json& value = Member(root, ProjectKey::kFrfAvailable);
     // Absent means "auto": the files on disk tell.
-    if (!Has(root, "frf_available") || value == "auto") {
+    if (!Has(root, ProjectKey::kFrfAvailable) || value == "auto") {
         for (int p = 0; p < pathCount; ++p)
             for (int r = 1; r <= responseCount; ++r)
                 flags[p][r - 1] = FileExists(FrfFile(project.dataPath, project.testName, project.testNo, r, p + 1));
@@ -444,9 +441,9 @@ std::vector<std::vector<bool>> ProjectReader::frfFlags(const json& root, const P
 GraphColors ProjectReader::colors(const json& root)
 {
     GraphColors result = DefaultGraphColors();
-    if (!Has(root, "colors"))
+    if (!Has(root, ProjectKey::kColors))
         return result;
-    const json& array = Member(root, "colors");
+    const json& array = Member(root, ProjectKey::kColors);
     if (!array.is_array() || array.size() != kProjectGraphColorCount) {
         fail(ProjectTexts::kColorsInvalid, {std::to_string(kProjectGraphColorCount)});
         return result;
@@ -465,15 +462,15 @@ GraphColors ProjectReader::colors(const json& root)
 PathColors ProjectReader::pathColors(const json& root)
 {
     PathColors result = DefaultPathColors();
-    if (Has(root, "palette")) {
-        const json& palette = Member(root, "palette");
+    if (Has(root, ProjectKey::kPalette)) {
+        const json& palette = Member(root, ProjectKey::kPalette);
         if (palette != "distinct" && palette != "classic")
             fail(ProjectTexts::kPaletteInvalid);
         result.classic = palette == "classic";
     }
-    if (!Has(root, "path_colors"))
+    if (!Has(root, ProjectKey::kPathColors))
         return result;
-    const json& array = Member(root, "path_colors");
+    const json& array = Member(root, ProjectKey::kPathColors);
     if (!array.is_array() || array.empty() || array.size() > kProjectMaxPathColors) {
         fail(ProjectTexts::kPathColorsInvalid, {std::to_string(kProjectMaxPathColors)});
         return result;
@@ -492,14 +489,14 @@ PathColors ProjectReader::pathColors(const json& root)
 
 void ProjectReader::inversion(const json& root, ProjectSettings& project)
 {
-    if (!Has(root, "inversion"))
+    if (!Has(root, ProjectKey::kInversion))
         return;
-    const json& object = Member(root, "inversion");
+    const json& object = Member(root, ProjectKey::kInversion);
     if (!object.is_object()) {
         fail(ProjectTexts::kInversionNotAnObject);
         return;
     }
-    const std::string name = TextOf(Member(object, "method"));
+    const std::string name = TextOf(Member(object, ProjectKey::kMethod));
     const std::optional<TpaInversionMethod> method = InversionMethodOfName(name);
     if (!method) {
         fail(ProjectTexts::kInversionMethodInvalid);
@@ -507,7 +504,7 @@ void ProjectReader::inversion(const json& root, ProjectSettings& project)
     }
     const char* parameterKey = ParameterKey(*method);
     for (const auto& [key, value] : object.items())
-        if (key != "method" && !(parameterKey && key == parameterKey))
+        if (key != ProjectKey::kMethod && !(parameterKey && key == parameterKey))
             fail(ProjectTexts::kInversionUnknownKey, {key, name});
     if (failed())
         return;
@@ -542,9 +539,9 @@ int LoadableResponseCount(const ProjectSettings& project)
 
 std::vector<int> ProjectReader::validationResponses(const json& root, const ProjectSettings& project)
 {
-    if (!Has(root, "validation_responses"))
+    if (!Has(root, ProjectKey::kValidationResponses))
         return {};
-    const json& array = Member(root, "validation_responses");
+    const json& array = Member(root, ProjectKey::kValidationResponses);
     if (!array.is_array()) {
         fail(ProjectTexts::kValidationResponsesInvalid);
         return {};
@@ -601,9 +598,9 @@ std::vector<MeasurementDof> ProjectReader::dofs(const json& root, const char* ke
 
 std::optional<FrequencyBand> ProjectReader::band(const json& root)
 {
-    if (!Has(root, "frf_band_hz") || failed())
+    if (!Has(root, ProjectKey::kFrfBandHz) || failed())
         return std::nullopt;
-    const json& pair = Member(root, "frf_band_hz");
+    const json& pair = Member(root, ProjectKey::kFrfBandHz);
     const bool numbers = pair.is_array() && pair.size() == 2 && pair[0].is_number() && pair[1].is_number();
     const double first = numbers ? pair[0].get<double>() : 0.0;
     const double last = numbers ? pair[1].get<double>() : 0.0;
@@ -637,22 +634,22 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     project.projectFile = path;
     if (!reader.failed())
         project.unknownKeys = UnknownKeys(bytes);
-    const std::string dataPath = reader.requiredText(root, "data_path", false);
-    project.testName = reader.requiredText(root, "test_name", true);
-    project.testNo = reader.requiredText(root, "test_no", true);
+    const std::string dataPath = reader.requiredText(root, ProjectKey::kDataPath, false);
+    project.testName = reader.requiredText(root, ProjectKey::kTestName, true);
+    project.testNo = reader.requiredText(root, ProjectKey::kTestNo, true);
     project.english = reader.language(root);
-    project.paths = reader.nameList(root, "paths", kProjectMaxPaths);
-    project.responses = reader.nameList(root, "responses", kProjectMaxResponses);
+    project.paths = reader.nameList(root, ProjectKey::kPaths, kProjectMaxPaths);
+    project.responses = reader.nameList(root, ProjectKey::kResponses, kProjectMaxResponses);
     if (!reader.failed())
         project.dataPath = reader.dataFolder(dataPath);
     if (!reader.failed())
         project.frfAvailable = reader.frfFlags(root, project);
     project.colors = reader.colors(root);
     project.pathColors = reader.pathColors(root);
-    project.responseDofs = reader.dofs(root, "response_dofs", static_cast<int>(project.responses.size()),
+    project.responseDofs = reader.dofs(root, ProjectKey::kResponseDofs, static_cast<int>(project.responses.size()),
                                        ProjectTexts::kDofOfResponse);
     project.pathDofs =
-        reader.dofs(root, "path_dofs", static_cast<int>(project.paths.size()), ProjectTexts::kDofOfPath);
+        reader.dofs(root, ProjectKey::kPathDofs, static_cast<int>(project.paths.size()), ProjectTexts::kDofOfPath);
     project.frfBand = reader.band(root);
     reader.inversion(root, project);
     if (!reader.failed())
@@ -758,15 +755,15 @@ std::string SaveInversionSettings(const std::string& path, const TpaInversion& i
 {
     return RewriteProjectFile(path, english, ProjectTexts::kInversionSettingsChange, [&](json& root) {
         json object = json::object();
-        object["method"] = InversionMethodName(inversion.method);
+        object[ProjectKey::kMethod] = InversionMethodName(inversion.method);
         if (const char* parameterKey = ParameterKey(inversion.method))
             object[parameterKey] = inversion.parameter;
-        root["inversion"] = object;
+        root[ProjectKey::kInversion] = object;
         if (validationResponses.empty()) {
-            root.erase("validation_responses");
+            root.erase(ProjectKey::kValidationResponses);
             return;
         }
-        root["validation_responses"] = validationResponses;
+        root[ProjectKey::kValidationResponses] = validationResponses;
     });
 }
 
@@ -780,10 +777,10 @@ std::string SaveProjectColors(const std::string& path, const GraphColors& colors
         return array;
     };
     return RewriteProjectFile(path, englishMessages, ProjectTexts::kColoursChange, [&](json& root) {
-        root["colors"] = colorList(colors.begin(), colors.end());
+        root[ProjectKey::kColors] = colorList(colors.begin(), colors.end());
         if (!pathColors)
             return;
-        root["path_colors"] = colorList(pathColors->colors.begin(), pathColors->colors.end());
-        root["palette"] = pathColors->classic ? "classic" : "distinct";
+        root[ProjectKey::kPathColors] = colorList(pathColors->colors.begin(), pathColors->colors.end());
+        root[ProjectKey::kPalette] = pathColors->classic ? "classic" : "distinct";
     });
 }

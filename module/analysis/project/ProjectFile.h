@@ -13,6 +13,29 @@
 #include <string_view>
 #include <vector>
 
+// The keys of project.json, for every program that reads or writes it.
+namespace ProjectKey {
+inline constexpr const char* kDataPath = "data_path";
+inline constexpr const char* kTestName = "test_name";
+inline constexpr const char* kTestNo = "test_no";
+inline constexpr const char* kLanguage = "language";
+inline constexpr const char* kPaths = "paths";
+inline constexpr const char* kResponses = "responses";
+inline constexpr const char* kFrfAvailable = "frf_available";
+inline constexpr const char* kColors = "colors";
+inline constexpr const char* kResponseDofs = "response_dofs";
+inline constexpr const char* kPathDofs = "path_dofs";
+inline constexpr const char* kFrfBandHz = "frf_band_hz";
+inline constexpr const char* kInversion = "inversion";
+inline constexpr const char* kValidationResponses = "validation_responses";
+inline constexpr const char* kPathColors = "path_colors";
+inline constexpr const char* kPalette = "palette";
+// Of "inversion": the method and each method's parameter.
+inline constexpr const char* kMethod = "method";
+inline constexpr const char* kAlpha = "alpha";
+inline constexpr const char* kThreshold = "threshold";
+} // namespace ProjectKey
+
 // The limits of a project, as the module holds its tables.
 constexpr int kProjectMaxPaths = 50;
 constexpr int kProjectMaxResponses = 50;

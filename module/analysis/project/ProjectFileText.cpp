@@ -258,7 +258,7 @@ std::string JsonNumberText(double value)
     else if (whole >= count)
         plainForm = digits + std::string(static_cast<std::size_t>(whole - count), '0');
     else
-        plainForm = digits.substr(0, static_cast<std::size_t>(whole)) + "." +
-                    digits.substr(static_cast<std::size_t>(whole));
+        plainForm =
+            digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
     return (negative ? "-" : "") + (plainForm.size() <= exponentForm.size() ? plainForm : exponentForm);
 }
