@@ -23,6 +23,7 @@ struct MethodText {
     const BilingualText* parameter; // null: the method has no parameter
 };
 
+// In the order of TpaInversionMethod.
 constexpr MethodText kMethods[] = {
     {SharedTexts::kExactMethod, nullptr},
     {HostTexts::kTikhonovMethod, &HostTexts::kTikhonovParameter},
@@ -35,18 +36,17 @@ QString NumberText(double value) { return QLocale::c().toString(value, 'g', QLoc
 
 } // namespace
 
-std::string CheckInversionParameter(bool english, int method, const std::string& text, double& value)
+std::string CheckInversionParameter(bool english, TpaInversionMethod method, const std::string& text, double& value)
 {
     value = 0.0;
-    if (method == 0)
+    if (method == TpaInversionMethod::Exact)
         return {};
     bool ok = false;
     value = QLocale::c().toDouble(QString::fromStdString(text).trimmed(), &ok);
-    if (method == 1 && !(ok && value >= 0.0 && std::isfinite(value)))
-        return HostTexts::kTikhonovAlphaInvalid.In(english);
-    if (method == 2 && !(ok && value >= 0.0 && value < 1.0))
-        return HostTexts::kTsvdTauInvalid.In(english);
-    return {};
+    if (ok && InversionParameterInRange({method, value}))
+        return {};
+    return (method == TpaInversionMethod::Tikhonov ? HostTexts::kTikhonovAlphaInvalid : HostTexts::kTsvdTauInvalid)
+        .In(english);
 }
 
 bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std::string>& responses,
@@ -63,13 +63,14 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     method->setObjectName(QStringLiteral("method"));
     for (const MethodText& m : kMethods)
         method->addItem(TextQ(m.name, english));
-    method->setCurrentIndex(choice.method >= 0 && choice.method < kMethodCount ? choice.method : 0);
+    const int chosen = static_cast<int>(choice.method);
+    method->setCurrentIndex(chosen >= 0 && chosen < kMethodCount ? chosen : 0);
     form->addRow(TextQ(HostTexts::kMethodLabel, english), method);
 
     auto* parameterLabel = new QLabel(&dialog);
     auto* parameter = new QLineEdit(&dialog);
     parameter->setObjectName(QStringLiteral("parameter"));
-    parameter->setText(choice.method == 0 ? QString() : NumberText(choice.parameter));
+    parameter->setText(choice.method == TpaInversionMethod::Exact ? QString() : NumberText(choice.parameter));
     form->addRow(parameterLabel, parameter);
     // Each method keeps the text last typed for it.
     QString typed[kMethodCount];
@@ -119,7 +120,7 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     InversionChoice edited;
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
-        edited.method = method->currentIndex();
+        edited.method = static_cast<TpaInversionMethod>(method->currentIndex());
         std::string why =
             CheckInversionParameter(english, edited.method, parameter->text().toStdString(), edited.parameter);
         edited.heldOut.assign(responses.size(), false);

@@ -3,13 +3,15 @@
 // identification to validate it.
 #pragma once
 
+#include "compute/Inversion.h"
+
 #include <string>
 #include <vector>
 
 class QWidget;
 
 struct InversionChoice {
-    int method = 0;            // 0 exact, 1 Tikhonov, 2 truncated SVD
+    TpaInversionMethod method = TpaInversionMethod::Exact;
     double parameter = 0.0;    // alpha or tau
     std::vector<bool> heldOut; // [response number - 1]
     bool writeToProject = false;
@@ -21,4 +23,4 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
                            InversionChoice& choice);
 // Why the parameter text cannot be used for the method, empty when it can;
 // value receives the number.
-std::string CheckInversionParameter(bool english, int method, const std::string& text, double& value);
+std::string CheckInversionParameter(bool english, TpaInversionMethod method, const std::string& text, double& value);

@@ -8,6 +8,9 @@
 #include "KovuApp.h"
 #include "shell/HostApp.h"
 
+#include "analysis/project/DataFileNames.h"
+#include "analysis/project/ProjectTexts.h"
+
 #include <QFileInfo>
 #include <QWidget>
 
@@ -85,11 +88,9 @@ void CMainFrame::AddToolBarButtons()
 // file it has loaded none.
 bool FirstResponseWaveExists(const CHostApp& app)
 {
-    const QString wave =
-        QStringLiteral("%1/%2%3#R1.sts")
-            .arg(QString::fromStdString(app.m_strDataPath.str()), QString::fromStdString(app.m_strTestName.str()),
-                 QString::fromStdString(app.m_strTestNo.str()));
-    return QFileInfo(wave).isFile();
+    const std::string wave =
+        ResponseSampleFile(app.m_strDataPath.str(), app.m_strTestName.str(), app.m_strTestNo.str(), 1);
+    return QFileInfo(QString::fromStdString(wave)).isFile();
 }
 
 LRESULT CMainFrame::OnDocumentLoaded(WPARAM, LPARAM)
@@ -134,7 +135,7 @@ void CMainFrame::OnViewGraphColors()
         return;
     const std::string error = SaveProjectColors(projectFile, colors, English(), pathColors);
     if (!error.empty()) {
-        ReportProjectNotSaved(*this, error, projectFile, HostTexts::kColoursChange);
+        ReportProjectNotSaved(*this, error, projectFile, ProjectTexts::kColoursChange);
         return;
     }
     const QString note = TextQ(HostTexts::kGraphColoursSaved, English()).arg(QString::fromStdString(projectFile));
@@ -175,9 +176,9 @@ void CMainFrame::OnInversionSettings()
         AfxMessageBox(HostTexts::kSettingsNotWritten.In(english), MB_ICONEXCLAMATION);
         return;
     }
-    const std::string why = SaveInversionSettings(file, choice.method, choice.parameter, heldOut, english);
+    const std::string why = SaveInversionSettings(file, {choice.method, choice.parameter}, heldOut, english);
     if (!why.empty())
-        ReportProjectNotSaved(*this, why, file, HostTexts::kInversionSettingsChange);
+        ReportProjectNotSaved(*this, why, file, ProjectTexts::kInversionSettingsChange);
 }
 
 void InvalidateAllViews()

@@ -135,7 +135,7 @@ std::optional<PanelState> ReadPanel(const PanelWindows& windows, bool english, s
     state.cursor = windows.view->GetScriptValue("cursor").str();
     state.outputMode = windows.view->GetScriptValue("output_mode").str();
     const CHostApp* app = GetHostApp();
-    state.inversion = InversionDumpText(app->m_nInversionMethod, app->m_dInversionParameter);
+    state.inversion = InversionDumpText({app->m_nInversionMethod, app->m_dInversionParameter});
     std::vector<int> heldOut;
     for (int n = 1; n <= app->m_nResponseCount && n <= kMaxResponses; ++n)
         if (app->m_bValidationResponse[n - 1])

@@ -64,13 +64,13 @@ std::string FormatPanelDump(const PanelState& s)
     return out;
 }
 
-std::string InversionDumpText(int method, double parameter)
+std::string InversionDumpText(const TpaInversion& inversion)
 {
-    if (method != 1 && method != 2)
-        return "exact";
+    if (inversion.method == TpaInversionMethod::Exact)
+        return InversionMethodName(inversion.method);
     char number[40];
-    const auto end = std::to_chars(number, number + sizeof number, parameter).ptr;
-    return std::string(method == 1 ? "tikhonov " : "tsvd ") + std::string(number, end);
+    const auto end = std::to_chars(number, number + sizeof number, inversion.parameter).ptr;
+    return InversionMethodName(inversion.method) + std::string(" ") + std::string(number, end);
 }
 
 std::string ValidationDumpText(const std::vector<int>& responseNumbers)

@@ -3,6 +3,8 @@
 // "key: value" line per item.
 #pragma once
 
+#include "compute/Inversion.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,6 @@ std::string FormatPanelDump(const PanelState& state);
 
 // The inversion line of a host method code and parameter (the shortest
 // text that reads back as the same number).
-std::string InversionDumpText(int method, double parameter);
+std::string InversionDumpText(const TpaInversion& inversion);
 // The validation line of the held-out response numbers.
 std::string ValidationDumpText(const std::vector<int>& responseNumbers);

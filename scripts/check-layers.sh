@@ -4,7 +4,9 @@
 #    bench/ drive those layers and may include Qt too;
 #  - anything of platform/ (afx/...) or of the module's other rooms in
 #    module/compute/, which is plain C++ on row arrays;
-#  - any of the module's headers in host/ but the contract shell/HostApp.h.
+#  - the same in module/analysis/project/, which may use compute/ only;
+#  - any of the module's headers in host/ but the contract shell/HostApp.h
+#    and the inversion settings it holds (compute/Inversion.h).
 # Prints every offending line as FILE:LINE: TEXT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,8 +33,10 @@ include='[[:space:]]*#[[:space:]]*include[[:space:]]*'
 check "Qt headers outside platform/ and host/" "^$include<Qt?[A-Z]" module suite formats tools fuzz
 check "platform/ or other module rooms in module/compute/" \
   "^$include[<\"](afx|shell|data|display|resources)/" module/compute
-allowed='#[[:space:]]*include[[:space:]]*"shell/HostApp\.h"'
-check "module headers in host/ other than shell/HostApp.h" \
+check "platform/ or module rooms other than compute/ in module/analysis/project/" \
+  "^$include[<\"](afx|shell|data|display|resources)/" module/analysis/project
+allowed='#[[:space:]]*include[[:space:]]*"(shell/HostApp|compute/Inversion)\.h"'
+check "module headers in host/ other than shell/HostApp.h and compute/Inversion.h" \
   "^$include\"(shell|data|display|resources|compute)/" host
 
 [ $status -eq 0 ] && echo "layers: no include crosses a layer"

@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n
   xvfb xauth
   clang-tidy
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -28,7 +28,7 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMetho
         state.SkipWithError("the project did not load cleanly");
         return;
     }
-    host.App().m_nInversionMethod = static_cast<int>(method);
+    host.App().m_nInversionMethod = method;
     host.App().m_dInversionParameter = parameter;
     SetTpaThreadCount(static_cast<int>(state.range(0)));
     state.counters["threads"] = TpaThreadCount();

@@ -1,7 +1,7 @@
 // The project file (project.json) reader, in both message languages.
 #include "FuzzInput.h"
 
-#include "ProjectFile.h"
+#include "analysis/project/ProjectFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!result.settings && result.error.empty())
             __builtin_trap(); // a refusal always says why
         if (result.settings &&
-            (result.settings->paths.size() > kMaxPaths || result.settings->responses.size() > kMaxResponses))
+            (result.settings->paths.size() > kProjectMaxPaths || result.settings->responses.size() > kProjectMaxResponses))
             __builtin_trap();
     }
     return 0;

@@ -44,17 +44,47 @@ double FilterFactor(const TpaInversion& inversion, double s, double s1)
 
 } // namespace
 
-TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int paths)
+namespace {
+
+constexpr const char* kMethodNames[] = {"exact", "tikhonov", "tsvd"};
+
+} // namespace
+
+const char* InversionMethodName(TpaInversionMethod method)
+{
+    const auto m = static_cast<std::size_t>(method);
+    return m < std::size(kMethodNames) ? kMethodNames[m] : "exact";
+}
+
+std::optional<TpaInversionMethod> InversionMethodOfName(std::string_view name)
+{
+    for (std::size_t m = 0; m < std::size(kMethodNames); ++m)
+        if (name == kMethodNames[m])
+            return static_cast<TpaInversionMethod>(m);
+    return std::nullopt;
+}
+
+bool InversionParameterInRange(const TpaInversion& inversion)
 {
     const double a = inversion.parameter;
     switch (inversion.method) {
+    case TpaInversionMethod::Tikhonov: return a >= 0.0 && std::isfinite(a);
+    case TpaInversionMethod::Tsvd: return a >= 0.0 && a < 1.0;
+    default: return true;
+    }
+}
+
+TpaRefusal CheckInversion(const TpaInversion& inversion, int inversionResponses, int paths)
+{
+    const bool inRange = InversionParameterInRange(inversion);
+    switch (inversion.method) {
     case TpaInversionMethod::Exact: break;
     case TpaInversionMethod::Tikhonov:
-        if (!(a >= 0.0) || !std::isfinite(a))
+        if (!inRange)
             return Refusal(ComputeTexts::kTikhonovAlphaInvalid);
         break;
     case TpaInversionMethod::Tsvd:
-        if (!(a >= 0.0 && a < 1.0))
+        if (!inRange)
             return Refusal(ComputeTexts::kTsvdTauInvalid);
         break;
     default: return Refusal(ComputeTexts::kUnknownInversionMethod);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <complex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class TpaInversionMethod { Exact = 0, Tikhonov = 1, Tsvd = 2 };
@@ -17,7 +19,17 @@ struct TpaInversion {
     // value. TSVD: 0 <= tau < 1, the smallest kept singular value relative
     // to the largest.
     double parameter = 0.0;
+    bool operator==(const TpaInversion&) const = default;
 };
+
+// The method's name as the project file and the panel dump write it:
+// "exact", "tikhonov", "tsvd".
+const char* InversionMethodName(TpaInversionMethod method);
+// The method of such a name; nothing for any other text.
+std::optional<TpaInversionMethod> InversionMethodOfName(std::string_view name);
+// Whether the parameter lies in the method's range: any for the exact
+// inversion, which takes none; a finite alpha >= 0; 0 <= tau < 1.
+bool InversionParameterInRange(const TpaInversion& inversion);
 
 // Why the settings cannot be used, as an English and a Chinese text; both
 // empty when they can.

@@ -1,6 +1,7 @@
 // Loading of the FRFs of every flagged (path, response) pair. The first
 // usable file whose grid the data back fixes the frequency grid, and with
 // it every FRF and result array is allocated.
+#include "analysis/project/DataFileNames.h"
 #include "data/FileMessages.h"
 #include "data/MeasurementText.h"
 #include "data/TextFileContents.h"
@@ -205,8 +206,8 @@ void CTULOView::LoadFrfs()
             pair.p = p;
             pair.r = r;
             pair.progress = static_cast<short>(r * P + p);
-            pair.path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(), m_pApp->m_strTestName.GetString(),
-                             m_pApp->m_strTestNo.GetString(), number, p + 1);
+            pair.path = FrfFile(m_pApp->m_strDataPath.str(), m_pApp->m_strTestName.str(), m_pApp->m_strTestNo.str(),
+                                number, p + 1);
             pairs.push_back(std::move(pair));
         }
     }

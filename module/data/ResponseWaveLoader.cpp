@@ -4,6 +4,7 @@
 // checked against its sample file's real size before any row is made.
 #include "SampleCodec.h"
 #include "afx/filemap.h"
+#include "analysis/project/DataFileNames.h"
 #include "compute/Matrix.h"
 #include "compute/WorkerPool.h"
 #include "data/FileMessages.h"
@@ -229,14 +230,9 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
     for (int r = 0; r < R; ++r) {
         WavePlan& plan = waves.plans[static_cast<size_t>(r)];
         const int number = ResponseNumberOfEntry(form.m_comboResponse.GetLBText(r).GetString());
-        const auto fileOfResponse = [&](const char* extension) {
-            CString path;
-            path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                        app.m_strTestNo.GetString(), number, extension);
-            return path;
-        };
-        plan.headerPath = fileOfResponse("tsp");
-        plan.samplePath = fileOfResponse("sts");
+        const std::string& folder = app.m_strDataPath.str();
+        plan.headerPath = ResponseWaveHeaderFile(folder, app.m_strTestName.str(), app.m_strTestNo.str(), number);
+        plan.samplePath = ResponseSampleFile(folder, app.m_strTestName.str(), app.m_strTestNo.str(), number);
     }
     CString previousHeaderPath; // of the header the sampling frequency came from
     double sampleFreq = 0.0;

@@ -88,8 +88,7 @@ TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
     ws.frfFlag = &view.m_pApp->m_bFrfFlag[0][0];
     ws.frfFlagStride = kMaxResponses;
     BindViewArrays(view, ws);
-    ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
-                    view.m_pApp->m_dInversionParameter};
+    ws.inversion = {view.m_pApp->m_nInversionMethod, view.m_pApp->m_dInversionParameter};
     ws.diagnostics = &view.m_diagnostics;
     return ws;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "afx/doc.h"
+#include "compute/Inversion.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -91,10 +92,10 @@ public:
     // then how many files its load did not take, in the host's language, for
     // the status bar once the document is loaded.
     CString m_strResponseProbe;
-    // How the forces are identified; read at every Compute. Method 0 is the
-    // exact least-squares inversion, 1 Tikhonov (parameter alpha), 2
-    // truncated SVD (parameter tau).
-    int m_nInversionMethod = 0;
+    // How the forces are identified; read at every Compute: the exact
+    // least-squares inversion, Tikhonov (parameter alpha) or truncated SVD
+    // (parameter tau).
+    TpaInversionMethod m_nInversionMethod = TpaInversionMethod::Exact;
     double m_dInversionParameter = 0.0;
     // [response number - 1]: held out of the identification, to validate it.
     int m_bValidationResponse[kMaxResponses] = {};

@@ -1,5 +1,6 @@
 #include "shell/TULOFORM.h"
 
+#include "analysis/project/DataFileNames.h"
 #include "data/FileMessages.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
@@ -179,10 +180,8 @@ void CTULOFORM::FillResponseList()
     m_comboResponse.ResetContent();
     const int responseCount = ClampedCount(app.m_nResponseCount, kMaxResponses);
     const auto sampleFile = [&app](int response) {
-        CString fileName;
-        fileName.Format("%s/%s%s#R%d.sts", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                        app.m_strTestNo.GetString(), response);
-        return fileName;
+        return CString(
+            ResponseSampleFile(app.m_strDataPath.str(), app.m_strTestName.str(), app.m_strTestNo.str(), response));
     };
     CString stoppedAt;
     std::vector<std::string> unlisted;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -127,6 +128,45 @@ TEST(InversionTest, TsvdKeepsOnlyTheLargeSingularValues)
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(std::abs(x[i] - expected[i]), 0.0, 1e-14) << i;
     EXPECT_EQ(KeptSingularValues({TpaInversionMethod::Tsvd, 1e-2}, sigma, 3), 2);
+}
+
+// The names the project file and the panel dump use, and the parameter
+// range each method takes, with the edges of each range.
+TEST(InversionTest, MethodNamesAndParameterRanges)
+{
+    using M = TpaInversionMethod;
+    struct Name {
+        const char* text;
+        std::optional<M> method;
+    };
+    const Name names[] = {{"exact", M::Exact},        {"tikhonov", M::Tikhonov}, {"tsvd", M::Tsvd},
+                          {"Tikhonov", std::nullopt}, {"", std::nullopt},        {"tsvd ", std::nullopt},
+                          {"ridge", std::nullopt}};
+    for (const Name& n : names) {
+        EXPECT_EQ(InversionMethodOfName(n.text), n.method) << n.text;
+        if (n.method) {
+            EXPECT_STREQ(InversionMethodName(*n.method), n.text);
+        }
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Range {
+        TpaInversion inversion;
+        bool inRange;
+    };
+    const Range ranges[] = {
+        {{M::Exact, -5.0}, true},        {{M::Tikhonov, 0.0}, true},  {{M::Tikhonov, 1e300}, true},
+        {{M::Tikhonov, -1e-300}, false}, {{M::Tikhonov, inf}, false}, {{M::Tikhonov, nan}, false},
+        {{M::Tsvd, 0.0}, true},          {{M::Tsvd, 0.999999}, true}, {{M::Tsvd, 1.0}, false},
+        {{M::Tsvd, -1e-3}, false},       {{M::Tsvd, nan}, false},
+    };
+    for (const Range& r : ranges) {
+        EXPECT_EQ(InversionParameterInRange(r.inversion), r.inRange)
+            << InversionMethodName(r.inversion.method) << " " << r.inversion.parameter;
+        // The engine refuses exactly the settings out of range.
+        EXPECT_EQ(CheckInversion(r.inversion, 3, 2).Refused(), !r.inRange)
+            << InversionMethodName(r.inversion.method) << " " << r.inversion.parameter;
+    }
 }
 
 TEST(InversionTest, SettingsThatCannotBeUsedAreRefusedInBothLanguages)

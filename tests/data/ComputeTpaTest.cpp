@@ -490,7 +490,7 @@ TEST_F(ComputeTpaTest, ExactInversionWithTooFewResponsesIsRefusedWithTheCounts)
     EXPECT_EQ(opened.view->m_bComputed, 0);
     // Tikhonov takes the same split.
     m_messages.clear();
-    m_pApp->m_nInversionMethod = 1;
+    m_pApp->m_nInversionMethod = TpaInversionMethod::Tikhonov;
     m_pApp->m_dInversionParameter = 1e-3;
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
     EXPECT_EQ(opened.view->m_bComputed, 1);
@@ -501,7 +501,7 @@ TEST_F(ComputeTpaTest, ExportWritesTheDiagnosticsOfEveryLine)
 {
     const int P = 2, R = 3;
     MakeProject(P, R, 2);
-    m_pApp->m_nInversionMethod = 2; // TSVD
+    m_pApp->m_nInversionMethod = TpaInversionMethod::Tsvd;
     m_pApp->m_dInversionParameter = 0.5;
     m_pApp->m_bValidationResponse[2] = 1;
     const OpenedDocument opened = OpenAndCompute();

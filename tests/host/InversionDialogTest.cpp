@@ -15,7 +15,7 @@ namespace {
 
 // The parameter field's text as the dialog opens on `parameter`; the
 // dialog is then cancelled.
-std::string ShownParameter(int method, double parameter)
+std::string ShownParameter(TpaInversionMethod method, double parameter)
 {
     InversionChoice choice;
     choice.method = method;
@@ -36,12 +36,14 @@ std::string ShownParameter(int method, double parameter)
 TEST(InversionDialogTest, ParameterIsShownInItsShortestForm)
 {
     struct Case {
-        int method;
+        TpaInversionMethod method;
         double parameter;
         const char* shown;
     };
     const Case cases[] = {
-        {1, 0.1, "0.1"}, {1, 1e-7, "1e-07"}, {2, 0.3, "0.3"}, {1, 1.0 / 3.0, "0.3333333333333333"}, {1, 250.0, "250"},
+        {TpaInversionMethod::Tikhonov, 0.1, "0.1"},   {TpaInversionMethod::Tikhonov, 1e-7, "1e-07"},
+        {TpaInversionMethod::Tsvd, 0.3, "0.3"},       {TpaInversionMethod::Tikhonov, 1.0 / 3.0, "0.3333333333333333"},
+        {TpaInversionMethod::Tikhonov, 250.0, "250"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownParameter(c.method, c.parameter), c.shown) << c.parameter;

@@ -190,6 +190,11 @@ std::string JsonNameList(const std::vector<std::string>& names)
     return text + "]";
 }
 
+std::string JsonMember(std::string_view key, std::string_view value)
+{
+    return "\n  " + JsonQuote(key) + ": " + std::string(value);
+}
+
 namespace {
 
 // Copies through a buffer: where the system cannot copy between the files.
@@ -390,19 +395,4 @@ std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<doubl
     text.resize(head + static_cast<std::size_t>(out - start));
     text += std::string(forceUnit) + "  " + std::string(responseUnit) + "  x\n";
     return text;
-}
-
-std::string WaveHeaderFileName(std::string_view prefix, int r)
-{
-    return std::string(prefix) + "#R" + std::to_string(r) + ".tsp";
-}
-
-std::string WaveSampleFileName(std::string_view prefix, int r)
-{
-    return std::string(prefix) + "#R" + std::to_string(r) + ".sts";
-}
-
-std::string FrfFileName(std::string_view prefix, int r, int p)
-{
-    return std::string(prefix) + "#" + std::to_string(r) + "_" + std::to_string(p) + ".frf";
 }

@@ -22,6 +22,9 @@ std::string JsonQuote(std::string_view text);
 
 // ["a", "b", ...]
 std::string JsonNameList(const std::vector<std::string>& names);
+// One member of a project file as the tools lay it out, on a line of its
+// own: "\n  \"KEY\": VALUE" (VALUE already JSON text).
+std::string JsonMember(std::string_view key, std::string_view value);
 
 // Files that replace their old ones together: each is written whole to a
 // temporary file beside its target, and Commit renames them over their
@@ -84,8 +87,3 @@ std::string TspHeaderText(double dSampleFreq, int nSampleType, int nWaveBlocks, 
 // "forceUnit  responseUnit  x".
 std::string FrfFileText(double dSampleFreq, const std::vector<std::complex<double>>& lines, std::string_view forceUnit,
                         std::string_view responseUnit);
-
-// Data file names inside the data folder, for response number r and path number p (from 1).
-std::string WaveHeaderFileName(std::string_view prefix, int r); // PREFIX#Rr.tsp
-std::string WaveSampleFileName(std::string_view prefix, int r); // PREFIX#Rr.sts
-std::string FrfFileName(std::string_view prefix, int r, int p); // PREFIX#r_p.frf

@@ -4,6 +4,8 @@
 #include "SynthFft.h"
 #include "SynthRandom.h"
 #include "SynthWriters.h"
+#include "analysis/project/DataFileNames.h"
+#include "analysis/project/ProjectFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,9 +134,9 @@ void AddWaves(const SynthOptions& o, const SynthGrid& grid, const fs::path& data
         for (double x : waves[r])
             peak = std::max(peak, std::abs(x));
         const SynthCalibration calibration = ChooseCalibration(o.nSampleType, peak);
-        const std::string stem = Prefix(o) + "#R" + std::to_string(r + 1);
-        files.Add(dataDir / (stem + ".sts"), EncodeSamples(o.nSampleType, waves[r], calibration));
-        files.Add(dataDir / (stem + ".tsp"),
+        files.Add(dataDir / ResponseSampleName(o.strTestName, o.strTestNo, r + 1),
+                  EncodeSamples(o.nSampleType, waves[r], calibration));
+        files.Add(dataDir / ResponseWaveHeaderName(o.strTestName, o.strTestNo, r + 1),
                   TspHeaderText(grid.dSampleFreq, o.nSampleType, grid.nWaveBlocks, calibration, o.responseUnits[r],
                                 "R" + std::to_string(r + 1)));
     }
@@ -147,8 +149,8 @@ void AddFrfs(const SynthOptions& o, const SynthGrid& grid, const fs::path& dataD
         for (int p = 0; p < o.nPaths; ++p) {
             if (!flags[p][r])
                 continue;
-            const std::string name = Prefix(o) + "#" + std::to_string(r + 1) + "_" + std::to_string(p + 1) + ".frf";
-            files.Add(dataDir / name, FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
+            files.Add(dataDir / FrfName(o.strTestName, o.strTestNo, r + 1, p + 1),
+                      FrfFileText(grid, frf, p, r, kForceUnit, o.responseUnits[r]));
         }
     }
 }
@@ -223,10 +225,12 @@ std::string ProjectJson(const SynthOptions& o, const std::vector<std::vector<int
         }
         flagText += "\n  ]";
     }
-    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(o.strTestName) +
-           ",\n  \"test_no\": " + JsonQuote(o.strTestNo) + ",\n  \"language\": \"" +
-           (o.bEnglish ? "english" : "chinese") + "\",\n  \"paths\": " + JsonNameList(o.pathNames) +
-           ",\n  \"responses\": " + JsonNameList(o.responseNames) + ",\n  \"frf_available\": " + flagText + "\n}\n";
+    using namespace ProjectKey;
+    return "{" + JsonMember(kDataPath, "\"data\"") + "," + JsonMember(kTestName, JsonQuote(o.strTestName)) + "," +
+           JsonMember(kTestNo, JsonQuote(o.strTestNo)) + "," +
+           JsonMember(kLanguage, o.bEnglish ? "\"english\"" : "\"chinese\"") + "," +
+           JsonMember(kPaths, JsonNameList(o.pathNames)) + "," + JsonMember(kResponses, JsonNameList(o.responseNames)) +
+           "," + JsonMember(kFrfAvailable, flagText) + "\n}\n";
 }
 
 SynthResult Generate(const SynthOptions& o)

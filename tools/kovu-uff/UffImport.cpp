@@ -7,6 +7,8 @@
 
 #include "DataFiles.h"
 #include "UffTexts.h"
+#include "analysis/project/DataFileNames.h"
+#include "analysis/project/ProjectFile.h"
 #include "uff/Uff.h"
 
 #include <soxr.h>
@@ -703,7 +705,6 @@ bool AddSamples(DataFileSet& files, const fs::path& file, const TimeRecord& time
 std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
 {
     const Plan& p = m_plan;
-    const std::string prefix = m_o.testName + m_o.testNo;
     const int blocks = static_cast<int>(p.samples / kBlock);
     std::string readError;
     for (std::size_t r = 0; r < p.times.size(); ++r) {
@@ -711,11 +712,11 @@ std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
         // Single precision stays single, so the module loads the file's own values.
         const int type = record.ordinateType == 2 && !p.resampled ? kSampleFloat32 : kSampleFloat64;
         const int number = static_cast<int>(r + 1);
-        const bool added =
-            AddSamples(files, dataDir / WaveSampleFileName(prefix, number), p.times[r], type, readError) &&
-            files.Add(dataDir / WaveHeaderFileName(prefix, number),
-                      TspHeaderText(p.fsOut, type, blocks, WaveCalibration{}, UnitToken(record.ordinate.unitLabel),
-                                    "R" + std::to_string(number)));
+        const bool added = AddSamples(files, dataDir / ResponseSampleName(m_o.testName, m_o.testNo, number), p.times[r],
+                                      type, readError) &&
+                           files.Add(dataDir / ResponseWaveHeaderName(m_o.testName, m_o.testNo, number),
+                                     TspHeaderText(p.fsOut, type, blocks, WaveCalibration{},
+                                                   UnitToken(record.ordinate.unitLabel), "R" + std::to_string(number)));
         if (!added)
             return readError.empty() ? files.Error() : readError;
     }
@@ -730,7 +731,8 @@ std::string Importer::AddData(DataFileSet& files, const fs::path& dataDir) const
             if (frf.dataInFile)
                 if (std::string error = uff::ReadData(entry.source.file, *frf.dataInFile, loaded); !error.empty())
                     return error;
-            if (!files.Add(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)),
+            if (!files.Add(dataDir /
+                               FrfName(m_o.testName, m_o.testNo, static_cast<int>(r + 1), static_cast<int>(path + 1)),
                            FrfFileText(p.fsOut, FrfLines(frf, frf.dataInFile ? loaded : frf.values),
                                        UnitToken(frf.denominator.unitLabel), UnitToken(frf.ordinate.unitLabel))))
                 return files.Error();
@@ -758,12 +760,14 @@ std::string Importer::ProjectJson() const
         flags += "]";
     }
     flags += "\n  ]";
-    return "{\n  \"data_path\": \"data\",\n  \"test_name\": " + JsonQuote(m_o.testName) +
-           ",\n  \"test_no\": " + JsonQuote(m_o.testNo) + ",\n  \"language\": \"" +
-           (m_o.englishProject ? "english" : "chinese") + "\",\n  \"paths\": " + JsonNameList(p.pathNames) +
-           ",\n  \"responses\": " + JsonNameList(p.responseNames) + ",\n  \"frf_available\": " + flags +
-           ",\n  \"response_dofs\": " + DofList(p.responseDofs) + ",\n  \"path_dofs\": " + DofList(p.pathDofs) +
-           ",\n  \"frf_band_hz\": [" + FormatReal(p.bandFirst) + ", " + FormatReal(p.bandLast) + "]\n}\n";
+    using namespace ProjectKey;
+    return "{" + JsonMember(kDataPath, "\"data\"") + "," + JsonMember(kTestName, JsonQuote(m_o.testName)) + "," +
+           JsonMember(kTestNo, JsonQuote(m_o.testNo)) + "," +
+           JsonMember(kLanguage, m_o.englishProject ? "\"english\"" : "\"chinese\"") + "," +
+           JsonMember(kPaths, JsonNameList(p.pathNames)) + "," + JsonMember(kResponses, JsonNameList(p.responseNames)) +
+           "," + JsonMember(kFrfAvailable, flags) + "," + JsonMember(kResponseDofs, DofList(p.responseDofs)) + "," +
+           JsonMember(kPathDofs, DofList(p.pathDofs)) + "," +
+           JsonMember(kFrfBandHz, "[" + FormatReal(p.bandFirst) + ", " + FormatReal(p.bandLast) + "]") + "\n}\n";
 }
 
 // The names of the files the import writes, project.json first.
@@ -772,16 +776,16 @@ std::vector<fs::path> Importer::OutputFiles() const
     const Plan& p = m_plan;
     const fs::path outDir(m_o.outDir);
     const fs::path dataDir = outDir / "data";
-    const std::string prefix = m_o.testName + m_o.testNo;
     std::vector<fs::path> files = {outDir / "project.json"};
     for (std::size_t r = 0; r < p.times.size(); ++r) {
-        files.push_back(dataDir / WaveSampleFileName(prefix, static_cast<int>(r + 1)));
-        files.push_back(dataDir / WaveHeaderFileName(prefix, static_cast<int>(r + 1)));
+        files.push_back(dataDir / ResponseSampleName(m_o.testName, m_o.testNo, static_cast<int>(r + 1)));
+        files.push_back(dataDir / ResponseWaveHeaderName(m_o.testName, m_o.testNo, static_cast<int>(r + 1)));
     }
     for (std::size_t path = 0; path < p.pathDofs.size(); ++path)
         for (std::size_t r = 0; r < p.times.size(); ++r)
             if (p.frfOf[path][r] >= 0)
-                files.push_back(dataDir / FrfFileName(prefix, static_cast<int>(r + 1), static_cast<int>(path + 1)));
+                files.push_back(dataDir /
+                                FrfName(m_o.testName, m_o.testNo, static_cast<int>(r + 1), static_cast<int>(path + 1)));
     return files;
 }
 
