@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Fails when an include crosses a layer the wrong way:
+# Fails on what the compiler cannot refuse (each room is a target whose
+# include root exposes only itself, and tests/rooms/ proves that an include
+# of a room it does not link fails to compile):
 #  - a Qt header (<Q...>, <Qt...>) outside platform/ and host/; tests/ and
 #    bench/ drive those layers and may include Qt too;
-#  - anything of platform/ (afx/...) or of the module's other rooms in
-#    module/compute/, which is plain C++ on row arrays;
-#  - the same in module/analysis/project/, which may use compute/ only;
-#  - any of the module's headers in host/ but the contract shell/HostApp.h
-#    and the inversion settings it holds (compute/Inversion.h).
+#  - an include that climbs out of its folder ("../display/TULOView.h"),
+#    which the compiler resolves from the including file and so past the
+#    rooms; tests/ reach their shared support that way and may.
 # Prints every offending line as FILE:LINE: TEXT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,13 +15,12 @@ sources=(--include='*.cpp' --include='*.h' --include='*.hpp' --include='*.cc')
 status=0
 
 # check DESCRIPTION REGEX FOLDER...: every include line matching REGEX in
-# the folders fails, but those matching $allowed (when set).
-allowed=
+# the folders fails.
 check() {
   local what=$1 pattern=$2
   shift 2
   local found
-  found=$(grep -rnE "${sources[@]}" "$pattern" "$@" | grep -vE "${allowed:-^$}" || true)
+  found=$(grep -rnE "${sources[@]}" "$pattern" "$@" || true)
   if [ -n "$found" ]; then
     echo "$what:" >&2
     echo "$found" >&2
@@ -31,13 +30,7 @@ check() {
 
 include='[[:space:]]*#[[:space:]]*include[[:space:]]*'
 check "Qt headers outside platform/ and host/" "^$include<Qt?[A-Z]" module suite formats tools fuzz
-check "platform/ or other module rooms in module/compute/" \
-  "^$include[<\"](afx|shell|data|display|resources)/" module/compute
-check "platform/ or module rooms other than compute/ in module/analysis/project/" \
-  "^$include[<\"](afx|shell|data|display|resources)/" module/analysis/project
-allowed='#[[:space:]]*include[[:space:]]*"(shell/HostApp|compute/Inversion)\.h"'
-check "module headers in host/ other than shell/HostApp.h and compute/Inversion.h" \
-  "^$include\"(shell|data|display|resources|compute)/" host
+check "includes climbing out of their folder" "^$include\"\.\./" platform suite formats module host tools fuzz bench
 
 [ $status -eq 0 ] && echo "layers: no include crosses a layer"
 exit $status

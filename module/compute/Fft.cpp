@@ -342,8 +342,9 @@ inline __attribute__((always_inline)) void FinishGroups(const FftTable& table, d
 }
 
 // Built for AVX2 and for any x86-64, picked when loaded; neither fuses
-// multiply and add, so both round alike.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// multiply and add, so both round alike. Not under ThreadSanitizer (see
+// EliminateStepsFromRow in LuSolver.cpp).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void TabledFft(const FftTable& table, double* x, double* y, long long n, double scale)

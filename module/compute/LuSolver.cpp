@@ -70,8 +70,9 @@ inline __attribute__((always_inline)) void EliminateSteps(double* __restrict row
 
 // Up to kPanelWidth steps (see EliminateSteps). Built twice, for AVX2 and
 // for any x86-64, picked when loaded; there is no fused multiply-add in
-// either, so both round alike.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// either, so both round alike. Not under ThreadSanitizer, whose runtime is
+// not up yet when the loader runs the clones' instrumented resolver.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void EliminateStepsFromRow(double* __restrict row, const double* const* u, const double* l, int steps, int from, int n)
@@ -107,7 +108,7 @@ inline __attribute__((always_inline)) void EliminatePanelFromRows(double** a, co
 
 // One call per panel rather than one per row: the rows are short, and a
 // call through the clones' dispatch costs about as much as a row's steps.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void EliminatePanelBelow(double** a, const double* const* u, int w, int j, int end, int n, const double* vv,
