@@ -1,4 +1,4 @@
-#include "afx/filemap.h"
+#include "FileMapping.h"
 
 #include "SafeFile.h"
 
@@ -77,19 +77,19 @@ void InstallBusErrorHandler()
 
 } // namespace
 
-BOOL AfxReadMappedViews(void (*read)(void* context), void* context)
+int AfxReadMappedViews(void (*read)(void* context), void* context)
 {
     InstallBusErrorHandler();
     sigjmp_buf guard;
     sigjmp_buf* const outer = t_guardedRead;
     if (sigsetjmp(guard, 1) != 0) {
         t_guardedRead = outer;
-        return FALSE;
+        return 0;
     }
     t_guardedRead = &guard;
     read(context);
     t_guardedRead = outer;
-    return TRUE;
+    return 1;
 }
 
 std::int64_t ReadWholeFile(HANDLE file, void* buffer, std::int64_t size)
@@ -178,32 +178,32 @@ const void* MapViewOfFile(HANDLE mapping)
     return view;
 }
 
-BOOL FlushViewOfFile(const void* view)
+int FlushViewOfFile(const void* view)
 {
     std::lock_guard<std::mutex> lock(g_viewsLock);
-    return Views().count(view) ? TRUE : FALSE;
+    return Views().count(view) != 0 ? 1 : 0;
 }
 
-BOOL UnmapViewOfFile(const void* view)
+int UnmapViewOfFile(const void* view)
 {
     std::size_t length = 0;
     {
         std::lock_guard<std::mutex> lock(g_viewsLock);
         const auto found = Views().find(view);
         if (found == Views().end())
-            return FALSE;
+            return 0;
         length = found->second;
         Views().erase(found);
     }
-    return ::munmap(const_cast<void*>(view), length) == 0 ? TRUE : FALSE;
+    return ::munmap(const_cast<void*>(view), length) == 0 ? 1 : 0;
 }
 
-BOOL CloseHandle(HANDLE handle)
+int CloseHandle(HANDLE handle)
 {
     FileObject* object = ObjectOf(handle);
     if (!object)
-        return FALSE;
+        return 0;
     ::close(object->fd);
     delete object;
-    return TRUE;
+    return 1;
 }

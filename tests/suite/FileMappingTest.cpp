@@ -1,6 +1,6 @@
 // Read-only file mappings: views of exactly the file's bytes that outlive
 // their handles, and refusals instead of bus errors.
-#include "afx/filemap.h"
+#include "FileMapping.h"
 
 #include <gtest/gtest.h>
 
