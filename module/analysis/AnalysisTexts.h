@@ -202,7 +202,7 @@
           "1 个文件未调入")
 // clang-format on
 
-namespace DataTexts {
+namespace AnalysisTexts {
 KOVU_DATA_TEXTS(KOVU_TEXT_CONSTANT)
 inline constexpr NamedText kAll[] = {KOVU_DATA_TEXTS(KOVU_TEXT_NAMED)};
-} // namespace DataTexts
+} // namespace AnalysisTexts

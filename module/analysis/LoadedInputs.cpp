@@ -1,8 +1,8 @@
-#include "data/LoadedInputs.h"
+#include "analysis/LoadedInputs.h"
 
-#include "data/DataTexts.h"
+#include "analysis/AnalysisTexts.h"
 
-#include "afx/string.h"
+#include "FormatString.h"
 
 #include <initializer_list>
 
@@ -25,14 +25,14 @@ std::string LoadedInputs::FilesNotLoadedMessage(bool english) const
     if (count == 1)
         return waveFileMessages.empty() ? frfFileMessages.front() : waveFileMessages.front();
     // A blank line sets the count and the rest apart from the entries.
-    std::string text = FormatString(DataTexts::kFilesNotLoaded.In(english), count) + "\n";
+    std::string text = FormatString(AnalysisTexts::kFilesNotLoaded.In(english), count) + "\n";
     int named = 0;
     for (const auto* messages : {&waveFileMessages, &frfFileMessages})
         for (const std::string& message : *messages)
             if (named++ < kFilesNamed)
                 text += "\n" + message;
     if (count > kFilesNamed)
-        text += "\n\n" + FormatString(DataTexts::kAndMoreFiles.In(english), count - kFilesNamed);
+        text += "\n\n" + FormatString(AnalysisTexts::kAndMoreFiles.In(english), count - kFilesNamed);
     return text;
 }
 
@@ -42,6 +42,6 @@ std::string LoadedInputs::FilesNotLoadedNote(bool english) const
     if (count == 0)
         return {};
     if (count == 1)
-        return DataTexts::kOneFileNotLoadedNote.In(english);
-    return FormatString(DataTexts::kFilesNotLoadedNote.In(english), count);
+        return AnalysisTexts::kOneFileNotLoadedNote.In(english);
+    return FormatString(AnalysisTexts::kFilesNotLoadedNote.In(english), count);
 }

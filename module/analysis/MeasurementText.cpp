@@ -1,4 +1,4 @@
-#include "data/MeasurementText.h"
+#include "analysis/MeasurementText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // tested and timed without files.
 #pragma once
 
-#include "data/TextScan.h"
+#include "analysis/TextScan.h"
 
 #include <optional>
 #include <string>

@@ -1,67 +1,63 @@
-// The analysis view's workspace members, bound to the table of workspace
-// arrays (compute/TpaArrays.h) entry by entry. Allocation, release, the
-// workspace handed to the engine and the presence checks of the view go
-// through this binding.
+// The model's workspace members, bound to the table of workspace arrays
+// (compute/TpaArrays.h) entry by entry. Allocation, release, the workspace
+// handed to the engine and the presence checks go through this binding.
 #pragma once
 
 #include "compute/TpaArrays.h"
-#include "display/TULOView.h"
+#include "analysis/TpaModel.h"
 
 #include <iterator>
 #include <string_view>
 
-struct ViewArray {
+struct ModelArray {
     const char* name;                         // as in kTpaArrays
-    double** CTULOView::*single;              // when the table entry is a single array
-    double** (CTULOView::*family)[kMaxPaths]; // otherwise
+    double** TpaModel::*single;              // when the table entry is a single array
+    double** (TpaModel::*family)[kTpaMaxPaths]; // otherwise
 };
 
 // In the order of kTpaArrays.
-inline constexpr ViewArray kViewArrays[] = {
-    {"wave", &CTULOView::m_ppWave, nullptr},
-    {"frfRe", nullptr, &CTULOView::m_pppFrfRe},
-    {"frfIm", nullptr, &CTULOView::m_pppFrfIm},
-    {"responsePower", &CTULOView::m_ppResponsePower, nullptr},
-    {"totalPower", &CTULOView::m_ppTotalPower, nullptr},
-    {"totalRe", &CTULOView::m_ppTotalRe, nullptr},
-    {"totalIm", &CTULOView::m_ppTotalIm, nullptr},
-    {"contribPower", nullptr, &CTULOView::m_pppContribPower},
-    {"contribRe", nullptr, &CTULOView::m_pppContribRe},
-    {"contribIm", nullptr, &CTULOView::m_pppContribIm},
-    {"compContribPower", nullptr, &CTULOView::m_pppCompContribPower},
-    {"compContribRe", nullptr, &CTULOView::m_pppCompContribRe},
-    {"compContribIm", nullptr, &CTULOView::m_pppCompContribIm},
-    {"forcePower", &CTULOView::m_ppForcePower, nullptr},
-    {"eigenValue", &CTULOView::m_ppEigenValue, nullptr},
-    {"eigVecRe", nullptr, &CTULOView::m_pppEigVecRe},
-    {"eigVecIm", nullptr, &CTULOView::m_pppEigVecIm},
+inline constexpr ModelArray kModelArrays[] = {
+    {"wave", &TpaModel::m_ppWave, nullptr},
+    {"frfRe", nullptr, &TpaModel::m_pppFrfRe},
+    {"frfIm", nullptr, &TpaModel::m_pppFrfIm},
+    {"responsePower", &TpaModel::m_ppResponsePower, nullptr},
+    {"totalPower", &TpaModel::m_ppTotalPower, nullptr},
+    {"totalRe", &TpaModel::m_ppTotalRe, nullptr},
+    {"totalIm", &TpaModel::m_ppTotalIm, nullptr},
+    {"contribPower", nullptr, &TpaModel::m_pppContribPower},
+    {"contribRe", nullptr, &TpaModel::m_pppContribRe},
+    {"contribIm", nullptr, &TpaModel::m_pppContribIm},
+    {"compContribPower", nullptr, &TpaModel::m_pppCompContribPower},
+    {"compContribRe", nullptr, &TpaModel::m_pppCompContribRe},
+    {"compContribIm", nullptr, &TpaModel::m_pppCompContribIm},
+    {"forcePower", &TpaModel::m_ppForcePower, nullptr},
+    {"eigenValue", &TpaModel::m_ppEigenValue, nullptr},
+    {"eigVecRe", nullptr, &TpaModel::m_pppEigVecRe},
+    {"eigVecIm", nullptr, &TpaModel::m_pppEigVecIm},
 };
 
-constexpr bool ViewArraysMatchTheTable()
+constexpr bool ModelArraysMatchTheTable()
 {
-    if (std::size(kViewArrays) != kTpaArrayCount)
+    if (std::size(kModelArrays) != kTpaArrayCount)
         return false;
     for (std::size_t k = 0; k < kTpaArrayCount; ++k) {
         const bool single = kTpaArrays[k].table == TpaCount::One;
-        if (std::string_view(kViewArrays[k].name) != kTpaArrays[k].name ||
-            single != (kViewArrays[k].single != nullptr) || single == (kViewArrays[k].family != nullptr))
+        if (std::string_view(kModelArrays[k].name) != kTpaArrays[k].name ||
+            single != (kModelArrays[k].single != nullptr) || single == (kModelArrays[k].family != nullptr))
             return false;
     }
     return true;
 }
-static_assert(ViewArraysMatchTheTable(), "every workspace array has its view member, in the table's order");
-
-// The view's counts: the host's paths and the panel's responses (within
-// the tables), its samples and lines; no frames outside a computation.
-TpaExtents ViewExtents(const CTULOView& view);
+static_assert(ModelArraysMatchTheTable(), "every workspace array has its model member, in the table's order");
 
 // Allocates every array of the given life at its shape for extents (zeros).
-// False after the first that cannot be had; those before it stay.
-bool AllocateViewArrays(CTULOView& view, TpaLife life, const TpaExtents& extents);
+// False after the first that cannot be had (told through notifier); those
+// before it stay.
+bool AllocateModelArrays(TpaModel& model, TpaLife life, const TpaExtents& extents, CNotifier& notifier);
 // Releases every array of the given life, in every slot of its table.
-void ReleaseViewArrays(CTULOView& view, TpaLife life);
+void ReleaseModelArrays(TpaModel& model, TpaLife life);
 // Whether any slot of an array of the given life holds an array.
-bool AnyViewArray(const CTULOView& view, TpaLife life);
-// Points every array of ws at the view's members; the counts are left to
+bool AnyModelArray(const TpaModel& model, TpaLife life);
+// Points every array of ws at the model's members; the counts are left to
 // the caller.
-void BindViewArrays(CTULOView& view, TpaWorkspace& ws);
+void BindModelArrays(TpaModel& model, TpaWorkspace& ws);

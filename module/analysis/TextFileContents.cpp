@@ -1,6 +1,6 @@
-#include "data/TextFileContents.h"
+#include "analysis/TextFileContents.h"
 
-#include "afx/filemap.h"
+#include "FileMapping.h"
 
 #include <new>
 

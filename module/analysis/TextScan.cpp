@@ -1,4 +1,4 @@
-#include "data/TextScan.h"
+#include "analysis/TextScan.h"
 
 #include <algorithm>
 #include <charconv>

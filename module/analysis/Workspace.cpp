@@ -4,10 +4,10 @@
 // by an inaccessible guard page, so a write past a row's pages faults at
 // once instead of landing in the next row. The address sanitizer build
 // also poisons each row's tail, from its last element to its guard page.
-#include "data/Workspace.h"
+#include "analysis/Workspace.h"
+
+#include "analysis/ModelArrays.h"
 #include "compute/Matrix.h"
-#include "data/ViewArrays.h"
-#include "display/TULOView.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -147,7 +147,7 @@ void SetRowAllocationFailureForTest(int nthRow) { g_failRowAfter = nthRow > 0 ? 
 
 long LiveRowCountForTest() { return g_liveRows.load(); }
 
-double** CTULOView::AllocRows(int rows, int cols)
+double** TpaModel::AllocRows(int rows, int cols, CNotifier& notifier)
 {
     if (rows < 0 || cols < 0)
         return nullptr;
@@ -160,7 +160,7 @@ double** CTULOView::AllocRows(int rows, int cols)
     header->nRows = rows;
     header->cols = cols;
     if (RowFailureArmed(rows) || !MapRows(header, rows, cols)) {
-        AfxMessageBox(OutOfMemoryMessage(m_pApp && m_pApp->m_bEnglish), MB_OK);
+        notifier.Show(OutOfMemoryMessage(notifier.IsEnglish()));
         ::operator delete(block);
         return nullptr;
     }
@@ -168,7 +168,7 @@ double** CTULOView::AllocRows(int rows, int cols)
     return header->rows;
 }
 
-void CTULOView::FreeRows(double**& array, int rows)
+void TpaModel::FreeRows(double**& array, int rows)
 {
     (void)rows; // the array knows its own rows, and goes as a whole
     if (!array)
@@ -183,20 +183,18 @@ void CTULOView::FreeRows(double**& array, int rows)
     array = nullptr;
 }
 
-// A view empties its workspace before it loads; should it ever load again,
-// what it held is released rather than forgotten.
-void CTULOView::EmptyWorkspace() { ReleaseWorkspace(); }
+TpaModel::~TpaModel() { ReleaseWorkspace(); }
 
-void CTULOView::ReleaseFrfAndResults()
+void TpaModel::ReleaseFrfAndResults()
 {
-    ReleaseViewArrays(*this, TpaLife::Frf);
-    ReleaseViewArrays(*this, TpaLife::Result);
+    ReleaseModelArrays(*this, TpaLife::Frf);
+    ReleaseModelArrays(*this, TpaLife::Result);
 }
 
-// The computation's temporaries are its own; the view holds the waves, the
+// The computation's temporaries are its own; the model holds the waves, the
 // FRFs and the results.
-void CTULOView::ReleaseWorkspace()
+void TpaModel::ReleaseWorkspace()
 {
-    ReleaseViewArrays(*this, TpaLife::Wave);
+    ReleaseModelArrays(*this, TpaLife::Wave);
     ReleaseFrfAndResults();
 }

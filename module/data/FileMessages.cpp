@@ -20,7 +20,7 @@ const double* FindTooLarge(const double* row, int count, int paths)
 std::string TooLargeText(bool english, const CString& path, double value, int paths, bool frf)
 {
     const double limit = LargestUsableMagnitude(paths);
-    const BilingualText& format = frf ? DataTexts::kFrfValueTooLarge : DataTexts::kSampleValueTooLarge;
+    const BilingualText& format = frf ? AnalysisTexts::kFrfValueTooLarge : AnalysisTexts::kSampleValueTooLarge;
     return FormatString(format.In(english), path.GetString(), value, paths, limit);
 }
 
@@ -34,21 +34,21 @@ Unopened WhyUnopened(const CString& path)
 
 std::string CannotFindFileText(bool english, const CString& path)
 {
-    std::string text = FileMessageText(DataTexts::kCannotFindFile.In(english), path);
+    std::string text = FileMessageText(AnalysisTexts::kCannotFindFile.In(english), path);
     switch (WhyUnopened(path)) {
-    case Unopened::kNoFile: text += DataTexts::kNoFileOfThatName.In(english); break;
-    case Unopened::kNotRegular: text += DataTexts::kNotARegularFile.In(english); break;
-    case Unopened::kUnreadable: text += DataTexts::kCannotOpenForReading.In(english); break;
+    case Unopened::kNoFile: text += AnalysisTexts::kNoFileOfThatName.In(english); break;
+    case Unopened::kNotRegular: text += AnalysisTexts::kNotARegularFile.In(english); break;
+    case Unopened::kUnreadable: text += AnalysisTexts::kCannotOpenForReading.In(english); break;
     }
     return text;
 }
 
 std::string UnopenedLine(bool english, const CString& path)
 {
-    const BilingualText* why = &DataTexts::kLeftOutUnreadable;
+    const BilingualText* why = &AnalysisTexts::kLeftOutUnreadable;
     switch (WhyUnopened(path)) {
-    case Unopened::kNoFile: why = &DataTexts::kLeftOutNoSuchFile; break;
-    case Unopened::kNotRegular: why = &DataTexts::kLeftOutNotRegularFile; break;
+    case Unopened::kNoFile: why = &AnalysisTexts::kLeftOutNoSuchFile; break;
+    case Unopened::kNotRegular: why = &AnalysisTexts::kLeftOutNotRegularFile; break;
     case Unopened::kUnreadable: break;
     }
     return FormatString(why->In(english), path.GetString());

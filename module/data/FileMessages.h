@@ -4,8 +4,8 @@
 // document is loaded; one about the whole load is shown at once.
 #pragma once
 
-#include "data/DataTexts.h"
-#include "data/LoadedInputs.h"
+#include "analysis/AnalysisTexts.h"
+#include "analysis/LoadedInputs.h"
 
 #include "afx/doc.h"
 #include "afx/string.h"

@@ -2,9 +2,9 @@
 // usable file whose grid the data back fixes the frequency grid, and with
 // it every FRF and result array is allocated.
 #include "data/FileMessages.h"
-#include "data/MeasurementText.h"
-#include "data/TextFileContents.h"
-#include "data/ViewArrays.h"
+#include "analysis/MeasurementText.h"
+#include "analysis/TextFileContents.h"
+#include "analysis/ModelArrays.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/TULOFORM.h"
@@ -25,7 +25,7 @@ namespace {
 bool IsBackedGrid(const FrfGrid& grid, long long fileBytes, const CTULOView& v)
 {
     const long long lines = grid.nLines;
-    return fileBytes >= 8 * lines - 1 || (v.m_ppWave && 2 * (lines - 1) <= v.m_nSamples);
+    return fileBytes >= 8 * lines - 1 || (v.Model().m_ppWave && 2 * (lines - 1) <= v.Model().m_nSamples);
 }
 
 // All or nothing: after a failed allocation no FRF or result array is left,
@@ -33,12 +33,12 @@ bool IsBackedGrid(const FrfGrid& grid, long long fileBytes, const CTULOView& v)
 bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
 {
     const TpaExtents extents = ViewExtents(v);
-    bool ok = AllocateViewArrays(v, TpaLife::Result, extents);
-    if (ok && 2.0 * dUpperFreq != v.m_dSampleFreq)
-        AfxMessageBox(DataTexts::kSampleFrequencyDiffersFromFrf.In(v.m_pApp->m_bEnglish), MB_OK);
-    ok = ok && AllocateViewArrays(v, TpaLife::Frf, extents);
+    bool ok = AllocateModelArrays(v.Model(), TpaLife::Result, extents, v.Reporter());
+    if (ok && 2.0 * dUpperFreq != v.Model().m_dSampleFreq)
+        AfxMessageBox(AnalysisTexts::kSampleFrequencyDiffersFromFrf.In(v.m_pApp->m_bEnglish), MB_OK);
+    ok = ok && AllocateModelArrays(v.Model(), TpaLife::Frf, extents, v.Reporter());
     if (!ok)
-        v.ReleaseFrfAndResults();
+        v.Model().ReleaseFrfAndResults();
     return ok;
 }
 
@@ -69,9 +69,9 @@ bool IsUsableFirstHeader(bool english, FrfPair& pair)
 {
     if (GridOf(pair.header))
         return true;
-    pair.message = FileMessageText(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
+    pair.message = FileMessageText(AnalysisTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
     pair.leftOut =
-        FormatString(DataTexts::kLeftOutBlockCount.In(english), pair.path.GetString(), pair.header.nNegativeBlocks);
+        FormatString(AnalysisTexts::kLeftOutBlockCount.In(english), pair.path.GetString(), pair.header.nNegativeBlocks);
     return false;
 }
 
@@ -111,19 +111,19 @@ bool RefuseHeader(bool english, FrfPair& pair)
         pair.leftOut = UnopenedLine(english, pair.path);
         return true;
     case FrfPair::kBadHeader:
-        pair.message = FileMessageText(DataTexts::kFrfHeaderBad.In(english), pair.path);
-        pair.leftOut = FormatString(DataTexts::kLeftOutHeaderBad.In(english), path);
+        pair.message = FileMessageText(AnalysisTexts::kFrfHeaderBad.In(english), pair.path);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutHeaderBad.In(english), path);
         return true;
     case FrfPair::kNotNegative:
-        pair.message = FormatString(DataTexts::kFrfBlockCountNotNegative.In(english), path, header.nNegativeBlocks);
-        pair.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), path, header.nNegativeBlocks);
+        pair.message = FormatString(AnalysisTexts::kFrfBlockCountNotNegative.In(english), path, header.nNegativeBlocks);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutBlockCount.In(english), path, header.nNegativeBlocks);
         return true;
     case FrfPair::kFrequencyNotPositive:
     case FrfPair::kFrequencyOutOfRange:
         pair.message = pair.outcome == FrfPair::kFrequencyNotPositive
-                           ? FileMessageText(DataTexts::kFrfFrequencyRangeUnusable.In(english), pair.path)
-                           : FormatString(DataTexts::kFrfUpperFrequencyOutOfRange.In(english), path, header.dUpperFreq);
-        pair.leftOut = FormatString(DataTexts::kLeftOutUpperFrequency.In(english), path, header.dUpperFreq);
+                           ? FileMessageText(AnalysisTexts::kFrfFrequencyRangeUnusable.In(english), pair.path)
+                           : FormatString(AnalysisTexts::kFrfUpperFrequencyOutOfRange.In(english), path, header.dUpperFreq);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutUpperFrequency.In(english), path, header.dUpperFreq);
         return true;
     case FrfPair::kRead: return false;
     }
@@ -142,8 +142,8 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
     };
     if (!pair.body.bAllFinite) {
         clear();
-        pair.message = FileMessageText(DataTexts::kFrfNotFinite.In(english), pair.path);
-        pair.leftOut = FormatString(DataTexts::kLeftOutFrfNotFinite.In(english), path, pair.notFiniteLine);
+        pair.message = FileMessageText(AnalysisTexts::kFrfNotFinite.In(english), pair.path);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutFrfNotFinite.In(english), path, pair.notFiniteLine);
         return false;
     }
     const double* hugeRe = FindTooLarge(re, lines, paths);
@@ -151,12 +151,12 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
     if (hugeRe || hugeIm) {
         const double value = hugeRe ? *hugeRe : *hugeIm;
         pair.message = TooLargeText(english, pair.path, value, paths, true);
-        pair.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), path, value);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutValueTooLarge.In(english), path, value);
         clear();
         return false;
     }
     if (!pair.body.bComplete)
-        pair.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), path);
+        pair.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), path);
     return true;
 }
 
@@ -178,20 +178,20 @@ private:
 // The files are read and parsed on all cores once the first usable file has
 // fixed the grid; their messages, progress and units are then taken in the
 // order of the pairs, as if they had been read one after the other. The
-// messages about single files are gathered into m_inputs, to be shown with
+// messages about single files are gathered into Model().m_inputs, to be shown with
 // the wave loader's once the document is loaded.
 void CTULOView::LoadFrfs()
 {
     CTULOFORM* form = GetForm();
     if (!form || !m_pApp)
         return;
-    ReleaseFrfAndResults();
-    m_inputs.leftOutFrfs.clear();
-    m_inputs.frfFileMessages.clear();
+    Model().ReleaseFrfAndResults();
+    Model().m_inputs.leftOutFrfs.clear();
+    Model().m_inputs.frfFileMessages.clear();
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
     const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
-    form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadFrf.In(english));
+    form->SetDlgItemText(IDC_STATUS, AnalysisTexts::kLoadFrf.In(english));
     form->m_progress.SetRange(1, static_cast<short>(P * R));
     const ProgressAtEndWhenDone progressAtEnd(form->m_progress, P * R);
 
@@ -213,15 +213,15 @@ void CTULOView::LoadFrfs()
     const auto recordLeftOut = [&] {
         for (const FrfPair& pair : pairs) {
             if (!pair.leftOut.empty())
-                m_inputs.leftOutFrfs.push_back(pair.leftOut);
+                Model().m_inputs.leftOutFrfs.push_back(pair.leftOut);
             if (!pair.message.empty())
-                m_inputs.frfFileMessages.push_back(pair.message);
+                Model().m_inputs.frfFileMessages.push_back(pair.message);
         }
     };
 
     // The pairs before the first usable file are read here, in order.
     size_t first = 0;
-    for (; first < pairs.size() && !m_ppResponsePower; ++first) {
+    for (; first < pairs.size() && !Model().m_ppResponsePower; ++first) {
         FrfPair& pair = pairs[first];
         form->m_progress.SetPos(pair.progress);
         const TextFileContents file(pair.path);
@@ -231,33 +231,33 @@ void CTULOView::LoadFrfs()
             continue;
         const FrfGrid grid = *GridOf(pair.header);
         if (!IsBackedGrid(grid, pair.fileBytes, *this)) {
-            pair.message = FormatString(DataTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(),
+            pair.message = FormatString(AnalysisTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(),
                                         pair.fileBytes, grid.nLines);
-            pair.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), pair.path.GetString());
+            pair.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), pair.path.GetString());
             continue;
         }
-        m_nLines = grid.nLines;
+        Model().m_nLines = grid.nLines;
         m_nCursor = grid.nCursor;
-        m_dLineSpacing = grid.dLineSpacing;
+        Model().m_dLineSpacing = grid.dLineSpacing;
         if (!AllocateFrfAndResults(*this, pair.header.dUpperFreq)) {
-            m_nLines = 0;
+            Model().m_nLines = 0;
             m_nCursor = 0;
-            m_dLineSpacing = 0.0;
+            Model().m_dLineSpacing = 0.0;
             for (size_t i = first; i < pairs.size(); ++i)
-                pairs[i].leftOut = FormatString(DataTexts::kLeftOutNoMemory.In(english), pairs[i].path.GetString());
+                pairs[i].leftOut = FormatString(AnalysisTexts::kLeftOutNoMemory.In(english), pairs[i].path.GetString());
             recordLeftOut();
             Invalidate(FALSE);
             return;
         }
         break;
     }
-    if (!m_ppResponsePower) {
+    if (!Model().m_ppResponsePower) {
         recordLeftOut();
         return;
     }
 
     // Every pair from the first usable one on: each reads into its own rows.
-    const int lines = m_nLines;
+    const int lines = Model().m_nLines;
     const int count = static_cast<int>(pairs.size() - first);
     CWorkerPoolLease lease;
     lease.Pool().Run(
@@ -269,7 +269,7 @@ void CTULOView::LoadFrfs()
             ReadFrfHeader(pair, file, scan);
             if (pair.outcome != FrfPair::kRead)
                 return;
-            pair.body = ScanFrfBody(scan, lines, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r],
+            pair.body = ScanFrfBody(scan, lines, Model().m_pppFrfRe[pair.p][pair.r], Model().m_pppFrfIm[pair.p][pair.r],
                                     pair.p == 0 || pair.r == 0);
             if (!pair.body.bAllFinite)
                 pair.notFiniteLine = LineAt(file.Text(), pair.body.nNotFiniteOffset);
@@ -284,12 +284,12 @@ void CTULOView::LoadFrfs()
         FrfPair& pair = pairs[i];
         form->m_progress.SetPos(pair.progress);
         if (RefuseHeader(english, pair) ||
-            !TakeBody(english, pair, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r], lines, P))
+            !TakeBody(english, pair, Model().m_pppFrfRe[pair.p][pair.r], Model().m_pppFrfIm[pair.p][pair.r], lines, P))
             continue;
         if (pair.r == 0 && pair.body.nUnitTokens >= 1)
-            m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
+            Model().m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
         if (pair.p == 0 && pair.body.nUnitTokens >= 2)
-            m_strResponseUnit[pair.r] = pair.body.strUnit[1].c_str();
+            Model().m_strResponseUnit[pair.r] = pair.body.strUnit[1].c_str();
     }
     recordLeftOut();
 }

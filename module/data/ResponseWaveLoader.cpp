@@ -7,9 +7,9 @@
 #include "compute/Matrix.h"
 #include "compute/WorkerPool.h"
 #include "data/FileMessages.h"
-#include "data/MeasurementText.h"
-#include "data/TextFileContents.h"
-#include "data/Workspace.h"
+#include "analysis/MeasurementText.h"
+#include "analysis/TextFileContents.h"
+#include "analysis/Workspace.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -44,24 +44,24 @@ std::optional<Refusal> HeaderProblem(bool english, const CString& path, const Wa
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     int bytes = 0;
     if (!std::isfinite(header.dSampleFreq) || header.dSampleFreq <= 0) {
-        refusal.message = FormatString(DataTexts::kWaveSampleFrequencyNotPositive.In(english), name);
-        refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
+        refusal.message = FormatString(AnalysisTexts::kWaveSampleFrequencyNotPositive.In(english), name);
+        refusal.leftOut = FormatString(AnalysisTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
     } else if (!std::isfinite(divisor) || divisor == 0) {
-        refusal.message = FormatString(DataTexts::kWaveScaleUnusable.In(english), name);
-        refusal.leftOut = FormatString(DataTexts::kLeftOutScale.In(english), name);
+        refusal.message = FormatString(AnalysisTexts::kWaveScaleUnusable.In(english), name);
+        refusal.leftOut = FormatString(AnalysisTexts::kLeftOutScale.In(english), name);
     } else if (!SampleCodecBytesPerSample(header.nDataType, &bytes)) {
-        refusal.message = FormatString(DataTexts::kWaveDataTypeUnknown.In(english), name, header.nDataType);
-        refusal.leftOut = FormatString(DataTexts::kLeftOutDataType.In(english), name, header.nDataType);
+        refusal.message = FormatString(AnalysisTexts::kWaveDataTypeUnknown.In(english), name, header.nDataType);
+        refusal.leftOut = FormatString(AnalysisTexts::kLeftOutDataType.In(english), name, header.nDataType);
     } else if (header.nBlockCount <= 0 || header.nBlockCount > kMaxBlocks) {
         if (header.nBlockCount <= 0)
-            refusal.message = FormatString(DataTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
+            refusal.message = FormatString(AnalysisTexts::kWaveBlockCountNotPositive.In(english), name, header.nBlockCount);
         else
             refusal.message =
-                FormatString(DataTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
-        refusal.leftOut = FormatString(DataTexts::kLeftOutBlockCount.In(english), name, header.nBlockCount);
+                FormatString(AnalysisTexts::kWaveBlockCountAbsurd.In(english), name, header.nBlockCount, kMaxBlocks);
+        refusal.leftOut = FormatString(AnalysisTexts::kLeftOutBlockCount.In(english), name, header.nBlockCount);
     } else if (!SampleFrequencyInRange(header.dSampleFreq, kSamplesPerBlock * header.nBlockCount)) {
-        refusal.message = FormatString(DataTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
-        refusal.leftOut = FormatString(DataTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
+        refusal.message = FormatString(AnalysisTexts::kWaveSampleFrequencyOutOfRange.In(english), name, header.dSampleFreq);
+        refusal.leftOut = FormatString(AnalysisTexts::kLeftOutSampleFrequency.In(english), name, header.dSampleFreq);
     } else {
         return std::nullopt;
     }
@@ -107,16 +107,16 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
     if (!mapping) {
         CloseHandle(file);
         return {SampleRead::kStopped,
-                FormatString(DataTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
+                FormatString(AnalysisTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
                              static_cast<long long>(count) * bytesPerSample),
-                FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), path.GetString())};
+                FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), path.GetString())};
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
         CloseHandle(mapping);
         CloseHandle(file);
-        return {SampleRead::kStopped, DataTexts::kMapViewOfFileError.In(english),
-                FormatString(DataTexts::kLeftOutNotMapped.In(english), path.GetString())};
+        return {SampleRead::kStopped, AnalysisTexts::kMapViewOfFileError.In(english),
+                FormatString(AnalysisTexts::kLeftOutNotMapped.In(english), path.GetString())};
     }
     SampleConversion conversion{dataType, row, view, count};
     const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
@@ -126,8 +126,8 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
     UnmapViewOfFile(view);
     if (!read) {
         std::fill(row, row + count, 0.0);
-        return {SampleRead::kStopped, FileMessageText(DataTexts::kSampleFileShrank.In(english), path),
-                FormatString(DataTexts::kLeftOutShrank.In(english), path.GetString())};
+        return {SampleRead::kStopped, FileMessageText(AnalysisTexts::kSampleFileShrank.In(english), path),
+                FormatString(AnalysisTexts::kLeftOutShrank.In(english), path.GetString())};
     }
     return {SampleRead::kConverted, {}, {}};
 }
@@ -148,13 +148,13 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
     // would spread through every result of the response.
     const double* notFinite = std::find_if(row, row + samples, [](double sample) { return !std::isfinite(sample); });
     if (notFinite != row + samples) {
-        outcome.leftOut = FormatString(DataTexts::kLeftOutSampleNotFinite.In(english), samplePath.GetString(),
+        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutSampleNotFinite.In(english), samplePath.GetString(),
                                        static_cast<int>(notFinite - row));
         std::fill(row, row + samples, 0.0);
-        outcome.message = FileMessageText(DataTexts::kSampleNotFinite.In(english), samplePath);
+        outcome.message = FileMessageText(AnalysisTexts::kSampleNotFinite.In(english), samplePath);
     } else if (const double* huge = FindTooLarge(row, samples, paths)) {
         const double value = *huge;
-        outcome.leftOut = FormatString(DataTexts::kLeftOutValueTooLarge.In(english), samplePath.GetString(), value);
+        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutValueTooLarge.In(english), samplePath.GetString(), value);
         std::fill(row, row + samples, 0.0);
         outcome.message = TooLargeText(english, samplePath, value, paths, false);
     }
@@ -211,9 +211,9 @@ void PlanSamples(bool english, WavePlan& plan, int samples)
             plan.refusal = CannotFindFileText(english, plan.samplePath);
         plan.leftOut = UnopenedLine(english, plan.samplePath);
     } else {
-        plan.refusal = FormatString(DataTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
+        plan.refusal = FormatString(AnalysisTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
                                     static_cast<long long>(needed));
-        plan.leftOut = FormatString(DataTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.GetString());
+        plan.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.GetString());
         plan.stops = true;
     }
 }
@@ -260,8 +260,8 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         }
         std::optional<Refusal> problem;
         if (!header)
-            problem = Refusal{FileMessageText(DataTexts::kWaveHeaderBad.In(english), headerPath),
-                              FormatString(DataTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
+            problem = Refusal{FileMessageText(AnalysisTexts::kWaveHeaderBad.In(english), headerPath),
+                              FormatString(AnalysisTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
         else
             problem = HeaderProblem(english, headerPath, *header);
         if (problem) {
@@ -271,14 +271,14 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
         if (waves.sizing >= 0 && samples != samplesPerWave) {
-            plan.refusal = FormatString(DataTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(),
+            plan.refusal = FormatString(AnalysisTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(),
                                         header->nBlockCount, samplesPerWave / kSamplesPerBlock);
-            plan.leftOut = FormatString(DataTexts::kLeftOutBlockCountDiffers.In(english), headerPath.GetString(),
+            plan.leftOut = FormatString(AnalysisTexts::kLeftOutBlockCountDiffers.In(english), headerPath.GetString(),
                                         header->nBlockCount, samplesPerWave / kSamplesPerBlock);
             continue;
         }
         if (!previousHeaderPath.IsEmpty() && header->dSampleFreq != sampleFreq && !frequencyWarned) {
-            plan.warning = FormatString(DataTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
+            plan.warning = FormatString(AnalysisTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
                                         header->dSampleFreq, sampleFreq, previousHeaderPath.GetString());
             frequencyWarned = true; // once per document: the user sees the disagreement
         }
@@ -316,8 +316,8 @@ void RecordWaves(LoadedInputs& inputs, bool english, const std::vector<WavePlan>
         if (static_cast<int>(r) >= end.done)
             inputs.leftOutWaves.push_back(
                 end.outOfMemory
-                    ? FormatString(DataTexts::kLeftOutNoMemory.In(english), samplePath)
-                    : FormatString(DataTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.GetString()));
+                    ? FormatString(AnalysisTexts::kLeftOutNoMemory.In(english), samplePath)
+                    : FormatString(AnalysisTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.GetString()));
         else if (!plan.leftOut.empty())
             inputs.leftOutWaves.push_back(plan.leftOut);
         else if (!plan.outcome.leftOut.empty())
@@ -339,7 +339,7 @@ const CString& EndingFile(const WavePlan& plan) { return plan.missingHeader ? pl
 // at first, the sample files then converted on all cores, and the messages
 // and settings taken afterwards in the order of the responses, as if they
 // had been read one after the other. The messages about single files are
-// gathered into m_inputs, to be shown with the FRF loader's.
+// gathered into Model().m_inputs, to be shown with the FRF loader's.
 void CTULOView::LoadResponseWaves()
 {
     CTULOFORM* form = GetForm();
@@ -347,13 +347,13 @@ void CTULOView::LoadResponseWaves()
         return;
     const bool english = m_pApp->m_bEnglish != 0;
     const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    form->SetDlgItemText(IDC_STATUS, DataTexts::kLoadResponseWave.In(english));
+    form->SetDlgItemText(IDC_STATUS, AnalysisTexts::kLoadResponseWave.In(english));
     form->m_progress.SetRange(1, static_cast<short>(R));
-    FreeRows(m_ppWave, R);
-    m_nSamples = 0;
-    m_inputs.leftOutWaves.clear();
-    m_inputs.waveFileMessages.clear();
-    m_inputs.nWavesLoaded = 0;
+    TpaModel::FreeRows(Model().m_ppWave, R);
+    Model().m_nSamples = 0;
+    Model().m_inputs.leftOutWaves.clear();
+    Model().m_inputs.waveFileMessages.clear();
+    Model().m_inputs.nWavesLoaded = 0;
 
     WavePlans waves = PlanWaves(english, *form, *m_pApp, R);
     std::vector<WavePlan>& plans = waves.plans;
@@ -364,10 +364,10 @@ void CTULOView::LoadResponseWaves()
         LoadEnd loadEnd{done, {}, outOfMemory};
         if (done > 0 && done < R)
             loadEnd.endedAt = EndingFile(plans[static_cast<size_t>(done - 1)]);
-        RecordWaves(m_inputs, english, plans, loadEnd);
+        RecordWaves(Model().m_inputs, english, plans, loadEnd);
     };
 
-    std::vector<std::string>& fileMessages = m_inputs.waveFileMessages;
+    std::vector<std::string>& fileMessages = Model().m_inputs.waveFileMessages;
     // Takes plan r's messages and settings; false when the load ends there.
     const auto take = [&](int r) {
         const WavePlan& plan = plans[static_cast<size_t>(r)];
@@ -381,8 +381,8 @@ void CTULOView::LoadResponseWaves()
         if (!plan.refusal.empty())
             fileMessages.push_back(plan.refusal);
         if (plan.load) {
-            m_dSampleFreq = plan.header.dSampleFreq;
-            m_strResponseUnit[r] = plan.unit;
+            Model().m_dSampleFreq = plan.header.dSampleFreq;
+            Model().m_strResponseUnit[r] = plan.unit;
         }
         return !plan.stops;
     };
@@ -402,15 +402,15 @@ void CTULOView::LoadResponseWaves()
     if (sizingTaken)
         take(sizing);
     const int samples = kSamplesPerBlock * plans[static_cast<size_t>(sizing)].header.nBlockCount;
-    m_ppWave = AllocRows(R, samples);
-    if (!m_ppWave) {
+    Model().m_ppWave = TpaModel::AllocRows(R, samples, Reporter());
+    if (!Model().m_ppWave) {
         Invalidate(FALSE);
         finish(lead, sizingTaken);
         return;
     }
-    m_nSamples = samples;
+    Model().m_nSamples = samples;
     form->SetDlgItemText(IDC_TIME_START, "0");
-    form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / m_dSampleFreq, 2).c_str());
+    form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / Model().m_dSampleFreq, 2).c_str());
     if (!sizingTaken) {
         Invalidate(FALSE);
         finish(end);
@@ -427,8 +427,8 @@ void CTULOView::LoadResponseWaves()
                 WavePlan& plan = plans[static_cast<size_t>(r)];
                 if (!plan.readSamples)
                     return;
-                PrefaultRow(m_ppWave, r); // converted into end to end
-                plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, m_ppWave[r]);
+                PrefaultRow(Model().m_ppWave, r); // converted into end to end
+                plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, Model().m_ppWave[r]);
             },
             nullptr);
     }
@@ -446,7 +446,7 @@ void CTULOView::LoadResponseWaves()
             // What was read after this response was never to be read.
             for (int later = r + 1; later < end; ++later)
                 if (plans[static_cast<size_t>(later)].readSamples)
-                    std::fill(m_ppWave[later], m_ppWave[later] + samples, 0.0);
+                    std::fill(Model().m_ppWave[later], Model().m_ppWave[later] + samples, 0.0);
             Invalidate(FALSE);
             finish(r + 1);
             return;

@@ -5,13 +5,13 @@
 // The files appear together or not at all, and one export at a time
 // writes into a folder.
 #include "data/ResultsExport.h"
-#include "data/DataTexts.h"
+#include "analysis/AnalysisTexts.h"
 
 #include "SharedTexts.h"
 
 #include "afx/folderdialog.h"
-#include "data/TextScan.h"
-#include "data/ViewArrays.h"
+#include "analysis/TextScan.h"
+#include "analysis/ModelArrays.h"
 #include "display/TULOView.h"
 #include "shell/StatusNote.h"
 #include "shell/TULOFORM.h"
@@ -59,9 +59,9 @@ std::string ColumnName(const TpaArray& a, int n)
 class ResultsWriter {
 public:
     ResultsWriter(const CTULOView& view, FolderOutput& output)
-        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.m_nLines), m_output(output)
+        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.Model().m_nLines), m_output(output)
     {
-        BindViewArrays(const_cast<CTULOView&>(view), m_ws);
+        BindModelArrays(const_cast<TpaModel&>(view.Model()), m_ws);
         m_ws.nPaths = P;
         m_ws.nResponses = R;
         m_ws.nLines = L;
@@ -138,7 +138,7 @@ private:
         m_diagnostics = &v.Diagnostics();
         if (m_diagnostics->nLines == L && m_diagnostics->nPaths == P) {
             for (int r = 0; r < R; ++r)
-                if (v.IsValidationResponse(r))
+                if (v.Model().IsValidationResponse(r))
                     m_validation.push_back(r);
             AddFile("diagnostics.csv", Kind::Diagnostics, 0, L);
         }
@@ -227,7 +227,7 @@ private:
     void LineStart(int l, std::string& text) const
     {
         AppendInteger(text, l);
-        AppendNumber(text, l * v.m_dLineSpacing);
+        AppendNumber(text, l * v.Model().m_dLineSpacing);
     }
 
     void ResponseRow(int r, int l, std::string& text) const
@@ -371,24 +371,24 @@ OutputFailure FolderOutput::Commit()
 
 bool WriteResultFiles(const CTULOView& view, FolderOutput& output) { return ResultsWriter(view, output).WriteAll(); }
 
-const double* TargetPowerRow(const CTULOView& view, int r) { return view.m_ppResponsePower[r]; }
-const double* TotalPowerRow(const CTULOView& view, int r) { return view.m_ppTotalPower[r]; }
-const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.m_pppContribPower[p][r]; }
-const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.m_pppCompContribPower[k][r]; }
-const double* ForcePowerRow(const CTULOView& view, int p) { return view.m_ppForcePower[p]; }
+const double* TargetPowerRow(const CTULOView& view, int r) { return view.Model().m_ppResponsePower[r]; }
+const double* TotalPowerRow(const CTULOView& view, int r) { return view.Model().m_ppTotalPower[r]; }
+const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.Model().m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.Model().m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const CTULOView& view, int p) { return view.Model().m_ppForcePower[p]; }
 
 // Every array the files are made of; a computation has run on them.
 bool CTULOView::HasResults() const
 {
     const int P = m_pApp ? m_pApp->m_nPathCount : 0;
-    if (!m_bComputed || P < 1 || P > kMaxPaths || m_nLines < 1)
+    if (!Model().m_bComputed || P < 1 || P > kMaxPaths || Model().m_nLines < 1)
         return false;
     // The workspace is only read here.
     TpaWorkspace ws;
-    BindViewArrays(const_cast<CTULOView&>(*this), ws);
+    BindModelArrays(const_cast<TpaModel&>(Model()), ws);
     ws.nPaths = P;
     ws.nResponses = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    ws.nLines = m_nLines;
+    ws.nLines = Model().m_nLines;
     return TpaArraysPresent(ws, TpaLife::Result);
 }
 
@@ -413,7 +413,7 @@ void CTULOView::ShowCannotWrite(const std::string& path, const WriteFailure& fai
         ShowStatusText(message.c_str());
     } else {
         CString text;
-        text.Format((note ? *note : DataTexts::kCannotWriteFile).In(english), path.c_str());
+        text.Format((note ? *note : AnalysisTexts::kCannotWriteFile).In(english), path.c_str());
         ShowStatusText(text);
     }
     AfxMessageBox(message.c_str(), MB_OK);
@@ -440,7 +440,7 @@ std::unique_ptr<FolderOutput> CTULOView::ExportResultsToChosenFolder(const Bilin
 
 void CTULOView::OnExportResults()
 {
-    std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(DataTexts::kResultsFolder);
+    std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(AnalysisTexts::kResultsFolder);
     if (!output)
         return;
     if (const OutputFailure failed = output->Commit()) {
@@ -448,5 +448,5 @@ void CTULOView::OnExportResults()
         ShowCannotWrite(failed.path, failed.failure);
         return;
     }
-    ShowStatusNote(DataTexts::kResultsWritten, output->Folder().c_str());
+    ShowStatusNote(AnalysisTexts::kResultsWritten, output->Folder().c_str());
 }

@@ -1,7 +1,7 @@
 // The results as one universal file: a dataset 58 record (auto spectrum,
 // real double ordinates) for every power the CSV export writes, in a fixed
 // order, so that other analysis programs read them with their DOFs.
-#include "data/DataTexts.h"
+#include "analysis/AnalysisTexts.h"
 #include "data/ResultsExport.h"
 #include "data/UffResults.h"
 
@@ -29,7 +29,7 @@ struct Dof {
 
 class RecordMaker {
 public:
-    explicit RecordMaker(const CTULOView& view) : v(view), app(*view.m_pApp), L(view.m_nLines) {}
+    explicit RecordMaker(const CTULOView& view) : v(view), app(*view.m_pApp), L(view.Model().m_nLines) {}
 
     std::vector<uff::Record58> All()
     {
@@ -38,7 +38,7 @@ public:
             const int number = v.ResponseNumber(r);
             const std::string name = ResponseName(number);
             const Dof dof = ResponseDof(number);
-            const std::string unit = v.m_strResponseUnit[r].str();
+            const std::string unit = v.Model().m_strResponseUnit[r];
             Add("Target: " + name, dof, dof, unit, TargetPowerRow(v, r));
             Add("Total: " + name, dof, dof, unit, TotalPowerRow(v, r));
             for (int p = 0; p < P; ++p)
@@ -49,7 +49,7 @@ public:
                 Add("Component " + std::to_string(k + 1) + " -> " + name, dof, dof, unit, ComponentPowerRow(v, k, r));
         }
         for (int p = 0; p < P; ++p)
-            Add("Force: " + app.m_strExcitation[p].str(), PathDof(p), PathDof(p), v.m_strPathUnit[p].str(),
+            Add("Force: " + app.m_strExcitation[p].str(), PathDof(p), PathDof(p), v.Model().m_strPathUnit[p],
                 ForcePowerRow(v, p));
         return std::move(m_records);
     }
@@ -87,7 +87,7 @@ private:
         record.ordinateType = kRealDouble;
         record.evenAbscissa = true;
         record.abscissaMin = 0.0;
-        record.abscissaStep = v.m_dLineSpacing;
+        record.abscissaStep = v.Model().m_dLineSpacing;
         record.abscissa.specificDataType = kSpecificFrequency;
         record.abscissa.label = "Frequency";
         record.abscissa.unitLabel = "Hz";
@@ -126,7 +126,7 @@ void CTULOView::OnExportUff()
     CString proposed;
     proposed.Format("%s%s.uff", m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString());
     CFileDialog dialog(FALSE, "uff", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       DataTexts::kUniversalFileFilter.In(english), AfxGetMainWnd());
+                       AnalysisTexts::kUniversalFileFilter.In(english), AfxGetMainWnd());
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName().str();
@@ -136,5 +136,5 @@ void CTULOView::OnExportUff()
         ShowCannotWrite(path, failure);
         return;
     }
-    ShowStatusNote(DataTexts::kUniversalFileWritten, path.c_str(), static_cast<int>(records.size()));
+    ShowStatusNote(AnalysisTexts::kUniversalFileWritten, path.c_str(), static_cast<int>(records.size()));
 }

@@ -3,8 +3,8 @@
 // host's language and its phases the panel's status line and progress bar.
 #include "compute/ComputeTexts.h"
 #include "compute/TpaEngine.h"
-#include "data/DataTexts.h"
-#include "data/ViewArrays.h"
+#include "analysis/AnalysisTexts.h"
+#include "analysis/ModelArrays.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/DecimalText.h"
@@ -31,9 +31,9 @@ private:
 const char* PhaseStatus(TpaPhase phase, bool english)
 {
     switch (phase) {
-    case TpaPhase::Frames: return DataTexts::kPhaseFrames.In(english);
-    case TpaPhase::Decomposition: return DataTexts::kPhaseDecomposition.In(english);
-    case TpaPhase::Components: return DataTexts::kPhaseComponents.In(english);
+    case TpaPhase::Frames: return AnalysisTexts::kPhaseFrames.In(english);
+    case TpaPhase::Decomposition: return AnalysisTexts::kPhaseDecomposition.In(english);
+    case TpaPhase::Components: return AnalysisTexts::kPhaseComponents.In(english);
     }
     return "";
 }
@@ -78,19 +78,19 @@ private:
 TpaWorkspace WorkspaceOf(CTULOView& view, const int* responseNumbers)
 {
     TpaWorkspace ws;
-    ws.bHasResults = view.m_bComputed != 0;
+    ws.bHasResults = view.Model().m_bComputed != 0;
     ws.responseNumbers = responseNumbers;
     ws.nPaths = view.m_pApp->m_nPathCount;
     ws.nResponses = view.m_nResponseItems;
-    ws.nSamples = view.m_nSamples;
-    ws.nLines = view.m_nLines;
-    ws.dSampleFreq = view.m_dSampleFreq;
+    ws.nSamples = view.Model().m_nSamples;
+    ws.nLines = view.Model().m_nLines;
+    ws.dSampleFreq = view.Model().m_dSampleFreq;
     ws.frfFlag = &view.m_pApp->m_bFrfFlag[0][0];
     ws.frfFlagStride = kMaxResponses;
-    BindViewArrays(view, ws);
+    BindModelArrays(view.Model(), ws);
     ws.inversion = {static_cast<TpaInversionMethod>(view.m_pApp->m_nInversionMethod),
                     view.m_pApp->m_dInversionParameter};
-    ws.diagnostics = &view.m_diagnostics;
+    ws.diagnostics = &view.Model().m_diagnostics;
     return ws;
 }
 
@@ -110,16 +110,16 @@ void ClearComponentsBeyondRank(CTULOView& view, int frames)
 {
     const int P = view.m_pApp->m_nPathCount;
     const int R = view.m_nResponseItems;
-    const int L = view.m_nLines;
+    const int L = view.Model().m_nLines;
     for (int j = 0; j < P; ++j) {
         const bool beyondRank = j >= frames;
-        if (double** eigen = view.m_ppEigenValue)
+        if (double** eigen = view.Model().m_ppEigenValue)
             for (int k = 0; k < L; ++k)
                 if (beyondRank || !(eigen[j][k] > 0.0))
                     eigen[j][k] = 0.0;
         if (!beyondRank)
             continue;
-        for (double** rows : {view.m_pppCompContribPower[j], view.m_pppCompContribRe[j], view.m_pppCompContribIm[j]})
+        for (double** rows : {view.Model().m_pppCompContribPower[j], view.Model().m_pppCompContribRe[j], view.Model().m_pppCompContribIm[j]})
             if (rows)
                 for (int r = 0; r < R; ++r)
                     std::fill(rows[r], rows[r] + L, 0.0);
@@ -129,7 +129,7 @@ void ClearComponentsBeyondRank(CTULOView& view, int frames)
 void WarnFewFrames(int frames, int paths, bool english)
 {
     CString text;
-    const BilingualText& format = frames == 1 ? DataTexts::kFewFramesOne : DataTexts::kFewFrames;
+    const BilingualText& format = frames == 1 ? AnalysisTexts::kFewFramesOne : AnalysisTexts::kFewFrames;
     text.Format(format.In(english), frames, paths, frames);
     AfxMessageBox(text, MB_OK);
 }
@@ -138,14 +138,14 @@ void WarnFewFrames(int frames, int paths, bool english)
 
 const TpaDiagnostics& CTULOView::Diagnostics() const
 {
-    if (m_bComputed && m_diagnostics.Empty() && m_pApp) {
+    if (Model().m_bComputed && Model().m_diagnostics.Empty() && m_pApp) {
         // The workspace is only read here.
         TpaWorkspace ws = WorkspaceOf(const_cast<CTULOView&>(*this), nullptr);
-        ws.heldOut = m_bHeldOut;
-        ws.inversion = m_diagnostics.inversion;
-        ComputeTpaDiagnostics(ws, m_diagnostics);
+        ws.heldOut = Model().m_bHeldOut;
+        ws.inversion = Model().m_diagnostics.inversion;
+        ComputeTpaDiagnostics(ws, Model().m_diagnostics);
     }
-    return m_diagnostics;
+    return Model().m_diagnostics;
 }
 
 void CTULOView::ComputeTpa()
@@ -156,7 +156,7 @@ void CTULOView::ComputeTpa()
     const bool english = m_pApp->m_bEnglish != 0;
     // Responses left out keep zero rows; with none loaded the results would
     // be zeros passing for an analysis.
-    if (m_inputs.nWavesLoaded == 0) {
+    if (Model().m_inputs.nWavesLoaded == 0) {
         AfxMessageBox(ComputeTexts::kNoResponseWave.In(english), MB_OK);
         return;
     }
@@ -181,23 +181,23 @@ void CTULOView::ComputeTpa()
     if (outcome == TpaOutcome::NotFinite)
         progress.Restore();
     // The results shown, if any, are not those of the computation asked for.
-    m_bComputeFailed = outcome != TpaOutcome::Computed;
-    if (m_bComputeFailed) {
-        if (m_bComputed)
+    Model().m_bComputeFailed = outcome != TpaOutcome::Computed;
+    if (Model().m_bComputeFailed) {
+        if (Model().m_bComputed)
             Invalidate(FALSE); // the readout says so
         return;
     }
-    std::copy(std::begin(heldOut), std::end(heldOut), m_bHeldOut);
+    std::copy(std::begin(heldOut), std::end(heldOut), Model().m_bHeldOut);
     // Set only now, so that after a stop they still describe the results shown.
-    m_nAverages = frames;
-    m_dTimeStart = start;
-    m_dTimeEnd = end;
+    Model().m_nAverages = frames;
+    Model().m_dTimeStart = start;
+    Model().m_dTimeEnd = end;
     ClearComponentsBeyondRank(*this, frames);
     if (frames < m_pApp->m_nPathCount)
         WarnFewFrames(frames, m_pApp->m_nPathCount, english);
     form->SetDlgItemText(IDC_STATUS, "");
-    m_bComputed = 1;
-    ++m_nCompletedComputations;
+    Model().m_bComputed = 1;
+    ++Model().m_nCompletedComputations;
     form->m_progress.SetRange(0, 0);
     form->UpdateWindow();
     // What the status bar said before (settings that take effect at the next
@@ -209,13 +209,13 @@ void CTULOView::ComputeTpa()
 bool CTULOView::ResultsOutOfDate() const
 {
     const CTULOFORM* form = GetForm();
-    if (!m_bComputed || !form)
+    if (!Model().m_bComputed || !form)
         return false;
-    if (m_bComputeFailed)
+    if (Model().m_bComputeFailed)
         return true;
     CString startText, endText;
     form->GetDlgItemText(IDC_TIME_START, startText);
     form->GetDlgItemText(IDC_TIME_END, endText);
     // Compared as numbers: "3.2" and "3.20" are the same range.
-    return ParseDecimal(startText.str()) != m_dTimeStart || ParseDecimal(endText.str()) != m_dTimeEnd;
+    return ParseDecimal(startText.str()) != Model().m_dTimeStart || ParseDecimal(endText.str()) != Model().m_dTimeEnd;
 }

@@ -190,7 +190,7 @@ void CTULOFORM::FillResponseList()
         const CString fileName = sampleFile(i);
         if (!stoppedAt.IsEmpty()) {
             unlisted.push_back(
-                FormatString(DataTexts::kLeftOutNotListed.In(english), fileName.GetString(), stoppedAt.GetString()));
+                FormatString(AnalysisTexts::kLeftOutNotListed.In(english), fileName.GetString(), stoppedAt.GetString()));
             continue;
         }
         if (!FileExists(fileName)) {
@@ -206,7 +206,7 @@ void CTULOFORM::FillResponseList()
     m_comboResponse.SetCurSel(0);
     if (CTULOView* view = GetOwnView()) {
         view->m_nResponseItems = m_comboResponse.GetCount();
-        view->m_inputs.leftOutUnlisted = std::move(unlisted);
+        view->Model().m_inputs.leftOutUnlisted = std::move(unlisted);
     }
 }
 
@@ -338,7 +338,7 @@ void CTULOFORM::RefreshForTimeRange()
 void CTULOFORM::OnKillfocusEndTime()
 {
     const CTULOView* view = MakeOwnViewCurrent();
-    const auto recordLength = view ? RecordLength(view->m_nSamples, view->m_dSampleFreq) : std::nullopt;
+    const auto recordLength = view ? RecordLength(view->Model().m_nSamples, view->Model().m_dSampleFreq) : std::nullopt;
     CString start, end;
     GetDlgItemText(IDC_TIME_START, start);
     GetDlgItemText(IDC_TIME_END, end);

@@ -1,6 +1,6 @@
 // Every entry of the catalogue of the loaders' and exports' texts takes
 // the same printf arguments in English and in Chinese.
-#include "data/DataTexts.h"
+#include "analysis/AnalysisTexts.h"
 
 #include "../support/TextCatalogueCheck.h"
 
@@ -8,8 +8,8 @@
 
 namespace {
 
-class DataTextsTest : public testing::TestWithParam<NamedText> {};
-TEST_P(DataTextsTest, BothLanguagesTakeTheSameArguments) { ExpectSameConversions(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Catalogue, DataTextsTest, testing::ValuesIn(DataTexts::kAll), EntryName);
+class AnalysisTextsTest : public testing::TestWithParam<NamedText> {};
+TEST_P(AnalysisTextsTest, BothLanguagesTakeTheSameArguments) { ExpectSameConversions(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Catalogue, AnalysisTextsTest, testing::ValuesIn(AnalysisTexts::kAll), EntryName);
 
 } // namespace

@@ -1,7 +1,7 @@
 // The text of the wave headers and FRF files, read as the C scanf reads it
 // but in no locale.
-#include "data/MeasurementText.h"
-#include "data/TextScan.h"
+#include "analysis/MeasurementText.h"
+#include "analysis/TextScan.h"
 
 #include <gtest/gtest.h>
 

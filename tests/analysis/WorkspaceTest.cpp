@@ -1,36 +1,28 @@
 // The workspace's page allocator: zero-filled page-aligned rows, and no
 // partly allocated array when a row cannot be had.
-#include "ModuleFixture.h"
+#include "RecordingReporter.h"
 
-#include "data/Workspace.h"
+#include "analysis/TpaModel.h"
+#include "analysis/Workspace.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
 namespace {
 
-class WorkspaceTest : public ModuleTest {
+class WorkspaceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ModuleTest::SetUp();
-        m_doc = OpenDocument();
-        ASSERT_TRUE(m_doc.view);
-        m_messages.clear();
-        m_baseRows = LiveRowCountForTest();
-    }
-    void TearDown() override
-    {
-        SetRowAllocationFailureForTest(0);
-        ModuleTest::TearDown();
-    }
+    void SetUp() override { m_baseRows = LiveRowCountForTest(); }
+    void TearDown() override { SetRowAllocationFailureForTest(0); }
 
-    OpenedDocument m_doc;
+    RecordingReporter m_reporter;
     long m_baseRows = 0;
 };
 
 TEST_F(WorkspaceTest, RowsAreZeroPageAlignedAndSeparate)
 {
-    double** array = m_doc.view->AllocRows(3, 1025);
+    double** array = TpaModel::AllocRows(3, 1025, m_reporter);
     ASSERT_TRUE(array);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 3);
     for (int i = 0; i < 3; ++i) {
@@ -41,28 +33,28 @@ TEST_F(WorkspaceTest, RowsAreZeroPageAlignedAndSeparate)
     }
     EXPECT_EQ(array[0][1024], 1.0);
     EXPECT_EQ(array[2][1024], 3.0);
-    CTULOView::FreeRows(array, 3);
+    TpaModel::FreeRows(array, 3);
     EXPECT_EQ(array, nullptr) << "the caller's slot is emptied";
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
-    CTULOView::FreeRows(array, 3); // an empty slot is skipped
-    EXPECT_TRUE(m_messages.empty());
+    TpaModel::FreeRows(array, 3); // an empty slot is skipped
+    EXPECT_TRUE(m_reporter.m_messages.empty());
 }
 
 TEST_F(WorkspaceTest, RowFailureLeavesNoPartialArray)
 {
     for (int english : {1, 0}) {
-        m_pApp->m_bEnglish = english;
-        m_messages.clear();
+        m_reporter.m_bEnglish = english != 0;
+        m_reporter.m_messages.clear();
         SetRowAllocationFailureForTest(3);
-        EXPECT_EQ(m_doc.view->AllocRows(5, 100), nullptr);
+        EXPECT_EQ(TpaModel::AllocRows(5, 100, m_reporter), nullptr);
         EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
-        ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages.front(), english ? "Out of memory!" : "内存不够!");
+        ASSERT_EQ(m_reporter.m_messages.size(), 1u);
+        EXPECT_EQ(m_reporter.m_messages.front(), english ? "Out of memory!" : "内存不够!");
     }
     // The hook fires once.
-    double** array = m_doc.view->AllocRows(5, 100);
+    double** array = TpaModel::AllocRows(5, 100, m_reporter);
     ASSERT_TRUE(array);
-    CTULOView::FreeRows(array, 5);
+    TpaModel::FreeRows(array, 5);
 }
 
 // Volatile, so the compiler keeps a store it can see is out of bounds.
@@ -71,7 +63,7 @@ void WriteAt(double* row, long index) { static_cast<volatile double*>(row)[index
 TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    double** array = m_doc.view->AllocRows(3, 1025);
+    double** array = TpaModel::AllocRows(3, 1025, m_reporter);
     ASSERT_TRUE(array);
     const long pageElements = 4096 / sizeof(double);
     const long rowElements = (1025 + pageElements - 1) / pageElements * pageElements;
@@ -81,7 +73,7 @@ TEST_F(WorkspaceTest, WritingPastARowFaultsAtOnce)
 #if defined(__SANITIZE_ADDRESS__)
     EXPECT_DEATH(WriteAt(array[0], 1025), "") << "the sanitizer build sees the row's very end";
 #endif
-    CTULOView::FreeRows(array, 3);
+    TpaModel::FreeRows(array, 3);
 }
 
 // Pages supplied ahead change nothing a caller can see: the rows read
@@ -90,7 +82,7 @@ TEST_F(WorkspaceTest, PrefaultedRowsAreZeroWritableAndGuarded)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     PrefaultRow(nullptr, 0);
-    double** array = m_doc.view->AllocRows(3, 1025);
+    double** array = TpaModel::AllocRows(3, 1025, m_reporter);
     ASSERT_TRUE(array);
     for (int i = 0; i < 3; ++i)
         PrefaultRow(array, i);
@@ -102,13 +94,13 @@ TEST_F(WorkspaceTest, PrefaultedRowsAreZeroWritableAndGuarded)
         WriteAt(array[i], 1024);
     }
     EXPECT_DEATH(WriteAt(array[1], rowElements), "") << "the page after a row is still a guard";
-    CTULOView::FreeRows(array, 3);
+    TpaModel::FreeRows(array, 3);
 }
 
 TEST_F(WorkspaceTest, AbsurdShapesGiveNoArray)
 {
-    EXPECT_EQ(m_doc.view->AllocRows(-1, 10), nullptr);
-    EXPECT_EQ(m_doc.view->AllocRows(10, -1), nullptr);
+    EXPECT_EQ(TpaModel::AllocRows(-1, 10, m_reporter), nullptr);
+    EXPECT_EQ(TpaModel::AllocRows(10, -1, m_reporter), nullptr);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
 }
 

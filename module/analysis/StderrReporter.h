@@ -1,0 +1,19 @@
+// The reporter of programs without a window: every message on a line of
+// its own on standard error. Status lines are passing states, not written.
+#pragma once
+
+#include "analysis/AnalysisReporter.h"
+
+#include <cstdio>
+
+class StderrReporter : public AnalysisReporter {
+public:
+    explicit StderrReporter(bool english, std::FILE* stream = stderr) : m_bEnglish(english), m_stream(stream) {}
+    bool IsEnglish() const override { return m_bEnglish; }
+    void Show(const char* text) override;
+    void SetStatus(const std::string& /*text*/) override {}
+
+private:
+    bool m_bEnglish;
+    std::FILE* m_stream;
+};
