@@ -4,18 +4,11 @@
 // convention (decimal point), whatever locale the application runs under.
 // The files appear together or not at all, and one export at a time
 // writes into a folder.
-#include "data/ResultsExport.h"
-#include "analysis/AnalysisTexts.h"
+#include "analysis/ResultsExport.h"
 
-#include "SharedTexts.h"
-
-#include "afx/folderdialog.h"
-#include "analysis/TextScan.h"
+#include "analysis/AnalysisSettings.h"
 #include "analysis/ModelArrays.h"
-#include "display/TULOView.h"
-#include "shell/StatusNote.h"
-#include "shell/TULOFORM.h"
-
+#include "analysis/TpaModel.h"
 #include "compute/TpaEngine.h"
 #include "compute/WorkerPool.h"
 
@@ -58,10 +51,11 @@ std::string ColumnName(const TpaArray& a, int n)
 // order, a few megabytes per write, each file to its temporary file.
 class ResultsWriter {
 public:
-    ResultsWriter(const CTULOView& view, FolderOutput& output)
-        : v(view), P(view.m_pApp->m_nPathCount), R(view.m_nResponseItems), L(view.Model().m_nLines), m_output(output)
+    ResultsWriter(const TpaModel& model, const AnalysisSettings& settings, FolderOutput& output)
+        : v(model), m_settings(settings), P(settings.m_nPathCount), R(settings.m_nResponseItems), L(model.m_nLines),
+          m_output(output)
     {
-        BindModelArrays(const_cast<TpaModel&>(view.Model()), m_ws);
+        BindModelArrays(const_cast<TpaModel&>(model), m_ws);
         m_ws.nPaths = P;
         m_ws.nResponses = R;
         m_ws.nLines = L;
@@ -126,7 +120,6 @@ private:
         }
     }
 
-    // The response numbers come from the panel, on this thread.
     void PlanFiles()
     {
         for (int r = 0; r < R; ++r)
@@ -135,16 +128,16 @@ private:
         AddFile("eigenvectors.csv", Kind::Eigenvectors, 0, kEigenvectorLines);
         // Worked out here, before the workers read it (the exact method's
         // conditioning is computed at the first asking).
-        m_diagnostics = &v.Diagnostics();
+        m_diagnostics = &v.Diagnostics(m_settings);
         if (m_diagnostics->nLines == L && m_diagnostics->nPaths == P) {
             for (int r = 0; r < R; ++r)
-                if (v.Model().IsValidationResponse(r))
+                if (v.IsValidationResponse(r))
                     m_validation.push_back(r);
             AddFile("diagnostics.csv", Kind::Diagnostics, 0, L);
         }
     }
 
-    int ResponseNumber(int r) const { return v.ResponseNumber(r); }
+    int ResponseNumber(int r) const { return m_settings.ResponseNumber(r); }
 
     // The exported rows of a file, one per column, and the columns' names
     // (each after a comma).
@@ -227,7 +220,7 @@ private:
     void LineStart(int l, std::string& text) const
     {
         AppendInteger(text, l);
-        AppendNumber(text, l * v.Model().m_dLineSpacing);
+        AppendNumber(text, l * v.m_dLineSpacing);
     }
 
     void ResponseRow(int r, int l, std::string& text) const
@@ -304,7 +297,8 @@ private:
         return true;
     }
 
-    const CTULOView& v;
+    const TpaModel& v;
+    const AnalysisSettings& m_settings;
     const int P, R, L;
     FolderOutput& m_output;
     std::vector<std::string> m_names; // in the folder
@@ -312,7 +306,7 @@ private:
     SafeFile* m_file = nullptr; // owned by m_output
     const TpaDiagnostics* m_diagnostics = nullptr;
     std::vector<int> m_validation;          // response items held out of the inversion
-    TpaWorkspace m_ws;                      // the view's arrays, only read
+    TpaWorkspace m_ws;                      // the model's arrays, only read
     std::vector<Columns> m_responseColumns; // [r]
     Columns m_forceColumns;
     std::vector<Columns> m_eigenvectorColumns; // [i * P + q]
@@ -369,84 +363,28 @@ OutputFailure FolderOutput::Commit()
     return m_failure;
 }
 
-bool WriteResultFiles(const CTULOView& view, FolderOutput& output) { return ResultsWriter(view, output).WriteAll(); }
+bool WriteResultFiles(const TpaModel& model, const AnalysisSettings& settings, FolderOutput& output)
+{
+    return ResultsWriter(model, settings, output).WriteAll();
+}
 
-const double* TargetPowerRow(const CTULOView& view, int r) { return view.Model().m_ppResponsePower[r]; }
-const double* TotalPowerRow(const CTULOView& view, int r) { return view.Model().m_ppTotalPower[r]; }
-const double* PathPowerRow(const CTULOView& view, int p, int r) { return view.Model().m_pppContribPower[p][r]; }
-const double* ComponentPowerRow(const CTULOView& view, int k, int r) { return view.Model().m_pppCompContribPower[k][r]; }
-const double* ForcePowerRow(const CTULOView& view, int p) { return view.Model().m_ppForcePower[p]; }
+const double* TargetPowerRow(const TpaModel& model, int r) { return model.m_ppResponsePower[r]; }
+const double* TotalPowerRow(const TpaModel& model, int r) { return model.m_ppTotalPower[r]; }
+const double* PathPowerRow(const TpaModel& model, int p, int r) { return model.m_pppContribPower[p][r]; }
+const double* ComponentPowerRow(const TpaModel& model, int k, int r) { return model.m_pppCompContribPower[k][r]; }
+const double* ForcePowerRow(const TpaModel& model, int p) { return model.m_ppForcePower[p]; }
 
 // Every array the files are made of; a computation has run on them.
-bool CTULOView::HasResults() const
+bool TpaModel::HasResults(const AnalysisSettings& settings) const
 {
-    const int P = m_pApp ? m_pApp->m_nPathCount : 0;
-    if (!Model().m_bComputed || P < 1 || P > kMaxPaths || Model().m_nLines < 1)
+    const int P = settings.m_nPathCount;
+    if (!m_bComputed || P < 1 || P > kTpaMaxPaths || m_nLines < 1)
         return false;
     // The workspace is only read here.
     TpaWorkspace ws;
-    BindModelArrays(const_cast<TpaModel&>(Model()), ws);
+    BindModelArrays(const_cast<TpaModel&>(*this), ws);
     ws.nPaths = P;
-    ws.nResponses = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    ws.nLines = Model().m_nLines;
+    ws.nResponses = std::clamp(settings.m_nResponseItems, 0, kTpaMaxResponses);
+    ws.nLines = m_nLines;
     return TpaArraysPresent(ws, TpaLife::Result);
-}
-
-void CTULOView::ShowNothingToExport() const
-{
-    const bool english = m_pApp && m_pApp->m_bEnglish;
-    AfxMessageBox(SharedTexts::kNothingToExport.In(english), MB_OK);
-}
-
-bool CTULOView::ChooseOutputFolder(const BilingualText& title, CString& folder)
-{
-    const bool english = m_pApp && m_pApp->m_bEnglish;
-    return AfxBrowseForFolder(this, title.In(english), folder, SharedTexts::kFolderCannotBeMade.In(english));
-}
-
-// The status bar keeps no earlier success next to the failure.
-void CTULOView::ShowCannotWrite(const std::string& path, const WriteFailure& failure, const BilingualText* note) const
-{
-    const bool english = m_pApp && m_pApp->m_bEnglish;
-    const std::string message = WriteFailureText(failure, path, english);
-    if (FolderBusy(failure)) {
-        ShowStatusText(message.c_str());
-    } else {
-        CString text;
-        text.Format((note ? *note : AnalysisTexts::kCannotWriteFile).In(english), path.c_str());
-        ShowStatusText(text);
-    }
-    AfxMessageBox(message.c_str(), MB_OK);
-}
-
-std::unique_ptr<FolderOutput> CTULOView::ExportResultsToChosenFolder(const BilingualText& chooserTitle)
-{
-    if (!HasResults()) {
-        ShowNothingToExport();
-        return nullptr;
-    }
-    CString folder;
-    if (!ChooseOutputFolder(chooserTitle, folder))
-        return nullptr;
-    auto output = std::make_unique<FolderOutput>(folder.str());
-    if (!WriteResultFiles(*this, *output)) {
-        const OutputFailure failed = output->Failure();
-        output.reset(); // the temporary files and the folder's lock go before the message waits for the user
-        ShowCannotWrite(failed.path, failed.failure);
-        return nullptr;
-    }
-    return output;
-}
-
-void CTULOView::OnExportResults()
-{
-    std::unique_ptr<FolderOutput> output = ExportResultsToChosenFolder(AnalysisTexts::kResultsFolder);
-    if (!output)
-        return;
-    if (const OutputFailure failed = output->Commit()) {
-        output.reset();
-        ShowCannotWrite(failed.path, failed.failure);
-        return;
-    }
-    ShowStatusNote(AnalysisTexts::kResultsWritten, output->Folder().c_str());
 }

@@ -1,6 +1,6 @@
 // The powers the exports of results write, picked in one place: the rows
-// (m_nLines values each) of every quantity, valid once the view has results
-// (CTULOView::HasResults). The CSV files and the universal file take their
+// (m_nLines values each) of every quantity, valid once the model has results
+// (TpaModel::HasResults). The CSV files and the universal file take their
 // values from here. And the outputs of several files into one folder (the
 // CSV files, the report), which appear together or not at all.
 #pragma once
@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-class CTULOView;
+class TpaModel;
+struct AnalysisSettings;
 
 // target_power, total_power of response entry r.
-const double* TargetPowerRow(const CTULOView& view, int r);
-const double* TotalPowerRow(const CTULOView& view, int r);
+const double* TargetPowerRow(const TpaModel& model, int r);
+const double* TotalPowerRow(const TpaModel& model, int r);
 // path<p+1>_power, comp<k+1>_power of response entry r.
-const double* PathPowerRow(const CTULOView& view, int p, int r);
-const double* ComponentPowerRow(const CTULOView& view, int k, int r);
+const double* PathPowerRow(const TpaModel& model, int p, int r);
+const double* ComponentPowerRow(const TpaModel& model, int k, int r);
 // force<p+1>_power.
-const double* ForcePowerRow(const CTULOView& view, int p);
+const double* ForcePowerRow(const TpaModel& model, int p);
 
 // An output that was not written: the file it stopped at (the folder, when
 // another program held it) and why.
@@ -71,4 +72,4 @@ private:
 
 // The results' CSV files as temporary files of output; false when one
 // could not be written (output says which).
-bool WriteResultFiles(const CTULOView& view, FolderOutput& output);
+bool WriteResultFiles(const TpaModel& model, const AnalysisSettings& settings, FolderOutput& output);

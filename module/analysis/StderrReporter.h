@@ -1,5 +1,5 @@
 // The reporter of programs without a window: every message on a line of
-// its own on standard error. Status lines are passing states, not written.
+// its own on standard error. Status, progress and drawing are a window's.
 #pragma once
 
 #include "analysis/AnalysisReporter.h"
@@ -12,6 +12,15 @@ public:
     bool IsEnglish() const override { return m_bEnglish; }
     void Show(const char* text) override;
     void SetStatus(const std::string& /*text*/) override {}
+    void SetProgressRange(int /*lower*/, int /*upper*/) override {}
+    void SetProgressPosition(int /*position*/) override {}
+    void ShowNow() override {}
+    void SaveProgress() override {}
+    void RestoreProgress() override {}
+    void SetNote(const std::string& /*text*/) override {}
+    void TimeRangeLoaded(double /*seconds*/) override {}
+    void StartCursorAt(int /*line*/) override {}
+    void Redraw(bool /*erase*/) override {}
 
 private:
     bool m_bEnglish;

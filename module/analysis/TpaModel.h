@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/AnalysisReporter.h"
+#include "analysis/AnalysisSettings.h"
 #include "analysis/LoadedInputs.h"
 #include "compute/TpaEngine.h"
 
@@ -27,6 +28,21 @@ public:
     void ReleaseWorkspace();
     // Releases the FRF and result arrays and empties their slots.
     void ReleaseFrfAndResults();
+
+    // The loaders (analysis/ResponseWaveLoader.cpp, analysis/FrfLoader.cpp):
+    // the response waves of the settings' response list, then the FRFs of
+    // every flagged pair. The messages about single files are gathered in
+    // m_inputs, for the caller to show together.
+    void LoadResponseWaves(const AnalysisSettings& settings, AnalysisReporter& reporter);
+    void LoadFrfs(const AnalysisSettings& settings, AnalysisReporter& reporter);
+
+    // The computation over start to end seconds (analysis/ModelCompute.cpp).
+    void ComputeTpa(const AnalysisSettings& settings, double start, double end, AnalysisReporter& reporter);
+    // The last computation's diagnostics, worked out at the first call after
+    // an exact one.
+    const TpaDiagnostics& Diagnostics(const AnalysisSettings& settings) const;
+    // Whether a computation has left every array the outputs are made of.
+    bool HasResults(const AnalysisSettings& settings) const;
 
     // The workspace. Arrays are row-pointer arrays (see AllocRows); families
     // are tables of kTpaMaxPaths such arrays, the first P of them used.

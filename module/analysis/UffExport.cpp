@@ -1,14 +1,11 @@
 // The results as one universal file: a dataset 58 record (auto spectrum,
 // real double ordinates) for every power the CSV export writes, in a fixed
 // order, so that other analysis programs read them with their DOFs.
-#include "analysis/AnalysisTexts.h"
-#include "data/ResultsExport.h"
-#include "data/UffResults.h"
+#include "analysis/UffResults.h"
 
-#include "afx/filedialog.h"
-#include "display/TULOView.h"
-#include "shell/HostApp.h"
-#include "shell/StatusNote.h"
+#include "analysis/AnalysisSettings.h"
+#include "analysis/ResultsExport.h"
+#include "analysis/TpaModel.h"
 
 #include "uff/Uff.h"
 
@@ -29,27 +26,27 @@ struct Dof {
 
 class RecordMaker {
 public:
-    explicit RecordMaker(const CTULOView& view) : v(view), app(*view.m_pApp), L(view.Model().m_nLines) {}
+    RecordMaker(const TpaModel& model, const AnalysisSettings& settings) : v(model), app(settings), L(model.m_nLines) {}
 
     std::vector<uff::Record58> All()
     {
         const int P = app.m_nPathCount;
-        for (int r = 0; r < v.m_nResponseItems; ++r) {
-            const int number = v.ResponseNumber(r);
+        for (int r = 0; r < app.m_nResponseItems; ++r) {
+            const int number = app.ResponseNumber(r);
             const std::string name = ResponseName(number);
             const Dof dof = ResponseDof(number);
-            const std::string unit = v.Model().m_strResponseUnit[r];
+            const std::string unit = v.m_strResponseUnit[r];
             Add("Target: " + name, dof, dof, unit, TargetPowerRow(v, r));
             Add("Total: " + name, dof, dof, unit, TotalPowerRow(v, r));
             for (int p = 0; p < P; ++p)
                 if (app.m_bFrfFlag[p][r])
-                    Add("Path: " + app.m_strExcitation[p].str() + " -> " + name, dof, PathDof(p), unit,
+                    Add("Path: " + app.m_strExcitation[p] + " -> " + name, dof, PathDof(p), unit,
                         PathPowerRow(v, p, r));
             for (int k = 0; k < P; ++k)
                 Add("Component " + std::to_string(k + 1) + " -> " + name, dof, dof, unit, ComponentPowerRow(v, k, r));
         }
         for (int p = 0; p < P; ++p)
-            Add("Force: " + app.m_strExcitation[p].str(), PathDof(p), PathDof(p), v.Model().m_strPathUnit[p],
+            Add("Force: " + app.m_strExcitation[p], PathDof(p), PathDof(p), v.m_strPathUnit[p],
                 ForcePowerRow(v, p));
         return std::move(m_records);
     }
@@ -57,12 +54,12 @@ public:
 private:
     std::string ResponseName(int number) const
     {
-        return number >= 1 && number <= kMaxResponses ? app.m_strMeasPoint[number].str() : std::to_string(number);
+        return number >= 1 && number <= kTpaMaxResponses ? app.m_strMeasPoint[number] : std::to_string(number);
     }
     // Where the project names no DOF, the response and path numbers stand in.
     Dof ResponseDof(int number) const
     {
-        if (number >= 1 && number <= kMaxResponses && app.m_bResponseDofKnown[number])
+        if (number >= 1 && number <= kTpaMaxResponses && app.m_bResponseDofKnown[number])
             return {app.m_nResponseNode[number], app.m_nResponseDirection[number]};
         return {number, 0};
     }
@@ -77,7 +74,7 @@ private:
     {
         uff::Record58 record;
         record.idLines[0] = id;
-        record.idLines[1] = app.m_strTestName.str() + " " + app.m_strTestNo.str();
+        record.idLines[1] = app.m_strTestName + " " + app.m_strTestNo;
         record.functionType = kAutoSpectrum;
         record.functionId = static_cast<int>(m_records.size()) + 1;
         record.responseNode = response.node;
@@ -87,7 +84,7 @@ private:
         record.ordinateType = kRealDouble;
         record.evenAbscissa = true;
         record.abscissaMin = 0.0;
-        record.abscissaStep = v.Model().m_dLineSpacing;
+        record.abscissaStep = v.m_dLineSpacing;
         record.abscissa.specificDataType = kSpecificFrequency;
         record.abscissa.label = "Frequency";
         record.abscissa.unitLabel = "Hz";
@@ -98,8 +95,8 @@ private:
         m_records.push_back(std::move(record));
     }
 
-    const CTULOView& v;
-    const CHostApp& app;
+    const TpaModel& v;
+    const AnalysisSettings& app;
     const int L;
     std::vector<uff::Record58> m_records;
 };
@@ -114,27 +111,7 @@ std::string SquaredUnit(const std::string& unit)
     return plain ? unit + "^2" : "(" + unit + ")^2";
 }
 
-std::vector<uff::Record58> UffResultRecords(const CTULOView& view) { return RecordMaker(view).All(); }
-
-void CTULOView::OnExportUff()
+std::vector<uff::Record58> UffResultRecords(const TpaModel& model, const AnalysisSettings& settings)
 {
-    if (!HasResults()) {
-        ShowNothingToExport();
-        return;
-    }
-    const bool english = m_pApp->m_bEnglish != 0;
-    CString proposed;
-    proposed.Format("%s%s.uff", m_pApp->m_strTestName.GetString(), m_pApp->m_strTestNo.GetString());
-    CFileDialog dialog(FALSE, "uff", proposed, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       AnalysisTexts::kUniversalFileFilter.In(english), AfxGetMainWnd());
-    if (dialog.DoModal() != IDOK)
-        return;
-    const std::string path = dialog.GetPathName().str();
-    const std::vector<uff::Record58> records = UffResultRecords(*this);
-    WriteFailure failure;
-    if (!uff::WriteFile(path, records, uff::Encoding::Binary, &failure).empty()) {
-        ShowCannotWrite(path, failure);
-        return;
-    }
-    ShowStatusNote(AnalysisTexts::kUniversalFileWritten, path.c_str(), static_cast<int>(records.size()));
+    return RecordMaker(model, settings).All();
 }

@@ -4,7 +4,7 @@
 // printing footer), plus a page number: a cover, the summary table, the
 // level map, spectrum and vector graph of every loaded response, and the
 // two source pages.
-#include "data/ResultsExport.h"
+#include "analysis/ResultsExport.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
