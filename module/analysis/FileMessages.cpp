@@ -1,12 +1,13 @@
-#include "data/FileMessages.h"
+#include "analysis/FileMessages.h"
 
 #include "compute/ResultCheck.h"
-#include "shell/HostApp.h"
+
+#include "FormatString.h"
 
 #include <cmath>
 #include <sys/stat.h>
 
-std::string FileMessageText(const char* format, const CString& path) { return FormatString(format, path.GetString()); }
+std::string FileMessageText(const char* format, const std::string& path) { return FormatString(format, path.c_str()); }
 
 const double* FindTooLarge(const double* row, int count, int paths)
 {
@@ -17,22 +18,22 @@ const double* FindTooLarge(const double* row, int count, int paths)
     return nullptr;
 }
 
-std::string TooLargeText(bool english, const CString& path, double value, int paths, bool frf)
+std::string TooLargeText(bool english, const std::string& path, double value, int paths, bool frf)
 {
     const double limit = LargestUsableMagnitude(paths);
     const BilingualText& format = frf ? AnalysisTexts::kFrfValueTooLarge : AnalysisTexts::kSampleValueTooLarge;
-    return FormatString(format.In(english), path.GetString(), value, paths, limit);
+    return FormatString(format.In(english), path.c_str(), value, paths, limit);
 }
 
-Unopened WhyUnopened(const CString& path)
+Unopened WhyUnopened(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path, &info) != 0)
+    if (::stat(path.c_str(), &info) != 0)
         return Unopened::kNoFile;
     return S_ISREG(info.st_mode) ? Unopened::kUnreadable : Unopened::kNotRegular;
 }
 
-std::string CannotFindFileText(bool english, const CString& path)
+std::string CannotFindFileText(bool english, const std::string& path)
 {
     std::string text = FileMessageText(AnalysisTexts::kCannotFindFile.In(english), path);
     switch (WhyUnopened(path)) {
@@ -43,7 +44,7 @@ std::string CannotFindFileText(bool english, const CString& path)
     return text;
 }
 
-std::string UnopenedLine(bool english, const CString& path)
+std::string UnopenedLine(bool english, const std::string& path)
 {
     const BilingualText* why = &AnalysisTexts::kLeftOutUnreadable;
     switch (WhyUnopened(path)) {
@@ -51,26 +52,11 @@ std::string UnopenedLine(bool english, const CString& path)
     case Unopened::kNotRegular: why = &AnalysisTexts::kLeftOutNotRegularFile; break;
     case Unopened::kUnreadable: break;
     }
-    return FormatString(why->In(english), path.GetString());
+    return FormatString(why->In(english), path.c_str());
 }
 
-long long FileSizeOf(const CString& path)
+long long FileSizeOf(const std::string& path)
 {
     struct stat info {};
-    return ::stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-}
-
-void ReportFilesNotLoaded(bool english, const LoadedInputs& inputs)
-{
-    const std::string message = inputs.FilesNotLoadedMessage(english);
-    if (message.empty())
-        return;
-    AfxMessageBox(message.c_str(), MB_OK);
-    // The host puts what the control panel found of the responses after its
-    // note of the loaded document; the count follows that.
-    if (CHostApp* app = GetHostApp()) {
-        const std::string probe = app->m_strResponseProbe.str();
-        const std::string note = inputs.FilesNotLoadedNote(english);
-        app->m_strResponseProbe = probe.empty() ? note : probe + "; " + note;
-    }
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }

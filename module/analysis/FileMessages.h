@@ -7,34 +7,28 @@
 #include "analysis/AnalysisTexts.h"
 #include "analysis/LoadedInputs.h"
 
-#include "afx/doc.h"
-#include "afx/string.h"
-
 #include <string>
 
 // format holds one %s, which becomes path.
-std::string FileMessageText(const char* format, const CString& path);
+std::string FileMessageText(const char* format, const std::string& path);
 
 // The first value of a row whose magnitude the computation's sums could not
 // take (see LargestUsableMagnitude); null when there is none.
 const double* FindTooLarge(const double* row, int count, int paths);
 // "... holds the value V; the largest magnitude the computation can take
 // with P paths is LIMIT; ... is not loaded", for a sample file or an FRF file.
-std::string TooLargeText(bool english, const CString& path, double value, int paths, bool frf);
+std::string TooLargeText(bool english, const std::string& path, double value, int paths, bool frf);
 
 // Why a file could not be opened for reading.
 enum class Unopened { kNoFile, kNotRegular, kUnreadable };
-Unopened WhyUnopened(const CString& path);
+Unopened WhyUnopened(const std::string& path);
 
 // "Can't find file %s" / "找不到文件 %s", and on a second line whether there
 // is nothing of that name or something that is not a regular file.
-std::string CannotFindFileText(bool english, const CString& path);
+std::string CannotFindFileText(bool english, const std::string& path);
 // The same as a line of the inputs left out: "PATH: there is no file of
 // that name" and the like.
-std::string UnopenedLine(bool english, const CString& path);
+std::string UnopenedLine(bool english, const std::string& path);
 // The size of a file in bytes; -1 when it cannot be had.
-long long FileSizeOf(const CString& path);
+long long FileSizeOf(const std::string& path);
 
-// Shows the one message of the files the load did not take and adds their
-// count to the note the host's status bar shows once the document is loaded.
-void ReportFilesNotLoaded(bool english, const LoadedInputs& inputs);

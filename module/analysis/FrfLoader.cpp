@@ -1,15 +1,14 @@
 // Loading of the FRFs of every flagged (path, response) pair. The first
 // usable file whose grid the data back fixes the frequency grid, and with
 // it every FRF and result array is allocated.
-#include "data/FileMessages.h"
+#include "analysis/FileMessages.h"
 #include "analysis/MeasurementText.h"
-#include "analysis/TextFileContents.h"
 #include "analysis/ModelArrays.h"
-#include "display/TULOView.h"
-#include "resources/resource.h"
-#include "shell/TULOFORM.h"
-
+#include "analysis/TextFileContents.h"
+#include "analysis/TpaModel.h"
 #include "compute/WorkerPool.h"
+
+#include "FormatString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,23 +21,22 @@ namespace {
 // arrays it sizes stay in proportion to the inputs: the file can hold its
 // four blocks (a value takes two characters at least), or the waves hold a
 // frame of it. A short file whose grid the waves back loads what it holds.
-bool IsBackedGrid(const FrfGrid& grid, long long fileBytes, const CTULOView& v)
+bool IsBackedGrid(const FrfGrid& grid, long long fileBytes, const TpaModel& model)
 {
     const long long lines = grid.nLines;
-    return fileBytes >= 8 * lines - 1 || (v.Model().m_ppWave && 2 * (lines - 1) <= v.Model().m_nSamples);
+    return fileBytes >= 8 * lines - 1 || (model.m_ppWave && 2 * (lines - 1) <= model.m_nSamples);
 }
 
 // All or nothing: after a failed allocation no FRF or result array is left,
 // so that nothing later meets half a workspace.
-bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
+bool AllocateFrfAndResults(TpaModel& model, const TpaExtents& extents, double dUpperFreq, AnalysisReporter& reporter)
 {
-    const TpaExtents extents = ViewExtents(v);
-    bool ok = AllocateModelArrays(v.Model(), TpaLife::Result, extents, v.Reporter());
-    if (ok && 2.0 * dUpperFreq != v.Model().m_dSampleFreq)
-        AfxMessageBox(AnalysisTexts::kSampleFrequencyDiffersFromFrf.In(v.m_pApp->m_bEnglish), MB_OK);
-    ok = ok && AllocateModelArrays(v.Model(), TpaLife::Frf, extents, v.Reporter());
+    bool ok = AllocateModelArrays(model, TpaLife::Result, extents, reporter);
+    if (ok && 2.0 * dUpperFreq != model.m_dSampleFreq)
+        reporter.Show(AnalysisTexts::kSampleFrequencyDiffersFromFrf.In(reporter.IsEnglish()));
+    ok = ok && AllocateModelArrays(model, TpaLife::Frf, extents, reporter);
     if (!ok)
-        v.Model().ReleaseFrfAndResults();
+        model.ReleaseFrfAndResults();
     return ok;
 }
 
@@ -46,7 +44,7 @@ bool AllocateFrfAndResults(CTULOView& v, double dUpperFreq)
 struct FrfPair {
     int p = 0, r = 0;
     short progress = 0; // the progress position of the pair
-    CString path;
+    std::string path;
     enum Outcome {
         kMissing,
         kBadHeader,
@@ -71,7 +69,7 @@ bool IsUsableFirstHeader(bool english, FrfPair& pair)
         return true;
     pair.message = FileMessageText(AnalysisTexts::kFrfFrequencyRangeUnusable.In(english), pair.path);
     pair.leftOut =
-        FormatString(AnalysisTexts::kLeftOutBlockCount.In(english), pair.path.GetString(), pair.header.nNegativeBlocks);
+        FormatString(AnalysisTexts::kLeftOutBlockCount.In(english), pair.path.c_str(), pair.header.nNegativeBlocks);
     return false;
 }
 
@@ -103,7 +101,7 @@ void ReadFrfHeader(FrfPair& pair, const TextFileContents& file, TextScanner& sca
 // inputs left out; false when it is loaded.
 bool RefuseHeader(bool english, FrfPair& pair)
 {
-    const char* path = pair.path.GetString();
+    const char* path = pair.path.c_str();
     const FrfHeader& header = pair.header;
     switch (pair.outcome) {
     case FrfPair::kMissing:
@@ -135,7 +133,7 @@ bool RefuseHeader(bool english, FrfPair& pair)
 // it held and is only noted. False when the pair is refused.
 bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, int paths)
 {
-    const char* path = pair.path.GetString();
+    const char* path = pair.path.c_str();
     const auto clear = [&] {
         std::fill(re, re + lines, 0.0);
         std::fill(im, im + lines, 0.0);
@@ -163,13 +161,13 @@ bool TakeBody(bool english, FrfPair& pair, double* re, double* im, int lines, in
 // Stands the progress bar at its end when the load is over, however it ends.
 class ProgressAtEndWhenDone {
 public:
-    ProgressAtEndWhenDone(CProgressCtrl& progress, int end) : m_progress(progress), m_end(end) {}
+    ProgressAtEndWhenDone(AnalysisReporter& reporter, int end) : m_reporter(reporter), m_end(end) {}
     ProgressAtEndWhenDone(const ProgressAtEndWhenDone&) = delete;
     ProgressAtEndWhenDone& operator=(const ProgressAtEndWhenDone&) = delete;
-    ~ProgressAtEndWhenDone() { m_progress.SetPos(m_end); }
+    ~ProgressAtEndWhenDone() { m_reporter.SetProgressPosition(m_end); }
 
 private:
-    CProgressCtrl& m_progress;
+    AnalysisReporter& m_reporter;
     int m_end;
 };
 
@@ -178,118 +176,120 @@ private:
 // The files are read and parsed on all cores once the first usable file has
 // fixed the grid; their messages, progress and units are then taken in the
 // order of the pairs, as if they had been read one after the other. The
-// messages about single files are gathered into Model().m_inputs, to be shown with
+// messages about single files are gathered into m_inputs, to be shown with
 // the wave loader's once the document is loaded.
-void CTULOView::LoadFrfs()
+void TpaModel::LoadFrfs(const AnalysisSettings& settings, AnalysisReporter& reporter)
 {
-    CTULOFORM* form = GetForm();
-    if (!form || !m_pApp)
-        return;
-    Model().ReleaseFrfAndResults();
-    Model().m_inputs.leftOutFrfs.clear();
-    Model().m_inputs.frfFileMessages.clear();
-    const bool english = m_pApp->m_bEnglish != 0;
-    const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    const int P = std::clamp(m_pApp->m_nPathCount, 0, kMaxPaths);
-    form->SetDlgItemText(IDC_STATUS, AnalysisTexts::kLoadFrf.In(english));
-    form->m_progress.SetRange(1, static_cast<short>(P * R));
-    const ProgressAtEndWhenDone progressAtEnd(form->m_progress, P * R);
+    ReleaseFrfAndResults();
+    m_inputs.leftOutFrfs.clear();
+    m_inputs.frfFileMessages.clear();
+    const bool english = reporter.IsEnglish();
+    const int R = std::clamp(settings.m_nResponseItems, 0, kTpaMaxResponses);
+    const int P = std::clamp(settings.m_nPathCount, 0, kTpaMaxPaths);
+    reporter.SetStatus(AnalysisTexts::kLoadFrf.In(english));
+    reporter.SetProgressRange(1, P * R);
+    const ProgressAtEndWhenDone progressAtEnd(reporter, P * R);
 
     std::vector<FrfPair> pairs;
     for (int r = 0; r < R; ++r) {
-        const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
+        const int number = settings.m_nEntryNumber[r];
         for (int p = 0; p < P; ++p) {
-            if (!m_pApp->m_bFrfFlag[p][r])
+            if (!settings.m_bFrfFlag[p][r])
                 continue;
             FrfPair pair;
             pair.p = p;
             pair.r = r;
             pair.progress = static_cast<short>(r * P + p);
-            pair.path.Format("%s/%s%s#%d_%d.frf", m_pApp->m_strDataPath.GetString(), m_pApp->m_strTestName.GetString(),
-                             m_pApp->m_strTestNo.GetString(), number, p + 1);
+            pair.path = FormatString("%s/%s%s#%d_%d.frf", settings.m_strDataPath.c_str(),
+                                     settings.m_strTestName.c_str(), settings.m_strTestNo.c_str(), number, p + 1);
             pairs.push_back(std::move(pair));
         }
     }
     const auto recordLeftOut = [&] {
         for (const FrfPair& pair : pairs) {
             if (!pair.leftOut.empty())
-                Model().m_inputs.leftOutFrfs.push_back(pair.leftOut);
+                m_inputs.leftOutFrfs.push_back(pair.leftOut);
             if (!pair.message.empty())
-                Model().m_inputs.frfFileMessages.push_back(pair.message);
+                m_inputs.frfFileMessages.push_back(pair.message);
         }
     };
 
     // The pairs before the first usable file are read here, in order.
     size_t first = 0;
-    for (; first < pairs.size() && !Model().m_ppResponsePower; ++first) {
+    for (; first < pairs.size() && !m_ppResponsePower; ++first) {
         FrfPair& pair = pairs[first];
-        form->m_progress.SetPos(pair.progress);
-        const TextFileContents file(pair.path);
+        reporter.SetProgressPosition(pair.progress);
+        const TextFileContents file(pair.path.c_str());
         TextScanner scan(file.Text());
         ReadFrfHeader(pair, file, scan);
         if (RefuseHeader(english, pair) || !IsUsableFirstHeader(english, pair))
             continue;
         const FrfGrid grid = *GridOf(pair.header);
         if (!IsBackedGrid(grid, pair.fileBytes, *this)) {
-            pair.message = FormatString(AnalysisTexts::kFrfTooShortForItsLines.In(english), pair.path.GetString(),
+            pair.message = FormatString(AnalysisTexts::kFrfTooShortForItsLines.In(english), pair.path.c_str(),
                                         pair.fileBytes, grid.nLines);
-            pair.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), pair.path.GetString());
+            pair.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), pair.path.c_str());
             continue;
         }
-        Model().m_nLines = grid.nLines;
-        m_nCursor = grid.nCursor;
-        Model().m_dLineSpacing = grid.dLineSpacing;
-        if (!AllocateFrfAndResults(*this, pair.header.dUpperFreq)) {
-            Model().m_nLines = 0;
-            m_nCursor = 0;
-            Model().m_dLineSpacing = 0.0;
+        m_nLines = grid.nLines;
+        reporter.StartCursorAt(grid.nCursor);
+        m_dLineSpacing = grid.dLineSpacing;
+        TpaExtents extents;
+        extents.paths = P;
+        extents.responses = R;
+        extents.samples = m_nSamples;
+        extents.lines = m_nLines;
+        if (!AllocateFrfAndResults(*this, extents, pair.header.dUpperFreq, reporter)) {
+            m_nLines = 0;
+            reporter.StartCursorAt(0);
+            m_dLineSpacing = 0.0;
             for (size_t i = first; i < pairs.size(); ++i)
-                pairs[i].leftOut = FormatString(AnalysisTexts::kLeftOutNoMemory.In(english), pairs[i].path.GetString());
+                pairs[i].leftOut = FormatString(AnalysisTexts::kLeftOutNoMemory.In(english), pairs[i].path.c_str());
             recordLeftOut();
-            Invalidate(FALSE);
+            reporter.Redraw(false);
             return;
         }
         break;
     }
-    if (!Model().m_ppResponsePower) {
+    if (!m_ppResponsePower) {
         recordLeftOut();
         return;
     }
 
     // Every pair from the first usable one on: each reads into its own rows.
-    const int lines = Model().m_nLines;
+    const int lines = m_nLines;
     const int count = static_cast<int>(pairs.size() - first);
     CWorkerPoolLease lease;
     lease.Pool().Run(
         count, 4,
         [&](int item, int) {
             FrfPair& pair = pairs[first + item];
-            const TextFileContents file(pair.path);
+            const TextFileContents file(pair.path.c_str());
             TextScanner scan(file.Text());
             ReadFrfHeader(pair, file, scan);
             if (pair.outcome != FrfPair::kRead)
                 return;
-            pair.body = ScanFrfBody(scan, lines, Model().m_pppFrfRe[pair.p][pair.r], Model().m_pppFrfIm[pair.p][pair.r],
+            pair.body = ScanFrfBody(scan, lines, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r],
                                     pair.p == 0 || pair.r == 0);
             if (!pair.body.bAllFinite)
                 pair.notFiniteLine = LineAt(file.Text(), pair.body.nNotFiniteOffset);
         },
         [&](int done) {
             if (done > 0)
-                form->m_progress.SetPos(pairs[first + done - 1].progress);
-            form->UpdateWindow();
+                reporter.SetProgressPosition(pairs[first + done - 1].progress);
+            reporter.ShowNow();
         });
 
     for (size_t i = first; i < pairs.size(); ++i) {
         FrfPair& pair = pairs[i];
-        form->m_progress.SetPos(pair.progress);
+        reporter.SetProgressPosition(pair.progress);
         if (RefuseHeader(english, pair) ||
-            !TakeBody(english, pair, Model().m_pppFrfRe[pair.p][pair.r], Model().m_pppFrfIm[pair.p][pair.r], lines, P))
+            !TakeBody(english, pair, m_pppFrfRe[pair.p][pair.r], m_pppFrfIm[pair.p][pair.r], lines, P))
             continue;
         if (pair.r == 0 && pair.body.nUnitTokens >= 1)
-            Model().m_strPathUnit[pair.p] = pair.body.strUnit[0].c_str();
+            m_strPathUnit[pair.p] = pair.body.strUnit[0];
         if (pair.p == 0 && pair.body.nUnitTokens >= 2)
-            Model().m_strResponseUnit[pair.r] = pair.body.strUnit[1].c_str();
+            m_strResponseUnit[pair.r] = pair.body.strUnit[1];
     }
     recordLeftOut();
 }

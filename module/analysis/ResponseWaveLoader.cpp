@@ -1,19 +1,18 @@
-// Loading of the operating response waves: for each response of the control
-// panel its header (.tsp) and its raw samples (.sts), which are mapped
+// Loading of the operating response waves: for each response of the
+// panel's list its header (.tsp) and its raw samples (.sts), which are mapped
 // read-only and converted straight into the wave row. Every header is
 // checked against its sample file's real size before any row is made.
-#include "SampleCodec.h"
-#include "afx/filemap.h"
-#include "compute/Matrix.h"
-#include "compute/WorkerPool.h"
-#include "data/FileMessages.h"
+#include "analysis/FileMessages.h"
 #include "analysis/MeasurementText.h"
 #include "analysis/TextFileContents.h"
+#include "analysis/TpaModel.h"
 #include "analysis/Workspace.h"
-#include "display/TULOView.h"
-#include "resources/resource.h"
-#include "shell/DecimalText.h"
-#include "shell/TULOFORM.h"
+#include "compute/Matrix.h"
+#include "compute/WorkerPool.h"
+
+#include "FileMapping.h"
+#include "FormatString.h"
+#include "SampleCodec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,9 +36,9 @@ struct Refusal {
 };
 
 // What is wrong with a header that parsed; nothing when it is usable.
-std::optional<Refusal> HeaderProblem(bool english, const CString& path, const WaveHeader& header)
+std::optional<Refusal> HeaderProblem(bool english, const std::string& path, const WaveHeader& header)
 {
-    const char* name = path.GetString();
+    const char* name = path.c_str();
     Refusal refusal;
     const double divisor = header.dScaleDivisor / header.dScaleMultiplier;
     int bytes = 0;
@@ -97,29 +96,29 @@ struct SampleOutcome {
 // Maps the first count samples of the file and converts them into row.
 // A file gone since it was looked at leaves the row as it is, without a
 // message.
-SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType, int bytesPerSample, int count,
+SampleOutcome ConvertSampleFile(bool english, const std::string& path, int dataType, int bytesPerSample, int count,
                                 double* row)
 {
-    HANDLE file = OpenFileForReading(path);
+    HANDLE file = OpenFileForReading(path.c_str());
     if (file == INVALID_HANDLE_VALUE)
         return {SampleRead::kNoFile, {}, UnopenedLine(english, path)};
     HANDLE mapping = CreateFileMapping(file, static_cast<std::uint64_t>(count) * bytesPerSample);
     if (!mapping) {
         CloseHandle(file);
         return {SampleRead::kStopped,
-                FormatString(AnalysisTexts::kSampleFileTooShort.In(english), path.GetString(), FileSizeOf(path),
+                FormatString(AnalysisTexts::kSampleFileTooShort.In(english), path.c_str(), FileSizeOf(path),
                              static_cast<long long>(count) * bytesPerSample),
-                FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), path.GetString())};
+                FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), path.c_str())};
     }
     const void* view = MapViewOfFile(mapping);
     if (!view) {
         CloseHandle(mapping);
         CloseHandle(file);
         return {SampleRead::kStopped, AnalysisTexts::kMapViewOfFileError.In(english),
-                FormatString(AnalysisTexts::kLeftOutNotMapped.In(english), path.GetString())};
+                FormatString(AnalysisTexts::kLeftOutNotMapped.In(english), path.c_str())};
     }
     SampleConversion conversion{dataType, row, view, count};
-    const BOOL read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
+    const int read = AfxReadMappedViews(ConvertMappedSamples, &conversion);
     CloseHandle(file);
     CloseHandle(mapping);
     FlushViewOfFile(view);
@@ -127,14 +126,14 @@ SampleOutcome ConvertSampleFile(bool english, const CString& path, int dataType,
     if (!read) {
         std::fill(row, row + count, 0.0);
         return {SampleRead::kStopped, FileMessageText(AnalysisTexts::kSampleFileShrank.In(english), path),
-                FormatString(AnalysisTexts::kLeftOutShrank.In(english), path.GetString())};
+                FormatString(AnalysisTexts::kLeftOutShrank.In(english), path.c_str())};
     }
     return {SampleRead::kConverted, {}, {}};
 }
 
 // Converts and scales one response's samples into its row; a row that is
 // not finite or too large is emptied, with the message it calls for.
-SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHeader& header, int samples, int paths,
+SampleOutcome LoadWaveRow(bool english, const std::string& samplePath, const WaveHeader& header, int samples, int paths,
                           double* row)
 {
     int bytesPerSample = 0;
@@ -148,13 +147,13 @@ SampleOutcome LoadWaveRow(bool english, const CString& samplePath, const WaveHea
     // would spread through every result of the response.
     const double* notFinite = std::find_if(row, row + samples, [](double sample) { return !std::isfinite(sample); });
     if (notFinite != row + samples) {
-        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutSampleNotFinite.In(english), samplePath.GetString(),
+        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutSampleNotFinite.In(english), samplePath.c_str(),
                                        static_cast<int>(notFinite - row));
         std::fill(row, row + samples, 0.0);
         outcome.message = FileMessageText(AnalysisTexts::kSampleNotFinite.In(english), samplePath);
     } else if (const double* huge = FindTooLarge(row, samples, paths)) {
         const double value = *huge;
-        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutValueTooLarge.In(english), samplePath.GetString(), value);
+        outcome.leftOut = FormatString(AnalysisTexts::kLeftOutValueTooLarge.In(english), samplePath.c_str(), value);
         std::fill(row, row + samples, 0.0);
         outcome.message = TooLargeText(english, samplePath, value, paths, false);
     }
@@ -170,7 +169,7 @@ struct WavePlan {
     bool load = false;          // the header is usable: its settings are taken
     bool readSamples = false;   // and its sample file is long enough to be read
     bool stops = false;         // its sample file is too short: the load ends here
-    CString headerPath, samplePath, unit;
+    std::string headerPath, samplePath, unit;
     WaveHeader header;
     std::string leftOut; // the line of the inputs left out; empty while nothing is wrong
     SampleOutcome outcome;
@@ -185,10 +184,10 @@ struct WavePlans {
 
 // Whether the sample file holds `needed` bytes; its size in *size. False
 // with *size = -1 when it cannot be opened.
-bool SampleFileHolds(const CString& path, std::uint64_t needed, long long* size)
+bool SampleFileHolds(const std::string& path, std::uint64_t needed, long long* size)
 {
     *size = -1;
-    HANDLE file = OpenFileForReading(path);
+    HANDLE file = OpenFileForReading(path.c_str());
     if (file == INVALID_HANDLE_VALUE)
         return false;
     *size = GetFileSize64(file);
@@ -211,9 +210,9 @@ void PlanSamples(bool english, WavePlan& plan, int samples)
             plan.refusal = CannotFindFileText(english, plan.samplePath);
         plan.leftOut = UnopenedLine(english, plan.samplePath);
     } else {
-        plan.refusal = FormatString(AnalysisTexts::kSampleFileTooShort.In(english), plan.samplePath.GetString(), size,
+        plan.refusal = FormatString(AnalysisTexts::kSampleFileTooShort.In(english), plan.samplePath.c_str(), size,
                                     static_cast<long long>(needed));
-        plan.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.GetString());
+        plan.leftOut = FormatString(AnalysisTexts::kLeftOutShorterThanHeader.In(english), plan.samplePath.c_str());
         plan.stops = true;
     }
 }
@@ -222,34 +221,32 @@ void PlanSamples(bool english, WavePlan& plan, int samples)
 // anything is allocated. The load ends at a missing header or a sample file
 // too short; when no header has sized the rows by then, the later ones are
 // read on (and not loaded) for one that can.
-WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
+WavePlans PlanWaves(bool english, const AnalysisSettings& settings, int R)
 {
     WavePlans waves;
     waves.plans.resize(static_cast<size_t>(R));
     for (int r = 0; r < R; ++r) {
         WavePlan& plan = waves.plans[static_cast<size_t>(r)];
-        const int number = ResponseNumberOfEntry(form.m_comboResponse.GetLBText(r).GetString());
+        const int number = settings.m_nEntryNumber[r];
         const auto fileOfResponse = [&](const char* extension) {
-            CString path;
-            path.Format("%s/%s%s#R%d.%s", app.m_strDataPath.GetString(), app.m_strTestName.GetString(),
-                        app.m_strTestNo.GetString(), number, extension);
-            return path;
+            return FormatString("%s/%s%s#R%d.%s", settings.m_strDataPath.c_str(), settings.m_strTestName.c_str(),
+                                settings.m_strTestNo.c_str(), number, extension);
         };
         plan.headerPath = fileOfResponse("tsp");
         plan.samplePath = fileOfResponse("sts");
     }
-    CString previousHeaderPath; // of the header the sampling frequency came from
+    std::string previousHeaderPath; // of the header the sampling frequency came from
     double sampleFreq = 0.0;
     int samplesPerWave = 0;
     bool frequencyWarned = false;
     int endsAt = -1;
     for (int r = 0; r < R && (endsAt < 0 || waves.sizing < 0); ++r) {
         WavePlan& plan = waves.plans[static_cast<size_t>(r)];
-        const CString& headerPath = plan.headerPath;
+        const std::string& headerPath = plan.headerPath;
 
         std::optional<WaveHeader> header;
         {
-            const TextFileContents headerText(headerPath);
+            const TextFileContents headerText(headerPath.c_str());
             if (!headerText.IsOpen()) {
                 plan.missingHeader = true;
                 plan.leftOut = UnopenedLine(english, headerPath);
@@ -261,7 +258,7 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         std::optional<Refusal> problem;
         if (!header)
             problem = Refusal{FileMessageText(AnalysisTexts::kWaveHeaderBad.In(english), headerPath),
-                              FormatString(AnalysisTexts::kLeftOutHeaderBad.In(english), headerPath.GetString())};
+                              FormatString(AnalysisTexts::kLeftOutHeaderBad.In(english), headerPath.c_str())};
         else
             problem = HeaderProblem(english, headerPath, *header);
         if (problem) {
@@ -271,22 +268,22 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
         }
         const int samples = kSamplesPerBlock * header->nBlockCount;
         if (waves.sizing >= 0 && samples != samplesPerWave) {
-            plan.refusal = FormatString(AnalysisTexts::kWaveBlockCountDiffers.In(english), headerPath.GetString(),
+            plan.refusal = FormatString(AnalysisTexts::kWaveBlockCountDiffers.In(english), headerPath.c_str(),
                                         header->nBlockCount, samplesPerWave / kSamplesPerBlock);
-            plan.leftOut = FormatString(AnalysisTexts::kLeftOutBlockCountDiffers.In(english), headerPath.GetString(),
+            plan.leftOut = FormatString(AnalysisTexts::kLeftOutBlockCountDiffers.In(english), headerPath.c_str(),
                                         header->nBlockCount, samplesPerWave / kSamplesPerBlock);
             continue;
         }
-        if (!previousHeaderPath.IsEmpty() && header->dSampleFreq != sampleFreq && !frequencyWarned) {
-            plan.warning = FormatString(AnalysisTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.GetString(),
-                                        header->dSampleFreq, sampleFreq, previousHeaderPath.GetString());
+        if (!previousHeaderPath.empty() && header->dSampleFreq != sampleFreq && !frequencyWarned) {
+            plan.warning = FormatString(AnalysisTexts::kWaveSampleFrequencyDiffers.In(english), headerPath.c_str(),
+                                        header->dSampleFreq, sampleFreq, previousHeaderPath.c_str());
             frequencyWarned = true; // once per document: the user sees the disagreement
         }
         previousHeaderPath = headerPath;
         sampleFreq = header->dSampleFreq;
         plan.load = true;
         plan.header = *header;
-        plan.unit = header->strUnit.c_str();
+        plan.unit = header->strUnit;
         PlanSamples(english, plan, samples);
         if (plan.stops && endsAt < 0)
             endsAt = r;
@@ -303,7 +300,7 @@ WavePlans PlanWaves(bool english, CTULOFORM& form, const CHostApp& app, int R)
 // the load ended at `endedAt` (or for want of memory).
 struct LoadEnd {
     int done = 0;
-    CString endedAt; // empty: every response was gone through
+    std::string endedAt; // empty: every response was gone through
     bool outOfMemory = false;
 };
 
@@ -312,12 +309,12 @@ void RecordWaves(LoadedInputs& inputs, bool english, const std::vector<WavePlan>
 {
     for (size_t r = 0; r < plans.size(); ++r) {
         const WavePlan& plan = plans[r];
-        const char* samplePath = plan.samplePath.GetString();
+        const char* samplePath = plan.samplePath.c_str();
         if (static_cast<int>(r) >= end.done)
             inputs.leftOutWaves.push_back(
                 end.outOfMemory
                     ? FormatString(AnalysisTexts::kLeftOutNoMemory.In(english), samplePath)
-                    : FormatString(AnalysisTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.GetString()));
+                    : FormatString(AnalysisTexts::kLeftOutAfterStop.In(english), samplePath, end.endedAt.c_str()));
         else if (!plan.leftOut.empty())
             inputs.leftOutWaves.push_back(plan.leftOut);
         else if (!plan.outcome.leftOut.empty())
@@ -328,34 +325,31 @@ void RecordWaves(LoadedInputs& inputs, bool english, const std::vector<WavePlan>
 }
 
 // The file a plan that ends the load is about.
-const CString& EndingFile(const WavePlan& plan) { return plan.missingHeader ? plan.headerPath : plan.samplePath; }
+const std::string& EndingFile(const WavePlan& plan) { return plan.missingHeader ? plan.headerPath : plan.samplePath; }
 
 } // namespace
 
 // The first usable header whose sample file is long enough sizes the wave
-// rows and the panel's time range; a response whose header is unusable or
+// rows and the time range offered; a response whose header is unusable or
 // of another length is left out (its row stays zero) with a message, and
 // the next one is tried. The headers and the sample files' sizes are looked
 // at first, the sample files then converted on all cores, and the messages
 // and settings taken afterwards in the order of the responses, as if they
 // had been read one after the other. The messages about single files are
-// gathered into Model().m_inputs, to be shown with the FRF loader's.
-void CTULOView::LoadResponseWaves()
+// gathered into m_inputs, to be shown with the FRF loader's.
+void TpaModel::LoadResponseWaves(const AnalysisSettings& settings, AnalysisReporter& reporter)
 {
-    CTULOFORM* form = GetForm();
-    if (!form || !m_pApp)
-        return;
-    const bool english = m_pApp->m_bEnglish != 0;
-    const int R = std::clamp(m_nResponseItems, 0, kMaxResponses);
-    form->SetDlgItemText(IDC_STATUS, AnalysisTexts::kLoadResponseWave.In(english));
-    form->m_progress.SetRange(1, static_cast<short>(R));
-    TpaModel::FreeRows(Model().m_ppWave, R);
-    Model().m_nSamples = 0;
-    Model().m_inputs.leftOutWaves.clear();
-    Model().m_inputs.waveFileMessages.clear();
-    Model().m_inputs.nWavesLoaded = 0;
+    const bool english = reporter.IsEnglish();
+    const int R = std::clamp(settings.m_nResponseItems, 0, kTpaMaxResponses);
+    reporter.SetStatus(AnalysisTexts::kLoadResponseWave.In(english));
+    reporter.SetProgressRange(1, R);
+    FreeRows(m_ppWave, R);
+    m_nSamples = 0;
+    m_inputs.leftOutWaves.clear();
+    m_inputs.waveFileMessages.clear();
+    m_inputs.nWavesLoaded = 0;
 
-    WavePlans waves = PlanWaves(english, *form, *m_pApp, R);
+    WavePlans waves = PlanWaves(english, settings, R);
     std::vector<WavePlan>& plans = waves.plans;
     const int sizing = waves.sizing;
     const int end = waves.end;
@@ -364,25 +358,25 @@ void CTULOView::LoadResponseWaves()
         LoadEnd loadEnd{done, {}, outOfMemory};
         if (done > 0 && done < R)
             loadEnd.endedAt = EndingFile(plans[static_cast<size_t>(done - 1)]);
-        RecordWaves(Model().m_inputs, english, plans, loadEnd);
+        RecordWaves(m_inputs, english, plans, loadEnd);
     };
 
-    std::vector<std::string>& fileMessages = Model().m_inputs.waveFileMessages;
+    std::vector<std::string>& fileMessages = m_inputs.waveFileMessages;
     // Takes plan r's messages and settings; false when the load ends there.
     const auto take = [&](int r) {
         const WavePlan& plan = plans[static_cast<size_t>(r)];
-        form->m_progress.SetPos(r);
+        reporter.SetProgressPosition(r);
         if (plan.missingHeader) {
             fileMessages.push_back(CannotFindFileText(english, plan.headerPath));
             return false;
         }
         if (!plan.warning.empty())
-            AfxMessageBox(plan.warning.c_str(), MB_OK);
+            reporter.Show(plan.warning.c_str());
         if (!plan.refusal.empty())
             fileMessages.push_back(plan.refusal);
         if (plan.load) {
-            Model().m_dSampleFreq = plan.header.dSampleFreq;
-            Model().m_strResponseUnit[r] = plan.unit;
+            m_dSampleFreq = plan.header.dSampleFreq;
+            m_strResponseUnit[r] = plan.unit;
         }
         return !plan.stops;
     };
@@ -394,7 +388,7 @@ void CTULOView::LoadResponseWaves()
         ended = !take(r);
     if (sizing < 0) {
         if (ended)
-            Invalidate(FALSE);
+            reporter.Redraw(false);
         finish(end);
         return;
     }
@@ -402,22 +396,21 @@ void CTULOView::LoadResponseWaves()
     if (sizingTaken)
         take(sizing);
     const int samples = kSamplesPerBlock * plans[static_cast<size_t>(sizing)].header.nBlockCount;
-    Model().m_ppWave = TpaModel::AllocRows(R, samples, Reporter());
-    if (!Model().m_ppWave) {
-        Invalidate(FALSE);
+    m_ppWave = AllocRows(R, samples, reporter);
+    if (!m_ppWave) {
+        reporter.Redraw(false);
         finish(lead, sizingTaken);
         return;
     }
-    Model().m_nSamples = samples;
-    form->SetDlgItemText(IDC_TIME_START, "0");
-    form->SetDlgItemText(IDC_TIME_END, FormatDecimal(samples / Model().m_dSampleFreq, 2).c_str());
+    m_nSamples = samples;
+    reporter.TimeRangeLoaded(samples / m_dSampleFreq);
     if (!sizingTaken) {
-        Invalidate(FALSE);
+        reporter.Redraw(false);
         finish(end);
         return;
     }
 
-    const int paths = m_pApp->m_nPathCount;
+    const int paths = settings.m_nPathCount;
     {
         CWorkerPoolLease lease;
         lease.Pool().Run(
@@ -427,15 +420,15 @@ void CTULOView::LoadResponseWaves()
                 WavePlan& plan = plans[static_cast<size_t>(r)];
                 if (!plan.readSamples)
                     return;
-                PrefaultRow(Model().m_ppWave, r); // converted into end to end
-                plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, Model().m_ppWave[r]);
+                PrefaultRow(m_ppWave, r); // converted into end to end
+                plan.outcome = LoadWaveRow(english, plan.samplePath, plan.header, samples, paths, m_ppWave[r]);
             },
             nullptr);
     }
 
     for (int r = sizing; r < end; ++r) {
         if (r != sizing && !take(r)) {
-            Invalidate(FALSE);
+            reporter.Redraw(false);
             finish(r + 1);
             return;
         }
@@ -446,8 +439,8 @@ void CTULOView::LoadResponseWaves()
             // What was read after this response was never to be read.
             for (int later = r + 1; later < end; ++later)
                 if (plans[static_cast<size_t>(later)].readSamples)
-                    std::fill(Model().m_ppWave[later], Model().m_ppWave[later] + samples, 0.0);
-            Invalidate(FALSE);
+                    std::fill(m_ppWave[later], m_ppWave[later] + samples, 0.0);
+            reporter.Redraw(false);
             finish(r + 1);
             return;
         }

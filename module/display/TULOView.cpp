@@ -1,7 +1,6 @@
 #include "display/TULOView.h"
 
 #include "SharedTexts.h"
-#include "data/FileMessages.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
@@ -44,16 +43,6 @@ CTULOView::~CTULOView()
     // leaves the document behind, holding nothing.
     if (GetDocument())
         Model().ReleaseWorkspace();
-}
-
-TpaExtents ViewExtents(const CTULOView& view)
-{
-    TpaExtents extents;
-    extents.paths = std::clamp(view.m_pApp ? view.m_pApp->m_nPathCount : 0, 0, kMaxPaths);
-    extents.responses = std::clamp(view.m_nResponseItems, 0, kMaxResponses);
-    extents.samples = view.Model().m_nSamples;
-    extents.lines = view.Model().m_nLines;
-    return extents;
 }
 
 // Runs after the control panel's initial update, which has filled the
@@ -100,7 +89,7 @@ void CTULOView::OnInitialUpdate()
     m_nOutputMode = 0;
     LoadResponseWaves();
     LoadFrfs();
-    ReportFilesNotLoaded(m_pApp && m_pApp->m_bEnglish != 0, Model().m_inputs);
+    ReportFilesNotLoaded();
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }

@@ -7,7 +7,6 @@
 #include "afx/gdi.h"
 #include "afx/wnd.h"
 #include "compute/Inversion.h"
-#include "compute/TpaArrays.h"
 #include "analysis/TpaModel.h"
 #include "display/PageScope.h"
 #include "display/ViewLayout.h"
@@ -62,17 +61,25 @@ public:
     const TpaModel& Model() const { return static_cast<const CTPADoc*>(GetDocument())->Model(); }
     // What the model tells the user, through the panel and message boxes.
     PanelReporter& Reporter() { return m_reporter; }
+    // The settings the model runs on: the host's project and the panel's
+    // response list, as they are now.
+    AnalysisSettings Settings() const;
+    // The model's loaders, reporting through the panel; nothing outside a frame.
     void LoadResponseWaves();
     void LoadFrfs();
+    // The one message of the files the loaders did not take, if any.
+    void ReportFilesNotLoaded() const;
 
-    // --- computation (data/ViewCompute.cpp) ---
+    // --- computation (display/ViewAnalysis.cpp) ---
+    // The model's computation over the panel's time range.
     void ComputeTpa();
     // Whether the results shown are not those the panel asks for: the last
     // Compute failed, or the time range differs from theirs.
     bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
-    // Whether a computation has left every array the output is made of.
+    // Whether a computation has left every array the output is made of
+    // (display/OutputCommands.cpp).
     bool HasResults() const;
     // The "nothing to export" message of the output commands.
     void ShowNothingToExport() const;
@@ -175,8 +182,3 @@ private:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// The view's counts: the host's paths and the panel's responses (within
-// the tables), its model's samples and lines; no frames outside a
-// computation.
-TpaExtents ViewExtents(const CTULOView& view);

@@ -1,6 +1,6 @@
 #include "shell/TULOFORM.h"
 
-#include "data/FileMessages.h"
+#include "analysis/FileMessages.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
@@ -195,7 +195,7 @@ void CTULOFORM::FillResponseList()
         }
         if (!FileExists(fileName)) {
             stoppedAt = fileName;
-            unlisted.push_back(UnopenedLine(english, fileName));
+            unlisted.push_back(UnopenedLine(english, fileName.str()));
             continue;
         }
         CString entry;
