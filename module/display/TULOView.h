@@ -6,12 +6,12 @@
 #include "BilingualText.h"
 #include "afx/gdi.h"
 #include "afx/wnd.h"
-#include "compute/Inversion.h"
 #include "analysis/TpaModel.h"
+#include "compute/Inversion.h"
 #include "display/PageScope.h"
 #include "display/ViewLayout.h"
-#include "shell/PanelReporter.h"
 #include "shell/HostApp.h"
+#include "shell/PanelReporter.h"
 #include "shell/TPADoc.h"
 
 #include <functional>
@@ -55,7 +55,7 @@ public:
     // panel's readout still follows the cursor.
     void DrawTooSmallPage(CDC* pDC);
 
-    // --- measurement data (data/) ---
+    // --- the analysis (display/ViewAnalysis.cpp) ---
     // The analysis model of the view's document.
     TpaModel& Model() { return static_cast<CTPADoc*>(GetDocument())->Model(); }
     const TpaModel& Model() const { return static_cast<const CTPADoc*>(GetDocument())->Model(); }
