@@ -4,7 +4,9 @@
 
 #include "SynthProject.h"
 #include "analysis/AnalysisTexts.h"
+#include "analysis/ResultsExport.h"
 #include "analysis/TpaModel.h"
+#include "analysis/UffResults.h"
 #include "compute/ComputeTexts.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +65,7 @@ protected:
         m_settings.m_nResponseItems = R;
         for (int r = 0; r < R; ++r) {
             m_settings.m_nEntryNumber[r] = r + 1;
+            m_settings.m_strMeasPoint[r + 1] = "Point " + std::to_string(r + 1);
             for (int p = 0; p < P; ++p)
                 m_settings.m_bFrfFlag[p][r] = 1;
         }
@@ -107,6 +110,45 @@ TEST_F(ModelComputeTest, LoadsAndComputesTheKnownForcesWithNoWindow)
     // note cleared and the drawing to be redone.
     const std::vector<std::string> ending(m_reporter.m_calls.end() - 5, m_reporter.m_calls.end());
     EXPECT_EQ(ending, (std::vector<std::string>{"status ", "range 0 0", "show", "note ", "redraw erase"}));
+}
+
+TEST_F(ModelComputeTest, ExportsTheComputedResultsWithNoWindow)
+{
+    fs::create_directory(m_dir / "out");
+    EXPECT_FALSE(m_model.HasResults(m_settings));
+    m_model.LoadResponseWaves(m_settings, m_reporter);
+    m_model.LoadFrfs(m_settings, m_reporter);
+    m_model.ComputeTpa(m_settings, 0.0, m_model.m_nSamples / m_model.m_dSampleFreq, m_reporter);
+    ASSERT_TRUE(m_model.HasResults(m_settings));
+
+    FolderOutput output((m_dir / "out").string());
+    ASSERT_TRUE(WriteResultFiles(m_model, m_settings, output));
+    ASSERT_FALSE(output.Commit());
+    std::ifstream forces(m_dir / "out" / "forces.csv");
+    std::string header, first;
+    std::getline(forces, header);
+    std::getline(forces, first);
+    EXPECT_EQ(header.rfind("line,frequency_hz,", 0), 0u) << header;
+    // Line 0: its number, 0 Hz, then the first column read back exactly.
+    std::stringstream fields(first);
+    std::string line, frequency, value;
+    std::getline(fields, line, ',');
+    std::getline(fields, frequency, ',');
+    std::getline(fields, value, ',');
+    EXPECT_EQ(line, "0");
+    EXPECT_EQ(std::stod(frequency), 0.0);
+    EXPECT_EQ(std::stod(value), m_model.m_ppForcePower[0][0]);
+    for (int r = 1; r <= R; ++r)
+        EXPECT_TRUE(fs::exists(m_dir / "out" / ("response_" + std::to_string(r) + ".csv"))) << r;
+
+    // Per response its target, total, a path each and a component each;
+    // then a force each.
+    const std::vector<uff::Record58> records = UffResultRecords(m_model, m_settings);
+    ASSERT_EQ(records.size(), static_cast<size_t>(R * (2 + P + P) + P));
+    EXPECT_EQ(records.front().idLines[0], "Target: Point 1");
+    EXPECT_EQ(records.front().idLines[1], "Road 07");
+    EXPECT_EQ(records.back().values.size(), static_cast<size_t>(m_model.m_nLines));
+    EXPECT_EQ(records.back().values[1], m_model.m_ppForcePower[P - 1][1]);
 }
 
 TEST_F(ModelComputeTest, WaveLoaderTellsItsStatusProgressAndTimeRangeInOrder)
