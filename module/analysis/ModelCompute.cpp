@@ -141,7 +141,7 @@ void TpaModel::ComputeTpa(const AnalysisSettings& settings, double start, double
     TpaWorkspace ws = WorkspaceOf(*this, settings, responseNumbers);
     ws.heldOut = heldOut;
     const TpaOutcome outcome = ComputeTpaResults(ws, start, end, reporter, progress, &frames);
-    // Results that are no numbers never stand: the panel shows the last
+    // Results that are no numbers never stand: the reporter shows the last
     // computation's state again, as after a stop before any result was touched.
     if (outcome == TpaOutcome::NotFinite)
         progress.Restore();
