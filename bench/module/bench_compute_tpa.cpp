@@ -34,7 +34,7 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMetho
     state.counters["threads"] = TpaThreadCount();
     for (auto _ : state) {
         view->ComputeTpa();
-        if (!view->m_bComputed || host.Messages() > 0) {
+        if (!view->Model().m_bComputed || host.Messages() > 0) {
             state.SkipWithError("the computation did not finish cleanly");
             break;
         }

@@ -93,34 +93,34 @@ private:
 
     static void FillWorkspace(CTULOView& v)
     {
-        v.ReleaseFrfAndResults();
-        v.m_nLines = kLines;
-        v.m_dSampleFreq = 5120.0;
-        v.m_dLineSpacing = v.m_dSampleFreq / (2.0 * (kLines - 1));
-        v.m_nAverages = 1;
+        v.Model().ReleaseFrfAndResults();
+        v.Model().m_nLines = kLines;
+        v.Model().m_dSampleFreq = 5120.0;
+        v.Model().m_dLineSpacing = v.Model().m_dSampleFreq / (2.0 * (kLines - 1));
+        v.Model().m_nAverages = 1;
         for (int j = 0; j < kPaths; ++j) {
-            double*** families[] = {&v.m_pppContribRe[j],     &v.m_pppContribIm[j],     &v.m_pppContribPower[j],
-                                    &v.m_pppCompContribRe[j], &v.m_pppCompContribIm[j], &v.m_pppCompContribPower[j]};
+            double*** families[] = {&v.Model().m_pppContribRe[j],     &v.Model().m_pppContribIm[j],     &v.Model().m_pppContribPower[j],
+                                    &v.Model().m_pppCompContribRe[j], &v.Model().m_pppCompContribIm[j], &v.Model().m_pppCompContribPower[j]};
             for (int f = 0; f < 6; ++f) {
-                *families[f] = v.AllocRows(kResponses, kLines);
+                *families[f] = TpaModel::AllocRows(kResponses, kLines, v.Reporter());
                 Fill(*families[f], kResponses, f % 3 == 2 ? 1e-3 : 1.0, j + f);
             }
         }
-        double*** perResponse[] = {&v.m_ppResponsePower, &v.m_ppTotalPower, &v.m_ppTotalRe, &v.m_ppTotalIm};
+        double*** perResponse[] = {&v.Model().m_ppResponsePower, &v.Model().m_ppTotalPower, &v.Model().m_ppTotalRe, &v.Model().m_ppTotalIm};
         for (double*** array : perResponse) {
-            *array = v.AllocRows(kResponses, kLines);
+            *array = TpaModel::AllocRows(kResponses, kLines, v.Reporter());
             Fill(*array, kResponses, 1e-2, 0.5);
         }
-        v.m_ppForcePower = v.AllocRows(kPaths, kLines);
-        Fill(v.m_ppForcePower, kPaths, 10.0, 0.0);
-        v.m_ppEigenValue = v.AllocRows(kPaths, kLines);
-        Fill(v.m_ppEigenValue, kPaths, 10.0, 1.0);
+        v.Model().m_ppForcePower = TpaModel::AllocRows(kPaths, kLines, v.Reporter());
+        Fill(v.Model().m_ppForcePower, kPaths, 10.0, 0.0);
+        v.Model().m_ppEigenValue = TpaModel::AllocRows(kPaths, kLines, v.Reporter());
+        Fill(v.Model().m_ppEigenValue, kPaths, 10.0, 1.0);
         for (int r = 0; r < kResponses; ++r)
-            v.m_strResponseUnit[r] = "m/s*s";
+            v.Model().m_strResponseUnit[r] = "m/s*s";
         for (int j = 0; j < kPaths; ++j)
-            v.m_strPathUnit[j] = "N";
+            v.Model().m_strPathUnit[j] = "N";
         v.m_nCursor = kLines / 3;
-        v.m_bComputed = 1;
+        v.Model().m_bComputed = 1;
     }
 
     std::filesystem::path m_dataDir;

@@ -78,9 +78,9 @@ void BM_AllocateResultRows(benchmark::State& state)
     std::vector<double**> arrays(kArrays, nullptr);
     for (auto _ : state) {
         for (double**& array : arrays)
-            array = view->AllocRows(kResponses, 1025);
+            array = TpaModel::AllocRows(kResponses, 1025, view->Reporter());
         for (double**& array : arrays)
-            CTULOView::FreeRows(array, kResponses);
+            TpaModel::FreeRows(array, kResponses);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kArrays * kResponses);
 }

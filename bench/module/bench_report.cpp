@@ -28,7 +28,7 @@ void BM_WriteReport(benchmark::State& state, const Workload& w)
         return;
     }
     view->ComputeTpa();
-    if (!view->m_bComputed || host.Messages() > 0) {
+    if (!view->Model().m_bComputed || host.Messages() > 0) {
         state.SkipWithError("the computation did not finish cleanly");
         return;
     }

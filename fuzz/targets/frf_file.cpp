@@ -2,7 +2,7 @@
 // into rows of that many lines (capped, as a real grid is by memory).
 #include "FuzzInput.h"
 
-#include "data/MeasurementText.h"
+#include "analysis/MeasurementText.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // conversion must move forward or fail, and never past the end.
 #include "FuzzInput.h"
 
-#include "data/TextScan.h"
+#include "analysis/TextScan.h"
 #include "shell/HostApp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,7 +1,7 @@
 // The wave header (.tsp) parser.
 #include "FuzzInput.h"
 
-#include "data/MeasurementText.h"
+#include "analysis/MeasurementText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

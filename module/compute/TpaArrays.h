@@ -3,7 +3,7 @@
 // there. Allocation, release, presence checks, zeroing, the copy a
 // computation may go back to, the workspace the view hands in, the columns
 // of the exported files and the test fixtures all go through this table
-// (the view's members are bound to it in data/ViewArrays.h), so a new
+// (the view's members are bound to it in analysis/ModelArrays.h), so a new
 // result is a line here and one there, its members, and its computation.
 #pragma once
 

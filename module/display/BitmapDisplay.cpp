@@ -92,7 +92,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
     const PageScope pageScope = SetUpPage(pDC);
     const CRect& page = pageScope.Page();
     const PageContext context = ReadPageContext(*this);
-    const int X = m_nLines;
+    const int X = Model().m_nLines;
     const int paths = SeriesCount(*this);
     {
         GraphPens pens(*this, pDC);
@@ -139,7 +139,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
             CSelectGuard gridPen(*pDC, pens.grid);
             DrawColourBarTicks(pDC, m, hi);
             CString caption;
-            caption.Format("(%s)", m_strResponseUnit[context.r].GetString());
+            caption.Format("(%s)", Model().m_strResponseUnit[context.r].c_str());
             const CSize size = pDC->GetTextExtent(caption);
             // A font too tall for the gap between the bar labels and the
             // top tick label (on paper) puts the caption after that label.
@@ -150,7 +150,7 @@ void CTULOView::DrawBitmap(CDC* pDC)
             else
                 DrawUnitText(pDC, m.MR + 39 + pDC->GetTextExtent(FormatAmplitudeLabel(hi)).cx + size.cy / 2, m.MT - 10,
                              caption);
-            DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * m_dLineSpacing, FrequencyAxisLayout::MakeStrip());
+            DrawFrequencyAxis(pDC, m.ML, m.MR, m.MB, 0, (X - 1) * Model().m_dLineSpacing, FrequencyAxisLayout::MakeStrip());
         }
 
         DrawBandCells(pDC, m, 0, TargetRow(*this, context), X, lo);

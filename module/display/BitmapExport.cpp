@@ -73,7 +73,7 @@ void CTULOView::OnCopyBitmap()
 {
     if (!m_pMemDC)
         return;
-    if (!m_bComputed) {
+    if (!Model().m_bComputed) {
         ShowNothingToExport();
         return;
     }
@@ -124,7 +124,7 @@ void BuildExportPalette(CDC& windowDC, CPalette& palette)
 
 void CTULOView::OnSaveBitmap()
 {
-    if (!m_bComputed) {
+    if (!Model().m_bComputed) {
         ShowNothingToExport();
         return;
     }
@@ -156,7 +156,7 @@ void CTULOView::OnSaveBitmap()
 void CTULOView::OnSaveDiagnostics()
 {
     const bool english = m_pApp && m_pApp->m_bEnglish;
-    if (!m_bComputed) {
+    if (!Model().m_bComputed) {
         AfxMessageBox(DisplayTexts::kInversionQualityNeedsComputation.In(english), MB_OK);
         return;
     }

@@ -32,9 +32,9 @@ CString PhaseDegrees(double im, double re)
 
 CString ReadoutText(const CTULOView& view, const PageContext& page)
 {
-    const int X = view.m_nLines;
+    const int X = view.Model().m_nLines;
     const int cur = view.m_nCursor;
-    const double f = LineFrequency(cur, view.m_dSampleFreq, X);
+    const double f = LineFrequency(cur, view.Model().m_dSampleFreq, X);
     const double target = ReadoutLevel(ValueAtLine(TargetRow(view, page), cur, X));
     const double total = ReadoutLevel(ValueAtLine(TotalRow(view, page), cur, X));
     CString text;
@@ -44,7 +44,7 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target,
                   total);
     CString averaging;
-    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.m_nAverages, view.m_dLineSpacing);
+    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.Model().m_nAverages, view.Model().m_dLineSpacing);
     return text + values + averaging;
 }
 
@@ -58,7 +58,7 @@ void CTULOFORM::UpdateCursorReadout()
     g_pView = view;
     const PageContext page = ReadPageContext(*view);
     const int cur = view->m_nCursor;
-    const int X = view->m_nLines;
+    const int X = view->Model().m_nLines;
     if (cur < 0 || cur >= X)
         return;
     SetDlgItemText(IDC_READOUT, ReadoutText(*view, page));
@@ -71,7 +71,7 @@ void CTULOFORM::UpdateCursorReadout()
             level = Decibels(ValueAtLine(SeriesPowerRow(*view, page, j), cur, X));
             phase = PhaseDegrees(ValueAtLine(SeriesImRow(*view, page, j), cur, X),
                                  ValueAtLine(SeriesReRow(*view, page, j), cur, X));
-            force = Decibels(ValueAtLine(RowOf(view->m_ppEigenValue, j), cur, X));
+            force = Decibels(ValueAtLine(RowOf(view->Model().m_ppEigenValue, j), cur, X));
         } else {
             name = view->m_pApp->m_strExcitation[j];
             if (SeriesShown(*view, page, j)) {
@@ -79,7 +79,7 @@ void CTULOFORM::UpdateCursorReadout()
                 phase = PhaseDegrees(ValueAtLine(SeriesImRow(*view, page, j), cur, X),
                                      ValueAtLine(SeriesReRow(*view, page, j), cur, X));
             }
-            force = Decibels(ValueAtLine(RowOf(view->m_ppForcePower, j), cur, X));
+            force = Decibels(ValueAtLine(RowOf(view->Model().m_ppForcePower, j), cur, X));
         }
         m_listPath.SetItemText(j, 0, name);
         m_listPath.SetItemText(j, 1, level);

@@ -109,12 +109,12 @@ void DrawLevelAxisValues(CDC* pDC, int L, int top, int bottom, double lo)
 
 CString ResponseLevelReference(const CTULOView& view, const PageContext& page)
 {
-    return LevelReferenceText({view.m_strResponseUnit[page.r]}, page.english);
+    return LevelReferenceText({view.Model().m_strResponseUnit[page.r]}, page.english);
 }
 
 CString ForceLevelReference(const CTULOView& view, const PageContext& page)
 {
-    const std::vector<CString> units(view.m_strPathUnit, view.m_strPathUnit + SeriesCount(view));
+    const std::vector<CString> units(view.Model().m_strPathUnit, view.Model().m_strPathUnit + SeriesCount(view));
     return LevelReferenceText(units, page.english);
 }
 
@@ -151,12 +151,12 @@ void DrawCursorLine(CDC* pDC, GraphPens& pens, int L, int T, int R, int B, int c
 
 void DrawHalfBandAxis(CDC* pDC, const CTULOView& view, const CRect& panel, const FrequencyAxisLayout& layout)
 {
-    DrawFrequencyAxis(pDC, panel.left, panel.right, panel.bottom, 0.0, view.m_dSampleFreq / 2.0, layout);
+    DrawFrequencyAxis(pDC, panel.left, panel.right, panel.bottom, 0.0, view.Model().m_dSampleFreq / 2.0, layout);
 }
 
 void WriteCursorLineHeader(ReadoutColumn& column, const CTULOView& view, COLORREF colour)
 {
-    const double f = LineFrequency(view.m_nCursor, view.m_dSampleFreq, view.m_nLines);
+    const double f = LineFrequency(view.m_nCursor, view.Model().m_dSampleFreq, view.Model().m_nLines);
     CString text;
     text.Format("N = %d", view.m_nCursor + 1);
     column.Write(0, text, colour);
@@ -235,7 +235,7 @@ CRect SourcePanelRect(const CRect& page)
 void DrawSourceSpectra(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens, const CRect& panel,
                        double* const* spectra, int count, ReadoutColumn& column, COLORREF textColour)
 {
-    const int X = view.m_nLines;
+    const int X = view.Model().m_nLines;
     const int cur = view.m_nCursor;
     DrawSourcePanelFrame(pDC, view, pens, panel);
     const double lo = ComputeLevelFloor(LargestRowsValue(spectra, count, 1, X - 2));
@@ -251,7 +251,7 @@ void DrawSourceSpectra(CDC* pDC, const CTULOView& view, const PageContext& conte
     CString text;
     text.Format("N = %d", cur + 1);
     column.Write(20, text, textColour);
-    text.Format("f = %.3f Hz", LineFrequency(cur, view.m_dSampleFreq, X));
+    text.Format("f = %.3f Hz", LineFrequency(cur, view.Model().m_dSampleFreq, X));
     column.Write(35, text, textColour);
 }
 

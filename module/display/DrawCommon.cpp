@@ -129,30 +129,30 @@ bool ValidSeries(const CTULOView& view, int j) { return j >= 0 && j < kMaxPaths 
 
 const double* TargetRow(const CTULOView& view, const PageContext& page)
 {
-    return RowOf(view.m_ppResponsePower, page.r);
+    return RowOf(view.Model().m_ppResponsePower, page.r);
 }
 
-const double* TotalRow(const CTULOView& view, const PageContext& page) { return RowOf(view.m_ppTotalPower, page.r); }
+const double* TotalRow(const CTULOView& view, const PageContext& page) { return RowOf(view.Model().m_ppTotalPower, page.r); }
 
 const double* SeriesPowerRow(const CTULOView& view, const PageContext& page, int j)
 {
     if (!ValidSeries(view, j))
         return nullptr;
-    return RowOf(page.componentMode ? view.m_pppCompContribPower[j] : view.m_pppContribPower[j], page.r);
+    return RowOf(page.componentMode ? view.Model().m_pppCompContribPower[j] : view.Model().m_pppContribPower[j], page.r);
 }
 
 const double* SeriesReRow(const CTULOView& view, const PageContext& page, int j)
 {
     if (!ValidSeries(view, j))
         return nullptr;
-    return RowOf(page.componentMode ? view.m_pppCompContribRe[j] : view.m_pppContribRe[j], page.r);
+    return RowOf(page.componentMode ? view.Model().m_pppCompContribRe[j] : view.Model().m_pppContribRe[j], page.r);
 }
 
 const double* SeriesImRow(const CTULOView& view, const PageContext& page, int j)
 {
     if (!ValidSeries(view, j))
         return nullptr;
-    return RowOf(page.componentMode ? view.m_pppCompContribIm[j] : view.m_pppContribIm[j], page.r);
+    return RowOf(page.componentMode ? view.Model().m_pppCompContribIm[j] : view.Model().m_pppContribIm[j], page.r);
 }
 
 bool SeriesShown(const CTULOView& view, const PageContext& page, int j)
@@ -183,7 +183,7 @@ double LargestPageValue(const CTULOView& view, const PageContext& page, int firs
 CString TargetName(const CTULOView& view, const PageContext& page)
 {
     const CString& name = view.m_pApp->m_strMeasPoint[page.n];
-    if (!view.IsValidationResponse(page.r))
+    if (!view.Model().IsValidationResponse(page.r))
         return name;
     return CString(name.str() + DisplayTexts::kValidationMark.In(page.english));
 }
@@ -424,7 +424,7 @@ void DrawCursorBarChart(CDC* pDC, const CTULOView& view, const PageContext& page
         const int x1 = frameLeft + s * W + 9 * W / 10;
         if (pen) {
             CSelectGuard select(*pDC, *pen);
-            pDC->Rectangle(x0, LevelY(ValueAtLine(row, cur, view.m_nLines), lo2, BB, K2), x1, BB);
+            pDC->Rectangle(x0, LevelY(ValueAtLine(row, cur, view.Model().m_nLines), lo2, BB, K2), x1, BB);
         }
         // A label ends short of the next slot's (the last one's slot ends
         // within the page's margin).

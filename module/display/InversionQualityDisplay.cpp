@@ -157,11 +157,11 @@ class QualityPage {
 public:
     QualityPage(CTULOView& view, CDC* pDC, const CRect& page)
         : v(view), dc(pDC), d(view.Diagnostics()), context(ReadPageContext(view)), english(context.english),
-          X(view.m_nLines), P(d.nPaths), cur(view.m_nCursor), text(PageTextColour(view, pDC)), pens(view, pDC),
+          X(view.Model().m_nLines), P(d.nPaths), cur(view.m_nCursor), text(PageTextColour(view, pDC)), pens(view, pDC),
           layout(page, pDC->GetTextExtent(CString("0Hz")).cy, pDC->IsPrinting() != FALSE, HasValidation(view))
     {
         for (int r = 0; r < view.m_nResponseItems; ++r)
-            if (view.IsValidationResponse(r))
+            if (view.Model().IsValidationResponse(r))
                 validation.push_back(r);
     }
 
@@ -195,7 +195,7 @@ private:
     static bool HasValidation(const CTULOView& view)
     {
         for (int r = 0; r < view.m_nResponseItems; ++r)
-            if (view.IsValidationResponse(r))
+            if (view.Model().IsValidationResponse(r))
                 return true;
         return false;
     }
@@ -255,7 +255,7 @@ private:
 
     double Error(int r, int k) const
     {
-        const double e = ValidationErrorDb(v.m_ppTotalPower[r][k], v.m_ppResponsePower[r][k]);
+        const double e = ValidationErrorDb(v.Model().m_ppTotalPower[r][k], v.Model().m_ppResponsePower[r][k]);
         return std::isfinite(e) ? e : NAN;
     }
 
@@ -289,7 +289,7 @@ private:
             CString legend;
             legend.Format(
                 DisplayTexts::kValidationLegend.In(english), v.ResponseNumber(r), ValidationName(r).GetString(),
-                SignedNumber(MeanValidationErrorDb(v.m_ppTotalPower[r], v.m_ppResponsePower[r], 1, X - 2)).GetString());
+                SignedNumber(MeanValidationErrorDb(v.Model().m_ppTotalPower[r], v.Model().m_ppResponsePower[r], 1, X - 2)).GetString());
             WriteText(dc, panel.left + 6, panel.top + layout.line / 4 + layout.line * row++, legend,
                       SeriesColour(v, static_cast<int>(j)));
         }
@@ -320,7 +320,7 @@ private:
     {
         const int x = layout.condition.right + 10;
         const int step = layout.line;
-        const double f = LineFrequency(cur, v.m_dSampleFreq, X);
+        const double f = LineFrequency(cur, v.Model().m_dSampleFreq, X);
         CString line;
         line.Format("N = %d", cur + 1);
         WriteText(dc, x, layout.condition.top, line, text);

@@ -4,7 +4,7 @@
 // printing footer), plus a page number: a cover, the summary table, the
 // level map, spectrum and vector graph of every loaded response, and the
 // two source pages.
-#include "data/ResultsExport.h"
+#include "analysis/ResultsExport.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
@@ -57,10 +57,10 @@ std::vector<ReportPage> PlanReport(int responses, int summaryRowsPerPage, bool i
 // inversion has neither: it has no settings and no held-out responses.
 bool RegularisedOrValidated(const CTULOView& view)
 {
-    if (view.m_bComputed && view.m_diagnostics.inversion.method != TpaInversionMethod::Exact)
+    if (view.Model().m_bComputed && view.Model().m_diagnostics.inversion.method != TpaInversionMethod::Exact)
         return true;
     for (int r = 0; r < view.m_nResponseItems; ++r)
-        if (view.IsValidationResponse(r))
+        if (view.Model().IsValidationResponse(r))
             return true;
     return false;
 }
@@ -78,10 +78,10 @@ void AppendInversionLines(const CTULOView& view, bool english, std::vector<Cover
     if (!HasInversionQualityPage(view))
         return;
     lines.push_back(
-        {DisplayTexts::kReportInversion.In(english), InversionMethodText(view.m_diagnostics.inversion, english)});
+        {DisplayTexts::kReportInversion.In(english), InversionMethodText(view.Model().m_diagnostics.inversion, english)});
     std::string held;
     for (int r = 0; r < view.m_nResponseItems; ++r)
-        if (view.IsValidationResponse(r))
+        if (view.Model().IsValidationResponse(r))
             held += (held.empty() ? "" : ", ") + std::to_string(view.ResponseNumber(r)) + " (" +
                     view.m_pApp->m_strMeasPoint[view.ResponseNumber(r)].str() + ")";
     lines.push_back({DisplayTexts::kReportValidationResponses.In(english),
@@ -221,18 +221,18 @@ private:
     std::vector<CoverLine> CoverLines() const
     {
         const CHostApp& app = *v.m_pApp;
-        const int M = v.m_nLines > 1 ? 2 * (v.m_nLines - 1) : 0;
+        const int M = v.Model().m_nLines > 1 ? 2 * (v.Model().m_nLines - 1) : 0;
         CString frameLength, timeRange, frames;
         frameLength.Format(DisplayTexts::kReportSamples.In(m_english), M);
-        timeRange.Format(DisplayTexts::kReportTimeRange.In(m_english), v.m_dTimeStart, v.m_dTimeEnd);
-        frames.Format("%d", v.m_nAverages);
+        timeRange.Format(DisplayTexts::kReportTimeRange.In(m_english), v.Model().m_dTimeStart, v.Model().m_dTimeEnd);
+        frames.Format("%d", v.Model().m_nAverages);
         std::vector<CoverLine> lines = {
             {DisplayTexts::kReportTestName.In(m_english), app.m_strTestName},
             {DisplayTexts::kReportTestNumber.In(m_english), app.m_strTestNo},
             {DisplayTexts::kReportDataFolder.In(m_english), app.m_strDataPath},
-            {DisplayTexts::kReportSamplingFrequency.In(m_english), Formatted("%.2f Hz", v.m_dSampleFreq)},
+            {DisplayTexts::kReportSamplingFrequency.In(m_english), Formatted("%.2f Hz", v.Model().m_dSampleFreq)},
             {DisplayTexts::kReportFrameLength.In(m_english), frameLength},
-            {DisplayTexts::kReportLineSpacing.In(m_english), Formatted("%.2f Hz", v.m_dLineSpacing)},
+            {DisplayTexts::kReportLineSpacing.In(m_english), Formatted("%.2f Hz", v.Model().m_dLineSpacing)},
             {DisplayTexts::kReportTimeRangeLabel.In(m_english), timeRange},
             {DisplayTexts::kReportFramesAveraged.In(m_english), frames},
         };
@@ -323,26 +323,26 @@ private:
         y += line / 3;
 
         const CHostApp& app = *v.m_pApp;
-        const int L = v.m_nLines;
+        const int L = v.Model().m_nLines;
         for (int r = summary.firstRow; r < summary.firstRow + summary.rowCount; ++r) {
             const int n = v.ResponseNumber(r);
             CString name;
             // The validation mark after the name's parentheses, not inside them.
             name.Format("%d (%s)", n, v.m_pApp->m_strMeasPoint[n].GetString());
-            if (v.IsValidationResponse(r))
+            if (v.Model().IsValidationResponse(r))
                 name += DisplayTexts::kValidationMark.In(m_english);
             m_doc.TextOut(x0, y, ElideMiddle(&m_doc, name, xTarget - x0 - 20));
-            m_doc.TextOut(x0, y + line, ElideMiddle(&m_doc, v.m_strResponseUnit[r], xTarget - x0 - 20));
-            m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.m_ppResponsePower[r], L)));
-            const double total = SumOfPowers(v.m_ppTotalPower[r], L);
-            m_doc.TextOut(xTotal, y, LevelText(OverallLevelDb(v.m_ppTotalPower[r], L)));
+            m_doc.TextOut(x0, y + line, ElideMiddle(&m_doc, v.Model().m_strResponseUnit[r], xTarget - x0 - 20));
+            m_doc.TextOut(xTarget, y, LevelText(OverallLevelDb(v.Model().m_ppResponsePower[r], L)));
+            const double total = SumOfPowers(v.Model().m_ppTotalPower[r], L);
+            m_doc.TextOut(xTotal, y, LevelText(OverallLevelDb(v.Model().m_ppTotalPower[r], L)));
 
             PageContext context;
             context.r = r;
             std::vector<const double*> rows;
             std::vector<bool> shown;
             for (int j = 0; j < SeriesCount(v); ++j) {
-                rows.push_back(v.m_pppContribPower[j][r]);
+                rows.push_back(v.Model().m_pppContribPower[j][r]);
                 shown.push_back(SeriesShown(v, context, j));
             }
             const std::vector<PathShare> largest = LargestContributions(rows.data(), shown, total, L, 3);

@@ -12,16 +12,16 @@
 
 void CTULOView::DrawSourceDecomposition(CDC* pDC)
 {
-    const int X = m_nLines;
+    const int X = Model().m_nLines;
     const int cur = m_nCursor;
-    DrawSourcePage(*this, pDC, DisplayTexts::kSourceDivisionTitle, m_ppEigenValue, DisplayTexts::kProductSourceDivision,
+    DrawSourcePage(*this, pDC, DisplayTexts::kSourceDivisionTitle, Model().m_ppEigenValue, DisplayTexts::kProductSourceDivision,
                    [&](const PageContext& context, ReadoutColumn& column) {
                        // One row a component, 20 units apart; with more than
                        // the column holds, the strongest at the cursor.
                        std::vector<double> powers;
                        powers.reserve(SeriesCount(*this));
                        for (int i = 0; i < SeriesCount(*this); ++i)
-                           powers.push_back(ValueAtLine(RowOf(m_ppEigenValue, i), cur, X));
+                           powers.push_back(ValueAtLine(RowOf(Model().m_ppEigenValue, i), cur, X));
                        const std::vector<bool> shown(powers.size(), true);
                        WriteReadoutLegend(column, context, PageTextColour(*this, pDC), powers, shown, 55, 20, 0,
                                           [&](int i, int offset) {

@@ -67,7 +67,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
     const PageContext context = ReadPageContext(*this);
     const SpectrumLayout layout(page);
     const CRect& panel = layout.panel;
-    const int X = m_nLines;
+    const int X = Model().m_nLines;
     const int cur = m_nCursor;
     const COLORREF textColour = PageTextColour(*this, pDC);
     GraphPens pens(*this, pDC);
@@ -127,7 +127,7 @@ void CTULOView::DrawSpectrum(CDC* pDC)
 
         // The readout column keeps its graph colours on paper too.
         ReadoutColumn column(pDC, page, panel.right + 10, panel.top, panel.bottom + 1);
-        const CString& unit = m_strResponseUnit[context.r];
+        const CString unit = Model().m_strResponseUnit[context.r];
         WriteCursorLineHeader(column, *this, textColour);
         column.Write(55, TargetReadoutLabel(*this, context), textColour);
         column.Write(75, LevelReadoutText(ValueAtLine(TargetRow(*this, context), cur, X), unit),

@@ -1,7 +1,6 @@
 #include "display/TULOView.h"
 
 #include "SharedTexts.h"
-#include "data/FileMessages.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "resources/resource.h"
@@ -34,17 +33,16 @@ ON_COMMAND(IDM_INVERSION_QUALITY, &CTULOView::OnInversionQuality)
 ON_COMMAND(IDM_SAVE_DIAGNOSTICS, &CTULOView::OnSaveDiagnostics)
 END_MESSAGE_MAP()
 
-CTULOView::CTULOView()
-    : m_pApp(GetHostApp()), m_strResponseUnit(new CString[kMaxResponses]), m_strPathUnit(new CString[kMaxPaths])
-{}
+CTULOView::CTULOView() : m_pApp(GetHostApp()) {}
 
 CTULOView::~CTULOView()
 {
     delete m_pMemDC;
     m_pMemDC = nullptr;
-    ReleaseWorkspace();
-    delete[] m_strResponseUnit;
-    delete[] m_strPathUnit;
+    // The view loaded its document's workspace; a frame destroyed on its own
+    // leaves the document behind, holding nothing.
+    if (GetDocument())
+        Model().ReleaseWorkspace();
 }
 
 // Runs after the control panel's initial update, which has filled the
@@ -87,11 +85,11 @@ void CTULOView::OnInitialUpdate()
     OnPrepareDC(&clientDC);
     m_pMemDC->CreateCompatibleDC(&clientDC);
 
-    EmptyWorkspace();
+    Model().ReleaseWorkspace(); // should it ever load again, what it held goes
     m_nOutputMode = 0;
     LoadResponseWaves();
     LoadFrfs();
-    ReportFilesNotLoaded(m_pApp && m_pApp->m_bEnglish != 0, m_inputs);
+    ReportFilesNotLoaded();
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }
@@ -128,7 +126,7 @@ void CTULOView::OnInversionQuality()
 void CTULOView::OnDraw(CDC* pDC)
 {
     std::copy(std::begin(m_pApp->m_crGraph), std::end(m_pApp->m_crGraph), m_crColor);
-    if (!m_bComputed) {
+    if (!Model().m_bComputed) {
         DrawNotComputedPage(pDC);
         return;
     }
@@ -266,7 +264,7 @@ void CTULOView::PaintOffScreen(CDC& reference, CDC& memDC, CBitmap& picture, Pic
 // Before any computation a page would show the background only.
 BOOL CTULOView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    if (!m_bComputed) {
+    if (!Model().m_bComputed) {
         AfxMessageBox(SharedTexts::kNothingToPrint.In(m_pApp && m_pApp->m_bEnglish), MB_OK);
         return FALSE;
     }
@@ -277,14 +275,14 @@ void CTULOView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     CRect client;
     GetClientRect(&client);
-    m_nCursor = CursorFromClick(point.x, client, ShownPage(), m_nLines, m_nCursor);
+    m_nCursor = CursorFromClick(point.x, client, ShownPage(), Model().m_nLines, m_nCursor);
     Invalidate(FALSE);
     CView::OnLButtonDown(nFlags, point);
 }
 
 void CTULOView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    m_nCursor = CursorFromKey(nChar, m_nLines, m_nCursor);
+    m_nCursor = CursorFromKey(nChar, Model().m_nLines, m_nCursor);
     Invalidate(FALSE);
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
@@ -293,20 +291,20 @@ CString CTULOView::GetScriptValue(const char* name) const
 {
     const std::string key = name ? name : "";
     if (key == "left_out_inputs")
-        return CString(m_inputs.LeftOutText());
+        return CString(Model().m_inputs.LeftOutText());
     int value = 0;
     if (key == "cursor")
         value = m_nCursor;
     else if (key == "files_not_loaded")
-        value = m_inputs.FilesNotLoaded();
+        value = Model().m_inputs.FilesNotLoaded();
     else if (key == "output_mode")
         value = m_nOutputMode;
     else if (key == "lines")
-        value = m_nLines;
+        value = Model().m_nLines;
     else if (key == "computed")
-        value = m_bComputed;
+        value = Model().m_bComputed;
     else if (key == "completed_computations")
-        value = m_nCompletedComputations;
+        value = Model().m_nCompletedComputations;
     else if (key == "inversion_quality")
         value = m_bInversionQualityPage;
     else

@@ -1,16 +1,18 @@
-// The analysis view, right pane of every analysis frame. It owns the
-// measurement data and results of its document and draws them: on screen
-// through an off-screen bitmap, on paper, and into bitmaps.
+// The analysis view, right pane of every analysis frame. It draws the
+// measurement data and results of its document's model: on screen through
+// an off-screen bitmap, on paper, and into bitmaps.
 #pragma once
 
 #include "BilingualText.h"
 #include "afx/gdi.h"
 #include "afx/wnd.h"
+#include "analysis/TpaModel.h"
 #include "compute/Inversion.h"
-#include "data/LoadedInputs.h"
 #include "display/PageScope.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
+#include "shell/PanelReporter.h"
+#include "shell/TPADoc.h"
 
 #include <functional>
 #include <memory>
@@ -53,31 +55,31 @@ public:
     // panel's readout still follows the cursor.
     void DrawTooSmallPage(CDC* pDC);
 
-    // --- measurement data (data/) ---
-    // A rows x cols array of zeros: every row page-aligned and followed by
-    // an inaccessible guard page, all rows in one mapping; null (after a
-    // message when the rows failed) if it cannot be had.
-    double** AllocRows(int rows, int cols);
-    // Releases an array of AllocRows, all its rows at once, and empties the
-    // caller's slot.
-    static void FreeRows(double**& array, int rows);
+    // --- the analysis (display/ViewAnalysis.cpp) ---
+    // The analysis model of the view's document.
+    TpaModel& Model() { return static_cast<CTPADoc*>(GetDocument())->Model(); }
+    const TpaModel& Model() const { return static_cast<const CTPADoc*>(GetDocument())->Model(); }
+    // What the model tells the user, through the panel and message boxes.
+    PanelReporter& Reporter() { return m_reporter; }
+    // The settings the model runs on: the host's project and the panel's
+    // response list, as they are now.
+    AnalysisSettings Settings() const;
+    // The model's loaders, reporting through the panel; nothing outside a frame.
     void LoadResponseWaves();
     void LoadFrfs();
-    // Empties every workspace slot (they hold nothing yet) / releases every
-    // array the workspace holds, in the destructor's order.
-    void EmptyWorkspace();
-    void ReleaseWorkspace();
-    // Releases the FRF and result arrays and empties their slots.
-    void ReleaseFrfAndResults();
+    // The one message of the files the loaders did not take, if any.
+    void ReportFilesNotLoaded() const;
 
-    // --- computation (data/ViewCompute.cpp) ---
+    // --- computation (display/ViewAnalysis.cpp) ---
+    // The model's computation over the panel's time range.
     void ComputeTpa();
     // Whether the results shown are not those the panel asks for: the last
     // Compute failed, or the time range differs from theirs.
     bool ResultsOutOfDate() const;
     // Writes the results as CSV files into a folder the user picks.
     void OnExportResults();
-    // Whether a computation has left every array the output is made of.
+    // Whether a computation has left every array the output is made of
+    // (display/OutputCommands.cpp).
     bool HasResults() const;
     // The "nothing to export" message of the output commands.
     void ShowNothingToExport() const;
@@ -142,61 +144,24 @@ public:
 
     CHostApp* m_pApp = nullptr; // not owned
 
-    // The workspace. Arrays are row-pointer arrays (see AllocRows); families
-    // are tables of kMaxPaths such arrays, the first P of them used. Index
-    // order: contributions [path][response][line], component contributions
-    // [component][response][line], eigenvectors [component][path][line],
-    // forces and component amplitudes [path or component][frame][line].
-    // Each is bound to its line of the workspace table in data/ViewArrays.h.
-    double** m_ppWave = nullptr;         // R x N, calibrated
-    double** m_pppFrfRe[kMaxPaths] = {}; // R x L per path
-    double** m_pppFrfIm[kMaxPaths] = {};
-    double** m_pppContribRe[kMaxPaths] = {}; // R x L per path
-    double** m_pppContribIm[kMaxPaths] = {};
-    double** m_pppContribPower[kMaxPaths] = {};
-    double** m_ppResponsePower = nullptr; // R x L
-    double** m_ppTotalPower = nullptr;    // R x L
-    double** m_ppTotalRe = nullptr;
-    double** m_ppTotalIm = nullptr;
-    double** m_ppForcePower = nullptr;      // P x L
-    double** m_ppEigenValue = nullptr;      // P x L, descending per line
-    double** m_pppEigVecRe[kMaxPaths] = {}; // P x L per component
-    double** m_pppEigVecIm[kMaxPaths] = {};
-    double** m_pppCompContribRe[kMaxPaths] = {}; // R x L per component
-    double** m_pppCompContribIm[kMaxPaths] = {};
-    double** m_pppCompContribPower[kMaxPaths] = {};
-    double m_dLineSpacing = 0.0;                 // Hz
-    CString* m_strResponseUnit = nullptr;        // 50 texts, owned
-    CString* m_strPathUnit = nullptr;            // 50 texts, owned
-    int m_nAverages = 0;                         // frames of the last computation
-    double m_dTimeStart = 0.0, m_dTimeEnd = 0.0; // s: the range the last computation was given
-    int m_nCompletedComputations = 0;            // computations that ran to their end
-    LoadedInputs m_inputs;                       // what the loaders took and left out
-    // The last computation's inversion: its settings and every line's
-    // conditioning (after an exact computation worked out at the first
-    // call), and the response list entries it held out to validate the
-    // forces (their totals are predictions).
+    // The model's diagnostics of the last computation, worked out at the
+    // first call after an exact one.
     const TpaDiagnostics& Diagnostics() const;
-    mutable TpaDiagnostics m_diagnostics;
-    int m_bHeldOut[kMaxResponses] = {};
-    bool IsValidationResponse(int r) const { return r >= 0 && r < kMaxResponses && m_bHeldOut[r] != 0; }
     CDC* m_pMemDC = nullptr;      // owned: the off-screen context, for the view's life
     CBitmap* m_pBitmap = nullptr; // lives during one paint or one copy
     int m_nResponseItems = 0;     // entries of the panel's response list
-    int m_nSamples = 0;           // samples per response wave; 0 until loaded
-    double m_dSampleFreq = 0.0;   // Hz; 0 until loaded
-    int m_nLines = 0;             // frequency lines per spectrum
     int m_nCursor = 0;            // frequency line under the cursor
     int m_nOutputMode = 0;        // 0 screen or clipboard, 1 printing, 2 bitmap file
     int m_bFixedSize = 0;         // draw on the fixed 1280 x 800 page (bitmap file)
-    int m_bComputed = 0;
-    bool m_bComputeFailed = false;             // the last Compute did not finish
     int m_bInversionQualityPage = 0;           // the inversion-quality page replaces the display style
     COLORREF m_crColor[kGraphColorCount] = {}; // the host's graph colours, copied at each drawing
     double m_dPageRatio = 0.0;                 // page height / width of the last page set-up
     // While a report is drawn: the response and mode its page shows instead
     // of the panel's (not owned).
     const PageContext* m_pReportPage = nullptr;
+
+private:
+    PanelReporter m_reporter{*this};
 
 protected:
     void OnPaint();

@@ -121,7 +121,7 @@ private:
 void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens, const CRect& strip,
                        int barsBottom, COLORREF textColour)
 {
-    const int X = view.m_nLines;
+    const int X = view.Model().m_nLines;
     CSelectGuard framePen(*pDC, pens.frame);
     pDC->Rectangle(strip);
     CSelectGuard gridPen(*pDC, pens.grid);
@@ -153,10 +153,10 @@ void DrawSpectrumStrip(CDC* pDC, const CTULOView& view, const PageContext& conte
 void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& context, const CRect& page,
                        const CRect& strip, COLORREF textColour)
 {
-    const int X = view.m_nLines;
+    const int X = view.Model().m_nLines;
     const int cur = view.m_nCursor;
     ReadoutColumn column(pDC, page, strip.right + 10, strip.top, strip.bottom + 1);
-    const CString& unit = view.m_strResponseUnit[context.r];
+    const CString unit = view.Model().m_strResponseUnit[context.r];
     const COLORREF targetColour = view.m_crColor[kTargetColour];
     const COLORREF totalColour = view.m_crColor[kTotalColour];
     WriteCursorLineHeader(column, view, textColour);
@@ -170,7 +170,7 @@ void WriteStripReadout(CDC* pDC, const CTULOView& view, const PageContext& conte
 void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& context, GraphPens& pens,
                        const CRect& region)
 {
-    const int X = view.m_nLines;
+    const int X = view.Model().m_nLines;
     const int cur = view.m_nCursor;
     // The circle keeps the plot colour on paper as well.
     CPen circlePen(PS_DOT, 1, DrawsInBlack(view, pDC) ? kBlack : view.m_crColor[kFrameColour]);
@@ -212,7 +212,7 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
         largest = std::max(largest, Amplitude(ValueAtLine(SeriesPowerRow(view, context, j), cur, X)));
     const double fullScale = PhasorFullScale(largest);
     pDC->SetTextColor(view.m_crColor[kTextColour]);
-    const CString fullScaleLabel = FormatFullScale(fullScale, view.m_strResponseUnit[context.r].GetString());
+    const CString fullScaleLabel = FormatFullScale(fullScale, view.Model().m_strResponseUnit[context.r].c_str());
     const CPoint fullScaleAt(square.right + 2, centre.y - 8);
     pDC->TextOut(fullScaleAt.x, fullScaleAt.y, fullScaleLabel);
     // Nothing at the cursor line has an amplitude: the circle and axes only.
@@ -225,8 +225,8 @@ void DrawPhasorDiagram(CDC* pDC, const CTULOView& view, const PageContext& conte
     DrawVector(pDC, centre, target, 0.0, scale, barb);
     CSelectGuard totalPen(*pDC, pens.total);
     DrawVector(pDC, centre, total,
-               std::atan2(ValueAtLine(RowOf(view.m_ppTotalIm, context.r), cur, X),
-                          ValueAtLine(RowOf(view.m_ppTotalRe, context.r), cur, X)),
+               std::atan2(ValueAtLine(RowOf(view.Model().m_ppTotalIm, context.r), cur, X),
+                          ValueAtLine(RowOf(view.Model().m_ppTotalRe, context.r), cur, X)),
                scale, barb);
     const CSize fullScaleSize = pDC->GetTextExtent(fullScaleLabel);
     ArrowLabels labels(

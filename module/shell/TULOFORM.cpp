@@ -1,7 +1,7 @@
 #include "shell/TULOFORM.h"
 
+#include "analysis/FileMessages.h"
 #include "analysis/project/DataFileNames.h"
-#include "data/FileMessages.h"
 #include "display/TULOView.h"
 #include "resources/resource.h"
 #include "shell/Globals.h"
@@ -189,12 +189,12 @@ void CTULOFORM::FillResponseList()
         const CString fileName = sampleFile(i);
         if (!stoppedAt.IsEmpty()) {
             unlisted.push_back(
-                FormatString(DataTexts::kLeftOutNotListed.In(english), fileName.GetString(), stoppedAt.GetString()));
+                FormatString(AnalysisTexts::kLeftOutNotListed.In(english), fileName.GetString(), stoppedAt.GetString()));
             continue;
         }
         if (!FileExists(fileName)) {
             stoppedAt = fileName;
-            unlisted.push_back(UnopenedLine(english, fileName));
+            unlisted.push_back(UnopenedLine(english, fileName.str()));
             continue;
         }
         CString entry;
@@ -205,7 +205,7 @@ void CTULOFORM::FillResponseList()
     m_comboResponse.SetCurSel(0);
     if (CTULOView* view = GetOwnView()) {
         view->m_nResponseItems = m_comboResponse.GetCount();
-        view->m_inputs.leftOutUnlisted = std::move(unlisted);
+        view->Model().m_inputs.leftOutUnlisted = std::move(unlisted);
     }
 }
 
@@ -337,7 +337,7 @@ void CTULOFORM::RefreshForTimeRange()
 void CTULOFORM::OnKillfocusEndTime()
 {
     const CTULOView* view = MakeOwnViewCurrent();
-    const auto recordLength = view ? RecordLength(view->m_nSamples, view->m_dSampleFreq) : std::nullopt;
+    const auto recordLength = view ? RecordLength(view->Model().m_nSamples, view->Model().m_dSampleFreq) : std::nullopt;
     CString start, end;
     GetDlgItemText(IDC_TIME_START, start);
     GetDlgItemText(IDC_TIME_END, end);

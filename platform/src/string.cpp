@@ -25,13 +25,3 @@ void CString::Format(const char* fmt, ...)
     FormatV(fmt, args);
     va_end(args);
 }
-
-std::string FormatString(const char* fmt, ...)
-{
-    CString s;
-    va_list args;
-    va_start(args, fmt);
-    s.FormatV(fmt, args);
-    va_end(args);
-    return s.str();
-}

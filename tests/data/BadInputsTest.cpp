@@ -287,9 +287,9 @@ TEST_P(BadInputTest, IsRefusedNamedAndListedWhileTheRestLoads)
     if (c.loads.wave >= 0)
         ExpectWave(opened.view, c.loads.wave, c.loads.wave + 1);
     if (c.loads.frfPath >= 0) {
-        ASSERT_EQ(opened.view->m_nLines, kFrfLines);
-        const double* re = opened.view->m_pppFrfRe[c.loads.frfPath][c.loads.frfResponse];
-        const double* im = opened.view->m_pppFrfIm[c.loads.frfPath][c.loads.frfResponse];
+        ASSERT_EQ(opened.view->Model().m_nLines, kFrfLines);
+        const double* re = opened.view->Model().m_pppFrfRe[c.loads.frfPath][c.loads.frfResponse];
+        const double* im = opened.view->Model().m_pppFrfIm[c.loads.frfPath][c.loads.frfResponse];
         EXPECT_EQ(re[7], FrfRe(c.loads.frfResponse + 1, c.loads.frfPath + 1, 7));
         EXPECT_EQ(im[kFrfLines - 1], FrfIm(c.loads.frfResponse + 1, c.loads.frfPath + 1, kFrfLines - 1));
     }
@@ -310,10 +310,10 @@ TEST_F(LoaderTest, SampleFileTurnedFifoAfterTheListIsToldAndLeftOut)
     opened.view->LoadResponseWaves();
     const std::string path = DataFile("Road07#R1.sts");
     EXPECT_TRUE(m_messages.empty()) << "the loader gathers its file messages for the end of the document load";
-    EXPECT_EQ(opened.view->m_inputs.waveFileMessages,
+    EXPECT_EQ(opened.view->Model().m_inputs.waveFileMessages,
               std::vector<std::string>{"Can't find file " + path + "\n" + kNotRegular});
     EXPECT_EQ(opened.view->GetScriptValue("left_out_inputs").str(), path + kNotRegularLine);
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
 }
 
@@ -406,10 +406,10 @@ TEST_F(LoaderTest, BlockCountOfAMemoryBombCostsNoMemory)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R1.sts") +
                                  " holds 4096 bytes; its header needs 1073741824.");
-    EXPECT_EQ(opened.view->m_nSamples, 2048);
+    EXPECT_EQ(opened.view->Model().m_nSamples, 2048);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 2);
-    ASSERT_TRUE(opened.view->m_ppWave);
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped at response 1";
+    ASSERT_TRUE(opened.view->Model().m_ppWave);
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[1], 2048)) << "loading stopped at response 1";
 }
 
 // ---- computing without waves -----------------------------------------------------------
@@ -430,13 +430,13 @@ TEST_F(LoaderTest, ComputationWithNoWaveLoadedIsRefused)
                 WriteFrf(n, q, "2560,0,-1,0", kFrfLines);
         const OpenedDocument opened = OpenDocument();
         ASSERT_TRUE(opened.view);
-        ASSERT_TRUE(opened.view->m_ppWave && opened.view->m_ppResponsePower);
+        ASSERT_TRUE(opened.view->Model().m_ppWave && opened.view->Model().m_ppResponsePower);
         m_messages.clear();
         Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_EQ(m_messages[0],
                   english ? "No response wave is loaded: nothing can be computed." : "没有装入响应波形, 无法计算。");
-        EXPECT_EQ(opened.view->m_bComputed, 0);
+        EXPECT_EQ(opened.view->Model().m_bComputed, 0);
         EXPECT_EQ(opened.view->GetScriptValue("completed_computations"), "0");
         opened.frame->DestroyWindow();
     }

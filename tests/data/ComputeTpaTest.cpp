@@ -137,14 +137,14 @@ TEST_F(ComputeTpaTest, IdentifiedForcesTotalsAndComponentsMatchTheKnownAnswer)
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
     const CTULOView& v = *opened.view;
-    ASSERT_EQ(v.m_bComputed, 1);
-    EXPECT_EQ(v.m_nAverages, A);
+    ASSERT_EQ(v.Model().m_bComputed, 1);
+    EXPECT_EQ(v.Model().m_nAverages, A);
     EXPECT_TRUE(m_messages.empty()) << m_messages.front();
-    for (int l = 0; l < v.m_nLines; ++l) {
+    for (int l = 0; l < v.Model().m_nLines; ++l) {
         for (int p = 0; p < P; ++p)
-            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+            ASSERT_LT(Relative(v.Model().m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
         for (int r = 0; r < R; ++r)
-            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+            ASSERT_LT(Relative(v.Model().m_ppTotalPower[r][l], v.Model().m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
 
         // Components: Eigen's decomposition of the true forces' cross spectrum.
         Eigen::MatrixXcd s = Eigen::MatrixXcd::Zero(P, P);
@@ -157,7 +157,7 @@ TEST_F(ComputeTpaTest, IdentifiedForcesTotalsAndComponentsMatchTheKnownAnswer)
         for (int i = 0; i < P; ++i) {
             // The identified forces carry about 1e-9 of relative error; weak
             // components inherit it in units of the strongest.
-            ASSERT_LT(std::fabs(v.m_ppEigenValue[i][l] - lambda[i]), 1e-8 * lambda[0]) << i << " " << l;
+            ASSERT_LT(std::fabs(v.Model().m_ppEigenValue[i][l] - lambda[i]), 1e-8 * lambda[0]) << i << " " << l;
             const bool distinct = (i == 0 || lambda[i - 1] - lambda[i] > 1e-3 * lambda[0]) &&
                                   (i == P - 1 || lambda[i] - lambda[i + 1] > 1e-3 * lambda[0]);
             if (!distinct)
@@ -166,9 +166,9 @@ TEST_F(ComputeTpaTest, IdentifiedForcesTotalsAndComponentsMatchTheKnownAnswer)
             for (int r = 0; r < R; ++r) {
                 Complex transfer = 0.0;
                 for (int q = 0; q < P; ++q)
-                    transfer += Complex(v.m_pppFrfRe[q][r][l], v.m_pppFrfIm[q][r][l]) * x[q];
+                    transfer += Complex(v.Model().m_pppFrfRe[q][r][l], v.Model().m_pppFrfIm[q][r][l]) * x[q];
                 const double expected = std::norm(transfer) * lambda[i];
-                ASSERT_LT(std::fabs(v.m_pppCompContribPower[i][r][l] - expected), 1e-6 * v.m_ppResponsePower[r][l])
+                ASSERT_LT(std::fabs(v.Model().m_pppCompContribPower[i][r][l] - expected), 1e-6 * v.Model().m_ppResponsePower[r][l])
                     << i << " " << r << " " << l;
             }
         }
@@ -183,13 +183,13 @@ TEST_F(ComputeTpaTest, MissingFrfLeavesTheTotalEqualToTheTarget)
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
     const CTULOView& v = *opened.view;
-    ASSERT_EQ(v.m_bComputed, 1);
-    for (int l = 0; l < v.m_nLines; ++l) {
+    ASSERT_EQ(v.Model().m_bComputed, 1);
+    for (int l = 0; l < v.Model().m_nLines; ++l) {
         for (int p = 0; p < P; ++p)
-            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
-        EXPECT_EQ(v.m_pppContribPower[0][1][l], 0.0);
+            ASSERT_LT(Relative(v.Model().m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+        EXPECT_EQ(v.Model().m_pppContribPower[0][1][l], 0.0);
         for (int r = 0; r < R; ++r)
-            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+            ASSERT_LT(Relative(v.Model().m_ppTotalPower[r][l], v.Model().m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
     }
 }
 
@@ -203,8 +203,8 @@ TEST_F(ComputeTpaTest, PanelShowsTheFinishedStateAfterComputing)
     opened.form->m_progress.GetRange(lower, upper);
     EXPECT_EQ(lower, 0);
     EXPECT_EQ(upper, 0);
-    EXPECT_EQ(opened.view->m_bComputed, 1);
-    EXPECT_EQ(opened.view->m_nAverages, 2);
+    EXPECT_EQ(opened.view->Model().m_bComputed, 1);
+    EXPECT_EQ(opened.view->Model().m_nAverages, 2);
 }
 
 // A Compute that ends with results leaves no earlier note in the main
@@ -215,7 +215,7 @@ TEST_F(ComputeTpaTest, ComputeWithResultsClearsTheStatusBar)
     m_pMainFrame->SetStatusText("The inversion settings take effect at the next Compute.");
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
-    ASSERT_EQ(opened.view->m_bComputed, 1);
+    ASSERT_EQ(opened.view->Model().m_bComputed, 1);
     EXPECT_EQ(m_pMainFrame->GetStatusText().str(), "");
 }
 
@@ -228,7 +228,7 @@ TEST_F(ComputeTpaTest, FailedComputeMarksTheShownResultsOutOfDate)
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
     CTULOView& v = *opened.view;
-    ASSERT_EQ(v.m_bComputed, 1);
+    ASSERT_EQ(v.Model().m_bComputed, 1);
     const auto readoutIsStale = [&] {
         opened.form->UpdateCursorReadout();
         return ControlText(opened.form, IDC_READOUT).str().rfind("Results are out of date: compute again", 0) == 0;
@@ -236,9 +236,9 @@ TEST_F(ComputeTpaTest, FailedComputeMarksTheShownResultsOutOfDate)
     EXPECT_FALSE(readoutIsStale());
     double savedRe[3], savedIm[3];
     for (int r = 0; r < 3; ++r) {
-        savedRe[r] = v.m_pppFrfRe[1][r][5];
-        savedIm[r] = v.m_pppFrfIm[1][r][5];
-        v.m_pppFrfRe[1][r][5] = v.m_pppFrfIm[1][r][5] = 0.0; // no solution at line 5
+        savedRe[r] = v.Model().m_pppFrfRe[1][r][5];
+        savedIm[r] = v.Model().m_pppFrfIm[1][r][5];
+        v.Model().m_pppFrfRe[1][r][5] = v.Model().m_pppFrfIm[1][r][5] = 0.0; // no solution at line 5
     }
     m_pMainFrame->SetStatusText("a note");
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
@@ -247,11 +247,11 @@ TEST_F(ComputeTpaTest, FailedComputeMarksTheShownResultsOutOfDate)
     EXPECT_EQ(m_pMainFrame->GetStatusText().str(), "a note") << "only a Compute with results clears it";
 
     for (int r = 0; r < 3; ++r) {
-        v.m_pppFrfRe[1][r][5] = savedRe[r];
-        v.m_pppFrfIm[1][r][5] = savedIm[r];
+        v.Model().m_pppFrfRe[1][r][5] = savedRe[r];
+        v.Model().m_pppFrfIm[1][r][5] = savedIm[r];
     }
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
-    ASSERT_EQ(v.m_nCompletedComputations, 2);
+    ASSERT_EQ(v.Model().m_nCompletedComputations, 2);
     EXPECT_FALSE(readoutIsStale());
 }
 
@@ -268,14 +268,14 @@ TEST_P(ComputeOverflowTest, KeepsThePreviousResultsAndSaysWhere)
         const OpenedDocument opened = OpenAndCompute();
         ASSERT_NE(opened.view, nullptr);
         CTULOView& v = *opened.view;
-        ASSERT_EQ(v.m_bComputed, 1);
-        const int completed = v.m_nCompletedComputations;
-        const std::vector<double> powerBefore(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines);
-        const std::vector<double> totalBefore(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines);
+        ASSERT_EQ(v.Model().m_bComputed, 1);
+        const int completed = v.Model().m_nCompletedComputations;
+        const std::vector<double> powerBefore(v.Model().m_ppForcePower[0], v.Model().m_ppForcePower[0] + v.Model().m_nLines);
+        const std::vector<double> totalBefore(v.Model().m_ppTotalPower[1], v.Model().m_ppTotalPower[1] + v.Model().m_nLines);
         for (int p = 0; p < 2; ++p)
             for (int r = 0; r < 3; ++r) {
-                v.m_pppFrfRe[p][r][7] = (p + 1) * 1e-160;
-                v.m_pppFrfIm[p][r][7] = (r + 1) * 1e-160;
+                v.Model().m_pppFrfRe[p][r][7] = (p + 1) * 1e-160;
+                v.Model().m_pppFrfIm[p][r][7] = (r + 1) * 1e-160;
             }
         opened.form->SetDlgItemText(IDC_STATUS, "before");
         opened.form->m_progress.SetRange(3, 9);
@@ -288,10 +288,10 @@ TEST_P(ComputeOverflowTest, KeepsThePreviousResultsAndSaysWhere)
         EXPECT_EQ(m_messages[0].rfind(start, 0), 0u) << m_messages[0];
         EXPECT_NE(m_messages[0].find(english ? "first at line 7, " : "首先出现在第 7 条谱线, "), std::string::npos)
             << m_messages[0];
-        EXPECT_EQ(std::vector<double>(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines), powerBefore);
-        EXPECT_EQ(std::vector<double>(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines), totalBefore);
-        EXPECT_EQ(v.m_bComputed, 1);
-        EXPECT_EQ(v.m_nCompletedComputations, completed);
+        EXPECT_EQ(std::vector<double>(v.Model().m_ppForcePower[0], v.Model().m_ppForcePower[0] + v.Model().m_nLines), powerBefore);
+        EXPECT_EQ(std::vector<double>(v.Model().m_ppTotalPower[1], v.Model().m_ppTotalPower[1] + v.Model().m_nLines), totalBefore);
+        EXPECT_EQ(v.Model().m_bComputed, 1);
+        EXPECT_EQ(v.Model().m_nCompletedComputations, completed);
         EXPECT_EQ(ControlText(opened.form, IDC_STATUS), "before");
         int lower = -1, upper = -1;
         opened.form->m_progress.GetRange(lower, upper);
@@ -311,11 +311,11 @@ TEST_F(ComputeTpaTest, ZeroFrfLineStopsAndKeepsThePreviousResults)
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
     CTULOView& v = *opened.view;
-    ASSERT_EQ(v.m_bComputed, 1);
-    const std::vector<double> powerBefore(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines);
-    const std::vector<double> totalBefore(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines);
+    ASSERT_EQ(v.Model().m_bComputed, 1);
+    const std::vector<double> powerBefore(v.Model().m_ppForcePower[0], v.Model().m_ppForcePower[0] + v.Model().m_nLines);
+    const std::vector<double> totalBefore(v.Model().m_ppTotalPower[1], v.Model().m_ppTotalPower[1] + v.Model().m_nLines);
     for (int r = 0; r < 3; ++r)
-        v.m_pppFrfRe[1][r][5] = v.m_pppFrfIm[1][r][5] = 0.0;
+        v.Model().m_pppFrfRe[1][r][5] = v.Model().m_pppFrfIm[1][r][5] = 0.0;
     opened.form->SetDlgItemText(IDC_STATUS, "before");
     m_messages.clear();
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
@@ -325,9 +325,9 @@ TEST_F(ComputeTpaTest, ZeroFrfLineStopsAndKeepsThePreviousResults)
     EXPECT_EQ(m_messages[1].rfind("No Solution\nFirst at line 5 (", 0), 0u) << m_messages[1];
     for (const std::string& message : m_messages)
         EXPECT_NE(message.find(" Hz): every FRF of path 2 is zero there."), std::string::npos) << message;
-    EXPECT_EQ(std::vector<double>(v.m_ppForcePower[0], v.m_ppForcePower[0] + v.m_nLines), powerBefore);
-    EXPECT_EQ(std::vector<double>(v.m_ppTotalPower[1], v.m_ppTotalPower[1] + v.m_nLines), totalBefore);
-    EXPECT_EQ(v.m_bComputed, 1);
+    EXPECT_EQ(std::vector<double>(v.Model().m_ppForcePower[0], v.Model().m_ppForcePower[0] + v.Model().m_nLines), powerBefore);
+    EXPECT_EQ(std::vector<double>(v.Model().m_ppTotalPower[1], v.Model().m_ppTotalPower[1] + v.Model().m_nLines), totalBefore);
+    EXPECT_EQ(v.Model().m_bComputed, 1);
     EXPECT_EQ(ControlText(opened.form, IDC_STATUS), "before");
 }
 
@@ -346,7 +346,7 @@ TEST_F(ComputeTpaTest, RangesThePanelDoesNotCatchAreRefused)
         m_messages.clear();
         Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
         EXPECT_EQ(m_messages.size(), 1u) << c.start;
-        EXPECT_EQ(opened.view->m_bComputed, 0) << c.start;
+        EXPECT_EQ(opened.view->Model().m_bComputed, 0) << c.start;
         m_pApp->CloseAllDocuments();
     }
 }
@@ -386,7 +386,7 @@ TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
     opened.view->SendMessage(WM_COMMAND, IDM_EXPORT_RESULTS, 0);
     EXPECT_TRUE(m_messages.empty());
 
-    const int L = v.m_nLines;
+    const int L = v.Model().m_nLines;
     const auto response = ReadCsv(out / "response_2.csv");
     ASSERT_EQ(response.size(), static_cast<std::size_t>(L + 1));
     EXPECT_EQ(response[0][0], "line");
@@ -394,10 +394,10 @@ TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
     EXPECT_EQ(response[0].back(), "comp2_im");
     ASSERT_EQ(response[0].size(), 6u + 6u * P);
     const int l = 7;
-    EXPECT_EQ(std::stod(response[l + 1][1]), l * v.m_dLineSpacing);
-    EXPECT_EQ(std::stod(response[l + 1][2]), v.m_ppResponsePower[1][l]);
-    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * 1 + 1]), v.m_pppContribRe[1][1][l]);
-    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * P + 2]), v.m_pppCompContribIm[0][1][l]);
+    EXPECT_EQ(std::stod(response[l + 1][1]), l * v.Model().m_dLineSpacing);
+    EXPECT_EQ(std::stod(response[l + 1][2]), v.Model().m_ppResponsePower[1][l]);
+    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * 1 + 1]), v.Model().m_pppContribRe[1][1][l]);
+    EXPECT_EQ(std::stod(response[l + 1][6 + 3 * P + 2]), v.Model().m_pppCompContribIm[0][1][l]);
     EXPECT_TRUE(std::filesystem::exists(out / "response_1.csv"));
     EXPECT_TRUE(std::filesystem::exists(out / "response_3.csv"));
 
@@ -405,8 +405,8 @@ TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
     ASSERT_EQ(forces.size(), static_cast<std::size_t>(L + 1));
     EXPECT_EQ(forces[0],
               (std::vector<std::string>{"line", "frequency_hz", "force1_power", "force2_power", "eig1", "eig2"}));
-    EXPECT_EQ(std::stod(forces[l + 1][3]), v.m_ppForcePower[1][l]);
-    EXPECT_EQ(std::stod(forces[l + 1][4]), v.m_ppEigenValue[0][l]);
+    EXPECT_EQ(std::stod(forces[l + 1][3]), v.Model().m_ppForcePower[1][l]);
+    EXPECT_EQ(std::stod(forces[l + 1][4]), v.Model().m_ppEigenValue[0][l]);
 
     const auto vectors = ReadCsv(out / "eigenvectors.csv");
     ASSERT_EQ(vectors.size(), static_cast<std::size_t>(L * P * P + 1));
@@ -414,7 +414,7 @@ TEST_F(ComputeTpaTest, ExportWritesEveryFileWithTheResultsReadingBackExactly)
     const auto& row = vectors[1 + l * P * P + 1 * P + 0]; // component 2, path 1
     EXPECT_EQ(row[1], "2");
     EXPECT_EQ(row[2], "1");
-    EXPECT_EQ(std::stod(row[3]), v.m_pppEigVecRe[1][0][l]);
+    EXPECT_EQ(std::stod(row[3]), v.Model().m_pppEigVecRe[1][0][l]);
 }
 
 TEST_F(ComputeTpaTest, ExportIntoAMissingFolderNamesTheFile)
@@ -444,16 +444,16 @@ TEST_F(ComputeTpaTest, HeldOutResponsesOfANoiseFreeProjectArePredictedAndMarked)
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
     const CTULOView& v = *opened.view;
-    ASSERT_EQ(v.m_bComputed, 1);
+    ASSERT_EQ(v.Model().m_bComputed, 1);
     EXPECT_TRUE(m_messages.empty()) << m_messages.front();
-    EXPECT_EQ(v.m_diagnostics.nInversionResponses, R - 2);
-    for (int l = 0; l < v.m_nLines; ++l) {
+    EXPECT_EQ(v.Model().m_diagnostics.nInversionResponses, R - 2);
+    for (int l = 0; l < v.Model().m_nLines; ++l) {
         for (int p = 0; p < P; ++p)
-            ASSERT_LT(Relative(v.m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
+            ASSERT_LT(Relative(v.Model().m_ppForcePower[p][l], truth.power.at({p, l})), 1e-7) << p << " " << l;
         for (int r : {1, 3})
-            ASSERT_LT(Relative(v.m_ppTotalPower[r][l], v.m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
+            ASSERT_LT(Relative(v.Model().m_ppTotalPower[r][l], v.Model().m_ppResponsePower[r][l]), 1e-7) << r << " " << l;
     }
-    EXPECT_TRUE(v.IsValidationResponse(1) && v.IsValidationResponse(3) && !v.IsValidationResponse(0));
+    EXPECT_TRUE(v.Model().IsValidationResponse(1) && v.Model().IsValidationResponse(3) && !v.Model().IsValidationResponse(0));
 
     // Response 2 selected: its name carries the mark in the readout (the
     // host speaks Chinese here).
@@ -478,7 +478,7 @@ TEST_F(ComputeTpaTest, ExactInversionWithTooFewResponsesIsRefusedWithTheCounts)
     m_pApp->m_bValidationResponse[0] = m_pApp->m_bValidationResponse[2] = 1;
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
-    EXPECT_EQ(opened.view->m_bComputed, 0);
+    EXPECT_EQ(opened.view->Model().m_bComputed, 0);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("现用 2 个响应点和 3 个路径"), std::string::npos) << m_messages[0];
     m_messages.clear();
@@ -487,13 +487,13 @@ TEST_F(ComputeTpaTest, ExactInversionWithTooFewResponsesIsRefusedWithTheCounts)
     m_pApp->m_bEnglish = 0;
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("2 responses and 3 paths"), std::string::npos) << m_messages[0];
-    EXPECT_EQ(opened.view->m_bComputed, 0);
+    EXPECT_EQ(opened.view->Model().m_bComputed, 0);
     // Tikhonov takes the same split.
     m_messages.clear();
     m_pApp->m_nInversionMethod = TpaInversionMethod::Tikhonov;
     m_pApp->m_dInversionParameter = 1e-3;
     Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
-    EXPECT_EQ(opened.view->m_bComputed, 1);
+    EXPECT_EQ(opened.view->Model().m_bComputed, 1);
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -517,10 +517,10 @@ TEST_F(ComputeTpaTest, ExportWritesTheDiagnosticsOfEveryLine)
     EXPECT_TRUE(m_messages.empty());
 
     const auto rows = ReadCsv(out / "diagnostics.csv");
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(v.m_nLines + 1));
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(v.Model().m_nLines + 1));
     EXPECT_EQ(rows[0], (std::vector<std::string>{"line", "frequency_hz", "condition", "sv1", "sv2", "kept",
                                                  "validation3_error_db"}));
-    for (int l = 1; l < v.m_nLines; l += 97) {
+    for (int l = 1; l < v.Model().m_nLines; l += 97) {
         const auto& row = rows[l + 1];
         ASSERT_EQ(row.size(), rows[0].size());
         EXPECT_EQ(std::stoi(row[0]), l);
@@ -528,13 +528,13 @@ TEST_F(ComputeTpaTest, ExportWritesTheDiagnosticsOfEveryLine)
         Eigen::Matrix2cd h;
         for (int r = 0; r < 2; ++r)
             for (int p = 0; p < P; ++p)
-                h(r, p) = Complex(v.m_pppFrfRe[p][r][l], v.m_pppFrfIm[p][r][l]);
+                h(r, p) = Complex(v.Model().m_pppFrfRe[p][r][l], v.Model().m_pppFrfIm[p][r][l]);
         const Eigen::Vector2d sigma = Eigen::JacobiSVD<Eigen::Matrix2cd>(h).singularValues();
         EXPECT_NEAR(std::stod(row[3]), sigma[0], 1e-12 * sigma[0]);
         EXPECT_NEAR(std::stod(row[4]), sigma[1], 1e-12 * sigma[0]);
         EXPECT_NEAR(std::stod(row[2]), sigma[0] / sigma[1], 1e-9 * sigma[0] / sigma[1]);
         EXPECT_EQ(std::stoi(row[5]), sigma[1] >= 0.5 * sigma[0] ? 2 : 1);
-        EXPECT_EQ(std::stod(row[6]), 10.0 * std::log10(v.m_ppTotalPower[2][l] / v.m_ppResponsePower[2][l]));
+        EXPECT_EQ(std::stod(row[6]), 10.0 * std::log10(v.Model().m_ppTotalPower[2][l] / v.Model().m_ppResponsePower[2][l]));
     }
 }
 
@@ -603,23 +603,23 @@ TEST_F(ComputeTpaTest, ComponentsBeyondTheFrameCountReadMinusInfinityAfterOneWar
         m_pApp->m_bEnglish = english ? 1 : 0;
         m_messages.clear();
         Notify(opened.form, IDC_COMPUTE, BN_CLICKED);
-        ASSERT_EQ(v.m_bComputed, 1);
+        ASSERT_EQ(v.Model().m_bComputed, 1);
         ASSERT_EQ(m_messages.size(), 1u);
         EXPECT_NE(m_messages[0].find(english ? "Only 4 frames were averaged for 6 paths" : "平均帧数 4 少于路径数 6"),
                   std::string::npos)
             << m_messages[0];
-        for (int l = 0; l < v.m_nLines; ++l)
+        for (int l = 0; l < v.Model().m_nLines; ++l)
             for (int j = 0; j < P; ++j) {
-                ASSERT_GE(v.m_ppEigenValue[j][l], 0.0) << j << " " << l;
+                ASSERT_GE(v.Model().m_ppEigenValue[j][l], 0.0) << j << " " << l;
                 if (j < A)
                     continue;
-                ASSERT_EQ(v.m_ppEigenValue[j][l], 0.0) << j << " " << l;
+                ASSERT_EQ(v.Model().m_ppEigenValue[j][l], 0.0) << j << " " << l;
                 for (int r = 0; r < R; ++r)
-                    ASSERT_EQ(v.m_pppCompContribPower[j][r][l], 0.0) << j << " " << r << " " << l;
+                    ASSERT_EQ(v.Model().m_pppCompContribPower[j][r][l], 0.0) << j << " " << r << " " << l;
             }
 
         opened.form->m_bMainComponent = 1;
-        for (const int cursor : {1, v.m_nLines / 3, v.m_nLines - 2}) {
+        for (const int cursor : {1, v.Model().m_nLines / 3, v.Model().m_nLines - 2}) {
             v.m_nCursor = cursor;
             opened.form->UpdateCursorReadout();
             for (int j = 0; j < P; ++j)
@@ -643,7 +643,7 @@ TEST_F(ComputeTpaTest, FewFramesWarningSaysOneFrameInTheSingular)
     m_messages.clear();
     const OpenedDocument opened = OpenAndCompute();
     ASSERT_NE(opened.view, nullptr);
-    ASSERT_EQ(opened.view->m_nAverages, 1);
+    ASSERT_EQ(opened.view->Model().m_nAverages, 1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].rfind("Only 1 frame was averaged for 3 paths: the principal components beyond 1 ", 0), 0u)
         << m_messages[0];
@@ -669,7 +669,7 @@ TEST_F(ComputeTpaTest, ReadoutMarksResultsOutOfDateUntilComputeRuns)
         };
         auto startsStale = [&] { return readout().rfind(stale, 0) == 0; };
         // 3 frames of M = 2 (L - 1) samples; the line spacing is fs / M.
-        const double spacing = v.m_dSampleFreq / (2.0 * (v.m_nLines - 1));
+        const double spacing = v.Model().m_dSampleFreq / (2.0 * (v.Model().m_nLines - 1));
         char averaging[128];
         std::snprintf(averaging, sizeof averaging,
                       english ? "\r\nFrames averaged: 3, line spacing: %.3f Hz" : "\r\n平均帧数: 3, 谱线间隔: %.3f Hz",

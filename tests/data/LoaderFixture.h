@@ -5,8 +5,8 @@
 
 #include "ModuleFixture.h"
 
-#include "data/ViewArrays.h"
-#include "data/Workspace.h"
+#include "analysis/ModelArrays.h"
+#include "analysis/Workspace.h"
 #include "resources/resource.h"
 
 #include <charconv>
@@ -106,9 +106,9 @@ protected:
 
     static void ExpectWave(const CTULOView* view, int r, int n)
     {
-        ASSERT_TRUE(view->m_ppWave);
-        for (int i = 0; i < view->m_nSamples; ++i)
-            ASSERT_DOUBLE_EQ(view->m_ppWave[r][i], RawSample(n, i) * 20.0) << "row " << r << " sample " << i;
+        ASSERT_TRUE(view->Model().m_ppWave);
+        for (int i = 0; i < view->Model().m_nSamples; ++i)
+            ASSERT_DOUBLE_EQ(view->Model().m_ppWave[r][i], RawSample(n, i) * 20.0) << "row " << r << " sample " << i;
     }
 
     static bool RowIsZero(const double* row, int count)
@@ -121,7 +121,7 @@ protected:
 
     static bool HasFrfOrResults(const CTULOView* view)
     {
-        return AnyViewArray(*view, TpaLife::Frf) || AnyViewArray(*view, TpaLife::Result);
+        return AnyModelArray(view->Model(), TpaLife::Frf) || AnyModelArray(view->Model(), TpaLife::Result);
     }
 
     static void SetEntries(CTULOFORM* form, std::initializer_list<const char*> entries)

@@ -20,30 +20,30 @@ TEST_F(LoaderTest, LoadsCalibratedWavesFrfsAndTheGrid)
     ASSERT_TRUE(opened.view);
     const CTULOView* view = opened.view;
     EXPECT_TRUE(m_messages.empty()) << m_messages.front();
-    EXPECT_EQ(view->m_nSamples, 2048);
-    EXPECT_EQ(view->m_dSampleFreq, 5120.0);
+    EXPECT_EQ(view->Model().m_nSamples, 2048);
+    EXPECT_EQ(view->Model().m_dSampleFreq, 5120.0);
     ExpectWave(view, 0, 1);
     ExpectWave(view, 1, 2);
     EXPECT_EQ(ControlText(opened.form, IDC_TIME_START), "0");
     EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "0.40");
 
-    EXPECT_EQ(view->m_nLines, 1025);
+    EXPECT_EQ(view->Model().m_nLines, 1025);
     EXPECT_EQ(view->m_nCursor, 512);
-    EXPECT_EQ(view->m_dLineSpacing, 2.5);
+    EXPECT_EQ(view->Model().m_dLineSpacing, 2.5);
     for (int p = 0; p < 3; ++p)
         for (int r = 0; r < 2; ++r)
             for (int l = 0; l < kLines; ++l) {
-                ASSERT_EQ(view->m_pppFrfRe[p][r][l], FrfRe(r + 1, p + 1, l));
-                ASSERT_EQ(view->m_pppFrfIm[p][r][l], FrfIm(r + 1, p + 1, l));
+                ASSERT_EQ(view->Model().m_pppFrfRe[p][r][l], FrfRe(r + 1, p + 1, l));
+                ASSERT_EQ(view->Model().m_pppFrfIm[p][r][l], FrfIm(r + 1, p + 1, l));
             }
     // Every result array exists, for every path, and holds zeros.
-    ASSERT_TRUE(view->m_ppTotalPower && view->m_ppForcePower && view->m_ppEigenValue);
+    ASSERT_TRUE(view->Model().m_ppTotalPower && view->Model().m_ppForcePower && view->Model().m_ppEigenValue);
     for (int p = 0; p < 3; ++p) {
-        ASSERT_TRUE(view->m_pppEigVecRe[p] && view->m_pppCompContribPower[p] && view->m_pppContribRe[p]);
-        EXPECT_TRUE(RowIsZero(view->m_pppContribPower[p][1], kLines));
-        EXPECT_TRUE(RowIsZero(view->m_pppEigVecIm[p][2], kLines));
+        ASSERT_TRUE(view->Model().m_pppEigVecRe[p] && view->Model().m_pppCompContribPower[p] && view->Model().m_pppContribRe[p]);
+        EXPECT_TRUE(RowIsZero(view->Model().m_pppContribPower[p][1], kLines));
+        EXPECT_TRUE(RowIsZero(view->Model().m_pppEigVecIm[p][2], kLines));
     }
-    EXPECT_FALSE(view->m_pppFrfRe[3]);
+    EXPECT_FALSE(view->Model().m_pppFrfRe[3]);
     EXPECT_EQ(CString(ControlText(opened.form, IDC_STATUS)), "Load FRF");
     int lower = 0, upper = 0;
     opened.form->m_progress.GetRange(lower, upper);
@@ -89,12 +89,12 @@ TEST_F(LoaderTest, UnitsComeFromTheWaveHeaderThenFromTheFrfs)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(CString(opened.view->m_strResponseUnit[0]), "Pa1") << "path 1's file replaces the wave unit";
-    EXPECT_EQ(CString(opened.view->m_strResponseUnit[1]), "m/s");
+    EXPECT_EQ(CString(opened.view->Model().m_strResponseUnit[0]), "Pa1") << "path 1's file replaces the wave unit";
+    EXPECT_EQ(CString(opened.view->Model().m_strResponseUnit[1]), "m/s");
     for (int p = 0; p < 3; ++p)
-        EXPECT_EQ(CString(opened.view->m_strPathUnit[p]), CString(("N" + std::to_string(p + 1)).c_str()));
-    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][1], kLines)) << "a pair without its flag is not read";
-    EXPECT_EQ(opened.view->m_pppFrfRe[1][1][3], FrfRe(2, 2, 3));
+        EXPECT_EQ(CString(opened.view->Model().m_strPathUnit[p]), CString(("N" + std::to_string(p + 1)).c_str()));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfRe[0][1], kLines)) << "a pair without its flag is not read";
+    EXPECT_EQ(opened.view->Model().m_pppFrfRe[1][1][3], FrfRe(2, 2, 3));
 }
 
 // ---- file names -------------------------------------------------------------------
@@ -121,8 +121,8 @@ TEST_F(LoaderTest, ResponseNumberIsTheEntrysLeadingIntegerWithoutZeros)
     m_pApp->m_bFrfFlag[0][0] = 1;
     opened.view->LoadFrfs();
     EXPECT_TRUE(m_messages.empty()) << m_messages.front();
-    ASSERT_TRUE(opened.view->m_pppFrfRe[0]);
-    EXPECT_EQ(opened.view->m_pppFrfRe[0][0][100], FrfRe(3, 1, 100));
+    ASSERT_TRUE(opened.view->Model().m_pppFrfRe[0]);
+    EXPECT_EQ(opened.view->Model().m_pppFrfRe[0][0][100], FrfRe(3, 1, 100));
 }
 
 // ---- wave failures the loader knows -----------------------------------------------
@@ -137,16 +137,16 @@ TEST_F(LoaderTest, MissingHeaderStopsLoadingWithItsName)
     ASSERT_FALSE(m_messages.empty());
     EXPECT_EQ(m_messages.front(), "Can't find file " + DataFile("Road07#R2.tsp") + "\nThere is no file of that name.");
     ExpectWave(opened.view, 0, 1);
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[1], 2048));
 
     std::filesystem::remove(m_dataDir / "Road07#R1.tsp");
     m_messages.clear();
     m_pApp->m_bEnglish = 0;
     opened.view->LoadResponseWaves();
     EXPECT_TRUE(m_messages.empty()) << "the loader gathers its file messages for the end of the document load";
-    EXPECT_EQ(opened.view->m_inputs.waveFileMessages,
+    EXPECT_EQ(opened.view->Model().m_inputs.waveFileMessages,
               std::vector<std::string>{"找不到文件 " + DataFile("Road07#R1.tsp") + "\n没有这个名字的文件。"});
-    EXPECT_FALSE(opened.view->m_ppWave) << "no wave array when the first header is missing";
+    EXPECT_FALSE(opened.view->Model().m_ppWave) << "no wave array when the first header is missing";
 }
 
 TEST_F(LoaderTest, HeaderThatIsNoRegularFileIsToldApart)
@@ -181,7 +181,7 @@ TEST_F(LoaderTest, DifferentSamplingFrequenciesGiveOneWarningNamingBoth)
                                  ": sampling frequency 4096 Hz differs from "
                                  "5120 Hz of " +
                                  DataFile("Road07#R1.tsp") + "; the last one loaded is used");
-    EXPECT_EQ(opened.view->m_dSampleFreq, 2048.0);
+    EXPECT_EQ(opened.view->Model().m_dSampleFreq, 2048.0);
 }
 
 TEST_F(LoaderTest, MissingSampleFileLeavesAZeroRowSilently)
@@ -191,7 +191,7 @@ TEST_F(LoaderTest, MissingSampleFileLeavesAZeroRowSilently)
     std::filesystem::remove(m_dataDir / "Road07#R1.sts");
     opened.view->LoadResponseWaves();
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
 }
 
@@ -204,8 +204,8 @@ TEST_F(LoaderTest, ShortSampleFileFailsTheMappingAndStops)
     ASSERT_FALSE(m_messages.empty());
     EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R1.sts") +
                                       " holds 4094 bytes; its header needs 4096.");
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048)) << "loading stopped";
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[1], 2048)) << "loading stopped";
 }
 
 // The waves are converted side by side, but what a stop leaves unread stays
@@ -222,10 +222,10 @@ TEST_F(LoaderTest, ResponsesAfterAStopSayAndSetNothing)
     EXPECT_EQ(m_messages.front(), "CreateFileMapping Error!\nThe sample file " + DataFile("Road07#R2.sts") +
                                       " holds 4094 bytes; its header needs 4096.");
     ExpectWave(opened.view, 0, 1);
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[2], 2048));
-    EXPECT_EQ(opened.view->m_dSampleFreq, 5120.0);
-    EXPECT_NE(opened.view->m_strResponseUnit[2], CString("Pa"));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[1], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[2], 2048));
+    EXPECT_EQ(opened.view->Model().m_dSampleFreq, 5120.0);
+    EXPECT_NE(opened.view->Model().m_strResponseUnit[2], "Pa");
 }
 
 // Float samples with a NaN: that response stays zero with a message naming
@@ -243,7 +243,7 @@ TEST_F(LoaderTest, SampleFileWithNotANumberLeavesItsRowZero)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0], "The sample file " + DataFile("Road07#R1.sts") +
                                  " holds values that are not finite numbers; the response is not loaded");
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
 }
 
@@ -273,7 +273,7 @@ TEST_F(LoaderTest, SampleTooLargeForTheComputationLeavesItsRowZero)
                                  " holds the calibrated value 1e+308: the largest magnitude the computation can take "
                                  "with 3 paths is " +
                                  LimitText(3) + "; the response is not loaded");
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
     ExpectWave(opened.view, 1, 2);
 }
 
@@ -299,8 +299,8 @@ TEST_F(LoaderTest, FrfValueTooLargeForTheComputationIsNotLoaded)
                                          : "频响函数文件 " + path +
                                                " 中的数值 -3e+200 太大: 3 条路径时计算所能承受的最大绝对值为 " +
                                                LimitText(3) + ", 此频响函数不调入");
-        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[1][0], 513));
-        EXPECT_EQ(opened.view->m_pppFrfRe[2][0][7], FrfRe(1, 3, 7));
+        EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfRe[1][0], 513));
+        EXPECT_EQ(opened.view->Model().m_pppFrfRe[2][0][7], FrfRe(1, 3, 7));
         opened.frame->DestroyWindow();
     }
 }
@@ -335,9 +335,9 @@ TEST_P(BadWaveHeaderTest, LeavesTheResponseOutAndGoesOn)
         } else {
             EXPECT_EQ(m_messages.front(), expected);
         }
-        ASSERT_TRUE(opened.view->m_ppWave);
-        EXPECT_EQ(opened.view->m_nSamples, 2048);
-        EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[0], 2048));
+        ASSERT_TRUE(opened.view->Model().m_ppWave);
+        EXPECT_EQ(opened.view->Model().m_nSamples, 2048);
+        EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[0], 2048));
         ExpectWave(opened.view, 1, 2);
         EXPECT_EQ(ControlText(opened.form, IDC_TIME_END), "0.40");
         opened.frame->DestroyWindow();
@@ -378,9 +378,9 @@ TEST_F(LoaderTest, LaterHeaderOfAnotherLengthIsNotLoaded)
     EXPECT_EQ(m_messages.front(), "Wave header " + DataFile("Road07#R2.tsp") +
                                       ": block count 8 differs from 4 of the first response; the response is not "
                                       "loaded");
-    EXPECT_EQ(opened.view->m_nSamples, 2048);
+    EXPECT_EQ(opened.view->Model().m_nSamples, 2048);
     ExpectWave(opened.view, 0, 1);
-    EXPECT_TRUE(RowIsZero(opened.view->m_ppWave[1], 2048));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_ppWave[1], 2048));
 }
 
 TEST_F(LoaderTest, WaveArrayThatCannotBeHadStopsLoading)
@@ -393,8 +393,8 @@ TEST_F(LoaderTest, WaveArrayThatCannotBeHadStopsLoading)
     ASSERT_TRUE(opened.view);
     ASSERT_FALSE(m_messages.empty());
     EXPECT_EQ(m_messages.front(), "Out of memory!");
-    EXPECT_FALSE(opened.view->m_ppWave);
-    EXPECT_EQ(opened.view->m_nSamples, 0);
+    EXPECT_FALSE(opened.view->Model().m_ppWave);
+    EXPECT_EQ(opened.view->Model().m_nSamples, 0);
 }
 
 // ---- FRFs ---------------------------------------------------------------------------
@@ -423,7 +423,7 @@ TEST_F(LoaderTest, NoFlagLeavesNoResultArrays)
     ASSERT_TRUE(opened.view);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_FALSE(HasFrfOrResults(opened.view));
-    EXPECT_EQ(opened.view->m_nLines, 0);
+    EXPECT_EQ(opened.view->Model().m_nLines, 0);
     ExpectWave(opened.view, 1, 2);
 }
 
@@ -444,10 +444,10 @@ TEST_F(LoaderTest, NoResponsesAllocatesNothing)
     ASSERT_TRUE(opened.view);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(opened.view->m_nResponseItems, 0);
-    EXPECT_FALSE(opened.view->m_ppWave);
+    EXPECT_FALSE(opened.view->Model().m_ppWave);
     EXPECT_FALSE(HasFrfOrResults(opened.view));
-    EXPECT_EQ(opened.view->m_nSamples, 0);
-    EXPECT_EQ(opened.view->m_nLines, 0);
+    EXPECT_EQ(opened.view->Model().m_nSamples, 0);
+    EXPECT_EQ(opened.view->Model().m_nLines, 0);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
 }
 
@@ -463,9 +463,9 @@ TEST_F(LoaderTest, ShortFrfKeepsZerosWithoutAMessage)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(opened.view->m_pppFrfRe[0][0][9], FrfRe(1, 1, 9));
-    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][0] + 10, kLines - 10));
-    EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfIm[0][0], kLines));
+    EXPECT_EQ(opened.view->Model().m_pppFrfRe[0][0][9], FrfRe(1, 1, 9));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfRe[0][0] + 10, kLines - 10));
+    EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfIm[0][0], kLines));
 }
 
 struct BadFrfCase {
@@ -501,12 +501,12 @@ TEST_P(BadFrfTest, LeavesThePairZeroAndGoesOn)
         const std::string& expected = english ? c.english : c.chinese;
         EXPECT_EQ(m_messages.front(),
                   expected.substr(0, expected.find("%s")) + name + expected.substr(expected.find("%s") + 2));
-        EXPECT_EQ(opened.view->m_nLines, 513);
-        ASSERT_TRUE(opened.view->m_pppFrfRe[0]);
-        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfRe[0][0], 513));
-        EXPECT_TRUE(RowIsZero(opened.view->m_pppFrfIm[0][0], 513));
-        EXPECT_EQ(opened.view->m_pppFrfRe[1][0][7], FrfRe(1, 2, 7));
-        EXPECT_EQ(opened.view->m_pppFrfIm[0][1][512], FrfIm(2, 1, 512));
+        EXPECT_EQ(opened.view->Model().m_nLines, 513);
+        ASSERT_TRUE(opened.view->Model().m_pppFrfRe[0]);
+        EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfRe[0][0], 513));
+        EXPECT_TRUE(RowIsZero(opened.view->Model().m_pppFrfIm[0][0], 513));
+        EXPECT_EQ(opened.view->Model().m_pppFrfRe[1][0][7], FrfRe(1, 2, 7));
+        EXPECT_EQ(opened.view->Model().m_pppFrfIm[0][1][512], FrfIm(2, 1, 512));
         opened.frame->DestroyWindow();
     }
 }
@@ -542,9 +542,9 @@ TEST_F(LoaderTest, LaterFileIsReadWithTheFirstGrid)
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(opened.view->m_nLines, 513);
-    EXPECT_EQ(opened.view->m_pppFrfRe[1][0][512], FrfRe(1, 2, 512));
-    EXPECT_EQ(opened.view->m_pppFrfIm[1][0][0], FrfRe(1, 2, 513)) << "the next value in the file";
+    EXPECT_EQ(opened.view->Model().m_nLines, 513);
+    EXPECT_EQ(opened.view->Model().m_pppFrfRe[1][0][512], FrfRe(1, 2, 512));
+    EXPECT_EQ(opened.view->Model().m_pppFrfIm[1][0][0], FrfRe(1, 2, 513)) << "the next value in the file";
 }
 
 } // namespace
@@ -569,7 +569,7 @@ TEST_P(ResultAllocationFailureTest, LeavesNoFrfOrResultArray)
     ASSERT_EQ(m_messages.size(), 1u) << "loading stops at the failure";
     EXPECT_EQ(m_messages.front(), "Out of memory!");
     EXPECT_FALSE(HasFrfOrResults(opened.view));
-    EXPECT_EQ(opened.view->m_nLines, 0);
+    EXPECT_EQ(opened.view->Model().m_nLines, 0);
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows + 2) << "only the waves are left";
     ExpectWave(opened.view, 1, 2);
     opened.frame->DestroyWindow();
@@ -597,7 +597,7 @@ TEST_F(LoaderTest, PathCountBeyondTheTablesReleasesWhatWasAllocated)
     WriteFrf(1, 1, "2560,0,-1,0", 513);
     OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.view);
-    ASSERT_TRUE(opened.view->m_ppEigenValue);
+    ASSERT_TRUE(opened.view->Model().m_ppEigenValue);
     opened.frame->DestroyWindow();
     EXPECT_EQ(LiveRowCountForTest(), m_baseRows);
 }

@@ -171,7 +171,7 @@ class PrintedViewTest : public DisplayTest {};
 TEST_F(PrintedViewTest, InversionQualityPageBeforeComputeSaysItNeedsOne)
 {
     ASSERT_TRUE(OpenComputed());
-    m_view->m_bComputed = 0;
+    m_view->Model().m_bComputed = 0;
     for (const bool english : {true, false}) {
         SetEnglish(english);
         const char* hint =
@@ -208,7 +208,7 @@ TEST_F(PrintedViewTest, PrintingGivesOnePageAndTheNextPaintIsForTheScreenAgain)
 TEST_F(AnalysisViewTest, ArrowKeysAndClicksMoveTheCursor)
 {
     const OpenedDocument d = OpenDocument();
-    d.view->m_nLines = 1025;
+    d.view->Model().m_nLines = 1025;
     d.view->m_nCursor = 512;
     QWidget* w = d.view->GetQWidget();
     auto press = [w](int key) {
@@ -235,7 +235,7 @@ TEST_F(AnalysisViewTest, ArrowKeysAndClicksMoveTheCursor)
 TEST_F(AnalysisViewTest, CursorStaysWithoutLines)
 {
     const OpenedDocument d = OpenDocument();
-    ASSERT_EQ(d.view->m_nLines, 0);
+    ASSERT_EQ(d.view->Model().m_nLines, 0);
     d.view->SendMessage(WM_KEYDOWN, VK_UP, 1);
     d.view->SendMessage(WM_LBUTTONDOWN, 1, MAKELPARAM(300, 10));
     EXPECT_EQ(d.view->m_nCursor, 0);

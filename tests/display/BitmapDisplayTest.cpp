@@ -199,9 +199,9 @@ TEST_F(BitmapDisplayTest, ReadoutAndListAtCursorZero)
 {
     SetEnglish(true);
     m_view->m_nCursor = 0;
-    m_view->m_pppContribRe[0][0][0] = 0.0;
-    m_view->m_pppContribIm[0][0][0] = 1.0;
-    m_view->m_ppForcePower[0][0] = 100.0;
+    m_view->Model().m_pppContribRe[0][0][0] = 0.0;
+    m_view->Model().m_pppContribIm[0][0][0] = 1.0;
+    m_view->Model().m_ppForcePower[0][0] = 100.0;
     m_pApp->m_bFrfFlag[2][0] = 0;
     m_form->m_listPath.DeleteAllItems();
     for (int j = 0; j < 3; ++j)
@@ -224,7 +224,7 @@ TEST_F(BitmapDisplayTest, ReadoutAndListAtCursorZero)
 
     SetEnglish(false);
     SetComponentMode(true);
-    m_view->m_ppEigenValue[1][0] = 10.0;
+    m_view->Model().m_ppEigenValue[1][0] = 10.0;
     Draw();
     EXPECT_EQ(ControlText(m_form, IDC_READOUT), "f=0.00Hz\r\n转速=0.00 RPM\r\n目标:Seat 1\t 0.00db\r\n合成:\t\t -infdB"
                                                 "\r\n平均帧数: 1, 谱线间隔: 64.000 Hz");

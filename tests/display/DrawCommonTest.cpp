@@ -98,8 +98,8 @@ TEST_F(DrawCommonTest, PageContextFollowsThePanel)
     EXPECT_EQ(page.r, 1);
     EXPECT_EQ(page.n, 2);
     EXPECT_TRUE(page.componentMode);
-    m_view->m_pppCompContribPower[2][1][4] = 7.0;
-    EXPECT_EQ(ValueAtLine(SeriesPowerRow(*m_view, page, 2), 4, m_view->m_nLines), 7.0);
+    m_view->Model().m_pppCompContribPower[2][1][4] = 7.0;
+    EXPECT_EQ(ValueAtLine(SeriesPowerRow(*m_view, page, 2), 4, m_view->Model().m_nLines), 7.0);
     EXPECT_EQ(SeriesPowerRow(*m_view, page, 3), nullptr);
 }
 

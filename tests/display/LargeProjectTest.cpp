@@ -59,7 +59,7 @@ protected:
             m_pApp->m_strExcitation[j].Format("Engine mount transmission side %d", j + 1);
             FillPath(j, 0, std::pow(10.0, j / 10.0));
             FillComponent(j, 0, std::pow(10.0, -j / 10.0));
-            FillRow(m_view->m_ppForcePower[j], 33, std::pow(10.0, j / 10.0));
+            FillRow(m_view->Model().m_ppForcePower[j], 33, std::pow(10.0, j / 10.0));
         }
         FillTarget(0, 1e5);
         FillTotal(0, 1e5);
@@ -207,7 +207,7 @@ TEST_F(LargeProjectTest, DecompositionReadoutKeepsTheStrongestComponents)
 {
     OpenFiftyPaths();
     for (int i = 0; i < 50; ++i)
-        FillRow(m_view->m_ppEigenValue[i], 33, std::pow(10.0, -i / 10.0)); // descending, as computed
+        FillRow(m_view->Model().m_ppEigenValue[i], 33, std::pow(10.0, -i / 10.0)); // descending, as computed
     m_view->MoveWindow(0, 0, 1000, 700);
     SelectStyle(4);
     Draw();

@@ -81,8 +81,8 @@ protected:
                 FillPath(j, r, 0.01);
         }
         for (int j = 0; j < 3; ++j) {
-            FillRow(m_view->m_ppForcePower[j], 33, j == 0 ? 1.0 : 0.1);
-            FillRow(m_view->m_ppEigenValue[j], 33, j == 0 ? 1.0 : 0.1);
+            FillRow(m_view->Model().m_ppForcePower[j], 33, j == 0 ? 1.0 : 0.1);
+            FillRow(m_view->Model().m_ppEigenValue[j], 33, j == 0 ? 1.0 : 0.1);
         }
         m_view->m_nCursor = 5;
         SetEnglish(true);
@@ -223,8 +223,8 @@ TEST_F(LevelAxisTest, BarChartsWriteTheLevelsOfTheirTicks)
 TEST_F(LevelAxisTest, RangeLabelsSayWhatTheDecibelsReferTo)
 {
     OpenFlat();
-    m_view->m_strResponseUnit[0] = "Pa";
-    m_view->m_strResponseUnit[1] = "m/s^2";
+    m_view->Model().m_strResponseUnit[0] = "Pa";
+    m_view->Model().m_strResponseUnit[1] = "m/s^2";
     struct Case {
         int style;
         int r;

@@ -2,7 +2,7 @@
 // are drawn at defined device coordinates in every style, output and mode.
 #include "DisplayFixture.h"
 
-#include "data/ViewArrays.h"
+#include "analysis/ModelArrays.h"
 #include "display/DeviceCoord.h"
 
 #include <cmath>
@@ -30,7 +30,7 @@ protected:
     void FillEveryResult(double value)
     {
         TpaWorkspace ws;
-        BindViewArrays(*m_view, ws);
+        BindModelArrays(m_view->Model(), ws);
         ws.nPaths = m_shape.paths;
         ws.nResponses = m_shape.responses;
         ws.nLines = m_shape.lines;

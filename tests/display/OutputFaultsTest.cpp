@@ -10,7 +10,7 @@
 #include "SafeFile.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
-#include "data/DataTexts.h"
+#include "analysis/AnalysisTexts.h"
 #include "display/DisplayTexts.h"
 #include "resources/resource.h"
 
@@ -51,13 +51,13 @@ const OutputKind kOutputKinds[] = {
      IDM_EXPORT_RESULTS,
      true,
      {"response_1.csv", "response_2.csv", "forces.csv", "eigenvectors.csv", "diagnostics.csv"},
-     DataTexts::kCannotWriteFile},
+     AnalysisTexts::kCannotWriteFile},
     {"report",
      IDM_OUTPUT_REPORT,
      true,
      {"response_1.csv", "response_2.csv", "forces.csv", "eigenvectors.csv", "diagnostics.csv", "report.pdf"},
-     DataTexts::kCannotWriteFile},
-    {"universal file", IDM_EXPORT_UFF, false, {"results.uff"}, DataTexts::kCannotWriteFile},
+     AnalysisTexts::kCannotWriteFile},
+    {"universal file", IDM_EXPORT_UFF, false, {"results.uff"}, AnalysisTexts::kCannotWriteFile},
     {"bitmap", IDM_SAVE_BITMAP, false, {"plot.bmp"}, DisplayTexts::kBitmapNotSaved},
 };
 

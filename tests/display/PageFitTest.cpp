@@ -61,7 +61,7 @@ protected:
         for (int n = 1; n <= responses; ++n)
             m_pApp->m_strMeasPoint[n] = LongPointName(n).c_str();
         for (int r = 0; r < responses; ++r) {
-            m_view->m_strResponseUnit[r] = "m/s^2";
+            m_view->Model().m_strResponseUnit[r] = "m/s^2";
             FillTarget(r, 3.3e-4);
             FillTotal(r, 2.9e-4);
             for (int j = 0; j < kLargePaths; ++j) {
@@ -70,8 +70,8 @@ protected:
             }
         }
         for (int j = 0; j < kLargePaths; ++j) {
-            FillRow(m_view->m_ppForcePower[j], shape.lines, 12.5 * (j + 1));
-            FillRow(m_view->m_ppEigenValue[j], shape.lines, 40.0 / (j + 1));
+            FillRow(m_view->Model().m_ppForcePower[j], shape.lines, 12.5 * (j + 1));
+            FillRow(m_view->Model().m_ppEigenValue[j], shape.lines, 40.0 / (j + 1));
         }
         // A few paths without an FRF at the first response.
         for (int j = 3; j < kLargePaths; j += 7)
@@ -101,9 +101,9 @@ protected:
             }
         }
         for (int j = 0; j < 6; ++j)
-            FillRow(m_view->m_ppForcePower[j], 257, 12.5 * (j + 1));
+            FillRow(m_view->Model().m_ppForcePower[j], 257, 12.5 * (j + 1));
         for (int j = 0; j < 6; ++j)
-            FillRow(m_view->m_ppEigenValue[j], 257, 40.0 / (j + 1));
+            FillRow(m_view->Model().m_ppEigenValue[j], 257, 40.0 / (j + 1));
         m_view->m_nCursor = 128;
     }
 

@@ -139,13 +139,13 @@ protected:
         SetEnglish(true);
         FillTarget(0, 1.0);
         FillTotal(0, 0.8);
-        FillRow(m_view->m_ppTotalRe[0], 9, 1.0);
+        FillRow(m_view->Model().m_ppTotalRe[0], 9, 1.0);
         for (int j = 0; j < 14; ++j) {
             FillPath(j, 0, 0.05 + 0.01 * j);
-            FillRow(m_view->m_pppContribRe[j][0], 9, std::cos(0.4 * j));
-            FillRow(m_view->m_pppContribIm[j][0], 9, std::sin(0.4 * j));
-            FillRow(m_view->m_ppForcePower[j], 9, 10.0 * (j + 1));
-            FillRow(m_view->m_ppEigenValue[j], 9, 40.0 / (j + 1));
+            FillRow(m_view->Model().m_pppContribRe[j][0], 9, std::cos(0.4 * j));
+            FillRow(m_view->Model().m_pppContribIm[j][0], 9, std::sin(0.4 * j));
+            FillRow(m_view->Model().m_ppForcePower[j], 9, 10.0 * (j + 1));
+            FillRow(m_view->Model().m_ppEigenValue[j], 9, 40.0 / (j + 1));
         }
         m_view->m_nCursor = 4;
     }

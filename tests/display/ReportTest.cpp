@@ -108,10 +108,10 @@ protected:
         CTULOView& v = *m_view;
         for (int r = 0; r < m_shape.responses; ++r)
             for (int k = 0; k < m_shape.lines; ++k) {
-                v.m_ppResponsePower[r][k] = 0.5 + 0.25 * k + r;
-                v.m_ppTotalPower[r][k] = 0.4 + 0.3 * k + r;
+                v.Model().m_ppResponsePower[r][k] = 0.5 + 0.25 * k + r;
+                v.Model().m_ppTotalPower[r][k] = 0.4 + 0.3 * k + r;
                 for (int j = 0; j < m_shape.paths; ++j)
-                    v.m_pppContribPower[j][r][k] = 0.01 * (j + 1) * (k + 2) * (r + 1 + (j == 1 ? 3 : 0));
+                    v.Model().m_pppContribPower[j][r][k] = 0.01 * (j + 1) * (k + 2) * (r + 1 + (j == 1 ? 3 : 0));
             }
     }
 
@@ -163,7 +163,7 @@ TEST_F(ReportTest, SummaryMarksAValidationResponseAfterItsName)
     ASSERT_TRUE(OpenComputed({3, 2, 9, 1024.0}));
     FillVaryingResults();
     m_pApp->m_strMeasPoint[2] = "Floor front";
-    m_view->m_bHeldOut[1] = 1;
+    m_view->Model().m_bHeldOut[1] = 1;
     for (const bool english : {true, false}) {
         SetEnglish(english);
         const std::vector<Page> pages = DrawReportPages();
@@ -265,7 +265,7 @@ TEST_F(ReportTest, BeforeAComputationNothingIsAskedOrWritten)
 {
     ASSERT_TRUE(OpenComputed({2, 1, 9, 1024.0}));
     SetEnglish(true);
-    m_view->m_bComputed = 0;
+    m_view->Model().m_bComputed = 0;
     const fs::path out = m_dataDir / "early";
     fs::create_directory(out);
     AnswerFolder(out);
@@ -312,8 +312,8 @@ TEST_F(ReportTest, CoverIsInTheProjectsLanguage)
     ASSERT_TRUE(OpenComputed({2, 1, 9, 1024.0}));
     m_pApp->m_strMeasPoint[1] = "Seat";
     m_pApp->m_strExcitation[1] = "Left mount";
-    m_view->m_dTimeStart = 0.25;
-    m_view->m_dTimeEnd = 1.5;
+    m_view->Model().m_dTimeStart = 0.25;
+    m_view->Model().m_dTimeEnd = 1.5;
     for (const CoverCase& c : cases) {
         SetEnglish(c.english);
         const std::vector<Page> pages = DrawReportPages();

@@ -55,7 +55,7 @@ TEST_F(SourceDisplaysTest, ForceReadoutHasTwoRowsForEveryPathInBothLanguages)
         if (!m_view)
             OpenSource(3);
         SetEnglish(c.english);
-        FillRow(m_view->m_ppForcePower[1], 9, 100.0);
+        FillRow(m_view->Model().m_ppForcePower[1], 9, 100.0);
         m_view->m_nCursor = 0;
         Draw();
         const CRect panel = SourcePanel(ScreenPage());
@@ -77,7 +77,7 @@ TEST_F(SourceDisplaysTest, ForceRowsBeyondThePanelGiveWayToTheStrongestAndACount
 {
     OpenSource(3, {30, 1, 9, 1024.0});
     for (int j = 0; j < 30; ++j)
-        FillRow(m_view->m_ppForcePower[j], 9, std::pow(10.0, j / 10.0)); // path j + 1 at j dB
+        FillRow(m_view->Model().m_ppForcePower[j], 9, std::pow(10.0, j / 10.0)); // path j + 1 at j dB
     Draw();
     const CRect panel = SourcePanel(ScreenPage());
     const int x = panel.right + 10;
@@ -116,8 +116,8 @@ TEST_F(SourceDisplaysTest, PagesIgnoreTheResponsePointTheComponentSwitchAndFrfs)
             OpenSource(style);
         SelectStyle(style);
         for (int j = 0; j < 3; ++j) {
-            FillRow(m_view->m_ppForcePower[j], 9, 1.0 + j);
-            FillRow(m_view->m_ppEigenValue[j], 9, 3.0 - j);
+            FillRow(m_view->Model().m_ppForcePower[j], 9, 1.0 + j);
+            FillRow(m_view->Model().m_ppEigenValue[j], 9, 3.0 - j);
         }
         SelectResponse(0);
         SetComponentMode(false);
@@ -137,7 +137,7 @@ TEST_F(SourceDisplaysTest, DecompositionReadoutHasOneRowForEveryComponent)
 {
     OpenSource(4, {5, 1, 9, 1024.0});
     for (int i = 0; i < 5; ++i)
-        FillRow(m_view->m_ppEigenValue[i], 9, 10.0);
+        FillRow(m_view->Model().m_ppEigenValue[i], 9, 10.0);
     m_view->m_nCursor = 0;
     Draw();
     const CRect panel = SourcePanel(ScreenPage());

@@ -47,7 +47,7 @@ TEST_F(SpectrumDisplayTest, HiddenPathKeepsItsBarLabelAndLeavesAGapInTheReadout)
     m_pApp->m_bFrfFlag[1][0] = 0; // no FRF from path 2 to point 1
     for (int j = 0; j < 3; ++j) {
         FillPath(j, 0, 1e-2);
-        m_view->m_pppContribRe[j][0][2] = 1.0;
+        m_view->Model().m_pppContribRe[j][0][2] = 1.0;
     }
     FillTarget(0, 1.0);
     FillTotal(0, 0.5);
@@ -75,8 +75,8 @@ TEST_F(SpectrumDisplayTest, LevelAndPhaseCurvesSitWhereTheirValuesSay)
 {
     OpenSpectrum({1, 1, 9, 1024.0});
     FillTarget(0, 1.0);                     // 0 dB: 70 dB above the floor
-    m_view->m_pppContribRe[0][0][3] = -1.0; // phase pi at line 3
-    m_view->m_pppContribIm[0][0][4] = -1.0; // phase -pi/2 at line 4
+    m_view->Model().m_pppContribRe[0][0][3] = -1.0; // phase pi at line 3
+    m_view->Model().m_pppContribIm[0][0][4] = -1.0; // phase -pi/2 at line 4
     Draw();
     const SpectrumBox box(ScreenPage());
     const std::vector<const DcRecord*> curves = CallsOf(Records(), "Polyline");

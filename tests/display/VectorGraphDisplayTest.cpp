@@ -100,9 +100,9 @@ TEST_F(VectorGraphDisplayTest, VectorsPointAlongTheirPhasesScaledToTheFullScale)
     m_pApp->m_bFrfFlag[1][0] = 0; // path 2 has no FRF at point 1: no vector, but it sets the scale
     FillTarget(0, 4.0);           // amplitude 2
     FillTotal(0, 1.0);            // amplitude 1 at +90 degrees
-    FillRow(m_view->m_ppTotalIm[0], 9, 1.0);
+    FillRow(m_view->Model().m_ppTotalIm[0], 9, 1.0);
     FillPath(0, 0, 2.25); // amplitude 1.5 at 180 degrees
-    FillRow(m_view->m_pppContribRe[0][0], 9, -1.0);
+    FillRow(m_view->Model().m_pppContribRe[0][0], 9, -1.0);
     FillPath(1, 0, 9.0); // amplitude 3: the full scale
     Draw();
     const VectorBox box(ScreenPage());
@@ -221,9 +221,9 @@ TEST_F(VectorGraphDisplayTest, VectorsAreArrowsAndPathsCarryTheirNumbers)
     OpenVectorGraph();
     FillTarget(0, 4.0); // amplitude 2: the full scale
     FillPath(0, 0, 1.0); // amplitude 1 straight up
-    FillRow(m_view->m_pppContribIm[0][0], 9, 1.0);
+    FillRow(m_view->Model().m_pppContribIm[0][0], 9, 1.0);
     FillPath(1, 0, 0.25); // amplitude 0.5 at 180 degrees
-    FillRow(m_view->m_pppContribRe[1][0], 9, -1.0);
+    FillRow(m_view->Model().m_pppContribRe[1][0], 9, -1.0);
     Draw();
     const VectorBox box(ScreenPage());
     const double radius = 0.5 * box.square.Width();
@@ -274,7 +274,7 @@ TEST_F(VectorGraphDisplayTest, NumbersOfVectorsThatPointAlikeDoNotOverprint)
     FillTarget(0, 1.0);
     for (int j = 0; j < 6; ++j) {
         FillPath(j, 0, 0.9 + 0.01 * j); // nearly full scale, all along the positive axis
-        FillRow(m_view->m_pppContribRe[j][0], 9, 1.0);
+        FillRow(m_view->Model().m_pppContribRe[j][0], 9, 1.0);
     }
     Draw();
     std::vector<CRect> boxes;

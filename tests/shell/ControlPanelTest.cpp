@@ -387,8 +387,8 @@ TEST_F(TimeRangeFieldsTest, LeavingTheEndMendsItFromTheViewsRecordLength)
 {
     const OpenedDocument opened = OpenDocument();
     ASSERT_TRUE(opened.form && opened.view);
-    opened.view->m_nSamples = 40960;
-    opened.view->m_dSampleFreq = 4000.0;
+    opened.view->Model().m_nSamples = 40960;
+    opened.view->Model().m_dSampleFreq = 4000.0;
 
     SetTimeRange(opened.form, "1", "abc");
     Notify(opened.form, IDC_TIME_END, EN_KILLFOCUS);
@@ -462,10 +462,10 @@ TEST_F(TwoDocumentsTest, EachPanelMendsTheEndFromItsOwnRecord)
     const OpenedDocument first = OpenDocument();
     const OpenedDocument second = OpenDocument();
     ASSERT_TRUE(first.view && second.view);
-    first.view->m_nSamples = 40960;
-    first.view->m_dSampleFreq = 4000.0;
-    second.view->m_nSamples = 8000;
-    second.view->m_dSampleFreq = 1000.0;
+    first.view->Model().m_nSamples = 40960;
+    first.view->Model().m_dSampleFreq = 4000.0;
+    second.view->Model().m_nSamples = 8000;
+    second.view->Model().m_dSampleFreq = 1000.0;
 
     for (const OpenedDocument* opened : {&first, &second}) {
         SetTimeRange(opened->form, "0", "100");

@@ -1,5 +1,5 @@
 #include "DisplayFixture.h"
-#include "data/ViewArrays.h"
+#include "analysis/ModelArrays.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -65,25 +65,25 @@ bool DisplayTest::OpenComputed(const WorkspaceShape& shape)
 void DisplayTest::AllocateResults()
 {
     CTULOView& v = *m_view;
-    v.ReleaseFrfAndResults();
+    v.Model().ReleaseFrfAndResults();
     const int P = m_shape.paths, R = m_shape.responses, L = m_shape.lines;
-    v.m_nLines = L;
-    v.m_dSampleFreq = m_shape.sampleFreq;
-    v.m_dLineSpacing = L > 1 ? m_shape.sampleFreq / (2.0 * (L - 1)) : 0.0;
-    v.m_nSamples = 2 * (L - 1) * 4;
-    v.m_nAverages = 1;
+    v.Model().m_nLines = L;
+    v.Model().m_dSampleFreq = m_shape.sampleFreq;
+    v.Model().m_dLineSpacing = L > 1 ? m_shape.sampleFreq / (2.0 * (L - 1)) : 0.0;
+    v.Model().m_nSamples = 2 * (L - 1) * 4;
+    v.Model().m_nAverages = 1;
     TpaExtents extents;
     extents.paths = P;
     extents.responses = R;
     extents.lines = L;
-    AllocateViewArrays(v, TpaLife::Frf, extents);
-    AllocateViewArrays(v, TpaLife::Result, extents);
+    AllocateModelArrays(v.Model(), TpaLife::Frf, extents, v.Reporter());
+    AllocateModelArrays(v.Model(), TpaLife::Result, extents, v.Reporter());
     for (int r = 0; r < R; ++r)
-        v.m_strResponseUnit[r] = "m/s*s";
+        v.Model().m_strResponseUnit[r] = "m/s*s";
     for (int j = 0; j < P; ++j)
-        v.m_strPathUnit[j] = "N";
+        v.Model().m_strPathUnit[j] = "N";
     v.m_nCursor = L > 2 ? 1 : 0;
-    v.m_bComputed = 1;
+    v.Model().m_bComputed = 1;
 }
 
 void DisplayTest::FillRow(double* row, int lines, double value)
@@ -92,15 +92,15 @@ void DisplayTest::FillRow(double* row, int lines, double value)
         row[k] = value;
 }
 
-void DisplayTest::FillTarget(int r, double value) { FillRow(m_view->m_ppResponsePower[r], m_shape.lines, value); }
-void DisplayTest::FillTotal(int r, double value) { FillRow(m_view->m_ppTotalPower[r], m_shape.lines, value); }
+void DisplayTest::FillTarget(int r, double value) { FillRow(m_view->Model().m_ppResponsePower[r], m_shape.lines, value); }
+void DisplayTest::FillTotal(int r, double value) { FillRow(m_view->Model().m_ppTotalPower[r], m_shape.lines, value); }
 void DisplayTest::FillPath(int j, int r, double value)
 {
-    FillRow(m_view->m_pppContribPower[j][r], m_shape.lines, value);
+    FillRow(m_view->Model().m_pppContribPower[j][r], m_shape.lines, value);
 }
 void DisplayTest::FillComponent(int j, int r, double value)
 {
-    FillRow(m_view->m_pppCompContribPower[j][r], m_shape.lines, value);
+    FillRow(m_view->Model().m_pppCompContribPower[j][r], m_shape.lines, value);
 }
 
 void DisplayTest::SelectStyle(int style) { m_form->m_nDisplayStyle = style; }

@@ -35,7 +35,7 @@ protected:
 
     // Opens a document for the shape and fills its workspace: every result
     // array allocated and zero, units "m/s*s" for responses and "N" for
-    // paths, every FRF flag set, m_bComputed = 1, cursor at line 1.
+    // paths, every FRF flag set, Model().m_bComputed = 1, cursor at line 1.
     // Returns false (after a test failure) when the document does not open.
     bool OpenComputed(const WorkspaceShape& shape = {});
 

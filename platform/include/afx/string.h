@@ -1,6 +1,8 @@
 // CString: the framework's text type, UTF-8 inside.
 #pragma once
 
+#include "FormatString.h"
+
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -51,5 +53,3 @@ private:
     std::string m_s;
 };
 
-// printf into a std::string.
-std::string FormatString(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
