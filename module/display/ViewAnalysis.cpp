@@ -83,9 +83,12 @@ void CTULOView::ReportFilesNotLoaded() const
 
 const TpaDiagnostics& CTULOView::Diagnostics() const
 {
-    if (!m_pApp)
-        return Model().m_diagnostics;
-    return Model().Diagnostics(Settings());
+    // Every page of the inversion quality and of the report asks; the
+    // settings are read only the once the diagnostics are still to be made.
+    const TpaModel& model = Model();
+    if (!m_pApp || !model.m_bComputed || !model.m_diagnostics.Empty())
+        return model.m_diagnostics;
+    return model.Diagnostics(Settings());
 }
 
 void CTULOView::ComputeTpa()
