@@ -248,8 +248,9 @@ TEST_F(PaperColoursTest, PrintingInBlackGivesTheSameDrawingWithBlackSolidPens)
             ASSERT_EQ(b.call, c.call) << i;
             EXPECT_EQ(b.points, c.points) << b.call << " " << i;
             // The footer's clock may tick between the two drawings.
-            if (!IsFooterDateLine(b.text) || !IsFooterDateLine(c.text))
+            if (!IsFooterDateLine(b.text) || !IsFooterDateLine(c.text)) {
                 EXPECT_EQ(b.text, c.text) << i;
+            }
             EXPECT_EQ(b.textColor, c.textColor) << b.text;
             EXPECT_EQ(b.brushColor, c.brushColor) << b.call << " " << i;
             const bool line = b.call == "LineTo" || b.call == "Polyline" || b.call == "Rectangle";
