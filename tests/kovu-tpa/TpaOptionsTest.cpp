@@ -131,6 +131,8 @@ const RefusalCase kRefusals[] = {
     {"compute p.json --validation 2,x", "--validation"},
     {"compute p.json --validation 2,3,2", "--validation"},
     {"compute p.json --export", "--export"},
+    {"compute p.json --export --json", "--export"},
+    {"compute p.json --language --json", "--language"},
     {"compute p.json --export-uff", "--export-uff"},
     {"compute p.json --language french", "--language"},
     {"compute p.json --language", "--language"},

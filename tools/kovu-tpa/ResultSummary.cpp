@@ -87,16 +87,11 @@ std::vector<ConditionBand> SummariseCondition(const SummaryInput& input)
     return bands;
 }
 
-nlohmann::json Number(double value)
-{
-    return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
-}
-
 nlohmann::json InversionJson(const TpaInversion& inversion)
 {
     nlohmann::json json = {{"method", TpaInversionName(inversion.method)}};
     if (inversion.method != TpaInversionMethod::Exact)
-        json["parameter"] = Number(inversion.parameter);
+        json["parameter"] = inversion.parameter;
     return json;
 }
 
@@ -106,12 +101,12 @@ nlohmann::json ResponseJson(const ResponseSummary& response, std::size_t index)
     for (const PathShare& path : response.paths)
         paths.push_back({{"number", path.path + 1},
                          {"name", path.name},
-                         {"level_db", Number(path.levelDb)},
-                         {"share", Number(path.share)}});
+                         {"level_db", path.levelDb},
+                         {"share", path.share}});
     return {{"number", index + 1},
             {"name", response.name},
-            {"target_level_db", Number(response.targetLevelDb)},
-            {"total_level_db", Number(response.totalLevelDb)},
+            {"target_level_db", response.targetLevelDb},
+            {"total_level_db", response.totalLevelDb},
             {"paths", paths}};
 }
 
@@ -119,10 +114,10 @@ nlohmann::json BandJson(const ConditionBand& band)
 {
     return {{"first_line", band.firstLine},
             {"last_line", band.lastLine},
-            {"first_frequency", Number(band.firstFrequency)},
-            {"last_frequency", Number(band.lastFrequency)},
-            {"median", Number(band.median)},
-            {"max", Number(band.max)}};
+            {"first_frequency", band.firstFrequency},
+            {"last_frequency", band.lastFrequency},
+            {"median", band.median},
+            {"max", band.max}};
 }
 
 } // namespace
@@ -155,8 +150,8 @@ std::string SummaryJson(const ResultSummary& summary)
     const nlohmann::json document = {
         {"frames", summary.frames},
         {"lines", summary.lines},
-        {"line_spacing", Number(summary.lineSpacing)},
-        {"frequency_range", {Number(summary.firstFrequency), Number(summary.lastFrequency)}},
+        {"line_spacing", summary.lineSpacing},
+        {"frequency_range", {summary.firstFrequency, summary.lastFrequency}},
         {"inversion", InversionJson(summary.inversion)},
         {"responses", responses},
         // null, not an empty list, when there were no diagnostics.

@@ -84,6 +84,7 @@ ResultSummary SummariseResults(const SummaryInput& input);
 
 // The document, indented, with a final newline. Numbers that are not
 // finite (a level of zero power, an infinite condition number, NaN) are
-// written as null, since JSON has no such numbers. Names that are not
+// written as null, since JSON has no such numbers (nlohmann-json's own
+// rule for them). Names that are not
 // valid UTF-8 have their bad bytes replaced by U+FFFD.
 std::string SummaryJson(const ResultSummary& summary);
