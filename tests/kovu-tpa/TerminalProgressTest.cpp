@@ -24,15 +24,40 @@ std::string Pending(int fd)
     return text;
 }
 
-void RunPhases(TerminalProgress& progress)
+// The phases as the computation reports them: frames 1 .. A, then lines
+// 0 .. L twice; the last phase stops short.
+void RunPhases(CTpaProgress& progress)
 {
-    progress.Begin(TpaTexts::kTpaProgressFrames, 8);
-    for (int done = 1; done <= 8; ++done)
-        progress.Update(done);
-    progress.Begin(TpaTexts::kTpaProgressLines, 513);
-    progress.Update(100);
-    progress.End();
+    progress.BeginPhase(TpaPhase::Frames, 1, 8);
+    for (int frame = 1; frame <= 8; ++frame)
+        progress.SetPosition(frame);
+    progress.BeginPhase(TpaPhase::Decomposition, 0, 512);
+    progress.SetPosition(512);
+    progress.BeginPhase(TpaPhase::Components, 0, 512);
+    progress.SetPosition(100);
 }
+
+// A terminal of the test's own: the bar goes to `terminal` and is read
+// back from `master`.
+struct PseudoTerminal : ::testing::Test {
+    int master = -1, terminal = -1;
+    void SetUp() override
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+    }
+    void TearDown() override
+    {
+        if (terminal >= 0)
+            close(terminal);
+        if (master >= 0)
+            close(master);
+    }
+};
 
 TEST(TerminalProgress, APipeGetsNothing)
 {
@@ -42,7 +67,6 @@ TEST(TerminalProgress, APipeGetsNothing)
         TerminalProgress progress(true, ends[1]);
         EXPECT_FALSE(progress.Drawing());
         RunPhases(progress);
-        progress.Begin(TpaTexts::kTpaProgressFrames, 3); // left open: the destructor ends it
     }
     EXPECT_EQ(Pending(ends[0]), "");
     close(ends[0]);
@@ -57,53 +81,70 @@ TEST(TerminalProgress, AFileGetsNothing)
     {
         TerminalProgress progress(false, fd);
         RunPhases(progress);
+        progress.End();
     }
     EXPECT_EQ(lseek(fd, 0, SEEK_END), 0);
     close(fd);
     unlink(name);
 }
 
-TEST(TerminalProgress, ATerminalGetsABarPerPhaseInItsLanguage)
+TEST_F(PseudoTerminal, GetsABarPerPhaseInItsLanguage)
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(terminal, 0);
     {
         TerminalProgress progress(false, terminal);
         EXPECT_TRUE(progress.Drawing());
         RunPhases(progress);
     }
     const std::string drawn = Pending(master);
-    EXPECT_NE(drawn.find("\r" + ProgressLine("帧", 0, 8)), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("\r" + ProgressLine("帧", 8, 8)), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("\r" + ProgressLine("谱线", 100, 513)), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("\r" + ProgressLine("谱线", 513, 513)), std::string::npos) << drawn;
-    EXPECT_EQ(drawn.find("Frames"), std::string::npos);
-    // Two phases, each ended on a line of its own (the terminal writes "\r\n").
-    EXPECT_EQ(drawn.find('\n'), drawn.find(ProgressLine("帧", 8, 8)) + ProgressLine("帧", 8, 8).size() + 1);
-    close(terminal);
-    close(master);
+    const std::string frames = TpaTexts::kTpaProgressFrames.chinese;
+    const std::string decomposition = TpaTexts::kTpaProgressDecomposition.chinese;
+    const std::string components = TpaTexts::kTpaProgressComponents.chinese;
+    // The terminal turns each "\n" into "\r\n".
+    const std::string expected = "\r" + ProgressLine(frames, 1, 1, 8) + "\r" + ProgressLine(frames, 2, 1, 8) + "\r" +
+                                 ProgressLine(frames, 3, 1, 8) + "\r" + ProgressLine(frames, 4, 1, 8) + "\r" +
+                                 ProgressLine(frames, 5, 1, 8) + "\r" + ProgressLine(frames, 6, 1, 8) + "\r" +
+                                 ProgressLine(frames, 7, 1, 8) + "\r" + ProgressLine(frames, 8, 1, 8) + "\r\n" +
+                                 "\r" + ProgressLine(decomposition, 0, 0, 512) + "\r" +
+                                 ProgressLine(decomposition, 512, 0, 512) + "\r\n" + "\r" +
+                                 ProgressLine(components, 0, 0, 512) + "\r" + ProgressLine(components, 100, 0, 512) +
+                                 "\r\n";
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(PseudoTerminal, IsRedrawnOnlyWhenThePercentageChanges)
+{
+    {
+        TerminalProgress progress(true, terminal);
+        progress.BeginPhase(TpaPhase::Decomposition, 0, 4);
+        for (const int line : {0, 0, 1, 1, 1, 2, 3, 3, 4, 4})
+            progress.SetPosition(line);
+    }
+    const std::string drawn = Pending(master);
+    std::size_t redraws = 0;
+    for (const char c : drawn)
+        redraws += c == '\r' ? 1 : 0;
+    EXPECT_EQ(redraws, 5u + 1u) << drawn; // 0, 25, 50, 75, 100 %, and the end of the line
 }
 
 TEST(TerminalProgress, TheLineShowsTheBarThePercentageAndTheCount)
 {
     struct Case {
-        long long done, total;
+        int position, lower, upper;
         const char* line;
     };
     const Case cases[] = {
-        {0, 8, "Frames [------------------------------]   0% 0/8"},
-        {4, 8, "Frames [###############---------------]  50% 4/8"},
-        {1, 3, "Frames [#########---------------------]  33% 1/3"},
-        {8, 8, "Frames [##############################] 100% 8/8"},
-        {9, 8, "Frames [##############################] 100% 8/8"},
-        {0, 0, "Frames [##############################] 100% 0/0"},
+        {1, 1, 9, "Frames [------------------------------]   0% 1/9"},
+        {5, 1, 9, "Frames [###############---------------]  50% 5/9"},
+        {0, 0, 3, "Frames [------------------------------]   0% 0/3"},
+        {1, 0, 3, "Frames [#########---------------------]  33% 1/3"},
+        {9, 1, 9, "Frames [##############################] 100% 9/9"},
+        {12, 1, 9, "Frames [##############################] 100% 9/9"},
+        {-4, 0, 9, "Frames [------------------------------]   0% 0/9"},
+        {1, 1, 1, "Frames [##############################] 100% 1/1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProgressLine("Frames", c.done, c.total), c.line) << c.done << "/" << c.total;
+        EXPECT_EQ(ProgressLine("Frames", c.position, c.lower, c.upper), c.line) << c.position << " of " << c.lower
+                                                                                 << " .. " << c.upper;
 }
 
 } // namespace

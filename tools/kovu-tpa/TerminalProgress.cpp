@@ -1,5 +1,7 @@
 #include "TerminalProgress.h"
 
+#include "TpaTexts.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,24 +11,35 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
-int Percent(long long done, long long total)
+int Percent(int position, int lower, int upper)
 {
-    if (total <= 0)
+    if (upper <= lower)
         return 100;
-    return static_cast<int>(std::clamp(done, 0LL, total) * 100 / total);
+    const long long done = std::clamp(position, lower, upper) - static_cast<long long>(lower);
+    return static_cast<int>(done * 100 / (static_cast<long long>(upper) - lower));
+}
+
+const BilingualText& PhaseText(TpaPhase phase)
+{
+    switch (phase) {
+    case TpaPhase::Frames: break;
+    case TpaPhase::Decomposition: return TpaTexts::kTpaProgressDecomposition;
+    case TpaPhase::Components: return TpaTexts::kTpaProgressComponents;
+    }
+    return TpaTexts::kTpaProgressFrames;
 }
 
 } // namespace
 
-std::string ProgressLine(const std::string& phase, long long done, long long total)
+std::string ProgressLine(const std::string& phase, int position, int lower, int upper)
 {
-    const int percent = Percent(done, total);
+    const int percent = Percent(position, lower, upper);
     const int filled = percent * kBarWidth / 100;
-    std::string line = phase + " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                       std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] ";
     const std::string number = std::to_string(percent);
-    line += std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "% ";
-    return line + std::to_string(std::clamp(done, 0LL, std::max(total, 0LL))) + "/" + std::to_string(total);
+    return phase + " [" + std::string(static_cast<std::size_t>(filled), '#') +
+           std::string(static_cast<std::size_t>(kBarWidth - filled), '-') + "] " +
+           std::string(3 - std::min<std::size_t>(3, number.size()), ' ') + number + "% " +
+           std::to_string(std::clamp(position, std::min(lower, upper), upper)) + "/" + std::to_string(upper);
 }
 
 TerminalProgress::TerminalProgress(bool english, int fd)
@@ -36,42 +49,41 @@ TerminalProgress::TerminalProgress(bool english, int fd)
 
 TerminalProgress::~TerminalProgress() { End(); }
 
-void TerminalProgress::Begin(const BilingualText& phase, long long total)
+void TerminalProgress::BeginPhase(TpaPhase phase, int lower, int upper)
 {
     End();
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_phase = phase.In(m_english);
-    m_total = total;
+    m_phase = PhaseText(phase).In(m_english);
+    m_lower = lower;
+    m_upper = upper;
     m_drawnPercent = -1;
     m_open = true;
-    Draw(0);
+    Draw(lower);
 }
 
-void TerminalProgress::Update(long long done)
+void TerminalProgress::SetPosition(int position)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_open)
-        Draw(done);
+        Draw(position);
 }
 
 void TerminalProgress::End()
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_open)
         return;
-    Draw(m_total);
+    // The line stays where the phase stopped: short of the end when the
+    // computation failed.
     if (m_drawing)
         Put("\n");
     m_open = false;
 }
 
-void TerminalProgress::Draw(long long done)
+void TerminalProgress::Draw(int position)
 {
-    const int percent = Percent(done, m_total);
+    const int percent = Percent(position, m_lower, m_upper);
     if (!m_drawing || percent == m_drawnPercent)
         return;
     m_drawnPercent = percent;
-    Put("\r" + ProgressLine(m_phase, done, m_total));
+    Put("\r" + ProgressLine(m_phase, position, m_lower, m_upper));
 }
 
 // A bar that cannot be drawn is not worth a message: the computation goes

@@ -75,9 +75,12 @@
     ENTRY(kTpaProgressFrames, \
           "Frames", \
           "帧") \
-    ENTRY(kTpaProgressLines, \
-          "Lines", \
-          "谱线")
+    ENTRY(kTpaProgressDecomposition, \
+          "Force decomposition, lines", \
+          "激励力分解, 谱线") \
+    ENTRY(kTpaProgressComponents, \
+          "Principal components, lines", \
+          "主分量, 谱线")
 // clang-format on
 
 namespace TpaTexts {
