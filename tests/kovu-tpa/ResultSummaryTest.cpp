@@ -233,3 +233,76 @@ TEST_F(TwoConstantPaths, NumbersThatAreNotFiniteBecomeNullAndTheDocumentStaysVal
 }
 
 } // namespace
+
+namespace {
+
+// Two paths, two responses, five lines of a 1024 Hz sampling: frames of 8
+// samples, lines 128 Hz apart. Each row holds its own constant.
+struct SmallWorkspace : ::testing::Test {
+    static constexpr int kLines = 5;
+    std::vector<std::vector<double>> storage;
+    std::vector<double*> target, total, contrib0, contrib1;
+    std::vector<double**> contrib;
+    TpaWorkspace ws;
+
+    double* Row(double value)
+    {
+        storage.emplace_back(kLines, value);
+        return storage.back().data();
+    }
+    void SetUp() override
+    {
+        storage.reserve(8);
+        target = {Row(10), Row(20)};
+        total = {Row(8), Row(16)};
+        contrib0 = {Row(1), Row(8)};
+        contrib1 = {Row(4), Row(2)};
+        contrib = {contrib0.data(), contrib1.data()};
+        ws.nPaths = 2;
+        ws.nResponses = 2;
+        ws.nLines = kLines;
+        ws.dSampleFreq = 1024.0;
+        ws.responsePower = target.data();
+        ws.totalPower = total.data();
+        ws.contribPower = contrib.data();
+        ws.inversion = {TpaInversionMethod::Tikhonov, 0.5};
+    }
+};
+
+TEST_F(SmallWorkspace, GivesTheSummaryItsRowsAndLines)
+{
+    const SummaryInput input = SummaryInputOf(ws, nullptr, 7, {"R1", "R2"}, {"P1", "P2"});
+    EXPECT_EQ(input.lines, kLines);
+    EXPECT_DOUBLE_EQ(input.lineSpacing, 128.0);
+    EXPECT_DOUBLE_EQ(input.firstFrequency, 0.0);
+    EXPECT_DOUBLE_EQ(input.lastFrequency, 512.0);
+    EXPECT_EQ(input.frames, 7);
+    EXPECT_EQ(input.inversion.method, TpaInversionMethod::Tikhonov);
+    EXPECT_EQ(input.inversion.parameter, 0.5);
+    EXPECT_EQ(input.condition, nullptr);
+
+    const ResultSummary summary = SummariseResults(input);
+    ASSERT_EQ(summary.responses.size(), 2u);
+    EXPECT_EQ(summary.responses[1].name, "R2");
+    EXPECT_DOUBLE_EQ(summary.responses[1].targetPower, 100.0);
+    EXPECT_DOUBLE_EQ(summary.responses[1].totalPower, 80.0);
+    // Response 1: P2 (4 a line) before P1 (1); response 2: P1 (8) before P2 (2).
+    EXPECT_EQ(summary.responses[0].paths[0].name, "P2");
+    EXPECT_DOUBLE_EQ(summary.responses[0].paths[0].share, 0.5);
+    EXPECT_EQ(summary.responses[1].paths[0].name, "P1");
+    EXPECT_DOUBLE_EQ(summary.responses[1].paths[0].share, 0.5);
+    EXPECT_DOUBLE_EQ(summary.responses[1].paths[1].share, 0.125);
+}
+
+TEST_F(SmallWorkspace, TakesTheConditionNumbersOnlyWhenEveryLineHasOne)
+{
+    TpaDiagnostics diagnostics;
+    diagnostics.nPaths = 2;
+    EXPECT_EQ(SummaryInputOf(ws, &diagnostics, 1, {"R1", "R2"}, {"P1", "P2"}).condition, nullptr);
+    diagnostics.Resize(kLines);
+    EXPECT_EQ(SummaryInputOf(ws, &diagnostics, 1, {"R1", "R2"}, {"P1", "P2"}).condition, diagnostics.condition.data());
+    diagnostics.Resize(kLines - 1);
+    EXPECT_EQ(SummaryInputOf(ws, &diagnostics, 1, {"R1", "R2"}, {"P1", "P2"}).condition, nullptr);
+}
+
+} // namespace

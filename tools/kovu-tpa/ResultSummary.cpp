@@ -122,6 +122,28 @@ nlohmann::json BandJson(const ConditionBand& band)
 
 } // namespace
 
+SummaryInput SummaryInputOf(const TpaWorkspace& ws, const TpaDiagnostics* diagnostics, int frames,
+                            const std::vector<std::string>& responseNames, const std::vector<std::string>& pathNames)
+{
+    SummaryInput input;
+    input.lines = ws.nLines;
+    input.lineSpacing = ws.nLines > 1 ? ws.dSampleFreq / (2.0 * (ws.nLines - 1)) : 0.0;
+    input.lastFrequency = (ws.nLines - 1) * input.lineSpacing;
+    input.frames = frames;
+    input.inversion = ws.inversion;
+    for (int r = 0; r < ws.nResponses; ++r)
+        input.responses.push_back({responseNames.at(static_cast<std::size_t>(r)), ws.responsePower[r], ws.totalPower[r]});
+    for (int p = 0; p < ws.nPaths; ++p) {
+        SummaryInput::Path path{pathNames.at(static_cast<std::size_t>(p)), {}};
+        for (int r = 0; r < ws.nResponses; ++r)
+            path.contributionPower.push_back(ws.contribPower[p][r]);
+        input.paths.push_back(std::move(path));
+    }
+    if (diagnostics && diagnostics->nLines == ws.nLines && !diagnostics->Empty())
+        input.condition = diagnostics->condition.data();
+    return input;
+}
+
 double PowerLevelDb(double power) { return power < 0.0 ? kNaN : 10.0 * std::log10(power); }
 
 ResultSummary SummariseResults(const SummaryInput& input)

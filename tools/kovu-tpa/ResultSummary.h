@@ -6,6 +6,7 @@
 #pragma once
 
 #include "compute/Inversion.h"
+#include "compute/TpaEngine.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ struct SummaryInput {
     // L values; null when the computation made no diagnostics.
     const double* condition = nullptr;
 };
+
+// The input for a computed workspace: its power rows, its inversion, the
+// lines at fs / M apart from 0 Hz (frames of M = 2 (L - 1) samples, as the
+// computation has them), the names given (one per response and per path of
+// ws), and the condition numbers when diagnostics holds a value for each
+// line (it may be null). The input points into ws and diagnostics.
+SummaryInput SummaryInputOf(const TpaWorkspace& ws, const TpaDiagnostics* diagnostics, int frames,
+                            const std::vector<std::string>& responseNames, const std::vector<std::string>& pathNames);
 
 struct PathShare {
     int path = 0; // index into SummaryInput::paths
