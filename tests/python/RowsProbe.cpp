@@ -141,7 +141,7 @@ pybind11::dict Diagnostics(int paths, int lines)
     diagnostics.Resize(lines);
     for (int l = 0; l < lines; ++l) {
         for (int i = 0; i < paths; ++i)
-            diagnostics.singularValues[static_cast<std::size_t>(l * paths + i)] = l * 10.0 + i;
+            diagnostics.singularValues[static_cast<std::size_t>(l) * paths + i] = l * 10.0 + i;
         diagnostics.condition[static_cast<std::size_t>(l)] = l + 1 < lines ? l + 0.5 : HUGE_VAL;
         diagnostics.kept[static_cast<std::size_t>(l)] = l % paths;
     }
