@@ -107,6 +107,8 @@ const RefusalCase kRefusals[] = {
     {"compute p.json --time -1 2", "--time"},
     {"compute p.json --time 3 2", "--time"},
     {"compute p.json --response 0", "--response"},
+    {"compute p.json --response 51", "'51'"},
+    {"compute p.json --validation 3,51", "'3,51'"},
     {"compute p.json --response 1.5", "'1.5'"},
     {"compute p.json --response x", "--response"},
     {"compute p.json --threads 0", "--threads"},

@@ -118,7 +118,7 @@ Refused ValidationOption(Values v, TpaOptions& o)
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string piece = text.substr(start, comma - start);
-        const auto response = WholeNumber(piece, kTpaMaxResponseNumber);
+        const auto response = WholeNumber(piece, kTpaMaxResponses);
         if (!response)
             return Refusal(TpaTexts::kTpaValidationForm, text.c_str());
         if (!seen.insert(*response).second)
@@ -158,7 +158,7 @@ const std::vector<OptionRule>& OptionRules()
         {"--time", 2, TimeOption},
         {"--response", 1,
          [](Values v, TpaOptions& o) {
-             return WholeNumberOption("--response", v[0], kTpaMaxResponseNumber, o.response);
+             return WholeNumberOption("--response", v[0], kTpaMaxResponses, o.response);
          }},
         {"--inversion", 1, InversionOption},
         {"--validation", 1, ValidationOption},

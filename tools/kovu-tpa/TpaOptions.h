@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compute/Inversion.h"
+#include "compute/TpaEngine.h" // kTpaMaxResponses
 
 #include <optional>
 #include <string>
@@ -36,9 +37,10 @@ struct TpaParseResult {
 
 // Exit status of a refused command line.
 inline constexpr int kTpaExitRefused = 2;
-// Upper limits where the project cannot tell one yet.
+// The most worker threads --threads asks for. Response numbers go up to
+// the engine's kTpaMaxResponses; the project's own count is checked once it
+// is read.
 inline constexpr int kTpaMaxThreads = 1024;
-inline constexpr int kTpaMaxResponseNumber = 1000000;
 
 // Parses the arguments after the program name: "compute PROJECT.json" and
 // its options in any order, each value the next argument, or --help
