@@ -10,6 +10,7 @@ packages=(
   libsoxr-dev libdragonbox-dev
   fonts-wine fonts-noto-cjk
   python3-numpy
+  pybind11-dev python3-pytest nlohmann-json3-dev
   poppler-utils
   qt6-translations-l10n
   xvfb xauth
