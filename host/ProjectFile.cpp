@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-// The project file's limits and palette are the module's.
+// The project file's limits are the module's.
 static_assert(kProjectMaxPaths == kMaxPaths && kProjectMaxResponses == kMaxResponses);
 static_assert(kProjectGraphColorCount == kGraphColorCount && kProjectMaxPathColors == kMaxPathColors);
-static_assert(std::size(kProjectDefaultPathColors) == std::size(kDefaultPathColors) &&
-              std::equal(std::begin(kProjectDefaultPathColors), std::end(kProjectDefaultPathColors),
-                         std::begin(kDefaultPathColors)));
 static_assert(RGB(1, 2, 3) == ProjectRgb(1, 2, 3));
 
 void ApplyPathColors(const PathColors& colors, CHostApp& app)

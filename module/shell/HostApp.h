@@ -7,6 +7,7 @@
 #pragma once
 
 #include "afx/doc.h"
+#include "analysis/project/ProjectPalette.h"
 #include "compute/Inversion.h"
 #include "resources/resource.h"
 
@@ -25,20 +26,8 @@ constexpr int kMaxPathColors = kMaxPaths;
 // Okabe and Ito's colours for colour-blind readers (their yellow darkened
 // for white paper, their black left to the target), then well-separated
 // darker ones. None is a default target or total colour.
-inline constexpr COLORREF kDefaultPathColors[] = {
-    RGB(0x00, 0x72, 0xB2), // blue
-    RGB(0xE6, 0x9F, 0x00), // orange
-    RGB(0x00, 0x9E, 0x73), // bluish green
-    RGB(0xCC, 0x79, 0xA7), // reddish purple
-    RGB(0x56, 0xB4, 0xE9), // sky blue
-    RGB(0xD5, 0x5E, 0x00), // vermillion
-    RGB(0x33, 0x22, 0x88), // indigo
-    RGB(0xCC, 0xBB, 0x44), // olive yellow
-    RGB(0x88, 0x22, 0x55), // wine
-    RGB(0x11, 0x77, 0x33), // dark green
-    RGB(0x8C, 0x51, 0x0A), // brown
-    RGB(0xAA, 0x44, 0x99), // purple
-};
+inline constexpr const auto& kDefaultPathColors = kProjectDefaultPathColors;
+static_assert(sizeof(COLORREF) == sizeof(ProjectColor));
 constexpr int kDefaultPathColorCount = static_cast<int>(std::size(kDefaultPathColors));
 
 // The panel's response combo box lists one entry per loaded response,
