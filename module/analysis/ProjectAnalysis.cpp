@@ -198,10 +198,8 @@ std::string ProjectAnalysis::ExportUff(const std::string& path) const
 
 std::vector<std::string> ProjectAnalysis::ResponseNames() const
 {
-    std::vector<std::string> names;
-    for (int r = 0; r < m_settings.m_nResponseItems; ++r)
-        names.push_back(m_settings.m_strMeasPoint[r + 1]);
-    return names;
+    const std::string* first = m_settings.m_strMeasPoint + 1;
+    return {first, first + m_settings.m_nResponseItems};
 }
 
 std::vector<std::string> ProjectAnalysis::PathNames() const

@@ -101,7 +101,7 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(s_dir); }
 
-    static std::string Synth(const std::string& name, std::vector<std::string> args)
+    static std::string Synth(const std::string& name, const std::vector<std::string>& args)
     {
         auto parsed = ParseSynthArguments(args);
         EXPECT_EQ(parsed.status, SynthParseStatus::Run) << parsed.message;
