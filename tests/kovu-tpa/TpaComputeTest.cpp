@@ -6,6 +6,7 @@
 #include "TpaCommand.h"
 
 #include "analysis/project/DataFileNames.h"
+#include "compute/WorkerPool.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -200,6 +201,36 @@ TEST_F(TpaComputeTest, TheJsonSummaryIsTheCsvFilesSummedOverTheLines)
     const nlohmann::json only = nlohmann::json::parse(one.out);
     ASSERT_EQ(only["responses"].size(), 1u);
     EXPECT_EQ(only["responses"][0]["number"], 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TpaComputeTest, ThreadsSetTheEnginesThreadCount)
+{
+    const std::string project = Synth("threads", {"--paths", "2", "--responses", "2", "--frames", "2"});
+    const int before = TpaThreadCount();
+    const CommandRun run = RunKovuTpa({"compute", project, "--threads", "3"});
+    const int during = TpaThreadCount();
+    SetTpaThreadCount(before);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(during, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TpaComputeTest, AnExportFolderThatCannotBeMadeIsRefusedByName)
+{
+    const std::string project = Synth("blocked", {"--paths", "2", "--responses", "2", "--frames", "2"});
+    const fs::path file = m_dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    const std::string folder = (file / "csv").string();
+    const CommandRun run = RunKovuTpa({"compute", project, "--export", folder, "--language", "english"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(folder + ": the folder cannot be made."), std::string::npos) << run.err;
 }
 
 } // namespace
