@@ -199,7 +199,10 @@
           "%d 个文件未调入") \
     ENTRY(kOneFileNotLoadedNote, \
           "1 file not loaded", \
-          "1 个文件未调入")
+          "1 个文件未调入") \
+    ENTRY(kValidationNotListed, \
+          "Response %d cannot be held out for validation: the responses loaded are 1 to %d.", \
+          "响应点 %d 不能留作验证: 已调入的响应点为 1 到 %d。")
 // clang-format on
 
 namespace AnalysisTexts {

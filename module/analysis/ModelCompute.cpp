@@ -128,6 +128,7 @@ void TpaModel::ComputeTpa(const AnalysisSettings& settings, double start, double
     // Responses left out keep zero rows; with none loaded the results would
     // be zeros passing for an analysis.
     if (m_inputs.nWavesLoaded == 0) {
+        m_lastOutcome = TpaOutcome::Refused;
         reporter.Show(ComputeTexts::kNoResponseWave.In(reporter.IsEnglish()));
         return;
     }
@@ -141,6 +142,7 @@ void TpaModel::ComputeTpa(const AnalysisSettings& settings, double start, double
     TpaWorkspace ws = WorkspaceOf(*this, settings, responseNumbers);
     ws.heldOut = heldOut;
     const TpaOutcome outcome = ComputeTpaResults(ws, start, end, reporter, progress, &frames);
+    m_lastOutcome = outcome;
     // Results that are no numbers never stand: the reporter shows the last
     // computation's state again, as after a stop before any result was touched.
     if (outcome == TpaOutcome::NotFinite)

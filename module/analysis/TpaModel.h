@@ -87,4 +87,5 @@ public:
     int m_nLines = 0;           // frequency lines per spectrum
     int m_bComputed = 0;
     bool m_bComputeFailed = false; // the last Compute did not finish
+    TpaOutcome m_lastOutcome = TpaOutcome::Computed; // of the last Compute
 };

@@ -95,7 +95,7 @@ nlohmann::json InversionJson(const TpaInversion& inversion)
     return json;
 }
 
-nlohmann::json ResponseJson(const ResponseSummary& response, std::size_t index)
+nlohmann::json ResponseJson(const ResponseSummary& response)
 {
     nlohmann::json paths = nlohmann::json::array();
     for (const PathShare& path : response.paths)
@@ -103,7 +103,7 @@ nlohmann::json ResponseJson(const ResponseSummary& response, std::size_t index)
                          {"name", path.name},
                          {"level_db", path.levelDb},
                          {"share", path.share}});
-    return {{"number", index + 1},
+    return {{"number", response.number},
             {"name", response.name},
             {"target_level_db", response.targetLevelDb},
             {"total_level_db", response.totalLevelDb},
@@ -155,8 +155,10 @@ ResultSummary SummariseResults(const SummaryInput& input)
     summary.lastFrequency = input.lastFrequency;
     summary.frames = input.frames;
     summary.inversion = input.inversion;
-    for (std::size_t r = 0; r < input.responses.size(); ++r)
+    for (std::size_t r = 0; r < input.responses.size(); ++r) {
         summary.responses.push_back(SummariseResponse(input, r));
+        summary.responses.back().number = static_cast<int>(r) + 1;
+    }
     summary.conditionBands = SummariseCondition(input);
     return summary;
 }
@@ -164,8 +166,8 @@ ResultSummary SummariseResults(const SummaryInput& input)
 std::string SummaryJson(const ResultSummary& summary)
 {
     nlohmann::json responses = nlohmann::json::array();
-    for (std::size_t r = 0; r < summary.responses.size(); ++r)
-        responses.push_back(ResponseJson(summary.responses[r], r));
+    for (const ResponseSummary& response : summary.responses)
+        responses.push_back(ResponseJson(response));
     nlohmann::json bands = nlohmann::json::array();
     for (const ConditionBand& band : summary.conditionBands)
         bands.push_back(BandJson(band));

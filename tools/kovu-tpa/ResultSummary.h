@@ -56,6 +56,7 @@ struct PathShare {
 };
 
 struct ResponseSummary {
+    int number = 0; // from 1, its place in SummaryInput::responses
     std::string name;
     double targetPower = 0.0, totalPower = 0.0; // summed over the lines
     double targetLevelDb = 0.0, totalLevelDb = 0.0;

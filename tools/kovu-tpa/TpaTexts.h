@@ -69,9 +69,6 @@
     ENTRY(kTpaSeeHelp, \
           "kovu-tpa --help shows the usage.", \
           "kovu-tpa --help 显示用法。") \
-    ENTRY(kTpaComputeNotAvailable, \
-          "kovu-tpa compute is not available in this build yet: the analysis it runs is still to be linked in.", \
-          "此版本的 kovu-tpa compute 尚不可用: 它所运行的分析尚未接入。") \
     ENTRY(kTpaProgressFrames, \
           "Frames", \
           "帧") \
@@ -80,7 +77,10 @@
           "激励力分解, 谱线") \
     ENTRY(kTpaProgressComponents, \
           "Principal components, lines", \
-          "主分量, 谱线")
+          "主分量, 谱线") \
+    ENTRY(kTpaResponseNotListed, \
+          "--response %d: the responses loaded are 1 to %d.", \
+          "--response %d: 已调入的响应点为 1 到 %d。")
 // clang-format on
 
 namespace TpaTexts {
