@@ -7,7 +7,7 @@
 #include "afx/filedialog.h"
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
-#include "shell/StatusNote.h"
+#include "display/StatusNote.h"
 
 #include <algorithm>
 #include <array>

@@ -43,9 +43,6 @@
     ENTRY(kMainComponentName, \
           "Main component: %d", \
           "分量 %d") \
-    ENTRY(kInversionSettingsMenu, \
-          "Inversion Settings…", \
-          "求逆设置…") \
     ENTRY(kBitmapStyleButton, \
           "Bitmap", \
           "位图显示") \
