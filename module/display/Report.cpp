@@ -8,11 +8,11 @@
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
+#include "display/StatusNote.h"
 #include "display/TULOView.h"
 #include "display/ViewPanel.h"
 #include "resources/resource.h"
 #include "shell/HostApp.h"
-#include "display/StatusNote.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The texts of the module's frame, menu commands and control panel, each in
+// The texts of the module's frame and control panel, each in
 // English and in Chinese. The menus' texts are in MenuTexts.h; the control
 // panel's Chinese texts are also its dialog template's.
 #pragma once
