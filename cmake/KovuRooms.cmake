@@ -32,6 +32,14 @@ function(kovu_room target folder)
     endif()
     set(root ${CMAKE_BINARY_DIR}/rooms/${target})
     file(MAKE_DIRECTORY ${root})
+    # A room that changed form leaves the other one in an existing build
+    # tree; it goes first, the link itself and never through it (a header
+    # linked through a folder link would replace the source file).
+    if(ROOM_FILES AND IS_SYMLINK ${root}/${name})
+      file(REMOVE ${root}/${name})
+    elseif(NOT ROOM_FILES AND IS_DIRECTORY ${root}/${name} AND NOT IS_SYMLINK ${root}/${name})
+      file(REMOVE_RECURSE ${root}/${name})
+    endif()
     if(ROOM_FILES)
       file(MAKE_DIRECTORY ${root}/${name})
       foreach(file IN LISTS ROOM_FILES)

@@ -67,7 +67,7 @@ public:
     // Paints the style once on the fixed 1280 x 800 page.
     void Paint(benchmark::State& state)
     {
-        CTULOFORM* form = m_view ? m_view->GetForm() : nullptr;
+        auto* form = m_view ? dynamic_cast<CTULOFORM*>(m_view->GetForm()) : nullptr;
         if (!form) {
             state.SkipWithError("the analysis document did not open");
             return;

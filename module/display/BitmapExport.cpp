@@ -6,8 +6,8 @@
 #include "afx/clipboard.h"
 #include "afx/filedialog.h"
 #include "display/DisplayTexts.h"
+#include "display/StatusNote.h"
 #include "display/TULOView.h"
-#include "shell/StatusNote.h"
 
 #include <algorithm>
 #include <array>

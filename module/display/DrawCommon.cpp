@@ -4,8 +4,8 @@
 #include "display/DisplayTexts.h"
 #include "display/TULOView.h"
 #include "display/UnitText.h"
+#include "display/ViewPanel.h"
 #include "shell/HostApp.h"
-#include "shell/TULOFORM.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,11 +109,11 @@ PageContext ReadPageContext(const CTULOView& view)
         return *view.m_pReportPage;
     PageContext page;
     page.english = view.m_pApp && view.m_pApp->m_bEnglish;
-    const CTULOFORM* form = view.GetForm();
+    const ViewPanel* form = view.GetForm();
     if (!form)
         return page;
-    page.componentMode = form->m_bMainComponent != 0;
-    const int selected = form->m_comboResponse.GetCurSel();
+    page.componentMode = form->ShowsMainComponents();
+    const int selected = form->SelectedResponseEntry();
     if (selected < 0 || selected >= view.m_nResponseItems)
         return page;
     page.r = selected;
@@ -245,7 +245,7 @@ void RefreshCursorReadout(CTULOView& view)
     // describing what the panel shows.
     if (view.m_pReportPage)
         return;
-    if (CTULOFORM* form = view.GetForm())
+    if (ViewPanel* form = view.GetForm())
         form->UpdateCursorReadout();
 }
 

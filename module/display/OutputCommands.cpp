@@ -8,7 +8,7 @@
 #include "SharedTexts.h"
 #include "afx/filedialog.h"
 #include "afx/folderdialog.h"
-#include "shell/StatusNote.h"
+#include "display/StatusNote.h"
 
 #include "uff/Uff.h"
 

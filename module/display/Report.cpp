@@ -8,11 +8,11 @@
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
 #include "display/ReportSummary.h"
+#include "display/StatusNote.h"
 #include "display/TULOView.h"
+#include "display/ViewPanel.h"
 #include "resources/resource.h"
 #include "shell/HostApp.h"
-#include "shell/StatusNote.h"
-#include "shell/TULOFORM.h"
 
 #include <algorithm>
 #include <cmath>
@@ -361,31 +361,31 @@ private:
     {
         if (!m_form)
             return;
-        m_form->SetDlgItemText(IDC_STATUS, DisplayTexts::kGenerateReport.In(m_english));
-        m_form->m_progress.SetRange(0, static_cast<short>(std::min(pages, 32767)));
-        m_form->m_progress.SetPos(0);
-        m_form->UpdateWindow();
+        m_form->SetStatusText(DisplayTexts::kGenerateReport.In(m_english));
+        m_form->Progress().SetRange(0, static_cast<short>(std::min(pages, 32767)));
+        m_form->Progress().SetPos(0);
+        m_form->ShowNow();
     }
     void SetProgress(int page)
     {
         if (!m_form)
             return;
-        m_form->m_progress.SetPos(page);
-        m_form->UpdateWindow();
+        m_form->Progress().SetPos(page);
+        m_form->ShowNow();
     }
     void EndProgress()
     {
         if (!m_form)
             return;
-        m_form->SetDlgItemText(IDC_STATUS, "");
-        m_form->m_progress.SetRange(0, 0);
-        m_form->UpdateWindow();
+        m_form->SetStatusText("");
+        m_form->Progress().SetRange(0, 0);
+        m_form->ShowNow();
     }
 
     CTULOView& v;
     CPdfDocumentDC& m_doc;
     bool m_english;
-    CTULOFORM* m_form;
+    ViewPanel* m_form;
     std::vector<ReportPage> m_pages;
 };
 

@@ -3,12 +3,10 @@
 #include "SharedTexts.h"
 #include "display/DisplayTexts.h"
 #include "display/DrawCommon.h"
+#include "display/StatusNote.h"
+#include "display/ViewPanel.h"
 #include "resources/resource.h"
-#include "shell/Globals.h"
 #include "shell/HostApp.h"
-#include "shell/StatusNote.h"
-#include "shell/TULOFORM.h"
-#include "shell/TULOFRM.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -94,25 +92,28 @@ void CTULOView::OnInitialUpdate()
         mainWnd->SendMessage(WM_TPA_DOCUMENT_LOADED, 2, 0);
 }
 
-CTULOFORM* CTULOView::GetForm() const
+// The frame's splitter holds the panel in its first pane.
+ViewPanel* CTULOView::GetForm() const
 {
-    const CTULOFRM* frame = CTULOFRM::FromPane(this);
-    return frame ? frame->GetForm() : nullptr;
+    const auto* splitter = dynamic_cast<const CSplitterWnd*>(GetParent());
+    if (!splitter || !splitter->IsWindowCreated())
+        return nullptr;
+    return dynamic_cast<ViewPanel*>(splitter->GetPane(0, 0));
 }
 
 int CTULOView::ResponseNumber(int r) const
 {
-    const CTULOFORM* form = GetForm();
-    if (!form || r < 0 || r >= form->m_comboResponse.GetCount())
+    const ViewPanel* form = GetForm();
+    if (!form || r < 0 || r >= form->ResponseEntryCount())
         return r + 1;
-    const int number = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
+    const int number = ResponseNumberOfEntry(form->ResponseEntry(r).GetString());
     return number >= 1 && number <= kMaxResponses ? number : r + 1;
 }
 
 int CTULOView::CurrentDisplayStyle() const
 {
-    const CTULOFORM* form = GetForm();
-    return form ? form->m_nDisplayStyle : 0;
+    const ViewPanel* form = GetForm();
+    return form ? form->DisplayStyle() : 0;
 }
 
 int CTULOView::ShownPage() const { return m_bInversionQualityPage ? kInversionQualityPage : CurrentDisplayStyle(); }
@@ -213,8 +214,8 @@ void CTULOView::DrawNotComputedPage(CDC* pDC)
             page.left + 4, page.top + 4,
             ElideMiddle(pDC, DisplayTexts::kInversionQualityNeedsComputation.In(m_pApp->m_bEnglish), page.Width() - 8));
     }
-    if (CTULOFORM* form = GetForm())
-        form->SetDlgItemText(IDC_READOUT, DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
+    if (ViewPanel* form = GetForm())
+        form->SetReadoutText(DisplayTexts::kNotComputedYet.In(m_pApp->m_bEnglish));
 }
 
 // Everything is drawn off screen and reaches the window in one copy, so

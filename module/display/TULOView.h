@@ -8,18 +8,18 @@
 #include "afx/wnd.h"
 #include "analysis/TpaModel.h"
 #include "compute/Inversion.h"
+#include "display/ModelDocument.h"
 #include "display/PageScope.h"
+#include "display/PanelReporter.h"
 #include "display/ViewLayout.h"
 #include "shell/HostApp.h"
-#include "shell/PanelReporter.h"
-#include "shell/TPADoc.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class CTULOFORM;
 class FolderOutput;
+class ViewPanel;
 struct PageContext;
 
 class CTULOView : public CView {
@@ -37,7 +37,7 @@ public:
     void OnEndPrinting(CDC* /*pDC*/, CPrintInfo* /*pInfo*/) override {}
 
     // The control panel of this view's own frame; null outside a frame.
-    CTULOFORM* GetForm() const;
+    ViewPanel* GetForm() const;
 
     // The page set-up every display style starts with: mapping mode, the
     // page rectangle and its text font (held and selected by the scope
@@ -57,8 +57,8 @@ public:
 
     // --- the analysis (display/ViewAnalysis.cpp) ---
     // The analysis model of the view's document.
-    TpaModel& Model() { return static_cast<CTPADoc*>(GetDocument())->Model(); }
-    const TpaModel& Model() const { return static_cast<const CTPADoc*>(GetDocument())->Model(); }
+    TpaModel& Model() { return static_cast<ModelDocument*>(GetDocument())->Model(); }
+    const TpaModel& Model() const { return static_cast<const ModelDocument*>(GetDocument())->Model(); }
     // What the model tells the user, through the panel and message boxes.
     PanelReporter& Reporter() { return m_reporter; }
     // The settings the model runs on: the host's project and the panel's

@@ -3,9 +3,8 @@
 // computation the panel starts, reported through the panel.
 #include "display/TULOView.h"
 
-#include "resources/resource.h"
-#include "shell/DecimalText.h"
-#include "shell/TULOFORM.h"
+#include "DecimalText.h"
+#include "display/ViewPanel.h"
 
 #include <algorithm>
 
@@ -44,9 +43,9 @@ AnalysisSettings CTULOView::Settings() const
     s.m_strTestNo = app.m_strTestNo.str();
     s.m_nPathCount = app.m_nPathCount;
     s.m_nResponseItems = m_nResponseItems;
-    if (const CTULOFORM* form = GetForm())
-        for (int r = 0; r < std::min(form->m_comboResponse.GetCount(), kMaxResponses); ++r)
-            s.m_nEntryNumber[r] = ResponseNumberOfEntry(form->m_comboResponse.GetLBText(r).GetString());
+    if (const ViewPanel* form = GetForm())
+        for (int r = 0; r < std::min(form->ResponseEntryCount(), kMaxResponses); ++r)
+            s.m_nEntryNumber[r] = ResponseNumberOfEntry(form->ResponseEntry(r).GetString());
     for (int p = 0; p < kMaxPaths; ++p) {
         s.m_strExcitation[p] = app.m_strExcitation[p].str();
         std::copy(std::begin(app.m_bFrfFlag[p]), std::end(app.m_bFrfFlag[p]), s.m_bFrfFlag[p]);
@@ -93,25 +92,23 @@ const TpaDiagnostics& CTULOView::Diagnostics() const
 
 void CTULOView::ComputeTpa()
 {
-    CTULOFORM* form = GetForm();
+    const ViewPanel* form = GetForm();
     if (!form || !m_pApp)
         return;
-    CString startText, endText;
-    form->GetDlgItemText(IDC_TIME_START, startText);
-    form->GetDlgItemText(IDC_TIME_END, endText);
+    const CString startText = form->StartTimeText();
+    const CString endText = form->EndTimeText();
     Model().ComputeTpa(Settings(), ParseDecimal(startText.str()), ParseDecimal(endText.str()), m_reporter);
 }
 
 bool CTULOView::ResultsOutOfDate() const
 {
-    const CTULOFORM* form = GetForm();
+    const ViewPanel* form = GetForm();
     if (!Model().m_bComputed || !form)
         return false;
     if (Model().m_bComputeFailed)
         return true;
-    CString startText, endText;
-    form->GetDlgItemText(IDC_TIME_START, startText);
-    form->GetDlgItemText(IDC_TIME_END, endText);
+    const CString startText = form->StartTimeText();
+    const CString endText = form->EndTimeText();
     // Compared as numbers: "3.2" and "3.20" are the same range.
     return ParseDecimal(startText.str()) != Model().m_dTimeStart || ParseDecimal(endText.str()) != Model().m_dTimeEnd;
 }

@@ -6,7 +6,6 @@
 #include "MenuTexts.h"
 #include "SharedTexts.h"
 #include "resources/resource.h"
-#include "shell/ShellTexts.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ ResMenu TypeMenu(UINT id, bool english)
                                  item(IDM_FRF_SHOW, kFrfShowItem)}),
                 popup(kTpaMenu, {item(IDM_OPERATING_SAMPLING, kOperatingSamplingItem),
                                  item(IDM_TPA_FREQUENCY, kTpaFrequencyItem), item(IDM_TPA_TIME, kTpaTimeItem),
-                                 Separator(), item(IDM_INVERSION_SETTINGS, ShellTexts::kInversionSettingsMenu),
+                                 Separator(), item(IDM_INVERSION_SETTINGS, kInversionSettingsItem),
                                  item(IDM_INVERSION_QUALITY, SharedTexts::kInversionQuality)}),
                 popup(kViewMenu, {item(ID_VIEW_TOOLBAR, kToolBarItem), item(ID_VIEW_STATUS_BAR, kStatusBarItem),
                                   item(IDM_GRAPH_COLORS, kGraphColoursItem)}),

@@ -1,4 +1,4 @@
-// The texts of the module's frame, menu commands and control panel, each in
+// The texts of the module's frame and control panel, each in
 // English and in Chinese. The menus' texts are in MenuTexts.h; the control
 // panel's Chinese texts are also its dialog template's.
 #pragma once
@@ -43,9 +43,6 @@
     ENTRY(kMainComponentName, \
           "Main component: %d", \
           "分量 %d") \
-    ENTRY(kInversionSettingsMenu, \
-          "Inversion Settings…", \
-          "求逆设置…") \
     ENTRY(kBitmapStyleButton, \
           "Bitmap", \
           "位图显示") \

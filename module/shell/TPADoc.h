@@ -3,10 +3,9 @@
 // so closing never asks to save.
 #pragma once
 
-#include "afx/doc.h"
-#include "analysis/TpaModel.h"
+#include "display/ModelDocument.h"
 
-class CTPADoc : public CDocument {
+class CTPADoc : public ModelDocument {
     DECLARE_DYNCREATE(CTPADoc)
 protected:
     CTPADoc() = default;
@@ -15,8 +14,8 @@ public:
     ~CTPADoc() override;
     BOOL OnNewDocument() override;
 
-    TpaModel& Model() { return m_model; }
-    const TpaModel& Model() const { return m_model; }
+    TpaModel& Model() override { return m_model; }
+    const TpaModel& Model() const override { return m_model; }
 
 private:
     TpaModel m_model;

@@ -157,6 +157,33 @@ CTULOView* CTULOFORM::GetOwnView() const
     return frame ? frame->GetView() : nullptr;
 }
 
+namespace {
+
+CString ItemText(const CWnd& dialog, UINT id)
+{
+    CString text;
+    dialog.GetDlgItemText(id, text);
+    return text;
+}
+
+} // namespace
+
+CString CTULOFORM::StartTimeText() const { return ItemText(*this, IDC_TIME_START); }
+
+CString CTULOFORM::EndTimeText() const { return ItemText(*this, IDC_TIME_END); }
+
+void CTULOFORM::SetTimeTexts(const char* start, const char* end)
+{
+    SetDlgItemText(IDC_TIME_START, start);
+    SetDlgItemText(IDC_TIME_END, end);
+}
+
+CString CTULOFORM::StatusText() const { return ItemText(*this, IDC_STATUS); }
+
+void CTULOFORM::SetStatusText(const char* text) { SetDlgItemText(IDC_STATUS, text); }
+
+void CTULOFORM::SetReadoutText(const char* text) { SetDlgItemText(IDC_READOUT, text); }
+
 void CTULOFORM::ShowTestIdentification()
 {
     SetDlgItemText(IDC_DATA_PATH, g_pApp->m_strDataPath);

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "afx/dialog.h"
+#include "display/ViewPanel.h"
 
 class CTULOView;
 
-class CTULOFORM : public CFormView {
+class CTULOFORM : public CFormView, public ViewPanel {
     DECLARE_DYNCREATE(CTULOFORM)
 protected:
     CTULOFORM();
@@ -26,9 +27,23 @@ public:
 
     // The analysis view of this panel's own frame; null outside a frame.
     CTULOView* GetOwnView() const;
-    // Refills the readout and the path list for the cursor line of the own
-    // view; every drawing of a computed result ends with it.
-    void UpdateCursorReadout();
+
+    // --- what the view asks of it (display/ViewPanel.h) ---
+    int DisplayStyle() const override { return m_nDisplayStyle; }
+    bool ShowsMainComponents() const override { return m_bMainComponent != 0; }
+    int ResponseEntryCount() const override { return m_comboResponse.GetCount(); }
+    CString ResponseEntry(int r) const override { return m_comboResponse.GetLBText(r); }
+    int SelectedResponseEntry() const override { return m_comboResponse.GetCurSel(); }
+    CString StartTimeText() const override;
+    CString EndTimeText() const override;
+    void SetTimeTexts(const char* start, const char* end) override;
+    CString StatusText() const override;
+    void SetStatusText(const char* text) override;
+    CProgressCtrl& Progress() override { return m_progress; }
+    void ShowNow() override { UpdateWindow(); }
+    void SetReadoutText(const char* text) override;
+    // For the cursor line of the own view (shell/CursorReadout.cpp).
+    void UpdateCursorReadout() override;
 
     CComboBox m_comboResponse; // entry i is response number i + 1
     CProgressCtrl m_progress;

@@ -1,6 +1,6 @@
 #include "shell/TimeRange.h"
 
-#include "shell/DecimalText.h"
+#include "DecimalText.h"
 
 std::optional<double> RecordLength(int nSamples, double dSampleFreq)
 {

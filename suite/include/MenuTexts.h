@@ -46,7 +46,8 @@
     ENTRY(kArrangeIconsItem, "&Arrange Icons", "排列图标(&A)") \
     ENTRY(kHelpMenu, "&Help", "帮助(&H)") \
     ENTRY(kHelpTopicsItem, "&Help Topics", "帮助主题(&H)") \
-    ENTRY(kAboutItem, "&About Transfer Path Analysis...", "关于传递路径分析(&A)...")
+    ENTRY(kAboutItem, "&About Transfer Path Analysis...", "关于传递路径分析(&A)...") \
+    ENTRY(kInversionSettingsItem, "Inversion Settings…", "求逆设置…")
 // clang-format on
 
 namespace MenuTexts {

@@ -1,4 +1,4 @@
-#include "shell/StatusNote.h"
+#include "display/StatusNote.h"
 
 #include "shell/HostApp.h"
 

@@ -44,7 +44,8 @@ CString ReadoutText(const CTULOView& view, const PageContext& page)
     values.Format(DisplayTexts::kCursorValues.In(page.english), f, 60.0 * f, TargetName(view, page).GetString(), target,
                   total);
     CString averaging;
-    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.Model().m_nAverages, view.Model().m_dLineSpacing);
+    averaging.Format(DisplayTexts::kCursorAveraging.In(page.english), view.Model().m_nAverages,
+                     view.Model().m_dLineSpacing);
     return text + values + averaging;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/DecimalText.h"
+#include "DecimalText.h"
 
 #include <algorithm>
 #include <charconv>

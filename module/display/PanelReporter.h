@@ -7,7 +7,7 @@
 #include "analysis/AnalysisReporter.h"
 
 class CTULOView;
-class CTULOFORM;
+class ViewPanel;
 
 class PanelReporter : public AnalysisReporter {
 public:
@@ -26,7 +26,7 @@ public:
     void Redraw(bool erase) override;
 
 private:
-    CTULOFORM* Form() const;
+    ViewPanel* Form() const;
 
     CTULOView& m_view;
     CString m_statusBefore;
