@@ -183,6 +183,11 @@ double Mu2(const AlphaChoiceInput& in, double alpha)
     return mu * mu;
 }
 
+// Where the curve hardly moves between grid points (where alpha is far
+// below every singular value, or far above), its differences are rounding,
+// whose curvature means nothing: such points are no corner.
+constexpr double kLeastLogStep = 1e-6;
+
 int LargestCurvatureIndex(const AlphaChoiceInput& in)
 {
     double x[kAlphaGridSize], y[kAlphaGridSize];
@@ -196,7 +201,8 @@ int LargestCurvatureIndex(const AlphaChoiceInput& in)
         const double dx = (x[k + 1] - x[k - 1]) / 2.0, dy = (y[k + 1] - y[k - 1]) / 2.0;
         const double ddx = x[k + 1] - 2.0 * x[k] + x[k - 1], ddy = y[k + 1] - 2.0 * y[k] + y[k - 1];
         const double curvature = (dx * ddy - ddx * dy) / std::pow(dx * dx + dy * dy, 1.5);
-        if (std::isfinite(curvature) && curvature > bestCurvature) {
+        const bool moves = dx * dx + dy * dy >= kLeastLogStep * kLeastLogStep;
+        if (moves && std::isfinite(curvature) && curvature > bestCurvature) {
             bestCurvature = curvature;
             best = k;
         }
@@ -241,18 +247,15 @@ std::optional<TpaAlphaRule> AlphaRuleOfName(std::string_view name)
 
 double AlphaGridValue(int k) { return std::pow(10.0, -6.0 + k / 10.0); }
 
-// ||y||^2 - sum |beta_i|^2 is the part of y outside the range of U, which
-// no alpha changes.
 double TikhonovResidualPower(const AlphaChoiceInput& in, double alpha)
 {
     const double mu2 = Mu2(in, alpha);
-    double outside = in.responsePower, inside = 0.0;
+    double inside = 0.0;
     for (int i = 0; i < in.count; ++i) {
         const double factor = ResidualFactor(in.sigma[i], mu2);
-        outside -= in.projectionPower[i];
         inside += factor * factor * in.projectionPower[i];
     }
-    return std::max(outside, 0.0) + inside;
+    return in.outsidePower + inside;
 }
 
 double TikhonovSolutionPower(const AlphaChoiceInput& in, double alpha)

@@ -124,12 +124,13 @@ double AlphaGridValue(int k);
 // What a line's SVD and its frames' spectra give for choosing alpha: the
 // singular values s_i (k of them), the summed powers |u_i^H y|^2 over the
 // frames of the projections on the left singular vectors, and the summed
-// ||y||^2; rows is the number of responses the line's inversion uses.
+// ||y - U U^H y||^2, the part of the residual no alpha changes; rows is
+// the number of responses the line's inversion uses.
 struct AlphaChoiceInput {
     const double* sigma = nullptr;
     const double* projectionPower = nullptr;
     int count = 0;
-    double responsePower = 0.0;
+    double outsidePower = 0.0;
     int rows = 0;
 };
 // The residual sum rho(alpha) = sum over frames of ||y - H F(alpha)||^2 and

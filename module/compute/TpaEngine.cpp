@@ -350,10 +350,10 @@ private:
     bool m_bWeighted = false;
     // Alpha chosen per line: each line's SVD, the summed powers of the
     // frames' projections on its left singular vectors ([l * P + i]) and of
-    // its weighted responses ([l]).
+    // what lies outside their span ([l]).
     std::vector<ThinSvd> m_svd;
     std::vector<double> m_projectionPower;
-    std::vector<double> m_weightedResponsePower;
+    std::vector<double> m_outsidePower;
 };
 
 // 1 / RMS of a response's samples over the frames used; a silent response
@@ -507,7 +507,7 @@ bool TpaRun::FormChosenAlphaInverses()
     try {
         m_svd.resize(static_cast<std::size_t>(L));
         m_projectionPower.assign(static_cast<std::size_t>(L) * P, 0.0);
-        m_weightedResponsePower.assign(static_cast<std::size_t>(L), 0.0);
+        m_outsidePower.assign(static_cast<std::size_t>(L), 0.0);
     } catch (const std::bad_alloc&) {
         outOfMemory = true;
     }
@@ -564,23 +564,33 @@ void TpaRun::SumProjectionPowers()
     }
 }
 
-// |u_i^H W y|^2 and ||W y||^2 of line l, summed over the batch's frames.
+// |u_i^H W y|^2 and ||W y - U U^H W y||^2 of line l, summed over the
+// batch's frames. The part outside the range of U is formed as a vector,
+// not as a difference of powers, which would leave only rounding where y
+// lies almost in the range.
 void TpaRun::ProjectLineFrames(int l, int frames)
 {
     const ThinSvd& svd = m_svd[static_cast<std::size_t>(l)];
     double* power = m_projectionPower.data() + static_cast<std::size_t>(l) * P;
-    std::vector<std::complex<double>> y(m_inversionRows.size());
+    const std::size_t rows = m_inversionRows.size();
+    std::vector<std::complex<double>> y(rows), beta(static_cast<std::size_t>(svd.count));
     for (int b = 0; b < frames; ++b) {
-        for (std::size_t j = 0; j < y.size(); ++j) {
+        for (std::size_t j = 0; j < rows; ++j) {
             const int r = m_inversionRows[j];
             y[j] = std::complex<double>(m_workRe[b * R + r][l], m_workIm[b * R + r][l]) * Weight(r);
-            m_weightedResponsePower[static_cast<std::size_t>(l)] += std::norm(y[j]);
         }
         for (int i = 0; i < svd.count; ++i) {
-            std::complex<double> beta = 0.0;
-            for (std::size_t j = 0; j < y.size(); ++j)
-                beta += svd.uAdjoint[static_cast<std::size_t>(i) * y.size() + j] * y[j];
-            power[i] += std::norm(beta);
+            std::complex<double> sum = 0.0;
+            for (std::size_t j = 0; j < rows; ++j)
+                sum += svd.uAdjoint[static_cast<std::size_t>(i) * rows + j] * y[j];
+            beta[static_cast<std::size_t>(i)] = sum;
+            power[i] += std::norm(sum);
+        }
+        for (std::size_t j = 0; j < rows; ++j) {
+            std::complex<double> outside = y[j];
+            for (int i = 0; i < svd.count; ++i)
+                outside -= std::conj(svd.uAdjoint[static_cast<std::size_t>(i) * rows + j]) * beta[static_cast<std::size_t>(i)];
+            m_outsidePower[static_cast<std::size_t>(l)] += std::norm(outside);
         }
     }
 }
@@ -593,7 +603,7 @@ void TpaRun::ChooseLineAlpha(int l, ComplexMatrixRows& x, bool& usedLCurve)
     in.sigma = svd.sigma.data();
     in.projectionPower = m_projectionPower.data() + static_cast<std::size_t>(l) * P;
     in.count = svd.count;
-    in.responsePower = m_weightedResponsePower[static_cast<std::size_t>(l)];
+    in.outsidePower = m_outsidePower[static_cast<std::size_t>(l)];
     in.rows = svd.rows;
     const double alpha = AlphaGridValue(ChooseAlphaIndex(in, m_ws.inversion.alphaRule, usedLCurve));
     m_diagnostics.alpha[static_cast<std::size_t>(l)] = alpha;
