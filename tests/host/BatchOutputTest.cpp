@@ -5,7 +5,6 @@
 #include "KovuProcess.h"
 #include "shell/HostApp.h"
 
-#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -16,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
