@@ -313,3 +313,19 @@ bool RegularisedInverseOf(const ThinSvd& svd, const TpaInversion& inversion, Com
     }
     return true;
 }
+
+double ValidationRmsErrorDb(const double* const* totalPower, const double* const* targetPower,
+                            const std::vector<int>& responses, int lines)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int r : responses)
+        for (int l = 0; l < lines; ++l) {
+            const double e = ValidationErrorDb(totalPower[r][l], targetPower[r][l]);
+            if (std::isfinite(e)) {
+                sum += e * e;
+                ++count;
+            }
+        }
+    return count > 0 ? std::sqrt(sum / count) : std::numeric_limits<double>::quiet_NaN();
+}

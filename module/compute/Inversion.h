@@ -6,6 +6,7 @@
 #pragma once
 
 #include <complex>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,9 @@ struct TpaDiagnostics {
     // The lines at which GCV had no residual degrees of freedom and the
     // L-curve chose instead.
     int nLCurveFallbackLines = 0;
+    // The RMS over the held-out responses and lines of their prediction
+    // errors in dB; NaN without held-out responses.
+    double validationRmsErrorDb = std::numeric_limits<double>::quiet_NaN();
 
     // No line's values yet (before a computation, or after an exact one
     // until they are computed).
@@ -116,6 +120,11 @@ double ValidationErrorDb(double totalPower, double targetPower);
 // The mean of the finite errors over lines first .. last; NaN when there
 // is none.
 double MeanValidationErrorDb(const double* totalPower, const double* targetPower, int first, int last);
+// The root mean square of the finite errors of the given responses over
+// lines 0 .. lines - 1 (rows [response][line]): the whole test in one
+// figure. NaN when there is none.
+double ValidationRmsErrorDb(const double* const* totalPower, const double* const* targetPower,
+                            const std::vector<int>& responses, int lines);
 
 // The grid alpha is chosen from per line: 10^(-6 + k / 10), k = 0 .. 60.
 constexpr int kAlphaGridSize = 61;

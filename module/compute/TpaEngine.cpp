@@ -229,6 +229,16 @@ bool RecordLineDiagnostics(TpaDiagnostics& d, int l, const std::vector<double>& 
     return true;
 }
 
+// The held-out responses' errors over every line in one figure.
+double ValidationSummary(const TpaWorkspace& ws)
+{
+    std::vector<int> heldOut;
+    for (int r = 0; r < ws.nResponses && ws.heldOut; ++r)
+        if (ws.heldOut[r])
+            heldOut.push_back(r);
+    return ValidationRmsErrorDb(ws.totalPower, ws.responsePower, heldOut, ws.nLines);
+}
+
 class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
@@ -1125,6 +1135,7 @@ TpaOutcome TpaRun::Run()
     if (!ResultsStand(previous))
         return TpaOutcome::NotFinite;
     ShowDecompositionMessage();
+    m_diagnostics.validationRmsErrorDb = ValidationSummary(m_ws);
     if (m_ws.diagnostics)
         *m_ws.diagnostics = std::move(m_diagnostics);
     return TpaOutcome::Computed;
@@ -1199,6 +1210,8 @@ bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
         nullptr);
     if (failed)
         return false;
+    if (TpaArraysPresent(ws, TpaLife::Result))
+        d.validationRmsErrorDb = ValidationSummary(ws);
     diagnostics = std::move(d);
     return true;
 }

@@ -662,6 +662,31 @@ TEST(TpaInversionTest, HeldOutResponseIsPredictedFromTheOthers)
     }
 }
 
+// The held-out response's errors over every line in one figure.
+TEST(TpaInversionTest, ValidationIsSummedUpInTheDiagnostics)
+{
+    const int P = 2, R = 4, L = 17, A = 3;
+    TestWorkspace t(P, R, L, A * 32, 32.0);
+    MakeResponses(t, A, 14);
+    FillRandomWaves(t, 15); // the held-out response is no longer predicted exactly
+    const int heldOut[kTpaMaxResponses] = {0, 1, 0, 0};
+    for (const TpaInversion inversion : {TpaInversion{}, TpaInversion{TpaInversionMethod::Tikhonov, 0.01}}) {
+        RecordingNotifier notifier;
+        TpaDiagnostics d;
+        ASSERT_EQ(ComputeWith(t, inversion, notifier, heldOut, &d), TpaOutcome::Computed);
+        double sum = 0.0;
+        for (int l = 0; l < L; ++l)
+            sum += std::pow(10.0 * std::log10(t.ws.totalPower[1][l] / t.ws.responsePower[1][l]), 2) / L;
+        EXPECT_NEAR(d.validationRmsErrorDb, std::sqrt(sum), 1e-9);
+        ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, d));
+        EXPECT_NEAR(d.validationRmsErrorDb, std::sqrt(sum), 1e-9);
+    }
+    TpaDiagnostics none;
+    RecordingNotifier notifier;
+    ASSERT_EQ(ComputeWith(t, {}, notifier, nullptr, &none), TpaOutcome::Computed);
+    EXPECT_TRUE(std::isnan(none.validationRmsErrorDb));
+}
+
 TEST(TpaInversionTest, ExactInversionWithFewerResponsesThanPathsIsRefusedBeforeAnythingIsTouched)
 {
     for (bool english : {true, false}) {
