@@ -52,6 +52,12 @@ void ApplyProject(const ProjectSettings& project, CHostApp& app)
     ApplyPathColors(project.pathColors, app);
     app.m_nInversionMethod = project.inversion.method;
     app.m_dInversionParameter = project.inversion.parameter;
+    app.m_nAlphaRule = project.inversion.alphaRule;
+    app.m_nResponseWeighting = project.responseWeighting;
+    for (int r = 0; r < kMaxResponses; ++r)
+        app.m_dResponseWeight[r] =
+            r < static_cast<int>(project.responseWeights.size()) ? project.responseWeights[static_cast<std::size_t>(r)] : 1.0;
+    app.m_dMinCoherence = project.minCoherence;
     std::fill(std::begin(app.m_bValidationResponse), std::end(app.m_bValidationResponse), 0);
     for (int n : project.validationResponses)
         if (n >= 1 && n <= kMaxResponses)

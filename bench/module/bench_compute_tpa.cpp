@@ -13,9 +13,11 @@
 namespace {
 
 // range(0): threads, 0 for one per core. The forces are identified with
-// the given method and parameter.
+// the given method and parameter, or Tikhonov's alpha chosen per line by
+// the given rule (on W2, with as many responses as paths, GCV says once that
+// the L-curve chooses instead: that message is expected).
 void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMethod method = TpaInversionMethod::Exact,
-                   double parameter = 0.0)
+                   double parameter = 0.0, TpaAlphaRule rule = TpaAlphaRule::Fixed)
 {
     const BenchProject& project = WorkloadProject(w, "Tpa");
     if (!project.error.empty()) {
@@ -30,11 +32,13 @@ void BM_ComputeTpa(benchmark::State& state, const Workload& w, TpaInversionMetho
     }
     host.App().m_nInversionMethod = method;
     host.App().m_dInversionParameter = parameter;
+    host.App().m_nAlphaRule = rule;
+    const bool messagesExpected = rule != TpaAlphaRule::Fixed;
     SetTpaThreadCount(static_cast<int>(state.range(0)));
     state.counters["threads"] = TpaThreadCount();
     for (auto _ : state) {
         view->ComputeTpa();
-        if (!view->Model().m_bComputed || host.Messages() > 0) {
+        if (!view->Model().m_bComputed || (!messagesExpected && host.Messages() > 0)) {
             state.SkipWithError("the computation did not finish cleanly");
             break;
         }
@@ -52,6 +56,12 @@ BENCHMARK_CAPTURE(BM_ComputeTpa, W2_tikhonov, kW2, TpaInversionMethod::Tikhonov,
     ->UseRealTime()
     ->Iterations(2);
 BENCHMARK_CAPTURE(BM_ComputeTpa, W2_tsvd, kW2, TpaInversionMethod::Tsvd, 1.0e-3)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_ComputeTpa, W2_gcv, kW2, TpaInversionMethod::Tikhonov, 0.0, TpaAlphaRule::Gcv)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)

@@ -31,6 +31,11 @@ struct AnalysisSettings {
     TpaInversion m_inversion;
     // [response list entry]: held out of the identification, to validate it.
     int m_bValidationResponse[kTpaMaxResponses] = {};
+    // How the responses are weighted; with Given, [response list entry].
+    TpaWeighting m_nResponseWeighting = TpaWeighting::None;
+    double m_dResponseWeight[kTpaMaxResponses] = {};
+    // FRFs of a lower coherence are left out line by line; 0: none.
+    double m_dMinCoherence = 0.0;
 
     // The point number of response entry r: its entry's number when that is
     // a response of the tables, r + 1 otherwise.

@@ -66,6 +66,8 @@ TpaWorkspace WorkspaceOf(TpaModel& model, const AnalysisSettings& settings, cons
     ws.frfFlagStride = kTpaMaxResponses;
     BindModelArrays(model, ws);
     ws.inversion = settings.m_inversion;
+    ws.weighting = settings.m_nResponseWeighting;
+    ws.responseWeight = settings.m_dResponseWeight;
     ws.diagnostics = &model.m_diagnostics;
     return ws;
 }
@@ -118,6 +120,9 @@ const TpaDiagnostics& TpaModel::Diagnostics(const AnalysisSettings& settings) co
         TpaWorkspace ws = WorkspaceOf(const_cast<TpaModel&>(*this), settings, nullptr);
         ws.heldOut = m_bHeldOut;
         ws.inversion = m_diagnostics.inversion;
+        // The weights the computation used, Rms ones resolved.
+        ws.weighting = m_diagnostics.responseWeights.empty() ? TpaWeighting::None : TpaWeighting::Given;
+        ws.responseWeight = m_diagnostics.responseWeights.data();
         ComputeTpaDiagnostics(ws, m_diagnostics);
     }
     return m_diagnostics;

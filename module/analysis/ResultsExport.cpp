@@ -261,10 +261,15 @@ private:
         for (int i = 1; i <= P; ++i)
             names += ",sv" + std::to_string(i);
         names += ",kept";
+        if (AlphaPerLine())
+            names += ",alpha";
         for (int r : m_validation)
             names += ",validation" + std::to_string(ResponseNumber(r)) + "_error_db";
         return names + "\n";
     }
+
+    // The column of the alpha chosen per line, only where it was.
+    bool AlphaPerLine() const { return m_diagnostics->alpha.size() == static_cast<std::size_t>(m_diagnostics->nLines); }
 
     void DiagnosticsRow(int l, std::string& text) const
     {
@@ -275,6 +280,8 @@ private:
             AppendNumber(text, d.SingularValue(l, i));
         text.push_back(',');
         AppendInteger(text, d.kept[l]);
+        if (AlphaPerLine())
+            AppendNumber(text, d.alpha[l]);
         for (int r : m_validation)
             AppendNumber(text, ValidationErrorDb(TotalPowerRow(v, r)[l], TargetPowerRow(v, r)[l]));
         text.push_back('\n');

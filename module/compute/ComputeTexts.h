@@ -76,7 +76,11 @@
           "The exact inversion needs at least as many responses as paths: %d responses and %d paths " \
           "are used. Hold out fewer responses, or choose Tikhonov or TSVD.", \
           "精确求逆所用的响应点数不能少于路径数: 现用 %d 个响应点和 %d 个路径。" \
-          "请少留验证响应点, 或选用 Tikhonov 或 TSVD。")
+          "请少留验证响应点, 或选用 Tikhonov 或 TSVD。") \
+    ENTRY(kGcvFallsBackToLCurve, \
+          "At %d lines no more responses than paths are used, so generalised cross-validation is undefined " \
+          "there: those lines choose alpha by the L-curve.", \
+          "有 %d 条谱线所用的响应点数不多于路径数, 广义交叉验证在这些谱线上无定义: 这些谱线改用 L 曲线选择 alpha。")
 // clang-format on
 
 namespace ComputeTexts {

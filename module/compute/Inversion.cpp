@@ -169,3 +169,163 @@ double MeanValidationErrorDb(const double* totalPower, const double* targetPower
     }
     return count > 0 ? sum / count : std::numeric_limits<double>::quiet_NaN();
 }
+
+namespace {
+
+constexpr const char* kAlphaRuleNames[] = {"", "gcv", "lcurve"};
+
+// 1 - s f(s) and f(s) of the Tikhonov filter with mu = alpha sigma_1.
+double ResidualFactor(double s, double mu2) { return mu2 > 0.0 ? mu2 / (s * s + mu2) : (s > 0.0 ? 0.0 : 1.0); }
+double SolutionFactor(double s, double mu2) { return s > 0.0 ? s / (s * s + mu2) : 0.0; }
+double Mu2(const AlphaChoiceInput& in, double alpha)
+{
+    const double mu = in.count > 0 ? alpha * in.sigma[0] : 0.0;
+    return mu * mu;
+}
+
+// Where the curve hardly moves between grid points (where alpha is far
+// below every singular value, or far above), its differences are rounding,
+// whose curvature means nothing: such points are no corner.
+constexpr double kLeastLogStep = 1e-6;
+
+int LargestCurvatureIndex(const AlphaChoiceInput& in)
+{
+    double x[kAlphaGridSize], y[kAlphaGridSize];
+    for (int k = 0; k < kAlphaGridSize; ++k) {
+        x[k] = std::log(TikhonovResidualPower(in, AlphaGridValue(k)));
+        y[k] = std::log(TikhonovSolutionPower(in, AlphaGridValue(k)));
+    }
+    int best = kAlphaGridSize / 2;
+    double bestCurvature = -std::numeric_limits<double>::infinity();
+    for (int k = 1; k + 1 < kAlphaGridSize; ++k) {
+        const double dx = (x[k + 1] - x[k - 1]) / 2.0, dy = (y[k + 1] - y[k - 1]) / 2.0;
+        const double ddx = x[k + 1] - 2.0 * x[k] + x[k - 1], ddy = y[k + 1] - 2.0 * y[k] + y[k - 1];
+        const double curvature = (dx * ddy - ddx * dy) / std::pow(dx * dx + dy * dy, 1.5);
+        const bool moves = dx * dx + dy * dy >= kLeastLogStep * kLeastLogStep;
+        if (moves && std::isfinite(curvature) && curvature > bestCurvature) {
+            bestCurvature = curvature;
+            best = k;
+        }
+    }
+    return best;
+}
+
+int SmallestGcvIndex(const AlphaChoiceInput& in)
+{
+    int best = kAlphaGridSize / 2;
+    double bestValue = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < kAlphaGridSize; ++k) {
+        const double mu2 = Mu2(in, AlphaGridValue(k));
+        double influence = 0.0;
+        for (int i = 0; i < in.count; ++i)
+            influence += in.sigma[i] * in.sigma[i] / (in.sigma[i] * in.sigma[i] + mu2);
+        const double freedom = in.rows - influence;
+        const double value = TikhonovResidualPower(in, AlphaGridValue(k)) / (freedom * freedom);
+        if (std::isfinite(value) && value < bestValue) {
+            bestValue = value;
+            best = k;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+const char* AlphaRuleName(TpaAlphaRule rule)
+{
+    const auto r = static_cast<std::size_t>(rule);
+    return r < std::size(kAlphaRuleNames) ? kAlphaRuleNames[r] : "";
+}
+
+std::optional<TpaAlphaRule> AlphaRuleOfName(std::string_view name)
+{
+    for (std::size_t r = 1; r < std::size(kAlphaRuleNames); ++r)
+        if (name == kAlphaRuleNames[r])
+            return static_cast<TpaAlphaRule>(r);
+    return std::nullopt;
+}
+
+double AlphaGridValue(int k) { return std::pow(10.0, -6.0 + k / 10.0); }
+
+double TikhonovResidualPower(const AlphaChoiceInput& in, double alpha)
+{
+    const double mu2 = Mu2(in, alpha);
+    double inside = 0.0;
+    for (int i = 0; i < in.count; ++i) {
+        const double factor = ResidualFactor(in.sigma[i], mu2);
+        inside += factor * factor * in.projectionPower[i];
+    }
+    return in.outsidePower + inside;
+}
+
+double TikhonovSolutionPower(const AlphaChoiceInput& in, double alpha)
+{
+    const double mu2 = Mu2(in, alpha);
+    double power = 0.0;
+    for (int i = 0; i < in.count; ++i) {
+        const double factor = SolutionFactor(in.sigma[i], mu2);
+        power += factor * factor * in.projectionPower[i];
+    }
+    return power;
+}
+
+int ChooseAlphaIndex(const AlphaChoiceInput& in, TpaAlphaRule rule, bool& usedLCurve)
+{
+    usedLCurve = rule == TpaAlphaRule::LCurve || in.rows <= in.count;
+    return usedLCurve ? LargestCurvatureIndex(in) : SmallestGcvIndex(in);
+}
+
+bool DecomposeThin(const ComplexMatrixRows& h, int rows, int cols, ThinSvd& svd)
+{
+    try {
+        svd.rows = rows;
+        svd.cols = cols;
+        svd.count = std::max(0, std::min(rows, cols));
+        svd.sigma.assign(static_cast<std::size_t>(std::max(cols, 0)), 0.0);
+        svd.uAdjoint.assign(static_cast<std::size_t>(svd.count) * std::max(rows, 0), 0.0);
+        svd.v.assign(static_cast<std::size_t>(std::max(cols, 0)) * svd.count, 0.0);
+        if (svd.count == 0)
+            return true;
+        const Eigen::BDCSVD<Eigen::MatrixXcd> d(FromRows(h, rows, cols), Eigen::ComputeThinU | Eigen::ComputeThinV);
+        svd.sigma = Padded(d.singularValues(), cols);
+        Eigen::Map<EigenMatrix>(svd.uAdjoint.data(), svd.count, rows) = d.matrixU().adjoint();
+        Eigen::Map<EigenMatrix>(svd.v.data(), cols, svd.count) = d.matrixV();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool RegularisedInverseOf(const ThinSvd& svd, const TpaInversion& inversion, ComplexMatrixRows& x)
+{
+    try {
+        x.assign(static_cast<std::size_t>(svd.cols) * svd.rows, 0.0);
+        if (svd.count == 0)
+            return true;
+        Eigen::VectorXd f(svd.count);
+        for (int i = 0; i < svd.count; ++i)
+            f[i] = FilterFactor(inversion, svd.sigma[static_cast<std::size_t>(i)], svd.sigma[0]);
+        const Eigen::Map<const EigenMatrix> uAdjoint(svd.uAdjoint.data(), svd.count, svd.rows);
+        const Eigen::Map<const EigenMatrix> v(svd.v.data(), svd.cols, svd.count);
+        Eigen::Map<EigenMatrix>(x.data(), svd.cols, svd.rows).noalias() = v * f.asDiagonal() * uAdjoint;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+double ValidationRmsErrorDb(const double* const* totalPower, const double* const* targetPower,
+                            const std::vector<int>& responses, int lines)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int r : responses)
+        for (int l = 0; l < lines; ++l) {
+            const double e = ValidationErrorDb(totalPower[r][l], targetPower[r][l]);
+            if (std::isfinite(e)) {
+                sum += e * e;
+                ++count;
+            }
+        }
+    return count > 0 ? std::sqrt(sum / count) : std::numeric_limits<double>::quiet_NaN();
+}

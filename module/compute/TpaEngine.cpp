@@ -229,6 +229,16 @@ bool RecordLineDiagnostics(TpaDiagnostics& d, int l, const std::vector<double>& 
     return true;
 }
 
+// The held-out responses' errors over every line in one figure.
+double ValidationSummary(const TpaWorkspace& ws)
+{
+    std::vector<int> heldOut;
+    for (int r = 0; r < ws.nResponses && ws.heldOut; ++r)
+        if (ws.heldOut[r])
+            heldOut.push_back(r);
+    return ValidationRmsErrorDb(ws.totalPower, ws.responsePower, heldOut, ws.nLines);
+}
+
 class TpaRun {
 public:
     TpaRun(const TpaWorkspace& ws, const TpaFrames& frames, CNotifier& notifier, CTpaProgress& progress)
@@ -243,6 +253,7 @@ public:
         for (int p = 0; p < P; ++p)
             for (int r = 0; r < R; ++r)
                 m_inverted[static_cast<std::size_t>(p) * R + r] = Used(p, r) && !(ws.heldOut && ws.heldOut[r]);
+        ResolveWeights();
     }
     ~TpaRun() { FreeTemporaries(); }
 
@@ -264,6 +275,8 @@ private:
     double* LineForces(int l) const { return m_forcesByLine.get() + static_cast<std::size_t>(l) * P * A * 2; }
     std::size_t ForceIndex(int p, int k) const { return (static_cast<std::size_t>(p) * A + k) * 2; }
 
+    void ResolveWeights();
+    double Weight(int r) const { return m_weight[static_cast<std::size_t>(r)]; }
     bool AllocateTemporaries();
     bool AllocateWorkerScratch();
     void FreeTemporaries();
@@ -283,6 +296,11 @@ private:
     bool Regularised() const { return m_ws.inversion.method != TpaInversionMethod::Exact; }
     ComplexMatrixRows LineFrfMatrix(int l) const;
     bool FormRegularisedInverses();
+    bool FormChosenAlphaInverses();
+    void SumProjectionPowers();
+    void ProjectLineFrames(int l, int frames);
+    void ChooseLineAlpha(int l, ComplexMatrixRows& x, bool& usedLCurve);
+    void WeightInverseColumns(ComplexMatrixRows& x) const;
     void ApplyRegularisedInverse(int row, int l, double* x) const;
     void SolveBatch(int k0, int frames, int block, int worker);
     void DecomposeForces();
@@ -337,7 +355,37 @@ private:
     std::vector<std::complex<double>> m_inverse; // regularised: per line P x (its responses), row-major
     TpaDiagnostics m_diagnostics;
     std::unique_ptr<double[]> m_forcesByLine; // see LineForces
+    // Response weights ([r], all 1 when unweighted) and whether any applies.
+    std::vector<double> m_weight;
+    bool m_bWeighted = false;
+    // Alpha chosen per line: each line's SVD, the summed powers of the
+    // frames' projections on its left singular vectors ([l * P + i]) and of
+    // what lies outside their span ([l]).
+    std::vector<ThinSvd> m_svd;
+    std::vector<double> m_projectionPower;
+    std::vector<double> m_outsidePower;
 };
+
+// 1 / RMS of a response's samples over the frames used; a silent response
+// keeps weight 1, as no scale makes it count.
+void TpaRun::ResolveWeights()
+{
+    m_weight.assign(static_cast<std::size_t>(R), 1.0);
+    m_bWeighted = m_ws.weighting != TpaWeighting::None;
+    if (m_ws.weighting == TpaWeighting::Given && m_ws.responseWeight)
+        std::copy_n(m_ws.responseWeight, R, m_weight.begin());
+    if (m_ws.weighting != TpaWeighting::Rms)
+        return;
+    const long long count = static_cast<long long>(A) * M;
+    for (int r = 0; r < R; ++r) {
+        double sum = 0.0;
+        const double* samples = m_ws.wave[r] + s0;
+        for (long long i = 0; i < count; ++i)
+            sum += samples[i] * samples[i];
+        const double rms = std::sqrt(sum / static_cast<double>(count));
+        m_weight[static_cast<std::size_t>(r)] = rms > 0.0 && std::isfinite(1.0 / rms) ? 1.0 / rms : 1.0;
+    }
+}
 
 // Every worker's frame, sums and decomposition matrices, made on the pool:
 // a few hundred small pieces, which allocated and first touched one after
@@ -392,6 +440,8 @@ bool TpaRun::AllocateTemporaries()
     m_diagnostics.nInversionResponses = inverted;
     m_diagnostics.inversion = m_ws.inversion;
     try {
+        if (m_bWeighted)
+            m_diagnostics.responseWeights = m_weight;
         m_frfByLine.reset(new double[static_cast<std::size_t>(L) * P * R * 2]);
         if (Regularised()) {
             m_diagnostics.Resize(L);
@@ -413,7 +463,8 @@ ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
         const int r = m_inversionRows[static_cast<std::size_t>(i)];
         for (int p = 0; p < P; ++p)
             if (Used(p, r))
-                h[static_cast<std::size_t>(i) * P + p] = {FrfRe(p, r, l), FrfIm(p, r, l)};
+                h[static_cast<std::size_t>(i) * P + p] = std::complex<double>(FrfRe(p, r, l), FrfIm(p, r, l)) *
+                                                         (m_bWeighted ? Weight(r) : 1.0);
     }
     return h;
 }
@@ -422,6 +473,8 @@ ComplexMatrixRows TpaRun::LineFrfMatrix(int l) const
 // method; a zero column (a path without FRFs at a line) is no failure here.
 bool TpaRun::FormRegularisedInverses()
 {
+    if (m_ws.inversion.AlphaPerLine())
+        return FormChosenAlphaInverses();
     const int rows = static_cast<int>(m_inversionRows.size());
     std::atomic<bool> outOfMemory{false};
     m_pool.Run(
@@ -435,12 +488,142 @@ bool TpaRun::FormRegularisedInverses()
                 outOfMemory = true;
                 return;
             }
+            WeightInverseColumns(x);
             std::copy(x.begin(), x.end(), m_inverse.begin() + static_cast<std::ptrdiff_t>(l) * P * rows);
         },
         nullptr);
     if (outOfMemory)
         m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
     return !outOfMemory;
+}
+
+// F = X W y: the weights of the rows of H go with y into X's columns.
+void TpaRun::WeightInverseColumns(ComplexMatrixRows& x) const
+{
+    if (!m_bWeighted)
+        return;
+    const std::size_t rows = m_inversionRows.size();
+    for (std::size_t e = 0; e < x.size(); ++e)
+        x[e] *= Weight(m_inversionRows[e % rows]);
+}
+
+// Alpha chosen per line: one SVD per line, one pass over the frames for the
+// projections of their spectra, then every alpha of the grid is a rescaling
+// of the singular values.
+bool TpaRun::FormChosenAlphaInverses()
+{
+    const int rows = static_cast<int>(m_inversionRows.size());
+    std::atomic<bool> outOfMemory{false};
+    try {
+        m_svd.resize(static_cast<std::size_t>(L));
+        m_projectionPower.assign(static_cast<std::size_t>(L) * P, 0.0);
+        m_outsidePower.assign(static_cast<std::size_t>(L), 0.0);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (!outOfMemory)
+        m_pool.Run(
+            L, kLineChunk,
+            [&](int l, int) {
+                CopyLineFrfs(l);
+                if (!DecomposeThin(LineFrfMatrix(l), rows, P, m_svd[static_cast<std::size_t>(l)]))
+                    outOfMemory = true;
+            },
+            nullptr);
+    if (!outOfMemory)
+        SumProjectionPowers();
+    std::atomic<int> fallbackLines{0};
+    if (!outOfMemory)
+        m_pool.Run(
+            L, kLineChunk,
+            [&](int l, int) {
+                ComplexMatrixRows x;
+                bool usedLCurve = false;
+                ChooseLineAlpha(l, x, usedLCurve);
+                if (x.empty() || !RecordLineDiagnostics(m_diagnostics, l, m_svd[static_cast<std::size_t>(l)].sigma)) {
+                    outOfMemory = true;
+                    return;
+                }
+                fallbackLines += usedLCurve && m_ws.inversion.alphaRule == TpaAlphaRule::Gcv ? 1 : 0;
+                std::copy(x.begin(), x.end(), m_inverse.begin() + static_cast<std::ptrdiff_t>(l) * P * rows);
+            },
+            nullptr);
+    m_svd.clear();
+    if (outOfMemory) {
+        m_notifier.Show(OutOfMemoryMessage(m_bEnglish));
+        return false;
+    }
+    m_diagnostics.nLCurveFallbackLines = fallbackLines;
+    if (fallbackLines > 0) {
+        char text[400];
+        std::snprintf(text, sizeof text, ComputeTexts::kGcvFallsBackToLCurve.In(m_bEnglish), fallbackLines.load());
+        m_notifier.Show(text);
+    }
+    return true;
+}
+
+// Every frame's spectrum, batch by batch as the frame loop takes them.
+void TpaRun::SumProjectionPowers()
+{
+    for (int k0 = 0; k0 < A; k0 += m_nBatchFrames) {
+        const int frames = std::min(m_nBatchFrames, A - k0);
+        m_pool.Run(
+            R * frames, 1, [&](int item, int worker) { TransformFrame(k0 + item / R, item, item % R, worker); },
+            nullptr);
+        m_pool.Run(L, kLineChunk, [&](int l, int) { ProjectLineFrames(l, frames); }, nullptr);
+    }
+}
+
+// |u_i^H W y|^2 and ||W y - U U^H W y||^2 of line l, summed over the
+// batch's frames. The part outside the range of U is formed as a vector,
+// not as a difference of powers, which would leave only rounding where y
+// lies almost in the range.
+void TpaRun::ProjectLineFrames(int l, int frames)
+{
+    const ThinSvd& svd = m_svd[static_cast<std::size_t>(l)];
+    double* power = m_projectionPower.data() + static_cast<std::size_t>(l) * P;
+    const std::size_t rows = m_inversionRows.size();
+    std::vector<std::complex<double>> y(rows), beta(static_cast<std::size_t>(svd.count));
+    for (int b = 0; b < frames; ++b) {
+        for (std::size_t j = 0; j < rows; ++j) {
+            const int r = m_inversionRows[j];
+            y[j] = std::complex<double>(m_workRe[b * R + r][l], m_workIm[b * R + r][l]) * Weight(r);
+        }
+        for (int i = 0; i < svd.count; ++i) {
+            std::complex<double> sum = 0.0;
+            for (std::size_t j = 0; j < rows; ++j)
+                sum += svd.uAdjoint[static_cast<std::size_t>(i) * rows + j] * y[j];
+            beta[static_cast<std::size_t>(i)] = sum;
+            power[i] += std::norm(sum);
+        }
+        for (std::size_t j = 0; j < rows; ++j) {
+            std::complex<double> outside = y[j];
+            for (int i = 0; i < svd.count; ++i)
+                outside -= std::conj(svd.uAdjoint[static_cast<std::size_t>(i) * rows + j]) * beta[static_cast<std::size_t>(i)];
+            m_outsidePower[static_cast<std::size_t>(l)] += std::norm(outside);
+        }
+    }
+}
+
+// x: line l's inverse at the alpha its rule chooses (empty without memory).
+void TpaRun::ChooseLineAlpha(int l, ComplexMatrixRows& x, bool& usedLCurve)
+{
+    const ThinSvd& svd = m_svd[static_cast<std::size_t>(l)];
+    AlphaChoiceInput in;
+    in.sigma = svd.sigma.data();
+    in.projectionPower = m_projectionPower.data() + static_cast<std::size_t>(l) * P;
+    in.count = svd.count;
+    in.outsidePower = m_outsidePower[static_cast<std::size_t>(l)];
+    in.rows = svd.rows;
+    const double alpha = AlphaGridValue(ChooseAlphaIndex(in, m_ws.inversion.alphaRule, usedLCurve));
+    m_diagnostics.alpha[static_cast<std::size_t>(l)] = alpha;
+    TpaInversion chosen = m_ws.inversion;
+    chosen.parameter = alpha;
+    if (!RegularisedInverseOf(svd, chosen, x)) {
+        x.clear();
+        return;
+    }
+    WeightInverseColumns(x);
 }
 
 // x: the forces of line l in the frame whose spectrum starts at row `row`,
@@ -482,6 +665,12 @@ void TpaRun::FormNormalMatrix(int l, double** g) const
                     continue;
                 const double h1r = FrfRe(p1, r, l), h1i = FrfIm(p1, r, l);
                 const double h2r = FrfRe(p2, r, l), h2i = FrfIm(p2, r, l);
+                if (m_bWeighted) {
+                    const double w2 = Weight(r) * Weight(r);
+                    re += w2 * (h1r * h2r + h1i * h2i);
+                    im += w2 * (h1r * h2i - h1i * h2r);
+                    continue;
+                }
                 re += h1r * h2r + h1i * h2i;
                 im += h1r * h2i - h1i * h2r;
             }
@@ -641,6 +830,12 @@ void TpaRun::SolveNormalEquations(int row, int l, double* x)
                 continue;
             const double hr = FrfRe(p, r, l), hi = FrfIm(p, r, l);
             const double yr = m_workRe[row + r][l], yi = m_workIm[row + r][l];
+            if (m_bWeighted) {
+                const double w2 = Weight(r) * Weight(r);
+                re += w2 * (hr * yr + hi * yi);
+                im += w2 * (hr * yi - hi * yr);
+                continue;
+            }
             re += hr * yr + hi * yi;
             im += hr * yi - hi * yr;
         }
@@ -940,6 +1135,7 @@ TpaOutcome TpaRun::Run()
     if (!ResultsStand(previous))
         return TpaOutcome::NotFinite;
     ShowDecompositionMessage();
+    m_diagnostics.validationRmsErrorDb = ValidationSummary(m_ws);
     if (m_ws.diagnostics)
         *m_ws.diagnostics = std::move(m_diagnostics);
     return TpaOutcome::Computed;
@@ -988,7 +1184,11 @@ bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
     d.nPaths = P;
     d.nInversionResponses = static_cast<int>(rows.size());
     d.inversion = ws.inversion;
+    d.inversion.alphaRule = TpaAlphaRule::Fixed; // the conditioning only
+    const bool weighted = ws.weighting != TpaWeighting::None && ws.responseWeight;
     try {
+        if (weighted)
+            d.responseWeights.assign(ws.responseWeight, ws.responseWeight + R);
         d.Resize(L);
     } catch (const std::bad_alloc&) {
         return false;
@@ -1002,13 +1202,16 @@ bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics)
             for (std::size_t i = 0; i < rows.size(); ++i)
                 for (int p = 0; p < P; ++p)
                     if (ws.frfFlag[p * ws.frfFlagStride + rows[i]])
-                        h[i * P + p] = {ws.frfRe[p][rows[i]][l], ws.frfIm[p][rows[i]][l]};
+                        h[i * P + p] = std::complex<double>(ws.frfRe[p][rows[i]][l], ws.frfIm[p][rows[i]][l]) *
+                                       (weighted ? ws.responseWeight[rows[i]] : 1.0);
             if (!RecordLineDiagnostics(d, l, SingularValues(h, static_cast<int>(rows.size()), P)))
                 failed = true;
         },
         nullptr);
     if (failed)
         return false;
+    if (TpaArraysPresent(ws, TpaLife::Result))
+        d.validationRmsErrorDb = ValidationSummary(ws);
     diagnostics = std::move(d);
     return true;
 }

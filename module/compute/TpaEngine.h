@@ -50,6 +50,11 @@ struct TpaWorkspace {
     // any other, so they are predictions of its measurement.
     TpaInversion inversion;
     const int* heldOut = nullptr;
+    // Weighted least squares: response r's row of H and Y scaled by w_r
+    // (Given: responseWeight[r]; Rms: 1 / the RMS of wave[r] over the frames
+    // used). The contributions and totals are formed unweighted.
+    TpaWeighting weighting = TpaWeighting::None;
+    const double* responseWeight = nullptr; // R
     // When not null: replaced once a computation has run to its end. The
     // regularised methods fill in every line's conditioning, which their
     // SVDs give anyway; the exact method, which needs no SVD, leaves the
@@ -103,7 +108,9 @@ TpaOutcome ComputeTpaResults(const TpaWorkspace& ws, double startSeconds, double
                              CTpaProgress& progress, int* framesUsed = nullptr);
 
 // Every line's conditioning for the workspace's FRFs, flags, held-out
-// responses and inversion settings (any method), on every worker thread.
+// responses, weights (responseWeight, when weighted; Rms needs them given
+// as the computation resolved them) and inversion settings (any method),
+// on every worker thread.
 // False, diagnostics untouched, when the FRFs are missing or the memory
 // cannot be had.
 bool ComputeTpaDiagnostics(const TpaWorkspace& ws, TpaDiagnostics& diagnostics);

@@ -58,7 +58,10 @@ AnalysisSettings CTULOView::Settings() const
     std::copy(std::begin(app.m_bPathDofKnown), std::end(app.m_bPathDofKnown), s.m_bPathDofKnown);
     std::copy(std::begin(app.m_nPathNode), std::end(app.m_nPathNode), s.m_nPathNode);
     std::copy(std::begin(app.m_nPathDirection), std::end(app.m_nPathDirection), s.m_nPathDirection);
-    s.m_inversion = {app.m_nInversionMethod, app.m_dInversionParameter};
+    s.m_inversion = {app.m_nInversionMethod, app.m_dInversionParameter, app.m_nAlphaRule};
+    s.m_nResponseWeighting = app.m_nResponseWeighting;
+    std::copy(std::begin(app.m_dResponseWeight), std::end(app.m_dResponseWeight), s.m_dResponseWeight);
+    s.m_dMinCoherence = app.m_dMinCoherence;
     std::copy(std::begin(app.m_bValidationResponse), std::end(app.m_bValidationResponse), s.m_bValidationResponse);
     return s;
 }

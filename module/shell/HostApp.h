@@ -97,6 +97,15 @@ public:
     // Printing and the report draw with black pens, as on a monochrome
     // printer, instead of the screen's colours.
     int m_bPrintBlack = 0;
+    // How the responses are weighted in the identification; with Given,
+    // m_dResponseWeight[response number - 1].
+    TpaWeighting m_nResponseWeighting = TpaWeighting::None;
+    double m_dResponseWeight[kMaxResponses] = {};
+    // Tikhonov: alpha as m_dInversionParameter, or chosen line by line.
+    TpaAlphaRule m_nAlphaRule = TpaAlphaRule::Fixed;
+    // FRFs of a lower coherence are left out of the identification line by
+    // line; 0 leaves none out.
+    double m_dMinCoherence = 0.0;
 };
 
 // The host application object; the module's single way to reach the host.

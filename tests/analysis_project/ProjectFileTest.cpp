@@ -247,7 +247,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadProjectCase{"validation zero", ProjectJson({{"validation_responses", "[0]"}}),
                        "must be a response number from 1 to 3"},
         BadProjectCase{"validation past the list", ProjectJson({{"validation_responses", "[4]"}}),
-                       "must be a response number from 1 to 3"}),
+                       "must be a response number from 1 to 3"},
+        BadProjectCase{"unknown alpha rule", ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": "gvc"})"}}),
+                       "\"alpha\" must be a number of 0 or more, \"gcv\" or \"lcurve\", not \"gvc\""},
+        BadProjectCase{"alpha rule for tsvd", ProjectJson({{"inversion", R"({"method": "tsvd", "threshold": "gcv"})"}}),
+                       "\"threshold\" must be a number from 0"},
+        BadProjectCase{"unknown weighting", ProjectJson({{"response_weighting", R"("unit")"}}),
+                       "\"response_weighting\" must be \"none\", \"rms\" or a list of 3 weights"},
+        BadProjectCase{"weighting a number", ProjectJson({{"response_weighting", "2"}}),
+                       "\"response_weighting\" must be"},
+        BadProjectCase{"too few weights", ProjectJson({{"response_weighting", "[1, 2]"}}),
+                       "a list of 3 weights, one per response"},
+        BadProjectCase{"too many weights", ProjectJson({{"response_weighting", "[1, 2, 3, 4]"}}),
+                       "a list of 3 weights, one per response"},
+        BadProjectCase{"zero weight", ProjectJson({{"response_weighting", "[1, 0, 3]"}}),
+                       "entry 2 of \"response_weighting\" must be a finite number greater than 0"},
+        BadProjectCase{"negative weight", ProjectJson({{"response_weighting", "[-1, 2, 3]"}}),
+                       "entry 1 of \"response_weighting\""},
+        BadProjectCase{"weight a text", ProjectJson({{"response_weighting", R"([1, 2, "3"])"}}),
+                       "entry 3 of \"response_weighting\""},
+        BadProjectCase{"infinite weight", ProjectJson({{"response_weighting", "[1, 2, 1e400]"}}), "not valid JSON"},
+        BadProjectCase{"coherence above 1", ProjectJson({{"min_coherence", "1.5"}}),
+                       "\"min_coherence\" must be a number from 0 to 1"},
+        BadProjectCase{"coherence negative", ProjectJson({{"min_coherence", "-0.1"}}), "\"min_coherence\" must be"},
+        BadProjectCase{"coherence a text", ProjectJson({{"min_coherence", R"("0.5")"}}), "\"min_coherence\" must be"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -271,6 +294,52 @@ TEST_F(ProjectFileTest, InversionSettingsAreRead)
     const ProjectLoadResult tikhonov = Load(ProjectJson({{"inversion", R"({"method": "tikhonov", "alpha": 0})"}}));
     ASSERT_TRUE(tikhonov.settings) << tikhonov.error;
     EXPECT_EQ(tikhonov.settings->inversion.method, TpaInversionMethod::Tikhonov);
+    EXPECT_EQ(tikhonov.settings->inversion.alphaRule, TpaAlphaRule::Fixed);
+    EXPECT_EQ(tikhonov.settings->responseWeighting, TpaWeighting::None);
+    EXPECT_EQ(tikhonov.settings->minCoherence, 0.0);
+}
+
+TEST_F(ProjectFileTest, WeightingAlphaRuleAndCoherenceAreRead)
+{
+    struct Case {
+        const char* alpha;
+        TpaAlphaRule rule;
+    };
+    for (const Case& c : {Case{R"("gcv")", TpaAlphaRule::Gcv}, Case{R"("lcurve")", TpaAlphaRule::LCurve}}) {
+        const ProjectLoadResult read =
+            Load(ProjectJson({{"inversion", std::string(R"({"method": "tikhonov", "alpha": )") + c.alpha + "}"}}));
+        ASSERT_TRUE(read.settings) << read.error;
+        EXPECT_EQ(read.settings->inversion.alphaRule, c.rule) << c.alpha;
+        EXPECT_TRUE(read.settings->inversion.AlphaPerLine());
+    }
+    const ProjectLoadResult rms = Load(ProjectJson({{"response_weighting", R"("rms")"}, {"min_coherence", "0.8"}}));
+    ASSERT_TRUE(rms.settings) << rms.error;
+    EXPECT_EQ(rms.settings->responseWeighting, TpaWeighting::Rms);
+    EXPECT_EQ(rms.settings->minCoherence, 0.8);
+    const ProjectLoadResult given = Load(ProjectJson({{"response_weighting", "[1, 0.5, 2e3]"}}));
+    ASSERT_TRUE(given.settings) << given.error;
+    EXPECT_EQ(given.settings->responseWeighting, TpaWeighting::Given);
+    EXPECT_EQ(given.settings->responseWeights, (std::vector<double>{1, 0.5, 2e3}));
+    const ProjectLoadResult none = Load(ProjectJson({{"response_weighting", R"("none")"}, {"min_coherence", "1"}}));
+    ASSERT_TRUE(none.settings) << none.error;
+    EXPECT_EQ(none.settings->responseWeighting, TpaWeighting::None);
+    EXPECT_TRUE(none.settings->responseWeights.empty());
+    EXPECT_EQ(none.settings->minCoherence, 1.0);
+}
+
+// The weighting and the coherence limit are no inversion settings: a save
+// keeps them; an alpha chosen per line is written as its rule.
+TEST_F(ProjectFileTest, InversionSettingsSaveKeepsWeightingAndCoherence)
+{
+    WriteFile(ProjectPath(), ProjectJson({{"response_weighting", "[1, 2, 3]"}, {"min_coherence", "0.7"}}));
+    const TpaInversion gcv{TpaInversionMethod::Tikhonov, 0.0, TpaAlphaRule::Gcv};
+    ASSERT_EQ(SaveInversionSettings(ProjectPath().string(), gcv, {}, true), "");
+    const ProjectLoadResult read = LoadProjectFile(ProjectPath().string(), true);
+    ASSERT_TRUE(read.settings) << read.error;
+    EXPECT_EQ(read.settings->inversion, gcv);
+    EXPECT_EQ(read.settings->responseWeights, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(read.settings->minCoherence, 0.7);
+    EXPECT_TRUE(read.settings->unknownKeys.empty());
 }
 
 // Responses 1 and 2 have sample files, so the module loads those two.

@@ -210,4 +210,19 @@ TEST(InversionTest, ValidationErrorAndItsMean)
     EXPECT_TRUE(std::isnan(MeanValidationErrorDb(total, target, 3, 4)));
 }
 
+// Responses 0 and 2 are held out; 1 is not counted. Finite errors:
+// +10, 0 (response 0) and -10, +20 dB (response 2): RMS sqrt(600 / 4).
+TEST(InversionTest, ValidationSummedUpIsTheRmsOfTheFiniteErrors)
+{
+    const double total0[] = {10.0, 1.0, 0.0}, target0[] = {1.0, 1.0, 1.0};
+    const double total1[] = {1e9, 1e9, 1e9}, target1[] = {1.0, 1.0, 1.0};
+    const double total2[] = {1.0, 100.0, 5.0}, target2[] = {10.0, 1.0, 0.0};
+    const double* total[] = {total0, total1, total2};
+    const double* target[] = {target0, target1, target2};
+    EXPECT_NEAR(ValidationRmsErrorDb(total, target, {0, 2}, 3), std::sqrt(150.0), 1e-12);
+    EXPECT_NEAR(ValidationRmsErrorDb(total, target, {0}, 2), std::sqrt(50.0), 1e-12);
+    EXPECT_TRUE(std::isnan(ValidationRmsErrorDb(total, target, {}, 3)));
+    EXPECT_TRUE(std::isnan(ValidationRmsErrorDb(total, target, {0}, 0)));
+}
+
 } // namespace

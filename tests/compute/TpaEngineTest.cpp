@@ -662,6 +662,31 @@ TEST(TpaInversionTest, HeldOutResponseIsPredictedFromTheOthers)
     }
 }
 
+// The held-out response's errors over every line in one figure.
+TEST(TpaInversionTest, ValidationIsSummedUpInTheDiagnostics)
+{
+    const int P = 2, R = 4, L = 17, A = 3;
+    TestWorkspace t(P, R, L, A * 32, 32.0);
+    MakeResponses(t, A, 14);
+    FillRandomWaves(t, 15); // the held-out response is no longer predicted exactly
+    const int heldOut[kTpaMaxResponses] = {0, 1, 0, 0};
+    for (const TpaInversion inversion : {TpaInversion{}, TpaInversion{TpaInversionMethod::Tikhonov, 0.01}}) {
+        RecordingNotifier notifier;
+        TpaDiagnostics d;
+        ASSERT_EQ(ComputeWith(t, inversion, notifier, heldOut, &d), TpaOutcome::Computed);
+        double sum = 0.0;
+        for (int l = 0; l < L; ++l)
+            sum += std::pow(10.0 * std::log10(t.ws.totalPower[1][l] / t.ws.responsePower[1][l]), 2) / L;
+        EXPECT_NEAR(d.validationRmsErrorDb, std::sqrt(sum), 1e-9);
+        ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, d));
+        EXPECT_NEAR(d.validationRmsErrorDb, std::sqrt(sum), 1e-9);
+    }
+    TpaDiagnostics none;
+    RecordingNotifier notifier;
+    ASSERT_EQ(ComputeWith(t, {}, notifier, nullptr, &none), TpaOutcome::Computed);
+    EXPECT_TRUE(std::isnan(none.validationRmsErrorDb));
+}
+
 TEST(TpaInversionTest, ExactInversionWithFewerResponsesThanPathsIsRefusedBeforeAnythingIsTouched)
 {
     for (bool english : {true, false}) {
@@ -699,4 +724,241 @@ TEST(TpaInversionTest, DiagnosticsAreKeptWhenAComputationStops)
         t.SetFrf(1, r, 3, 0.0);
     EXPECT_EQ(ComputeWith(t, {}, notifier, nullptr, &d), TpaOutcome::NoSolution);
     EXPECT_EQ(d.singularValues, sigma);
+}
+
+// --- weighted least squares and alpha chosen per line ---------------------------
+
+namespace {
+
+using EigenMatrix = Eigen::MatrixXcd;
+
+// H of line l over every response (rows) and path (columns).
+EigenMatrix LineMatrix(const TestWorkspace& t, int l)
+{
+    EigenMatrix h(t.R, t.P);
+    for (int r = 0; r < t.R; ++r)
+        for (int p = 0; p < t.P; ++p)
+            h(r, p) = t.Frf(p, r, l);
+    return h;
+}
+
+Eigen::VectorXcd FrameVector(const TestWorkspace& t, int k, int l)
+{
+    Eigen::VectorXcd y(t.R);
+    for (int r = 0; r < t.R; ++r)
+        y[r] = t.FrameLine(r, k, l);
+    return y;
+}
+
+// The average force power of every path at line l from F = solve(H, y) per frame.
+template <class Solve>
+std::vector<double> ForcePowers(const TestWorkspace& t, int A, int l, Solve solve)
+{
+    std::vector<double> power(t.P, 0.0);
+    for (int k = 0; k < A; ++k) {
+        const Eigen::VectorXcd f = solve(FrameVector(t, k, l));
+        for (int p = 0; p < t.P; ++p)
+            power[p] += std::norm(f[p]) / A;
+    }
+    return power;
+}
+
+} // namespace
+
+// Three responses, two paths, responses that no forces reproduce exactly:
+// the weights decide which responses the forces follow.
+TEST(TpaWeightingTest, WeightedLeastSquaresMatchesTheClosedForm)
+{
+    const int P = 2, R = 3, L = 9, A = 3;
+    const double weights[R] = {1.0, 10.0, 0.1};
+    for (const TpaInversion inversion : {TpaInversion{}, TpaInversion{TpaInversionMethod::Tikhonov, 0.0}}) {
+        TestWorkspace t(P, R, L, A * 16, 16.0);
+        MakeResponses(t, A, 31);
+        FillRandomWaves(t, 32);
+        t.ws.weighting = TpaWeighting::Given;
+        t.ws.responseWeight = weights;
+        RecordingNotifier notifier;
+        TpaDiagnostics d;
+        ASSERT_EQ(ComputeWith(t, inversion, notifier, nullptr, &d), TpaOutcome::Computed);
+        if (d.Empty()) {
+            ASSERT_TRUE(ComputeTpaDiagnostics(t.ws, d));
+        }
+        const Eigen::Vector3d w(weights[0], weights[1], weights[2]);
+        for (int l = 0; l < L; ++l) {
+            const EigenMatrix h = LineMatrix(t, l);
+            const EigenMatrix w2 = w.cwiseAbs2().cast<Complex>().asDiagonal();
+            const EigenMatrix normal = h.adjoint() * w2 * h;
+            const std::vector<double> expected = ForcePowers(
+                t, A, l, [&](const Eigen::VectorXcd& y) -> Eigen::VectorXcd { return normal.lu().solve(h.adjoint() * w2 * y); });
+            for (int p = 0; p < P; ++p)
+                EXPECT_NEAR(t.ws.forcePower[p][l], expected[p], 1e-10 * (expected[0] + expected[1])) << p << " " << l;
+            // The totals are the unweighted sums of the paths' contributions.
+            double total = 0.0;
+            for (int k = 0; k < A; ++k) {
+                const Eigen::VectorXcd y = FrameVector(t, k, l);
+                total += std::norm((h * normal.lu().solve(h.adjoint() * w2 * y))[0]) / A;
+            }
+            EXPECT_NEAR(t.ws.totalPower[0][l], total, 1e-10 * total) << l;
+            // The conditioning is that of the weighted matrix.
+            const Eigen::JacobiSVD<EigenMatrix> svd(w.cast<Complex>().asDiagonal() * h);
+            for (int i = 0; i < P; ++i)
+                EXPECT_NEAR(d.SingularValue(l, i), svd.singularValues()[i], 1e-12 * svd.singularValues()[0]) << l;
+        }
+        EXPECT_EQ(d.responseWeights, std::vector<double>(weights, weights + R));
+    }
+}
+
+// Response 1 in another unit, 10^4 times larger (its wave and FRFs): with
+// "rms" the forces are those of the unscaled project.
+TEST(TpaWeightingTest, RmsWeightingMakesTheForcesIndependentOfAResponsesUnit)
+{
+    const int P = 2, R = 4, L = 9, A = 3;
+    for (const TpaInversion inversion : {TpaInversion{}, TpaInversion{TpaInversionMethod::Tikhonov, 1e-3}}) {
+        std::vector<std::vector<double>> forces;
+        for (double scale : {1.0, 1e4}) {
+            TestWorkspace t(P, R, L, A * 16, 16.0);
+            MakeResponses(t, A, 33);
+            FillRandomWaves(t, 34);
+            for (int p = 0; p < P; ++p)
+                for (int l = 0; l < L; ++l)
+                    t.SetFrf(p, 1, l, t.Frf(p, 1, l) * scale);
+            for (int i = 0; i < t.N; ++i)
+                t.ws.wave[1][i] *= scale;
+            t.ws.weighting = TpaWeighting::Rms;
+            RecordingNotifier notifier;
+            ASSERT_EQ(ComputeWith(t, inversion, notifier), TpaOutcome::Computed);
+            std::vector<double>& f = forces.emplace_back();
+            for (int p = 0; p < P; ++p)
+                f.insert(f.end(), t.ws.forcePower[p], t.ws.forcePower[p] + L);
+        }
+        ExpectClose(forces[1], forces[0], 1e-9, "forces");
+    }
+}
+
+namespace {
+
+// Line 4 nearly rank one, known forces, noise of a known level on the
+// responses: the data a choice of alpha is for.
+void MakeNoisyIllConditionedProject(TestWorkspace& t, int A, int illLine, double noise)
+{
+    std::mt19937 random(41);
+    for (int p = 0; p < t.P; ++p)
+        for (int r = 0; r < t.R; ++r)
+            for (int l = 0; l < t.L; ++l)
+                t.SetFrf(p, r, l, RandomLine(random, l, t.L));
+    for (int r = 0; r < t.R; ++r)
+        t.SetFrf(1, r, illLine, t.Frf(0, r, illLine) + 1e-3 * RandomLine(random, illLine, t.L));
+    std::vector<Complex> force(static_cast<std::size_t>(t.P) * A * t.L); // [(p A + k) L + l]
+    for (Complex& f : force)
+        f = Complex(std::normal_distribution<double>()(random), std::normal_distribution<double>()(random));
+    for (int r = 0; r < t.R; ++r)
+        for (int k = 0; k < A; ++k) {
+            std::vector<Complex> lines(t.L);
+            for (int l = 0; l < t.L; ++l) {
+                for (int p = 0; p < t.P; ++p)
+                    lines[l] += t.Frf(p, r, l) * force[(static_cast<std::size_t>(p) * A + k) * t.L + l];
+                lines[l] += noise * RandomLine(random, l, t.L);
+            }
+            t.WriteFrame(r, k, lines);
+        }
+}
+
+struct AlphaCurve {
+    std::vector<double> rho, eta, gcv;
+};
+
+// rho, eta and the GCV function over the grid, by solving the Tikhonov
+// normal equations frame by frame.
+AlphaCurve AlphaCurveOf(const TestWorkspace& t, int A, int l)
+{
+    const EigenMatrix h = LineMatrix(t, l);
+    const double s1 = Eigen::JacobiSVD<EigenMatrix>(h).singularValues()[0];
+    AlphaCurve c;
+    for (int k = 0; k < kAlphaGridSize; ++k) {
+        const double mu = std::pow(10.0, -6.0 + k / 10.0) * s1;
+        const EigenMatrix regularised = h.adjoint() * h + mu * mu * EigenMatrix::Identity(t.P, t.P);
+        const EigenMatrix x = regularised.lu().solve(h.adjoint());
+        double rho = 0.0, eta = 0.0;
+        for (int f = 0; f < A; ++f) {
+            const Eigen::VectorXcd y = FrameVector(t, f, l);
+            rho += (y - h * x * y).squaredNorm();
+            eta += (x * y).squaredNorm();
+        }
+        const double freedom = t.R - (h * x).trace().real();
+        c.rho.push_back(rho);
+        c.eta.push_back(eta);
+        c.gcv.push_back(rho / (freedom * freedom));
+    }
+    return c;
+}
+
+int GcvOptimum(const AlphaCurve& c)
+{
+    return static_cast<int>(std::min_element(c.gcv.begin(), c.gcv.end()) - c.gcv.begin());
+}
+
+int LCurveCorner(const AlphaCurve& c)
+{
+    int best = 1;
+    double bestCurvature = -1e300;
+    for (int k = 1; k + 1 < kAlphaGridSize; ++k) {
+        const auto x = [&](int i) { return std::log(c.rho[i]); };
+        const auto y = [&](int i) { return std::log(c.eta[i]); };
+        const double dx = (x(k + 1) - x(k - 1)) / 2, dy = (y(k + 1) - y(k - 1)) / 2;
+        const double ddx = x(k + 1) - 2 * x(k) + x(k - 1), ddy = y(k + 1) - 2 * y(k) + y(k - 1);
+        const double curvature = (dx * ddy - ddx * dy) / std::pow(dx * dx + dy * dy, 1.5);
+        // Steps below 1e-6 in the log plane are rounding, no corner.
+        if (std::hypot(dx, dy) >= 1e-6 && curvature > bestCurvature) {
+            bestCurvature = curvature;
+            best = k;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(TpaAlphaChoiceTest, GcvAndLCurvePickTheOptimumOfEveryLine)
+{
+    struct Case {
+        const char* name;
+        TpaAlphaRule rule;
+        int responses;
+        bool lCurve; // the L-curve chooses
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"gcv", TpaAlphaRule::Gcv, 5, false, 0},
+        {"lcurve", TpaAlphaRule::LCurve, 5, true, 0},
+        {"gcv without residual freedom", TpaAlphaRule::Gcv, 2, true, 1},
+    };
+    const int P = 2, L = 9, A = 6, illLine = 4;  // line 4 nearly rank one
+    for (const Case& c : cases) {
+        TestWorkspace t(P, c.responses, L, A * 16, 16.0);
+        MakeNoisyIllConditionedProject(t, A, illLine, 0.05);
+        RecordingNotifier notifier;
+        TpaDiagnostics d;
+        ASSERT_EQ(ComputeWith(t, {TpaInversionMethod::Tikhonov, 0.0, c.rule}, notifier, nullptr, &d),
+                  TpaOutcome::Computed)
+            << c.name;
+        ASSERT_EQ(notifier.m_messages.size(), c.messages) << c.name;
+        if (c.messages) {
+            EXPECT_NE(notifier.m_messages[0].find("At 9 lines"), std::string::npos) << notifier.m_messages[0];
+        }
+        ASSERT_EQ(d.alpha.size(), static_cast<std::size_t>(L)) << c.name;
+        for (int l = 0; l < L; ++l) {
+            const AlphaCurve curve = AlphaCurveOf(t, A, l);
+            const int expected = c.lCurve ? LCurveCorner(curve) : GcvOptimum(curve);
+            EXPECT_DOUBLE_EQ(d.alpha[l], std::pow(10.0, -6.0 + expected / 10.0)) << c.name << " line " << l;
+            // The forces are the Tikhonov solution at the chosen alpha.
+            const EigenMatrix h = LineMatrix(t, l);
+            const double mu = d.alpha[l] * Eigen::JacobiSVD<EigenMatrix>(h).singularValues()[0];
+            const EigenMatrix regularised = h.adjoint() * h + mu * mu * EigenMatrix::Identity(P, P);
+            const std::vector<double> expectedPower = ForcePowers(
+                t, A, l, [&](const Eigen::VectorXcd& y) -> Eigen::VectorXcd { return regularised.lu().solve(h.adjoint() * y); });
+            for (int p = 0; p < P; ++p)
+                EXPECT_NEAR(t.ws.forcePower[p][l], expectedPower[p], 1e-8 * (expectedPower[0] + expectedPower[1]))
+                    << c.name << " " << p << " " << l;
+        }
+    }
 }

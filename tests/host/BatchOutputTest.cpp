@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -243,6 +244,51 @@ TEST_F(BatchOutputTest, BadInversionSettingsEndWithStatusTwoNamingTheFileAndTheK
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find(project.string()), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\"method\""), std::string::npos) << run.err;
+}
+
+TEST_F(BatchOutputTest, BadWeightingAlphaRuleOrCoherenceEndWithStatusTwoNamingTheFileAndTheKey)
+{
+    struct Case {
+        const char* file;
+        QJsonObject keys;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"weight.json", {{"response_weighting", "unit"}}, "\"response_weighting\""},
+        {"alpha.json", {{"inversion", QJsonObject{{"method", "tikhonov"}, {"alpha", "best"}}}}, "\"alpha\""},
+        {"coherence.json", {{"min_coherence", 2}}, "\"min_coherence\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path project = DemoProjectWith(Dir(), c.file, c.keys);
+        const ProcessRun run =
+            Execute(KOVU_BINARY, {"--batch", "--project", project.string(), "--english", "--compute"}, s_dir->path());
+        EXPECT_EQ(run.exitCode, 2) << c.file;
+        EXPECT_NE(run.err.find(project.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.key), std::string::npos) << run.err;
+    }
+}
+
+// RMS weighting and alpha chosen per line: the diagnostics gain the alpha
+// of every line, one of the grid's values.
+TEST_F(BatchOutputTest, AlphaChosenPerLineIsExportedWithTheDiagnostics)
+{
+    const fs::path project = DemoProjectWith(
+        Dir(), "gcv.json",
+        QJsonObject{{"inversion", QJsonObject{{"method", "tikhonov"}, {"alpha", "gcv"}}}, {"response_weighting", "rms"}});
+    const ProcessRun run = Execute(
+        KOVU_BINARY, {"--batch", "--project", project.string(), "--english", "--compute", "--export", "gcv"},
+        s_dir->path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto rows = ReadCsv(Dir() / "gcv" / "diagnostics.csv");
+    ASSERT_EQ(rows.size(), kDemoLines + 1u);
+    ASSERT_EQ(rows[0].size(), 3u + kDemoPaths + 2u);
+    EXPECT_EQ(rows[0][4 + kDemoPaths], "alpha");
+    for (std::size_t l = 1; l < rows.size(); l += 101) {
+        const double exponent = std::log10(std::stod(rows[l][4 + kDemoPaths])) * 10.0;
+        EXPECT_NEAR(exponent, std::round(exponent), 1e-6) << rows[l][4 + kDemoPaths];
+        EXPECT_GE(std::round(exponent), -60.0);
+        EXPECT_LE(std::round(exponent), 0.0);
+    }
 }
 
 TEST_F(BatchOutputTest, DiagnosticsBeforeComputingWriteNothing)

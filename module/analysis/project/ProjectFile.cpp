@@ -64,7 +64,9 @@ const char* const kKnownKeys[] = {ProjectKey::kDataPath,
                                   ProjectKey::kInversion,
                                   ProjectKey::kValidationResponses,
                                   ProjectKey::kPathColors,
-                                  ProjectKey::kPalette};
+                                  ProjectKey::kPalette,
+                                  ProjectKey::kResponseWeighting,
+                                  ProjectKey::kMinCoherence};
 
 // The key of each method's parameter in "inversion"; none for the exact one.
 const char* ParameterKey(TpaInversionMethod method)
@@ -248,6 +250,8 @@ public:
     PathColors pathColors(const json& root);
     void inversion(const json& root, ProjectSettings& project);
     std::vector<int> validationResponses(const json& root, const ProjectSettings& project);
+    void responseWeighting(const json& root, ProjectSettings& project);
+    double minCoherence(const json& root);
     std::vector<MeasurementDof> dofs(const json& root, const char* key, int count, const BilingualText& entry);
     std::optional<FrequencyBand> band(const json& root);
 
@@ -518,12 +522,61 @@ void ProjectReader::inversion(const json& root, ProjectSettings& project)
         return;
     }
     const json& parameter = Member(object, parameterKey);
+    if (tikhonov && parameter.is_string()) {
+        const std::optional<TpaAlphaRule> rule = AlphaRuleOfName(parameter.get<std::string>());
+        if (!rule) {
+            fail(ProjectTexts::kAlphaRuleInvalid, {parameter.get<std::string>()});
+            return;
+        }
+        project.inversion = {*method, 0.0, *rule};
+        return;
+    }
     const TpaInversion read{*method, NumberOf(parameter, -1.0)};
     if (!parameter.is_number() || !InversionParameterInRange(read)) {
         fail(ProjectTexts::kInversionParameterInvalid, {parameterKey, range});
         return;
     }
     project.inversion = read;
+}
+
+void ProjectReader::responseWeighting(const json& root, ProjectSettings& project)
+{
+    if (!Has(root, ProjectKey::kResponseWeighting))
+        return;
+    const json& value = Member(root, ProjectKey::kResponseWeighting);
+    const std::string count = std::to_string(project.responses.size());
+    if (value.is_string() && (TextOf(value) == "none" || TextOf(value) == "rms")) {
+        project.responseWeighting = TextOf(value) == "rms" ? TpaWeighting::Rms : TpaWeighting::None;
+        return;
+    }
+    if (!value.is_array() || value.size() != project.responses.size()) {
+        fail(ProjectTexts::kResponseWeightingInvalid, {count});
+        return;
+    }
+    std::vector<double> weights;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const double w = NumberOf(value[i], -1.0);
+        if (!value[i].is_number() || !(w > 0.0) || !std::isfinite(w)) {
+            fail(ProjectTexts::kResponseWeightInvalid, {std::to_string(i + 1)});
+            return;
+        }
+        weights.push_back(w);
+    }
+    project.responseWeighting = TpaWeighting::Given;
+    project.responseWeights = std::move(weights);
+}
+
+double ProjectReader::minCoherence(const json& root)
+{
+    if (!Has(root, ProjectKey::kMinCoherence))
+        return 0.0;
+    const json& value = Member(root, ProjectKey::kMinCoherence);
+    const double c = NumberOf(value, -1.0);
+    if (!value.is_number() || !(c >= 0.0 && c <= 1.0)) {
+        fail(ProjectTexts::kMinCoherenceInvalid);
+        return 0.0;
+    }
+    return c;
 }
 
 // The responses the module will load: numbers 1, 2, ... as long as their
@@ -654,6 +707,10 @@ ProjectLoadResult LoadProjectFile(const std::string& path, bool englishMessages)
     reader.inversion(root, project);
     if (!reader.failed())
         project.validationResponses = reader.validationResponses(root, project);
+    if (!reader.failed())
+        reader.responseWeighting(root, project);
+    if (!reader.failed())
+        project.minCoherence = reader.minCoherence(root);
 
     if (reader.failed())
         return {std::nullopt, reader.error()};
@@ -756,7 +813,9 @@ std::string SaveInversionSettings(const std::string& path, const TpaInversion& i
     return RewriteProjectFile(path, english, ProjectTexts::kInversionSettingsChange, [&](json& root) {
         json object = json::object();
         object[ProjectKey::kMethod] = InversionMethodName(inversion.method);
-        if (const char* parameterKey = ParameterKey(inversion.method))
+        if (inversion.AlphaPerLine())
+            object[ProjectKey::kAlpha] = AlphaRuleName(inversion.alphaRule);
+        else if (const char* parameterKey = ParameterKey(inversion.method))
             object[parameterKey] = inversion.parameter;
         root[ProjectKey::kInversion] = object;
         if (validationResponses.empty()) {

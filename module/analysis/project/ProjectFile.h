@@ -30,6 +30,8 @@ inline constexpr const char* kInversion = "inversion";
 inline constexpr const char* kValidationResponses = "validation_responses";
 inline constexpr const char* kPathColors = "path_colors";
 inline constexpr const char* kPalette = "palette";
+inline constexpr const char* kResponseWeighting = "response_weighting";
+inline constexpr const char* kMinCoherence = "min_coherence";
 // Of "inversion": the method and each method's parameter.
 inline constexpr const char* kMethod = "method";
 inline constexpr const char* kAlpha = "alpha";
@@ -89,6 +91,13 @@ struct ProjectSettings {
     // the identification, ascending.
     TpaInversion inversion;
     std::vector<int> validationResponses;
+    // How the responses are weighted in the identification; Given: one
+    // weight per response, response number r at [r - 1].
+    TpaWeighting responseWeighting = TpaWeighting::None;
+    std::vector<double> responseWeights;
+    // FRFs of a lower coherence are left out of the identification line by
+    // line; 0 leaves none out.
+    double minCoherence = 0.0;
     // Keys this program does not know, in the order of the file: ignored,
     // and kept by every save.
     std::vector<std::string> unknownKeys;

@@ -150,7 +150,19 @@
           "不小于 0 的数") \
     ENTRY(kTsvdRange, \
           "a number from 0 up to (not including) 1", \
-          "0 (含) 到 1 (不含) 之间的数")
+          "0 (含) 到 1 (不含) 之间的数") \
+    ENTRY(kAlphaRuleInvalid, \
+          "%1: \"inversion\": \"alpha\" must be a number of 0 or more, \"gcv\" or \"lcurve\", not \"%2\"", \
+          "%1: \"inversion\": \"alpha\" 必须是不小于 0 的数、\"gcv\" 或 \"lcurve\", 而不是 \"%2\"") \
+    ENTRY(kResponseWeightingInvalid, \
+          "%1: \"response_weighting\" must be \"none\", \"rms\" or a list of %2 weights, one per response", \
+          "%1: \"response_weighting\" 必须是 \"none\"、\"rms\" 或 %2 个权重的列表, 每个响应点一个") \
+    ENTRY(kResponseWeightInvalid, \
+          "%1: entry %2 of \"response_weighting\" must be a finite number greater than 0", \
+          "%1: \"response_weighting\" 的第 %2 项必须是大于 0 的有限数") \
+    ENTRY(kMinCoherenceInvalid, \
+          "%1: \"min_coherence\" must be a number from 0 to 1", \
+          "%1: \"min_coherence\" 必须是 0 到 1 之间的数")
 // clang-format on
 
 namespace ProjectTexts {
