@@ -145,3 +145,9 @@ bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std:
     choice = edited;
     return true;
 }
+
+TpaInversion InversionAfterDialog(const TpaInversion& before, const InversionChoice& choice)
+{
+    const bool unchanged = choice.method == before.method && choice.parameter == before.parameter;
+    return {choice.method, choice.parameter, unchanged ? before.alphaRule : TpaAlphaRule::Fixed};
+}

@@ -17,6 +17,12 @@ struct InversionChoice {
     bool writeToProject = false;
 };
 
+// The inversion a confirmed dialog leaves: its method and parameter, and
+// the project's rule of choosing alpha line by line (which the dialog does
+// not show) kept while the method and parameter stay as they were; a
+// changed method or parameter is a fixed alpha.
+TpaInversion InversionAfterDialog(const TpaInversion& before, const InversionChoice& choice);
+
 // responses: the project's response names, response number n at [n - 1].
 // Edits choice in place; false (choice untouched) when cancelled.
 bool EditInversionSettings(QWidget* parent, bool english, const std::vector<std::string>& responses,

@@ -158,8 +158,11 @@ void CMainFrame::OnInversionSettings()
     }
     if (!EditInversionSettings(GetQWidget(), english, responses, choice))
         return;
-    app->m_nInversionMethod = choice.method;
-    app->m_dInversionParameter = choice.parameter;
+    const TpaInversion inversion =
+        InversionAfterDialog({app->m_nInversionMethod, app->m_dInversionParameter, app->m_nAlphaRule}, choice);
+    app->m_nInversionMethod = inversion.method;
+    app->m_dInversionParameter = inversion.parameter;
+    app->m_nAlphaRule = inversion.alphaRule;
     std::vector<int> heldOut;
     for (int n = 1; n <= kMaxResponses; ++n) {
         const bool held = n <= static_cast<int>(choice.heldOut.size()) && choice.heldOut[n - 1];
@@ -176,7 +179,7 @@ void CMainFrame::OnInversionSettings()
         AfxMessageBox(HostTexts::kSettingsNotWritten.In(english), MB_ICONEXCLAMATION);
         return;
     }
-    const std::string why = SaveInversionSettings(file, {choice.method, choice.parameter}, heldOut, english);
+    const std::string why = SaveInversionSettings(file, inversion, heldOut, english);
     if (!why.empty())
         ReportProjectNotSaved(*this, why, file, ProjectTexts::kInversionSettingsChange);
 }

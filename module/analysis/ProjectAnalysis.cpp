@@ -81,6 +81,11 @@ AnalysisSettings AnalysisSettingsOf(const ProjectSettings& project, int listedRe
         s.m_nPathDirection[p] = project.pathDofs[p].direction;
     }
     s.m_inversion = project.inversion;
+    s.m_nResponseWeighting = project.responseWeighting;
+    for (int r = 0; r < kTpaMaxResponses; ++r)
+        s.m_dResponseWeight[r] =
+            r < static_cast<int>(project.responseWeights.size()) ? project.responseWeights[static_cast<std::size_t>(r)] : 1.0;
+    s.m_dMinCoherence = project.minCoherence;
     for (int n : project.validationResponses)
         if (n >= 1 && n <= kTpaMaxResponses)
             s.m_bValidationResponse[n - 1] = 1;

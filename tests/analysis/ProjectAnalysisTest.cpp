@@ -30,6 +30,9 @@ TEST(AnalysisSettingsOf, TakesTheProjectAsTheHostAndThePanelHandItOn)
     project.pathDofs = {{1, -3}, {2, 2}};
     project.inversion = {TpaInversionMethod::Tsvd, 0.25};
     project.validationResponses = {2};
+    project.responseWeighting = TpaWeighting::Given;
+    project.responseWeights = {2.0, 0.5, 4.0};
+    project.minCoherence = 0.8;
 
     // The list stops before response 3.
     const AnalysisSettings s = AnalysisSettingsOf(project, 2);
@@ -57,6 +60,10 @@ TEST(AnalysisSettingsOf, TakesTheProjectAsTheHostAndThePanelHandItOn)
     EXPECT_EQ(s.m_inversion, project.inversion);
     EXPECT_EQ(s.m_bValidationResponse[0], 0);
     EXPECT_EQ(s.m_bValidationResponse[1], 1);
+    EXPECT_EQ(s.m_nResponseWeighting, TpaWeighting::Given);
+    EXPECT_EQ(s.m_dResponseWeight[2], 4.0);
+    EXPECT_EQ(s.m_dResponseWeight[3], 1.0) << "beyond the project's weights, as the host fills them";
+    EXPECT_EQ(s.m_dMinCoherence, 0.8);
 }
 
 TEST(WholeWaveEnd, IsTheRecordLengthAsTheEndEditShowsIt)

@@ -49,4 +49,30 @@ TEST(InversionDialogTest, ParameterIsShownInItsShortestForm)
         EXPECT_EQ(ShownParameter(c.method, c.parameter), c.shown) << c.parameter;
 }
 
+// Confirming the dialog keeps a rule of choosing alpha per line that it
+// does not show, unless the method or the parameter was changed.
+TEST(InversionDialogTest, ConfirmingKeepsTheAlphaRuleOfAnUnchangedInversion)
+{
+    const TpaInversion gcv{TpaInversionMethod::Tikhonov, 0.01, TpaAlphaRule::Gcv};
+    struct Case {
+        TpaInversionMethod method;
+        double parameter;
+        TpaAlphaRule kept;
+    } cases[] = {
+        {TpaInversionMethod::Tikhonov, 0.01, TpaAlphaRule::Gcv},
+        {TpaInversionMethod::Tikhonov, 0.02, TpaAlphaRule::Fixed},
+        {TpaInversionMethod::Tsvd, 0.01, TpaAlphaRule::Fixed},
+        {TpaInversionMethod::Exact, 0.0, TpaAlphaRule::Fixed},
+    };
+    for (const Case& c : cases) {
+        InversionChoice choice;
+        choice.method = c.method;
+        choice.parameter = c.parameter;
+        const TpaInversion after = InversionAfterDialog(gcv, choice);
+        EXPECT_EQ(after.method, c.method);
+        EXPECT_EQ(after.parameter, c.parameter);
+        EXPECT_EQ(after.alphaRule, c.kept) << static_cast<int>(c.method) << " " << c.parameter;
+    }
+}
+
 } // namespace

@@ -172,6 +172,12 @@ TEST_F(SameAsWindowTest, RegularisedProjectWithValidation)
     // And a truncated inversion.
     SetInversion(project, {{"method", "tsvd"}, {"threshold", 0.02}}, 2);
     ExpectSameOutputs("tsvd-options", plain, {"--inversion", "tsvd:0.02", "--validation", "2"}, project);
+    // Responses weighted by their RMS, alpha chosen line by line.
+    SetInversion(project, {{"method", "tikhonov"}, {"alpha", "gcv"}}, 6);
+    nlohmann::json weighted = nlohmann::json::parse(ReadFileBytes(project));
+    weighted["response_weighting"] = "rms";
+    PutFileBytes(project, weighted.dump(2));
+    ExpectSameOutputs("gcv-rms", project);
 }
 
 TEST_F(SameAsWindowTest, ProjectImportedFromUniversalFiles)
