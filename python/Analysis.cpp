@@ -14,22 +14,12 @@ namespace {
 
 // Keeps the model's messages for the caller: nothing of Python may be
 // touched while the computation runs without the interpreter's lock.
-class CollectingReporter : public AnalysisReporter {
+class CollectingReporter : public HeadlessReporter {
 public:
     CollectingReporter(bool english, std::vector<std::string>& messages) : m_english(english), m_messages(messages)
     {}
     bool IsEnglish() const override { return m_english; }
     void Show(const char* text) override { m_messages.emplace_back(text ? text : ""); }
-    void SetStatus(const std::string& /*text*/) override {}
-    void SetProgressRange(int /*lower*/, int /*upper*/) override {}
-    void SetProgressPosition(int /*position*/) override {}
-    void ShowNow() override {}
-    void SaveProgress() override {}
-    void RestoreProgress() override {}
-    void SetNote(const std::string& /*text*/) override {}
-    void TimeRangeLoaded(double /*seconds*/) override {}
-    void StartCursorAt(int /*line*/) override {}
-    void Redraw(bool /*erase*/) override {}
 
 private:
     bool m_english;

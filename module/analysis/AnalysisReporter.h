@@ -36,3 +36,19 @@ public:
     // What is drawn of the model is out of date (erase: the background too).
     virtual void Redraw(bool erase) = 0;
 };
+
+// A reporter without a window: the messages are its implementation's; the
+// status, progress, notes and drawing are a window's and go nowhere.
+class HeadlessReporter : public AnalysisReporter {
+public:
+    void SetStatus(const std::string& /*text*/) override {}
+    void SetProgressRange(int /*lower*/, int /*upper*/) override {}
+    void SetProgressPosition(int /*position*/) override {}
+    void ShowNow() override {}
+    void SaveProgress() override {}
+    void RestoreProgress() override {}
+    void SetNote(const std::string& /*text*/) override {}
+    void TimeRangeLoaded(double /*seconds*/) override {}
+    void StartCursorAt(int /*line*/) override {}
+    void Redraw(bool /*erase*/) override {}
+};

@@ -37,7 +37,7 @@ void PrintRefusal(const TpaRefusal& refusal, std::optional<bool> english, std::o
 
 // The model's messages on err, and its phases as the bar of a terminal on
 // standard error. A message ends the bar's line first.
-class CommandReporter : public AnalysisReporter {
+class CommandReporter : public HeadlessReporter {
 public:
     CommandReporter(bool english, std::ostream& err) : m_english(english), m_err(err), m_progress(english) {}
     bool IsEnglish() const override { return m_english; }
@@ -55,13 +55,6 @@ public:
             m_progress.BeginPhase(*phase, lower, upper);
     }
     void SetProgressPosition(int position) override { m_progress.SetPosition(position); }
-    void ShowNow() override {}
-    void SaveProgress() override {}
-    void RestoreProgress() override {}
-    void SetNote(const std::string& /*text*/) override {}
-    void TimeRangeLoaded(double /*seconds*/) override {}
-    void StartCursorAt(int /*line*/) override {}
-    void Redraw(bool /*erase*/) override {}
 
 private:
     // The model names its phase in the status line it sets before the range.
