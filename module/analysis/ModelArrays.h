@@ -61,3 +61,7 @@ bool AnyModelArray(const TpaModel& model, TpaLife life);
 // Points every array of ws at the model's members; the counts are left to
 // the caller.
 void BindModelArrays(TpaModel& model, TpaWorkspace& ws);
+// The engine's workspace on the model's arrays, with the settings' counts,
+// FRF flags, inversion and weighting (responseNumbers: the data files'
+// numbers of the response list, or null).
+TpaWorkspace ModelWorkspace(TpaModel& model, const AnalysisSettings& settings, const int* responseNumbers);

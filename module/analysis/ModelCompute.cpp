@@ -52,25 +52,6 @@ private:
     AnalysisReporter& m_reporter;
 };
 
-TpaWorkspace WorkspaceOf(TpaModel& model, const AnalysisSettings& settings, const int* responseNumbers)
-{
-    TpaWorkspace ws;
-    ws.bHasResults = model.m_bComputed != 0;
-    ws.responseNumbers = responseNumbers;
-    ws.nPaths = settings.m_nPathCount;
-    ws.nResponses = settings.m_nResponseItems;
-    ws.nSamples = model.m_nSamples;
-    ws.nLines = model.m_nLines;
-    ws.dSampleFreq = model.m_dSampleFreq;
-    ws.frfFlag = &settings.m_bFrfFlag[0][0];
-    ws.frfFlagStride = kTpaMaxResponses;
-    BindModelArrays(model, ws);
-    ws.inversion = settings.m_inversion;
-    ws.weighting = settings.m_nResponseWeighting;
-    ws.responseWeight = settings.m_dResponseWeight;
-    ws.diagnostics = &model.m_diagnostics;
-    return ws;
-}
 
 // Entry r of the response list is response number r + 1.
 void ReadHeldOutResponses(const AnalysisSettings& settings, int (&heldOut)[kTpaMaxResponses])
@@ -113,11 +94,31 @@ void WarnFewFrames(int frames, int paths, AnalysisReporter& reporter)
 
 } // namespace
 
+TpaWorkspace ModelWorkspace(TpaModel& model, const AnalysisSettings& settings, const int* responseNumbers)
+{
+    TpaWorkspace ws;
+    ws.bHasResults = model.m_bComputed != 0;
+    ws.responseNumbers = responseNumbers;
+    ws.nPaths = settings.m_nPathCount;
+    ws.nResponses = settings.m_nResponseItems;
+    ws.nSamples = model.m_nSamples;
+    ws.nLines = model.m_nLines;
+    ws.dSampleFreq = model.m_dSampleFreq;
+    ws.frfFlag = &settings.m_bFrfFlag[0][0];
+    ws.frfFlagStride = kTpaMaxResponses;
+    BindModelArrays(model, ws);
+    ws.inversion = settings.m_inversion;
+    ws.weighting = settings.m_nResponseWeighting;
+    ws.responseWeight = settings.m_dResponseWeight;
+    ws.diagnostics = &model.m_diagnostics;
+    return ws;
+}
+
 const TpaDiagnostics& TpaModel::Diagnostics(const AnalysisSettings& settings) const
 {
     if (m_bComputed && m_diagnostics.Empty()) {
         // The workspace is only read here.
-        TpaWorkspace ws = WorkspaceOf(const_cast<TpaModel&>(*this), settings, nullptr);
+        TpaWorkspace ws = ModelWorkspace(const_cast<TpaModel&>(*this), settings, nullptr);
         ws.heldOut = m_bHeldOut;
         ws.inversion = m_diagnostics.inversion;
         // The weights the computation used, Rms ones resolved.
@@ -144,7 +145,7 @@ void TpaModel::ComputeTpa(const AnalysisSettings& settings, double start, double
     int frames = 0;
     int heldOut[kTpaMaxResponses];
     ReadHeldOutResponses(settings, heldOut);
-    TpaWorkspace ws = WorkspaceOf(*this, settings, responseNumbers);
+    TpaWorkspace ws = ModelWorkspace(*this, settings, responseNumbers);
     ws.heldOut = heldOut;
     const TpaOutcome outcome = ComputeTpaResults(ws, start, end, reporter, progress, &frames);
     m_lastOutcome = outcome;

@@ -107,19 +107,9 @@ double WholeWaveEnd(const TpaModel& model)
 
 TpaWorkspace ResultWorkspace(TpaModel& model, const AnalysisSettings& settings)
 {
-    TpaWorkspace ws;
-    ws.bHasResults = model.m_bComputed != 0;
-    ws.nPaths = settings.m_nPathCount;
-    ws.nResponses = settings.m_nResponseItems;
-    ws.nSamples = model.m_nSamples;
-    ws.nLines = model.m_nLines;
-    ws.dSampleFreq = model.m_dSampleFreq;
-    ws.frfFlag = &settings.m_bFrfFlag[0][0];
-    ws.frfFlagStride = kTpaMaxResponses;
-    BindModelArrays(model, ws);
+    TpaWorkspace ws = ModelWorkspace(model, settings, nullptr);
     ws.inversion = model.m_diagnostics.inversion;
     ws.heldOut = model.m_bHeldOut;
-    ws.diagnostics = &model.m_diagnostics;
     return ws;
 }
 
